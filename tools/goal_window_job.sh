@@ -6,6 +6,8 @@
 # (tools/testserver/scenarios/goal_window.*). Success: the console lines of
 # goal_window.wants; the kick-off count's picture shows its words on their
 # plate over the upper middle, none over the own player at the centre;
+# the special-action slots in the bottom left corner and the item slots
+# low on the kick gauge, none on the pitch round the own player;
 # the picture before the goal shows no goal plate at the right; those taken while the broadcast holds (15 and 45 steps after
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
 # dark blue, right of the screen's middle under the top; the half time
@@ -38,6 +40,14 @@ navy="20 32 80 30"
 use_picture "${shots[0]}"
 check "the kick-off's plates over the upper middle" gui_colour 12 16 42 30 3000 300 90 200 120
 check "no kick-off plate over the own player" eval '! gui_colour 12 16 42 30 1500 310 260 180 80'
+# The slots keep off the pitch round the own player: the special-action
+# slots in the bottom left corner (the Z slot's gold frame), none in the
+# row right of the middle; the item slots' grey low on the kick gauge,
+# none above it.
+check "the special-action slots in the bottom left corner" gui_colour 235 195 45 50 200 10 515 90 75
+check "no special-action slot right of the middle" eval '! gui_colour 235 195 45 50 100 430 360 370 90'
+check "no item slot above the kick gauge's band" eval '! gui_colour 175 160 170 30 200 280 440 260 55'
+check "the item slots on the kick gauge's top" gui_colour 175 160 170 30 400 290 500 180 45
 use_picture "${shots[1]}"
 check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 91 150 32) $gold 97 "$f"
 for k in 3 4; do

@@ -306,11 +306,13 @@ while IFS='|' read -r file view focus; do
   # picture and clear of the HUD's plates drawn over the pitch (in the
   # 800 x 600 layout: the counters' band and the clock at the top, the
   # kick gauge's band at the bottom and the item bar over it, the
-  # special-action bar over the minimap's corner plate at the bottom right).
+  # special-action slots in the bottom left corner, the ultra slot over
+  # the minimap's corner plate at the bottom right).
   if read -r TX TY < <(sed -n 's/.* taken \([0-9.]*\) \([0-9.]*\) in;.*/\1 \2/p' <<<"$view" |
     awk -v w="$PW" -v h="$PH" '{ x = $1 * 800; y = $2 * 600; r = 30 * 800 / w
       if (x - r < 0 || x + r > 800 || y - r < 85 || y + r > 535 || (x - r < 110 && y - r < 135) ||
-          (x + r > 449 && y + r > 360) || (x + r > 288 && x - r < 528 && y + r > 480)) exit
+          (x + r > 449 && y + r > 360) || (x + r > 288 && x - r < 528 && y + r > 480) ||
+          (x - r < 240 && y + r > 510)) exit
       printf "%d %d\n", $1 * w, $2 * h }'); then
     taken=$((taken + 1))
     gold=$(near 255 225 110 70 $((TX - 30)) $((TY - 30)) 60 60 "$file")
@@ -401,12 +403,14 @@ while IFS='|' read -r file view focus; do
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is nor
     # over the special-action bar and the corner plate (from (449, 360) of
-    # the layout to the bottom right, team 0's blue in their frames), and
+    # the layout to the bottom right, team 0's blue in their frames) or the
+    # special-action slots (the bottom left corner from (240, 510)), and
     # only a box wholly inside the picture (a label cut by the edge shows
     # too little of itself).
     mine=0 theirs=0
     if [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
-      [ $((LY - 16)) -le "$PH" ] && { [ $((LX + 76)) -le $((449 * PW / 800)) ] || [ $((LY - 16)) -le $((360 * PH / 600)) ]; }; then
+      [ $((LY - 16)) -le "$PH" ] && { [ $((LX + 76)) -le $((449 * PW / 800)) ] || [ $((LY - 16)) -le $((360 * PH / 600)) ]; } &&
+      { [ $((LX - 34)) -ge $((240 * PW / 800)) ] || [ $((LY - 16)) -le $((510 * PH / 600)) ]; }; then
       # Within 50 on each channel: the light blue stripe along the pitch's
       # far edge (about 2A87C4) is no team 0 label.
       mine=$(near "${own[@]}" 50 $((LX - 34)) $((LY - 44)) 110 28 "$file")
@@ -421,10 +425,12 @@ while IFS='|' read -r file view focus; do
       fi
     fi
     # Nor a body under the HUD's plates (the kick gauge's band at the
-    # bottom, the special-action bar and corner plate at the bottom right),
+    # bottom, the ultra slot and corner plate at the bottom right, the
+    # special-action slots at the bottom left),
     # whose blue reads as team 0's kit, nor one behind a solid stand.
     mine=0 theirs=0
-    if [ "$shows" = in ] && [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; }; then
+    if [ "$shows" = in ] && [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; } &&
+      { [ $(((X - 7) * 800 / PW)) -ge 240 ] || [ $(((Y + 10) * 600 / PH)) -le 510 ]; }; then
       mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
       theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
     fi

@@ -5,7 +5,8 @@
 # use; tools/testserver/scenarios/replay_controls_window.*). Success: the
 # console lines of replay_controls_window.wants, and in the pictures: at the
 # first kick-off the half's name on its own line above the count (not drawn
-# through it) and the bar in the stands under the score plates, the 1x
+# through it) and both under the bar, which stands in the stands under the
+# score plates, the 1x
 # speed's lit plate showing and the 4x one's covered by its button; after
 # the number key 3 the 4x plate lit and the 1x covered; the help page's
 # words on its dark plate.
@@ -33,12 +34,14 @@ fi
 lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
 unlit() { ! lit "$@"; }
 PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28"
-# The kick-off's words are drawn over a dark shadow, above the own player:
-# the count's centre is GUI 400,180; the half's name on the line above it
-# stands under the replay's control bar, which covers it while it shows.
+# The kick-off's words are drawn over a dark shadow, above the own player;
+# in a replay the half's name stands under the control bar (its foot at
+# GUI 150), the count on the line under the name (centre GUI 400,240).
 words() { gui_colour 255 242 153 30 $((w * h / 6000)) "$@"; }
 use_picture "${shots[0]}"
-check "the count under it" words 370 158 60 44
+check "the half's name under the bar, left of the count" words 310 160 70 48
+check "the half's name under the bar, right of the count" words 425 160 55 48
+check "the count under it" words 370 220 60 44
 check "the 1x plate lit at the start" lit $PLATE_1X
 check "the 4x plate covered at the start" unlit $PLATE_4X
 use_picture "${shots[1]}"

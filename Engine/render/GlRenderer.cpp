@@ -748,7 +748,10 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   BrelCamera* const current = BrelCamera::GetCurrent();
   if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
   if (m_viewItems.size() < views.size()) m_viewItems.resize(views.size());
-  for (size_t i = 0; i < views.size(); ++i) Collect2DView(*views[i], m_viewItems[i]);
+  for (size_t i = 0; i < views.size(); ++i) {
+    Collect2DView(*views[i], m_viewItems[i]);
+    ArrangeFigureLabels(m_viewItems[i]);
+  }
   // The backdrops (the sky's clouds) lie behind every 3D node.
   std::vector<Command> kept = TakeCommands();
   for (size_t i = 0; i < views.size(); ++i) Draw2DItems(m_viewItems[i], true);
@@ -1061,6 +1064,76 @@ void GlRenderer::Collect2DView(Brel2DView& view, std::vector<Item2D>& items) {
   m_collectFlat = false;
   Queue2DModels(view);
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
+}
+
+void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
+  struct Label {
+    size_t slot;
+    float depth;
+    std::array<float, 4> box;  // window pixels, y down
+  };
+  // Kept between frames: a match's labels are arranged without allocating.
+  static std::vector<Label> labels;
+  static std::vector<std::array<float, 4>> placed;
+  static std::vector<Item2D> moved;
+  labels.clear();
+  const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
+  const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
+  const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto* label = items[i].entity ? dynamic_cast<const CHudText*>(items[i].entity) : nullptr;
+    if (!label || !label->Target() || !label->HeadOnScreen() || label->GetText().empty()) continue;
+    BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(label->GetFont());
+    const float size = label->GetSize().y * items[i].world.Row(1).Length() * ky;
+    if (!font || size <= 0.0f) continue;
+    const BrelVec2 anchor = Anchor(label->GetAlignment(), w, h);
+    const BrelVec3 at = items[i].world.GetTranslation();
+    const float x = (anchor.x + at.x) * kx, y = -(anchor.y + at.y) * ky;
+    const float width = TextWidth(font->GetFile(), size, yb::Utf8ToUtf16(label->GetText()));
+    labels.push_back({i, label->HeadDepth(), {x, y, x + width, y + size}});
+  }
+  if (labels.size() < 2) return;
+  // Nearest first: it keeps its place at its head; each farther one takes
+  // the lowest row that clears those placed before it, or the row it
+  // covers least of them in when none is clear.
+  std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
+  placed.clear();
+  const auto overlap = [&](const std::array<float, 4>& b) {
+    float area = 0.0f;
+    for (const auto& o : placed) {
+      const float dx = std::min(b[2], o[2] + kLabelGap) - std::max(b[0], o[0] - kLabelGap);
+      const float dy = std::min(b[3], o[3] + kLabelGap) - std::max(b[1], o[1] - kLabelGap);
+      if (dx > 0.0f && dy > 0.0f) area += dx * dy;
+    }
+    return area;
+  };
+  for (Label& l : labels) {
+    const float row = l.box[3] - l.box[1] + kLabelGap;
+    int best = 0;
+    float bestArea = 0.0f;
+    for (int k = 0; k <= kLabelRows; ++k) {
+      std::array<float, 4> b = l.box;
+      b[1] -= row * static_cast<float>(k);
+      b[3] -= row * static_cast<float>(k);
+      const float area = overlap(b);
+      if (k == 0 || area < bestArea) best = k, bestArea = area;
+      if (area <= 0.0f) break;
+    }
+    const float lift = row * static_cast<float>(best);
+    l.box[1] -= lift;
+    l.box[3] -= lift;
+    placed.push_back(l.box);
+    if (best > 0) {
+      BrelVec3 t = items[l.slot].world.GetTranslation();
+      t.y += lift / ky;
+      items[l.slot].world.SetTranslation(t);
+    }
+  }
+  // Farthest drawn first, in the places the labels held in the draw order.
+  moved.clear();
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) moved.push_back(items[it->slot]);
+  std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.slot < b.slot; });
+  for (size_t k = 0; k < labels.size(); ++k) items[labels[k].slot] = moved[k];
 }
 
 bool GlRenderer::IsBackdrop(const Item2D& it) {

@@ -242,6 +242,13 @@ class GlRenderer {
   };
   // A 2D view's pieces in drawing order (by render layer, tree order within).
   void Collect2DView(Brel2DView& view, std::vector<Item2D>& items);
+  // The names over figures in a collected view: a farther figure's label
+  // that lies on a nearer one's is lifted by whole rows (at most
+  // kLabelRows) to the first clear one, and the labels are drawn farthest
+  // first, so the nearest name always reads whole and a group standing in
+  // one place shows a short stack of names over it instead of one block.
+  void ArrangeFigureLabels(std::vector<Item2D>& items);
+  static constexpr int kLabelRows = 3;
   // The backdrops only (drawn before the 3D nodes), or everything else.
   void Draw2DItems(const std::vector<Item2D>& items, bool backdrops);
   static bool IsBackdrop(const Item2D& item);

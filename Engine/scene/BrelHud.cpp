@@ -93,6 +93,7 @@ void CHudText::RenderBegin() {
   if (m_pTarget == nullptr) return;
   const BrelVec4 p = m_pTarget->ProjectVector(BrelVec4(0.0f, 1.5f, 0.0f, 1.0f));
   const BrelVec2 s = brelhud::NdcToScreen(p.x, p.y, brelhud::Screen().width, brelhud::Screen().height);
+  m_headDepth = p.w;
   m_bHeadOnScreen = p.w > 0.0f && s.x >= 0.0f && s.x <= brelhud::Screen().width && s.y <= 0.0f &&
                     s.y >= -brelhud::Screen().height;
   Identity();

@@ -102,10 +102,15 @@ class CHudText : public Brel2DString {
   // camera and inside the screen: a label is shown only for a figure on
   // screen (one off it shows none, rather than a name at the edge).
   bool HeadOnScreen() const { return m_bHeadOnScreen; }
+  // How far in front of the camera the head stood at the last RenderBegin
+  // (the projection's w): the renderer draws a nearer figure's name over a
+  // farther one's.
+  float HeadDepth() const { return m_headDepth; }
 
  private:
   const BrelNode* m_pTarget;
   bool m_bHeadOnScreen = false;
+  float m_headDepth = 0.0f;
 };
 
 // A row of 30 x 30 digit cells under a parent; cells are kept between texts

@@ -1,5 +1,6 @@
 #include "gui/hud/HudElements.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Engine/app/BrelOutput.h"
@@ -388,10 +389,27 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   const float y = brelhud::Screen().height * p.y * 0.5f;
   const bool visible = off && ball && m_view->BallRendered();
   if (visible) {
-    Identity();
-    WTranslate(x, y, 0);
     m_rotation = -BrelMath::Atan2(x, y);
-    RotateZ(m_rotation);
+    Place(x, y);
+    // In from the border along the ball's line, a few units a step, to the
+    // first place clear of every plate; none on the way: the border.
+    const float reach = std::sqrt(x * x + y * y);
+    const auto clear = [&] {
+      const SHudBox b = Box();
+      for (const SHudBox& plate : *m_plates)
+        if (b.Meets(plate)) return false;
+      return true;
+    };
+    if (m_plates && !m_plates->empty() && reach > 0.0f && !clear()) {
+      constexpr float kStep = 4.0f;
+      bool found = false;
+      for (float d = kStep; d < reach * 0.8f && !found; d += kStep) {
+        const float k = (reach - d) / reach;
+        Place(x * k, y * k);
+        found = clear();
+      }
+      if (!found) Place(x, y);
+    }
   }
   EnableRender(visible);
   const int32_t team = ball ? m_view->BallHolderTeam() : -1;
@@ -402,6 +420,30 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   else
     SetCell(*this, {0, 212, 37, 256});
   return Brel2DRect::Update(dt, force, recurse);
+}
+
+void CBallPointer::Place(float x, float y) {
+  Identity();
+  WTranslate(x, y, 0);
+  RotateZ(m_rotation);
+}
+
+SHudBox CBallPointer::Box() const {
+  // The arrow's corners where its transform puts them about the screen's
+  // centre, moved to the plates' top-left origin.
+  const BrelVec4 xy = GetXY();
+  const BrelMat4& m = GetMatrix();
+  const float cx = brelhud::Screen().width * 0.5f, cy = -brelhud::Screen().height * 0.5f;
+  SHudBox b{1e30f, -1e30f, -1e30f, 1e30f};
+  for (const BrelVec3& c : {BrelVec3(xy.x, xy.y, 0), BrelVec3(xy.z, xy.y, 0), BrelVec3(xy.z, xy.w, 0),
+                            BrelVec3(xy.x, xy.w, 0)}) {
+    const BrelVec3 p = m.TransformPoint(c);
+    b.left = std::min(b.left, cx + p.x);
+    b.right = std::max(b.right, cx + p.x);
+    b.top = std::max(b.top, cy + p.y);
+    b.bottom = std::min(b.bottom, cy + p.y);
+  }
+  return b;
 }
 
 // ---------------------------------------------------------------- minimap

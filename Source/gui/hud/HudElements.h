@@ -6,6 +6,7 @@
 // through an IHudMatchView every frame and allocates nothing after
 // construction.
 #include <cstdint>
+#include <vector>
 
 #include "Engine/scene/BrelHud.h"
 #include "game/ThrottledEffectNode.h"
@@ -139,17 +140,32 @@ class CCameraTypeIndicator : public CHudBase {
   Brel2DRect* m_lookAt;
 };
 
+// A plate of the HUD (a gauge, a counter, a bar of slots) as a box in the
+// HUD view's units: x right, y up, the top edge at 0 (bottom -height).
+struct SHudBox {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool Meets(const SHudBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+};
+
 // An arrow at the screen border towards the ball while it is off screen,
-// coloured by the holder's team.
+// coloured by the holder's team. Where a plate of the HUD stands at that
+// edge the arrow comes in from the border along its line just far enough
+// to clear it, so it never lies over the kick gauge or another plate.
 class CBallPointer : public Brel2DRect {
  public:
   CBallPointer(BrelHierarchy* parent, const BrelString& texture, const IHudMatchView* view);
   const char* GetRuntimeClass() const override { return "CBallPointer"; }
   bool Update(float dt, bool force, bool recurse) override;
   float Rotation() const { return m_rotation; }
+  // The plates to keep clear of (the owner's, read every update; null: none).
+  void SetPlates(const std::vector<SHudBox>* plates) { m_plates = plates; }
+  // The arrow's box where it stands now, in the plates' units.
+  SHudBox Box() const;
 
  private:
+  void Place(float x, float y);
   const IHudMatchView* m_view;
+  const std::vector<SHudBox>* m_plates = nullptr;
   float m_rotation = 0.0f;
 };
 

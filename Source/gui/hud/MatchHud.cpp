@@ -1,5 +1,7 @@
 #include "gui/hud/MatchHud.h"
 
+#include <algorithm>
+
 CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatchView* view)
     : m_hudView(hudView), m_firstView(firstView), m_view(view) {
   const int kind = view->ModeKind();
@@ -55,6 +57,8 @@ CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatch
     m_stat->Show(false);
   }
   m_pointer = new CBallPointer(hudView, "KickGauge.png", view);
+  m_plates.reserve(64);
+  m_pointer->SetPlates(&m_plates);
   m_hint = new CShootingHint(hudView, "eff_coach_shooting", view);
 }
 
@@ -66,8 +70,45 @@ void CMatchHud::Update(float dt) {
   if (kind == 1 || kind == 4)
     for (int t = 0; t < 2; ++t) m_counter[t]->SetPossession(m_view->BallHolderTeam() == t);
   if (m_stat) UpdateMissionStat();
+  GatherPlates();
   if (m_hudView) m_hudView->Update(dt, false, true);
   if (m_firstView) m_firstView->Update(dt, false, true);
+}
+
+void CMatchHud::GatherPlates() {
+  m_plates.assign(m_panelPlates.begin(), m_panelPlates.end());
+  for (int t = 0; t < 2; ++t)
+    if (m_counter[t] && m_counter[t]->IsRender()) AddPlates(*m_counter[t], m_counter[t]->GetMatrix());
+  if (m_node && m_node->IsRender()) AddPlates(*m_node, m_node->GetMatrix());
+  if (m_clock && m_clock->IsRender()) AddPlates(*m_clock, m_clock->GetMatrix());
+}
+
+void CMatchHud::AddPlates(const BrelHierarchy& node, const BrelMat4& world) {
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    const BrelHierarchy* c = node.GetChild(i);
+    const auto* r = dynamic_cast<const BrelRenderable*>(c);
+    if (!c || c == m_pointer || (r && !r->IsRender())) continue;
+    const BrelNode* n = c->AsNode();
+    const BrelMat4 m = n ? n->GetMatrix() * world : world;
+    if (const auto* rect = dynamic_cast<const Brel2DRect*>(c); rect && !brelhud::GetCell(*rect).IsEmpty()) {
+      // The rectangle's corners about its alignment's anchor (3 * column + row).
+      const int a = rect->GetAlignment() >= 0 && rect->GetAlignment() <= 8 ? rect->GetAlignment() : 0;
+      const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
+      const BrelVec4 xy = rect->GetXY();
+      SHudBox b{1e30f, -1e30f, -1e30f, 1e30f};
+      for (const BrelVec3& q : {BrelVec3(xy.x, xy.y, 0), BrelVec3(xy.z, xy.w, 0), BrelVec3(xy.x, xy.w, 0),
+                                BrelVec3(xy.z, xy.y, 0)}) {
+        const BrelVec3 p = m.TransformPoint(q);
+        b.left = std::min(b.left, ax + p.x);
+        b.right = std::max(b.right, ax + p.x);
+        b.top = std::max(b.top, ay + p.y);
+        b.bottom = std::min(b.bottom, ay + p.y);
+      }
+      if (b.right > b.left && b.top > b.bottom) m_plates.push_back(b);
+    }
+    AddPlates(*c, m);
+  }
 }
 
 // The digits are laid out again only when the counter changes.

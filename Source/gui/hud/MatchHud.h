@@ -44,6 +44,12 @@ class CMatchHud {
   CCameraTypeIndicator* Camera() const { return m_camera; }
   CBallPointer* Pointer() const { return m_pointer; }
   CShootingHint* Hint() const { return m_hint; }
+  // The plates the ball pointer keeps clear of: every shown picture of the
+  // HUD's own pieces and the boxes the owner gives of the bars it shows
+  // over the match (the in-match screens' slots), in the HUD view's units;
+  // gathered again each update.
+  void SetPanelPlates(const std::vector<SHudBox>& boxes) { m_panelPlates = boxes; }
+  const std::vector<SHudBox>& Plates() const { return m_plates; }
   // The mission's process counter ("Complete Stat"), null in other modes.
   CNumberSprite* MissionStat() const { return m_stat.get(); }
   bool MissionStatShown() const { return m_statShown; }
@@ -64,6 +70,9 @@ class CMatchHud {
   CBallPointer* m_pointer = nullptr;
   CShootingHint* m_hint = nullptr;
   void UpdateMissionStat();
+  void GatherPlates();
+  void AddPlates(const BrelHierarchy& node, const BrelMat4& world);
+  std::vector<SHudBox> m_plates, m_panelPlates;
   std::unique_ptr<CNumberSprite> m_stat;  // its cells belong to the first view
   SHudCounter m_statShows;
   bool m_statShown = false;

@@ -747,9 +747,28 @@ void CMatchPresentation::Frame() {
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
   m_resultEffects.Follow(*m_mode, brelhud::Screen().width, m_sound);
+  GatherBarPlates();
   m_hud->Update(dt);
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+}
+
+void CMatchPresentation::GatherBarPlates() {
+  // The bars the in-match screens show over the match: the special-action
+  // and ultra slots, the item slots and a replay's control bar.
+  static constexpr const char* kBars[] = {"game_sa_bar", "game_ua_bar", "game_item_bar", "gui_camcorder_dock"};
+  m_barPlates.clear();
+  const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
+  if (dw > 0.0f && dh > 0.0f) {
+    const float kx = brelhud::Screen().width / dw, ky = brelhud::Screen().height / dh;
+    for (const char* name : kBars) {
+      const BRELGUIX::CWidget bar(name);
+      if (!bar.IsValid() || !bar.IsVisible()) continue;
+      const BRELGUIX::SGuiPoint at = bar.GetAbsPosition(), size = bar.GetAbsSize();
+      m_barPlates.push_back({at.x * kx, -at.y * ky, (at.x + size.x) * kx, -(at.y + size.y) * ky});
+    }
+  }
+  m_hud->SetPanelPlates(m_barPlates);
 }
 
 BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strength, bool oneShot) {
@@ -763,7 +782,19 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
 void CMatchPresentation::KickOffEffect(const char* name) {
   // Over the upper middle, not the centre: the kick-off's camera holds the
   // own player there, and the count would stand on him.
-  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, brelhud::Screen().height * (0.5f - kKickOffHeight), 0.0f));
+  const float h = brelhud::Screen().height;
+  float middle = h * kKickOffHeight;
+  // A replay's control bar lies across the upper middle: the half's name,
+  // on the line above the count, stands under the bar instead (its plate
+  // reaches kKickOffReach above the count's middle).
+  if (m_view->IsReplay()) {
+    float bar = h * kReplayBarBottom;
+    const BRELGUIX::CWidget dock("gui_camcorder_dock");
+    if (dock.IsValid() && dock.IsVisible() && BRELGUIX::GetDisplayHeight() > 0.0f)
+      bar = (dock.GetAbsPosition().y + dock.GetAbsSize().y) * h / BRELGUIX::GetDisplayHeight();
+    middle = std::max(middle, bar + kKickOffReach + 6.0f);
+  }
+  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, h * 0.5f - middle, 0.0f));
 }
 
 void CMatchPresentation::UpdateFlowShow() {

@@ -188,6 +188,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
   void UpdateMissionClock();
+  // The boxes of the in-match bars shown now, for the HUD's ball pointer
+  // to keep clear of.
+  void GatherBarPlates();
+  std::vector<SHudBox> m_barPlates;
   // The panels of the mission record's StageID list (the special-action
   // and item bars among them) stand while the process's HUD shows and go
   // with it: the person's Z/X/C/V and item keys reach them only then.
@@ -200,6 +204,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // from its top.
   void KickOffEffect(const char* name);
   static constexpr float kKickOffHeight = 0.27f;
+  // The replay's control bar's foot (of the screen's height, as its layout
+  // places it) and how far the half's name plate reaches above the count's
+  // middle, in HUD units.
+  static constexpr float kReplayBarBottom = 0.25f;
+  static constexpr float kKickOffReach = 84.0f;
   // The mode's cameras that hold the map's objects in their occluder lists:
   // the team-side, tracking, follow and scroll cameras, which fade those in
   // their way, and the goal camera, which keeps in front of them.

@@ -28,7 +28,10 @@ CPlayerNamePlate::CPlayerNamePlate(const BrelString& name, const float (&colour)
   m_pName->Font(m_font);
   m_pName->Size(size, size, -1.0f);
   m_pName->SetColor(colour[0], colour[1], colour[2], colour[3]);
-  m_pName->Scale(0.015f);
+  m_pName->Scale(kTextScale);
+  // The name hangs from the foot of the icons' row (12 hundredths under the
+  // root): at the root itself the rank badge over it covered its letters.
+  m_pName->TranslateY(-kIconFoot / kTextScale);
   m_pName->SetText(name);
   m_pRoot->AddChild(m_pName);
   m_pPing = new Brel2DRect(BrelString("ping"));
@@ -41,7 +44,7 @@ CPlayerNamePlate::CPlayerNamePlate(const BrelString& name, const float (&colour)
   m_pPingText->Font(m_font);
   m_pPingText->Size(8.0f, 8.0f, -1.0f);
   m_pPingText->SetColor(colour[0], colour[1], colour[2], colour[3]);
-  m_pPingText->Scale(0.015f);
+  m_pPingText->Scale(kTextScale);
   m_pPingText->TranslateX(-33.0f);
   m_pPingText->TranslateY(12.0f);
   m_pRoot->AddChild(m_pPingText);

@@ -12,6 +12,10 @@
 
 class CPlayerNamePlate {
  public:
+  // The texts' scale and how far under the root the item icons reach (their
+  // rectangles' bottom -12 at scale 0.01), in the plate's units.
+  static constexpr float kTextScale = 0.015f;
+  static constexpr float kIconFoot = 0.12f;
   CPlayerNamePlate(const BrelString& name, const float (&colour)[4], float size, const char* font);
   virtual ~CPlayerNamePlate();
   CPlayerNamePlate(const CPlayerNamePlate&) = delete;

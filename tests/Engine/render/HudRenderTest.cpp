@@ -3,6 +3,7 @@
 // point.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Engine/scene/Brel2DView.h"
@@ -307,51 +308,94 @@ TEST_F(HudRenderTest, NameLabelsReadOverAGroundOfTheirOwnColour) {
   delete label;
 }
 
-// Labels keep to their own figures' heads: two figures standing together
-// (a crowd far off) show their names where their heads put them, one
-// through the other, never stacked into a column above or below.
-TEST_F(HudRenderTest, NameLabelsOfFiguresTogetherStayAtTheirHeads) {
+// Names of figures standing together (the kick-off's line-up, a crowd far
+// off) stay readable: the nearest figure's name is drawn whole where its
+// head puts it, whichever label the view holds first, and a farther one
+// lying on it goes up by whole rows to the first clear one, a few rows at
+// most, never into a tall column away from the group.
+TEST_F(HudRenderTest, NamesOfFiguresStandingTogetherStackAboveTheNearest) {
   BrelCamera camera;
   LookAtPitch(camera);
   BrelCamera::SetCurrent(&camera);
-  // The mean row of a colour's pixels, -1 without any.
-  const auto meanRow = [&](const yb::render::Image& img, int r, int g, int b) {
+  const auto count = [&](const yb::render::Image& img, int r, int g, int b, double* meanRow) {
     double sum = 0;
     int n = 0;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         if (Is(At(img, x, y), r, g, b)) sum += y, ++n;
-    return n > 0 ? sum / n : -1.0;
+    if (meanRow) *meanRow = n > 0 ? sum / n : -1.0;
+    return n;
   };
+  constexpr float kRow = 20.0f + 3.0f;  // a label's height and the gap between two
   const struct {
     const char* what;
-    BrelVec3 first, second;
+    BrelVec3 nearer, farther;
   } cases[] = {
-      {"side by side", BrelVec3(0, 0, 0), BrelVec3(0.3f, 0, 0)},
+      {"side by side", BrelVec3(0, 0, 0), BrelVec3(0.3f, 0, 0.05f)},
+      {"one behind the other", BrelVec3(0, 0, 0), BrelVec3(0.1f, 0, 1.0f)},
       {"far off, one behind the other", BrelVec3(0, 0, 40), BrelVec3(0.2f, 0, 42)},
   };
+  int wholeAtCentre = 0;  // the nearer name's pixels drawn alone at the centre
   for (const auto& c : cases) {
     BrelNode a(BrelString("player")), b(BrelString("player"));
-    a.SetPosition(c.first);
-    b.SetPosition(c.second);
+    a.SetPosition(c.nearer);
+    b.SetPosition(c.farther);
     a.Update(0, true, true);
     b.Update(0, true, true);
-    auto* first = new CHudText(&a, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
-    // A shorter name, so that the first one's tail shows past the second's rim.
-    auto* second = new CHudText(&b, BrelString("Wing"), BrelColor(0, 1, 0, 1), 20);
-    view->AddChild(first);
-    view->AddChild(second);
+    auto* nearer = new CHudText(&a, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+    view->AddChild(nearer);
+    const int alone = count(Frame(), 255, 0, 0, nullptr);
+    ASSERT_GT(alone, 0) << c.what;
+    if (c.nearer.z == 0.0f) wholeAtCentre = alone;
+    // Held after the nearer one: in the view's own order it would be
+    // drawn over it.
+    auto* farther = new CHudText(&b, BrelString("Wing Back"), BrelColor(0, 1, 0, 1), 20);
+    view->AddChild(farther);
     const yb::render::Image img = Frame();
-    const double red = meanRow(img, 255, 0, 0), green = meanRow(img, 0, 255, 0);
-    ASSERT_GE(red, 0.0) << c.what;
-    ASSERT_GE(green, 0.0) << c.what;
-    // Rows grow downwards; the heads' own difference, give or take a few.
+    double red = 0, green = 0;
+    EXPECT_GT(count(img, 255, 0, 0, &red), alone * 9 / 10) << c.what << ": the nearer name is covered";
+    ASSERT_GT(count(img, 0, 255, 0, &green), 0) << c.what;
+    // Rows grow downwards: the farther name a row or more over the nearer,
+    // and no more than three rows over where its own head puts it.
     const float headGap = brelhud::HeadPointOnScreen(a).y - brelhud::HeadPointOnScreen(b).y;
-    EXPECT_NEAR(green - red, headGap, 4.0) << c.what;
-    view->RemoveChild(first);
-    view->RemoveChild(second);
-    delete first;
-    delete second;
+    EXPECT_GT(red - green, kRow - 4.0) << c.what;
+    EXPECT_LT(red - green, headGap + 3 * kRow + 4.0) << c.what;
+    view->RemoveChild(nearer);
+    view->RemoveChild(farther);
+    delete nearer;
+    delete farther;
+  }
+  // Five in one place: three rows over the nearest fill, the fifth name
+  // stays at its head under them (drawn first); the nearest still whole.
+  std::vector<std::unique_ptr<BrelNode>> crowd;
+  std::vector<CHudText*> names;
+  for (int k = 0; k < 5; ++k) {  // the nearest held first
+    crowd.push_back(std::make_unique<BrelNode>(BrelString("player")));
+    crowd.back()->SetPosition(BrelVec3(0.02f * static_cast<float>(k), 0, 0.2f * static_cast<float>(k)));
+    crowd.back()->Update(0, true, true);
+    const BrelColor colour = k == 0 ? BrelColor(1, 0, 0, 1) : BrelColor(0, 0, 1, 1);
+    names.push_back(new CHudText(crowd.back().get(), BrelString("Striker"), colour, 20));
+    view->AddChild(names.back());
+  }
+  const yb::render::Image img = Frame();
+  double red = 0;
+  EXPECT_GT(count(img, 255, 0, 0, &red), wholeAtCentre * 9 / 10) << "the nearest of five is covered";
+  // The bands of rows holding blue above the nearest name's top.
+  const int top = static_cast<int>(red) - 10;
+  int bands = 0, highest = top;
+  bool in = false;
+  for (int y = top - 1; y >= 0; --y) {
+    bool blue = false;
+    for (int x = 0; x < kW && !blue; ++x) blue = Is(At(img, x, y), 0, 0, 255);
+    if (blue && !in) ++bands;
+    if (blue) highest = y;
+    in = blue;
+  }
+  EXPECT_EQ(bands, 3) << "a name in each of the three rows over the nearest";
+  EXPECT_GT(highest, top - 3 * kRow - 4) << "no name higher than three rows";
+  for (CHudText* n : names) {
+    view->RemoveChild(n);
+    delete n;
   }
 }
 

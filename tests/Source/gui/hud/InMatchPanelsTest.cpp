@@ -172,12 +172,15 @@ TEST_F(InMatchTest, ItemBarUnderTheNoItemRulesOrInAReplay) {
 }
 
 // The bars as the shipped layouts place them on the 800 x 600 screen: the
-// item bar's slots (and the icons in them) square, as the icons are; the
-// special-action bar at the bottom right, its ultra slot where the ultra
-// picture stands (x -70..-1), every slot on a face of its own (an empty one
-// a slot of the HUD, not a bare frame over the pitch), the cursor's face
-// another, and none over the corner plate (its pieces 180 px wide and 145
-// high, 274 wide and 114 high, from the corner).
+// item bar's slots (and the icons in them) square, as the icons are, low
+// on the kick gauge's top edge (its indicator reaches 59 px up); the Z, X
+// and C slots in the bottom left corner, under the chat's lines (to y 504)
+// and left of the kick gauge (from x 243), off the pitch round the own
+// player; the ultra slot where the ultra picture stands (x -70..-1), every
+// slot on a face of its own (an empty one a slot of the HUD, not a bare
+// frame over the pitch), the cursor's face another, and none over the
+// corner plate (its pieces 180 px wide and 145 high, 274 wide and 114
+// high, from the corner).
 TEST_F(InMatchTest, TheBarsSlotsAreSquareOnTheirFacesAndClearOfTheCornerPlate) {
   Build();
   const auto rect = [](const std::string& name) {
@@ -193,6 +196,8 @@ TEST_F(InMatchTest, TheBarsSlotsAreSquareOnTheirFacesAndClearOfTheCornerPlate) {
       const BRELGUI::SRect r = rect(name);
       EXPECT_NEAR(r.w * 800.0f / screenW, r.h * 600.0f / screenH, 1.0f) << name;
       EXPECT_GE(r.h * 600.0f / screenH, 30.0f) << name;
+      EXPECT_GE(r.y * 600.0f / screenH, 495.0f) << name;
+      EXPECT_LE((r.y + r.h) * 600.0f / screenH, 541.0f) << name;
     }
   const auto overCornerPlate = [&](const BRELGUI::SRect& r) {
     const float right = 800.0f - r.x * 800.0f / screenW, left = 800.0f - (r.x + r.w) * 800.0f / screenW;
@@ -208,6 +213,11 @@ TEST_F(InMatchTest, TheBarsSlotsAreSquareOnTheirFacesAndClearOfTheCornerPlate) {
     EXPECT_FALSE(GuiQuery::GetProperty("game_sa_barbutton" + std::to_string(i), "NormalImage").empty()) << i;
     EXPECT_FALSE(overCornerPlate(rect(box))) << box;
     EXPECT_FALSE(overCornerPlate(rect("game_sa_key" + std::to_string(i)))) << i;
+    if (i == 3) continue;
+    const BRELGUI::SRect r = rect(box);
+    EXPECT_LE((r.x + r.w) * 800.0f / screenW, 243.0f) << box;
+    EXPECT_GE(r.y * 600.0f / screenH, 505.0f) << box;
+    EXPECT_LE((r.y + r.h) * 600.0f / screenH, 600.0f) << box;
   }
   const BRELGUI::SRect ua = rect("game_ua_bar");
   EXPECT_NEAR((ua.x + ua.w) * 800.0f / screenW, 799.0f, 1.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -459,6 +460,61 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
   m.ballRendered = false;
   p->Update(0, false, true);
   EXPECT_FALSE(p->IsRender());
+  BrelCamera::SetCurrent(nullptr);
+}
+
+// The arrow towards a ball off the picture never lies over a plate of the
+// HUD: below the screen it stands over the kick gauge (not on its bar),
+// above it under the score plates, at the right clear of a bar the owner
+// names; each just clear, still at the edge's band, and along the ball's
+// line from the centre.
+TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
+  BrelCamera cam;
+  cam.SetFov(90);
+  cam.SetAspect(800.0f / 600);
+  cam.SetClip(0.1f, 1000);
+  cam.Update(0, true, true);
+  BrelCamera::SetCurrent(&cam);
+  BrelNode ball("ball");
+  Views v;
+  CFakeHudView m;
+  m.ball = &ball;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  // A bar of slots at the right edge, under the middle (the view's units:
+  // y up from the top edge).
+  const SHudBox bar{700, -400, 800, -520};
+  hud.SetPanelPlates({bar});
+  const struct {
+    const char* what;
+    float x, y;
+    // The plate the arrow would lie on at the border.
+    SHudBox plate;
+  } cases[] = {
+      // The kick gauge's frame and bar, bottom centre.
+      {"below", 0, -80, {400 - 139, -600 + 27, 400 + 45, -600 + 17}},
+      // The score plate between the counters, top centre.
+      {"above", 0, 80, {400 - 33, -11, 400 + 35, -79}},
+      {"right, low", 100, -40, bar},
+  };
+  for (const auto& c : cases) {
+    ball.Identity();
+    ball.Translate(c.x, c.y, 10);
+    ball.Update(0, true, true);
+    hud.Update(0.0f);
+    const CBallPointer* p = hud.Pointer();
+    ASSERT_TRUE(p->IsRender()) << c.what;
+    const SHudBox b = p->Box();
+    EXPECT_FALSE(b.Meets(c.plate)) << c.what;
+    for (const SHudBox& plate : hud.Plates()) EXPECT_FALSE(b.Meets(plate)) << c.what;
+    // Along the ball's line: its position turned the way the ball lies.
+    const BrelVec3 at = p->GetPosition();
+    EXPECT_NEAR(std::atan2(at.x, at.y), std::atan2(c.x, c.y), 0.02) << c.what;
+    // Just clear of the plate's edge, within a few steps of it.
+    const float gap = std::max({c.plate.left - b.right, b.left - c.plate.right, b.bottom - c.plate.top,
+                                c.plate.bottom - b.top});
+    EXPECT_GE(gap, 0.0f) << c.what;
+    EXPECT_LT(gap, 80.0f) << c.what;
+  }
   BrelCamera::SetCurrent(nullptr);
 }
 

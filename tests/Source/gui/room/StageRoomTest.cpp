@@ -1132,6 +1132,18 @@ TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
   EXPECT_EQ(w.lines.size(), 2u);
 }
 
+// The name hangs under the icons' row (the rank badge's rectangle reaches
+// -12 at scale 0.01): the badge stands over the name, not on its letters.
+TEST(PlayerNamePlate, TheNameHangsUnderTheIcons) {
+  const float colour[4] = {0, 0, 1, 1};
+  CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
+  const float nameTop = plate.NameText()->GetMatrix().GetTranslation().y;
+  EXPECT_LE(nameTop, -12.0f * 0.01f + 1e-4f);
+  // Just under it, still by the root the plate hangs from.
+  EXPECT_GT(nameTop, -0.2f);
+  EXPECT_NEAR(plate.NameText()->GetMatrix().GetTranslation().x, 0.0f, 1e-6f);
+}
+
 TEST(PlayerNamePlate, PingCellsTextAndChatState) {
   const float colour[4] = {0, 0, 1, 1};
   CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
