@@ -2,6 +2,8 @@
 // field queries.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AiPitch.h"
 #include "actor/ActorContext.h"
 
@@ -167,4 +169,35 @@ TEST(AIManagerTest, ShootingPointsLieInTheZoneForTheAttackDirection) {
   const uint32_t s = pitch.Seed();
   EXPECT_FLOAT_EQ(m.GetRandomShootPoint(pitch.C(1)).x, 0.0f);
   EXPECT_EQ(DrawsBetween(s, pitch.Seed()), 1);
+}
+
+// The shipped pitch's forbidden regions cover both goals from a body's
+// width in front of the goal line to beyond the end walls: a run toward the
+// ball in a net, or through a goal, stops with the runner's body out of the
+// net. (The practice mode keeps them; the normal match's second read of the
+// map section names a file that ships nowhere and empties them.)
+TEST(AIManagerTest, RunsIntoTheGoalsStopOutsideTheNets) {
+  SAiPitch pitch;
+  CAIManager& m = pitch.Mgr();
+  // As the game-mode base loads them for the match's map.
+  ASSERT_TRUE(m.LoadAIMapInfoXml("AIConfig.xml", 1, YB_SOURCE_DIR));
+  ASSERT_EQ(m.MapInfo().regions.size(), 2u);
+  struct Case {
+    const char* what;
+    SAIPoint from, to;
+  } cases[] = {
+      {"straight at the north goal's back", {0.0f, 10.0f}, {0.0f, 21.0f}},
+      {"at a ball beside the north goal's post", {-6.0f, 15.0f}, {-1.7f, 20.4f}},
+      {"across the south goal mouth", {-5.0f, -19.0f}, {1.0f, -21.0f}},
+      {"from the touch line into the south goal", {8.0f, -12.0f}, {0.5f, -20.6f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pitch.Place(1, c.from.x, c.from.z);
+    m.current = &pitch.P(1);
+    pitch.C(1).MoveTo(c.to);
+    const float x = pitch.C(1).lastPoint[0], z = pitch.C(1).lastPoint[2];
+    // Not in a goal, nor so near its line that the body reaches past it.
+    EXPECT_FALSE(std::abs(x) < 2.5f && std::abs(z) > 19.5f + 1e-4f) << x << ", " << z;
+  }
 }
