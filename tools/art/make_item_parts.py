@@ -248,6 +248,15 @@ BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(F
 COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30), 32: (250, 200, 40),
            64: (30, 60, 90), 256: (230, 230, 230), 512: (240, 200, 20), 1024: (250, 120, 20), 2048: (60, 90, 160)}
 
+
+def texture_colour(model, mask):
+    """The colour of a part's numbered texture (its icon wears it too): the
+    kind's by its Equip mask, blue for the second models ("2_...")."""
+    if model.startswith("2_"):
+        return (40, 80, 200)
+    return COLOURS[mask]
+
+
 # The preview's templates for the part's roles (skin roles become its body).
 PREVIEW_MATERIAL = {"skinUpper": "skinBody", "skinLower": "skinBody", "skinHead": "skinBody",
                     "skinFootL": "skinBody", "skinFootR": "skinBody", "newFace": "skinFace",
@@ -411,9 +420,7 @@ def main():
         write_part(model, parts, "%s (%s): hung on \"%s\", weighted over the skeleton's bones." %
                    (model, rec["Name"], parts[0].bone))
         write_preview(model, parts)
-        colour = COLOURS[mask]
-        if model.startswith("2_"):
-            colour = (40, 80, 200)
+        colour = texture_colour(model, mask)
         bmp(os.path.join(MODELS, model, "%05d.bmp" % number), 8, 8, solid(colour))
     for rec in face_items():
         face_strip(rec["Model"])

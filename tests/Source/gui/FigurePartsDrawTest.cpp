@@ -20,6 +20,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Engine/render/HungParts.h"
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelAABB.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelEntity.h"
@@ -406,6 +407,38 @@ TEST_F(FigurePartsDrawTest, AFiguresMaterialCopiesLeaveTheShaderTableWithIt) {
     EXPECT_GT(shaders.GetCount(), before);
   }
   EXPECT_EQ(shaders.GetCount(), before);
+}
+
+// A worn piece's icon shows it in the colour its texture gives it on the
+// figure (a blue jersey's icon blue, not a white outline on a plate).
+TEST_F(FigurePartsDrawTest, EveryWearablePiecesIconWearsItsTexturesColour) {
+  const auto pixel = [](const yb::render::Image& img, int x, int y) {
+    return &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+  };
+  int checked = 0;
+  data->m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Equip == 0 || r.Type == 1 || r.SubType == 100 || r.Model.empty() || r.Icon.empty()) return;
+    const std::string model = r.Model, icon = r.Icon;
+    SCOPED_TRACE(model + " icon " + icon);
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", std::atoi(model.c_str()) + r.TextureOffset);
+    yb::render::Image texture, picture;
+    std::string why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/model/" + model + "/" + number + ".bmp",
+                                          texture, why)) << why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/gui/" + icon + "i.png", picture, why)) << why;
+    const uint8_t* cloth = pixel(texture, 0, 0);
+    int near = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const uint8_t* p = pixel(picture, x, y);
+        near += std::abs(p[0] - cloth[0]) <= 24 && std::abs(p[1] - cloth[1]) <= 24 && std::abs(p[2] - cloth[2]) <= 24;
+      }
+    // At least a sixteenth of the 64 x 64 picture is the piece itself.
+    EXPECT_GE(near, 256) << "of the texture's " << int{cloth[0]} << "," << int{cloth[1]} << "," << int{cloth[2]};
+    ++checked;
+  });
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
