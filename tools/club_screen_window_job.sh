@@ -15,7 +15,8 @@
 # list's column titles each on one line inside its header, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled, on the uniform tab the club's figure drawn
-# beside the pages, and the uniform editor's try-on box and the
+# beside the pages with skin, not the bare body's red, on its forearms,
+# and the uniform editor's try-on box and the
 # kick-out question each on its own ground over the page under it.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
@@ -117,6 +118,12 @@ check "leader's Club attributes label" dark 472 514 80 18
 # where its chest is.
 use_picture "${shots[5]}"
 check "uniform figure's shirt on the uniform page" gui_colour 210 30 40 60 $((w * h / 1000)) 455 258 68 50
+# Its forearms below the short sleeves are skin: the bare body's red arm
+# under the shirt showed there as a band.
+for arm in "left 450" "right 509"; do
+  read -r side x <<< "$arm"
+  ! gui_colour 210 30 40 60 $((w * h / 13000)) "$x" 297 15 13 || failed+=("red on the uniform figure's $side forearm")
+done
 # The uniform editor's try-on box on its ground over the icon table (its
 # first row's coloured uppers hidden under it), its OK labelled.
 use_picture "${shots[6]}"
