@@ -15,7 +15,9 @@
 # list's column titles each on one line inside its header, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled, on the uniform tab the club's figure drawn
-# beside the pages, and the uniform editor's try-on box and the
+# beside the pages with skin, not the bare body's red, on its forearms,
+# the uniform editor's uppers' icons each in its jersey's colour, and its
+# try-on box and the
 # kick-out question each on its own ground over the page under it.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
@@ -32,8 +34,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 8 ]; then
-  echo "club screen window job: ${#shots[@]} of 8 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 9 ]; then
+  echo "club screen window job: ${#shots[@]} of 9 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -117,14 +119,26 @@ check "leader's Club attributes label" dark 472 514 80 18
 # where its chest is.
 use_picture "${shots[5]}"
 check "uniform figure's shirt on the uniform page" gui_colour 210 30 40 60 $((w * h / 1000)) 455 258 68 50
+# Its forearms below the short sleeves are skin: the bare body's red arm
+# under the shirt showed there as a band.
+for arm in "left 450" "right 509"; do
+  read -r side x <<< "$arm"
+  ! gui_colour 210 30 40 60 $((w * h / 13000)) "$x" 297 15 13 || failed+=("red on the uniform figure's $side forearm")
+done
+# The uniform editor's icon table: the boys' uppers each in its own colour,
+# the red jersey's icon red and the blue one's blue (they were alike white
+# outlines).
+use_picture "${shots[6]}"
+check "the red jersey's icon red" gui_colour 200 40 40 40 $((w * h / 4000)) 380 132 52 52
+check "the blue jersey's icon blue" gui_colour 40 80 200 40 $((w * h / 4000)) 446 132 52 52
 # The uniform editor's try-on box on its ground over the icon table (its
 # first row's coloured uppers hidden under it), its OK labelled.
-use_picture "${shots[6]}"
+use_picture "${shots[7]}"
 check "try-on box's ground over the icon table" ground 95 384 160 150 28
 check "try-on box's OK label" dark 380 446 40 24
 # The kick-out question on its ground over the member rows, its Yes and No
 # labelled.
-use_picture "${shots[7]}"
+use_picture "${shots[8]}"
 check "question's ground over the member rows" ground 97 380 250 170 45
 check "question's Yes label" dark 316 316 40 24
 check "question's No label" dark 444 316 40 24

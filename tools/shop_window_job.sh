@@ -99,9 +99,11 @@ for k in 0 1 2; do
   # The item shop under the menu bar: the top row's white labels.
   check "menu bar labels over the item shop ($f)" gui_colour 255 255 255 60 $((w * h / 5000)) 0 0 690 24
   # The selected cell (the first): its gold frame, and inside it the
-  # item's icon (the garment's white outline) and its dark price figures.
+  # item's icon in the item's colour (the tracksuit's green, then the speed
+  # boots' black) and its dark price figures.
   check "selected cell's frame ($f)" gui_colour 250 200 40 60 $((w * h / 1600)) 40 78 150 95
-  check "icon inside the selected cell ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 46 84 56 50
+  [ "$k" = 2 ] && piece="30 30 30" || piece="40 140 70"
+  check "icon inside the selected cell ($f)" gui_colour $piece 40 $((w * h / 4800)) 46 84 56 50
   check "price inside the selected cell ($f)" gui_colour 0 0 0 70 $((w * h / 48000)) 120 80 50 16
   # The menu bar shows each group button once: the Shop group's in its gold
   # rim, and no repeated group switchers (green faces) after the row.

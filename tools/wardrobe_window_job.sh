@@ -5,7 +5,7 @@
 # wears the spiky hair, then the ankle bands, then equips a special action
 # on the skill screen (tools/testserver/scenarios/wardrobe_window.script).
 # Success: the console lines of wardrobe_window.wants, and in the pictures:
-# the worn hair's face in skin colour, not white, and its tufts over the
+# the worn hair's face in skin colour, not white, and its blond tufts over the
 # crown; the ankle bands' orange on both feet over the boots with no
 # button face over them; the actions' icons in framed cells, no bare check
 # boxes; after Equip the action's icon in the Z slot.
@@ -37,9 +37,9 @@ none() {
 # skin tone; the untextured face was a white square there.
 use_picture "${shots[0]}"
 check "the worn hair's face in skin colour ($f)" gui_colour 228 195 158 30 $((w * h / 1500)) 675 252 35 36
-# The spiky hair's brown tufts stand over the crown, where the base look's
-# plain short hair ends.
-check "the spiky hair's tufts over the head ($f)" gui_colour 90 55 25 40 $((w * h / 3000)) 650 205 60 20
+# The spiky hair's blond tufts stand over the crown, where the base look's
+# plain (brown) short hair ends.
+check "the spiky hair's tufts over the head ($f)" gui_colour 225 175 60 40 $((w * h / 3000)) 650 205 60 20
 none "a white square on the worn hair's face ($f)" 255 255 255 20 $((w * h / 3000)) 675 252 35 36
 # The ankle bands worn: orange on each foot, and no button face (Reset and
 # Back stood over the feet) in the feet's strip.

@@ -513,11 +513,13 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
     // preview) draws with those; the model's own names are the templates.
     const std::vector<BrelString>* materials = &mesh.materials;
     const BrelMesh* own = nullptr;
-    if (const auto* e = dynamic_cast<const BrelEntity*>(node.GetSubNode(mesh.meshName)))
-      if (e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size()) {
-        own = e->GetMesh().get();
-        materials = &own->GetMaterials();
-      }
+    const auto* e = dynamic_cast<const BrelEntity*>(node.GetSubNode(mesh.meshName));
+    // A mesh whose entity is hidden (a dressed figure's bare body) is not drawn.
+    if (e && !e->isVisible()) continue;
+    if (e && e->GetMesh() && e->GetMesh()->GetMaterials().size() == mesh.materials.size()) {
+      own = e->GetMesh().get();
+      materials = &own->GetMaterials();
+    }
     DrawGeometry(g, *materials, folder, own);
     CountDrawn(shade);
   }

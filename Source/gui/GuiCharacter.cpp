@@ -1,5 +1,7 @@
 #include "gui/GuiCharacter.h"
 
+#include <string_view>
+
 #include "Engine/app/BrelEvent.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
@@ -48,6 +50,40 @@ BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& rol
     if (BrelShaderPtr templ = shaders.Find(role.templ)) shaders.Release(templ);
   }
   return face;
+}
+
+void ReleaseSkinCopies(BrelNode& node) {
+  BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
+  const auto walk = [&shaders](const auto& self, BrelHierarchy* h) -> void {
+    if (!h) return;
+    if (auto* e = dynamic_cast<BrelEntity*>(h); e && e->GetMesh()) {
+      const BrelMesh& mesh = *e->GetMesh();
+      for (size_t i = 0; i < mesh.GetMaterials().size(); ++i) {
+        const BrelShaderPtr copy = mesh.GetShader(static_cast<int>(i));
+        if (copy && shaders.Find(copy->GetName()) == copy) shaders.Remove(copy->GetName());
+      }
+    }
+    for (int i = 0; i < h->GetChildCount(); ++i) self(self, h->GetChild(i));
+  };
+  walk(walk, &node);
+}
+
+void HideCoveredBody(BrelModelNode& figure, const std::array<bool, kFigurePartCount>& hung) {
+  static const std::pair<const char*, int> kSlotOfTemplate[] = {
+      {"skinHead", 0}, {"skinHair", 0}, {"skinAccFace", 0}, {"skinUpper", 2},
+      {"skinTrousers", 3}, {"skinLower", 3}, {"skinShoes", 4}, {"skinFoot", 4}};
+  const BrelModelPtr& model = figure.GetModel();
+  if (!model) return;
+  for (const auto& mesh : model->GetMeshes()) {
+    bool covered = !mesh.materials.empty();
+    for (const BrelString& m : mesh.materials) {
+      int slot = -1;
+      for (const auto& [templ, s] : kSlotOfTemplate)
+        if (std::string_view(m).starts_with(templ)) slot = s;
+      covered = covered && slot >= 0 && hung[static_cast<size_t>(slot)];
+    }
+    if (auto* e = dynamic_cast<BrelEntity*>(figure.GetSubNode(mesh.meshName))) e->EnableRender(!covered);
+  }
 }
 
 namespace {
@@ -139,6 +175,7 @@ CGuiCharacter::CGuiCharacter(const BrelString& model, const std::vector<SAnimEnt
 }
 
 CGuiCharacter::~CGuiCharacter() {
+  ReleaseSkinCopies(*this);
   for (uint32_t id : m_loadedGroups) FigureResources().UnloadGroup(id);
   m_loadedGroups.clear();
   m_faceShader = BrelShaderPtr();
@@ -201,6 +238,7 @@ void CGuiCharacter::AttachParts() {
   IGuiFigureResources& res = FigureResources();
   int loadedSlot = -1;
   bool loaded = false;
+  std::array<bool, kFigurePartCount> hung{};
   for (const SFigurePartStep& s : PlanFigureParts(m_parts)) {
     const uint32_t id = m_parts[s.slot];
     // The two shoe halves share one group load.
@@ -211,8 +249,13 @@ void CGuiCharacter::AttachParts() {
     }
     if (!loaded && s.skipWhenNoGroup) continue;
     if (s.effect) res.AttachEffect(*this, s.bone, id);
-    else res.AttachModel(*this, s.bone, id, s.suffix);
+    else hung[static_cast<size_t>(s.slot)] |= res.AttachModel(*this, s.bone, id, s.suffix);
   }
+  // A piece covering several slots hangs once, through the slot it covers
+  // first.
+  if (m_parts[3] == m_parts[2]) hung[3] = hung[2];
+  if (m_parts[4] == m_parts[3]) hung[4] = hung[3];
+  HideCoveredBody(*this, hung);
   if (m_parts[1] != 0 && res.LoadGroup(m_parts[1])) m_loadedGroups.push_back(m_parts[1]);
   ApplySkin();
 }

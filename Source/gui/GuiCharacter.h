@@ -56,6 +56,19 @@ class IGuiFigureResources {
 // unless the role keeps it); returns the face strip's copy (empty: none).
 BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& roles);
 
+// Takes the private material copies that skinning made below the node out
+// of the shader table, each only while the table still holds that very
+// copy (figures wearing the same part name their copies alike, and the
+// table keeps the latest): a figure or preview going away leaves none.
+void ReleaseSkinCopies(BrelNode& node);
+
+// Hides each of the figure's own meshes (the bare skeleton's head and
+// body) once parts hang in every slot its template materials stand for
+// (head skin and hair: slot 0; arms: 2; legs: 3; feet: 4): drawn under the
+// clothes, the bare body showed through them where they bend. A mesh with
+// a slot left bare, or a material of no slot, stays.
+void HideCoveredBody(BrelModelNode& figure, const std::array<bool, kFigurePartCount>& hung);
+
 // The program's resources (installed by default); tests put a recorder in.
 IGuiFigureResources& FigureResources();
 void SetFigureResources(IGuiFigureResources* resources);  // null: the program's own

@@ -14,7 +14,10 @@ CGUIPreviewModel::CGUIPreviewModel(uint32_t itemId, const BrelString& model) : B
   if (const SItemRecord* item = res.FindItem(itemId)) res.ApplySkin(*this, PlanPreviewSkin(*item, std::string(model)));
 }
 
-CGUIPreviewModel::~CGUIPreviewModel() { FigureResources().UnloadGroup(m_nItemId); }
+CGUIPreviewModel::~CGUIPreviewModel() {
+  ReleaseSkinCopies(*this);
+  FigureResources().UnloadGroup(m_nItemId);
+}
 
 CGUIPrevRoot::CGUIPrevRoot() {
   Rename("GUIPrevRoot");

@@ -157,10 +157,15 @@ def hair(tail, spikes=False):
         if tail:
             p.box(1, (-0.05, -0.3, -0.2), (0.05, 0.12, -0.14))
         if spikes:
-            # Tufts standing up over the crown, taller towards the back.
-            for x, z, top in ((-0.09, 0.07, 0.36), (0.0, 0.08, 0.38), (0.09, 0.07, 0.36),
-                              (-0.06, -0.06, 0.4), (0.06, -0.06, 0.4)):
-                p.box(1, (x - 0.035, 0.27, z - 0.035), (x + 0.035, top, z + 0.035))
+            # Tufts standing up over the crown, taller towards the back, and
+            # out over the temples: big enough to tell the look from the
+            # plain short hair on the room's small figures too.
+            for x, z, top in ((-0.09, 0.07, 0.42), (0.0, 0.08, 0.45), (0.09, 0.07, 0.42),
+                              (-0.07, -0.06, 0.5), (0.07, -0.06, 0.5), (0.0, -0.1, 0.47)):
+                p.box(1, (x - 0.05, 0.27, z - 0.05), (x + 0.05, top, z + 0.05))
+            for side in (1, -1):
+                x0, x1 = sorted((side * 0.13, side * 0.2))
+                p.box(1, (x0, 0.16, -0.06), (x1, 0.32, 0.06))
         p.mesh.quad(2, [(-0.1, -0.06, 0.128), (0.1, -0.06, 0.128), (0.1, 0.16, 0.128), (-0.1, 0.16, 0.128)],
                     (0, 0, 1), [(0, 1), (1, 1), (1, 0), (0, 0)],
                     [p.weights((0, 0, 0))(c) for c in [(-0.1, -0.06, 0.128)] * 4])
@@ -247,6 +252,22 @@ BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(F
            256: gloves, 512: armband, 1024: anklets, 2048: backpack}
 COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30), 32: (250, 200, 40),
            64: (30, 60, 90), 256: (230, 230, 230), 512: (240, 200, 20), 1024: (250, 120, 20), 2048: (60, 90, 160)}
+
+# Models whose texture has a colour of its own: the spiky hair is blond,
+# where the other hair is brown.
+MODEL_COLOURS = {"1_hair_01": (225, 175, 60)}
+
+
+def texture_colour(model, mask):
+    """The colour of a part's numbered texture (its icon wears it too): the
+    model's own, else the kind's by its Equip mask, blue for the second
+    models ("2_...")."""
+    if model in MODEL_COLOURS:
+        return MODEL_COLOURS[model]
+    if model.startswith("2_"):
+        return (40, 80, 200)
+    return COLOURS[mask]
+
 
 # The preview's templates for the part's roles (skin roles become its body).
 PREVIEW_MATERIAL = {"skinUpper": "skinBody", "skinLower": "skinBody", "skinHead": "skinBody",
@@ -411,9 +432,7 @@ def main():
         write_part(model, parts, "%s (%s): hung on \"%s\", weighted over the skeleton's bones." %
                    (model, rec["Name"], parts[0].bone))
         write_preview(model, parts)
-        colour = COLOURS[mask]
-        if model.startswith("2_"):
-            colour = (40, 80, 200)
+        colour = texture_colour(model, mask)
         bmp(os.path.join(MODELS, model, "%05d.bmp" % number), 8, 8, solid(colour))
     for rec in face_items():
         face_strip(rec["Model"])

@@ -2305,9 +2305,7 @@ PART_SHAPES = {
 }
 
 
-# Hair icons: the colour of the hair textures (tools/art/make_item_parts.py),
-# and the icons of hair with tufts.
-HAIR_INK = (90, 55, 25, 255)
+# The icons of hair with tufts.
 SPIKY_HAIR = {"icon_hair_01"}
 
 
@@ -2405,27 +2403,63 @@ def club_shape(kind, colour):
     return cv
 
 
-def item_icon(kind, name):
+def outlined(cv, points, ink):
+    """A garment's shape in its colour inside a dark rim, so that a white or
+    pale piece still stands out on the plate."""
+    rim = tuple(max(0, v - 120) for v in ink[:3]) + (255,)
+    for dx, dy in ((-2, 0), (2, 0), (0, -2), (0, 2), (-1, -1), (1, -1), (-1, 1), (1, 1)):
+        polygon(cv, [(x + dx, y + dy) for x, y in points], rim)
+    polygon(cv, points, ink)
+
+
+# Wearables' icons stand on one light plate: the piece's own colour (the
+# colour of its texture) is what tells them apart.
+WEAR_PLATE = (150, 160, 185, 255)
+
+
+def item_icon(kind, name, ink=None):
     if name in CLUB_SYMBOLS:
         return club_symbol(CLUB_SYMBOLS[name])
     if name in CLUB_SHAPES:
         return club_shape(*CLUB_SHAPES[name])
     cv = Canvas(64, 64)
-    base = colour_of(name)
+    worn = ink is not None
+    base = WEAR_PLATE if worn else colour_of(name)
     cv.panel(2, 2, 62, 62, base)
-    ink = (255, 255, 255, 255)
-    if kind == 0:  # hair, in the brown the hair models wear, with its tufts when it has them
-        polygon(cv, PART_SHAPES[0], HAIR_INK)
+    ink = ink + (255,) if worn and len(ink) == 3 else (ink or (255, 255, 255, 255))
+    if kind == 0:  # hair, with its tufts when it has them
+        outlined(cv, PART_SHAPES[0], ink)
         if name in SPIKY_HAIR:
             for x in (18, 26, 34, 42):
-                polygon(cv, [(x - 5, 18), (x, 4), (x + 5, 16)], HAIR_INK)
+                outlined(cv, [(x - 5, 18), (x, 4), (x + 5, 16)], ink)
+            polygon(cv, PART_SHAPES[0], ink)
     elif kind in PART_SHAPES:
-        polygon(cv, PART_SHAPES[kind], ink)
+        outlined(cv, PART_SHAPES[kind], ink)
     elif kind == 6:  # glasses
         cv.ring(22, 32, 9, 3, ink)
         cv.ring(42, 32, 9, 3, ink)
         cv.rect(30, 30, 34, 33, ink)
-    elif 5 <= kind <= 11:  # the accessories: a band with a buckle
+    elif kind == 9:  # an arm band: a band round an upper arm
+        outlined(cv, [(24, 4), (40, 4), (42, 60), (22, 60)], (230, 190, 160, 255))
+        outlined(cv, [(18, 24), (46, 24), (46, 38), (18, 38)], ink)
+    elif kind == 10:  # ankle bands: a band over each of two boots
+        for x in (8, 34):
+            outlined(cv, [(x + 4, 14), (x + 14, 14), (x + 14, 44), (x + 22, 46), (x + 22, 54), (x, 54), (x + 4, 44)],
+                     (40, 40, 40, 255))
+            outlined(cv, [(x + 1, 27), (x + 17, 27), (x + 17, 40), (x + 1, 40)], ink)
+    elif kind == 8:  # a glove: palm, thumb and four fingers
+        outlined(cv, [(20, 30), (44, 30), (44, 56), (20, 56)], ink)
+        for fx in (20, 26, 32, 38):
+            outlined(cv, [(fx, 12), (fx + 5, 12), (fx + 5, 32), (fx, 32)], ink)
+        outlined(cv, [(44, 34), (54, 26), (57, 30), (46, 44)], ink)
+    elif kind == 11:  # a back pack: its bag and flap
+        outlined(cv, [(16, 16), (48, 16), (50, 56), (14, 56)], ink)
+        cv.rect(18, 20, 46, 30, tuple(max(0, v - 50) for v in ink[:3]) + (255,))
+    elif kind == 5:  # the pr item: a round badge with a star
+        cv.disc(32, 32, 22, tuple(max(0, v - 110) for v in ink[:3]) + (255,))
+        cv.disc(32, 32, 19, ink)
+        star(cv, 32, 33, 11, WHITE if sum(ink[:3]) < 450 else (120, 80, 10, 255))
+    elif 5 <= kind <= 11:  # other accessories: a band with a buckle
         cv.ring(32, 32, 18, 5, ink)
         cv.rect(28, 12, 36, 20, (250, 200, 40, 255))
     elif kind == 12:
@@ -2440,17 +2474,52 @@ def item_icon(kind, name):
     elif kind in (16, 17):  # a ticket or a card
         cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, ink)
         cv.rect(20, 22 if kind == 17 else 28, 44, 26 if kind == 17 else 32, base)
-    else:  # a parcel
+    elif not worn:  # a parcel
         cv.rect(14, 20, 50, 52, ink)
         cv.rect(30, 20, 34, 52, base)
         cv.rect(14, 30, 50, 34, base)
+    else:  # a set's box, in the colour of its top
+        rim = tuple(max(0, v - 120) for v in ink[:3]) + (255,)
+        cv.rect(12, 18, 52, 54, rim)
+        cv.rect(14, 20, 50, 52, ink)
+        ribbon = WHITE if sum(ink[:3]) < 600 else (200, 40, 40, 255)
+        cv.rect(30, 20, 34, 52, ribbon)
+        cv.rect(14, 30, 50, 34, ribbon)
     return cv
+
+
+def item_ink(rec, records, members):
+    """The colour an item's icon draws it in: a wearable piece the colour of
+    its texture, a face its skin tone, a set the colour of its top (else of
+    its first member); None for what is not worn."""
+    from make_item_parts import TONES, texture_colour
+    model = rec.get("Model", "")
+    mask = int(rec.get("Equip", "0") or 0)
+    if rec.get("SubType") == "100":
+        parts = [records[m] for m in members.get(rec.get("Index"), []) if m in records]
+        parts.sort(key=lambda r: not int(r.get("Equip", "0") or 0) & 4)
+        return item_ink(parts[0], records, members) if parts else None
+    if rec.get("Type") == "1" and model:
+        d = model[-1]
+        return TONES[int(d) if d.isdigit() and int(d) <= 3 else 0]
+    if not model or not mask:
+        return None
+    try:
+        return texture_colour(model, mask)
+    except KeyError:
+        return None
 
 
 def item_icons():
     """One `<Icon>i.png` per icon name of the item table (the first item
     naming an icon picks its picture)."""
+    import sys
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     tree = ET.parse(os.path.join(LOCAL, "Export", "ItemInfo.xml"))
+    records = {item.get("Index"): item.attrib for item in tree.getroot().iter("Item")}
+    members = {}
+    for node in ET.parse(os.path.join(ROOT, "xml", "Export", "ItemSet.xml")).getroot().iter("Node"):
+        members.setdefault(node.get("ITEMID"), []).append(node.get("SubItemID"))
     done = set()
     for item in tree.getroot().iter("Item"):
         icon = item.get("Icon", "")
@@ -2460,7 +2529,7 @@ def item_icons():
         kind = int(item.get("Type", "0") or 0)
         if item.get("SubType") == "100":
             kind = 18  # a set: its box
-        item_icon(kind, icon).save(os.path.join(ROOT, "gui", icon + "i.png"))
+        item_icon(kind, icon, item_ink(item.attrib, records, members)).save(os.path.join(ROOT, "gui", icon + "i.png"))
 
 
 if __name__ == "__main__":

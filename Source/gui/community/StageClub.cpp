@@ -1452,6 +1452,10 @@ void DeletePreview(CGUIPrevRoot*& preview) {
 }
 }  // namespace
 
+namespace {
+constexpr float kTryOnTilt = 0.45f;  // radians, the top towards the viewer
+}  // namespace
+
 void CStageClub::BuildModels() {
   // A fresh turntable for the try-on, in the 2D layer over the editor's box.
   DeletePreview(m_pItemPreview);
@@ -1460,6 +1464,9 @@ void CStageClub::BuildModels() {
   m_pItemPreview->SetRenderLayer(825);
   if (BrelNode* root = GetRootNode()) root->AddChild(m_pItemPreview);
   m_pItemPreview->Scale(300.0f);
+  // Tipped towards the viewer: the 2D layer looks straight on, where a
+  // piece's front alone showed as a flat patch of its colour.
+  m_pItemPreview->RotateX(kTryOnTilt);
   m_pItemPreview->SetPosition(BrelVec3(400.0f, -300.0f, 0.0f));
   m_nTryOnShown = m_nTryOn = 0;
   m_pPlayerModel = shop::BuildCurrentCharacter(*this, m_pPlayerModel);

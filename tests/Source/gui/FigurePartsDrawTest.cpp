@@ -15,15 +15,19 @@
 #include <vector>
 
 #include "Source/gui/community/CommunityFixture.h"
+#include "../../Engine/render/RenderFixture.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Engine/render/HungParts.h"
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelAABB.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelMesh.h"
 #include "Engine/scene/BrelScene.h"
+#include "Engine/render/WindowFrontEnd.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "gui/GuiPrevRoot.h"
@@ -304,6 +308,137 @@ TEST_F(FigurePartsDrawTest, EveryWearableItemHangsAPartModelWithItsTextureAndPre
     EXPECT_TRUE(printed.empty()) << printed.front();
   }
   BREL_SetPrintCapture(nullptr);
+}
+
+// A dressed figure in the game window through the whole idle move: the
+// skeleton's own bare body (its shirt-red arms and torso) never shows
+// through the blue clothes. It bent straight from hand to shoulder under the
+// sleeves, which bend at their ends, and flickered out of the forearms as a
+// red band.
+TEST_F(FigurePartsDrawTest, TheBareBodyUnderADressedFigureNeverShowsThroughItsClothes) {
+  std::string why;
+  if (!PrepareDisplay(&why)) GTEST_SKIP() << "no display for a GL 3.3 window: " << why;
+  yb::render::WindowFrontEnd front;
+  yb::WindowOptions o;
+  o.width = 240;
+  o.height = 320;
+  o.hidden = true;
+  ASSERT_TRUE(front.Open(o)) << front.GetError();
+  // Spiky hair, a face, the blue jersey, shorts and boots; and a club
+  // uniform's look, which leaves hair and face to the bare head.
+  const uint32_t dressed[12] = {1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0};
+  const uint32_t uniform[12] = {0, 0, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0};
+  BrelScene scene;
+  BrelCamera camera;
+  camera.SetFov(30);
+  camera.SetAspect(240.0f / 320.0f);
+  camera.SetClip(0.5f, 50);
+  scene.SetCamera(&camera);
+  BrelCamera::SetCurrent(&camera);
+  for (const uint32_t* look : {dressed, uniform}) {
+    SCOPED_TRACE(look == dressed ? "dressed" : "uniform");
+    const std::vector<SAnimEntry> idle = {{0, "rest_w", 0}};
+    CGuiCharacter* figure = CGuiCharacter::Create(nullptr, look, &idle);
+    ASSERT_NE(figure, nullptr);
+    scene.AddChild(figure);
+    int worst = 0, worstFrame = -1;
+    // From the front and from the figure's right, a frame every 4 of the move.
+    for (const BrelVec3 eye : {BrelVec3(0, 1.1f, 4.2f), BrelVec3(4.2f, 1.1f, 0.3f)}) {
+      camera.LookAt(eye, BrelVec3(0, 0.95f, 0), BrelVec3(0, 1, 0));
+      for (int frame = 0; frame < 64; ++frame) {
+        camera.Update(0, true, true);
+        scene.Update(frame == 0 ? 0.0f : 4.0f / 60.0f, true, true);
+        front.Renderer().BeginFrame(240, 320, yb::render::Rgba{0, 0, 0, 1});
+        front.Renderer().DrawScene(scene);
+        front.Renderer().EndFrame();
+        yb::render::Image img;
+        ASSERT_TRUE(front.Window().ReadPixels(img.rgba, img.width, img.height));
+        // Below the chin (the face's mouth is red as well): the screen row of
+        // the neck's height.
+        const BrelVec4 neck = camera.GetViewProjection().Transform(BrelVec4(BrelVec3(0, 1.5f, 0), 1));
+        const int top = static_cast<int>((0.5f - neck.y / neck.w * 0.5f) * 320.0f);
+        int red = 0;
+        for (int y = std::max(top, 0); y < img.height; ++y)
+          for (int x = 0; x < img.width; ++x) {
+            const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+            red += p[0] > p[1] + 70 && p[0] > p[2] + 70;
+          }
+        if (red > worst) worst = red, worstFrame = frame;
+      }
+    }
+    EXPECT_EQ(worst, 0) << "red pixels of the bare body in frame " << worstFrame;
+    scene.RemoveChild(figure);
+    delete figure;
+  }
+  BrelCamera::SetCurrent(nullptr);
+  front.Close();
+}
+
+// A figure's private material copies leave the shader table with it, so
+// rebuilding a figure look after look leaves the table as it was; a copy of
+// the same name that a newer figure holds stays while that figure lives.
+TEST_F(FigurePartsDrawTest, AFiguresMaterialCopiesLeaveTheShaderTableWithIt) {
+  BrelShaderManager& shaders = BrelShaderManager::GetSingleton();
+  const uint32_t a[12] = {1101, 1801, 1201, 1301, 1401, 0, 1601, 0, 1501, 1511, 1521, 0};
+  const uint32_t b[12] = {1103, 1802, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0};
+  {
+    std::unique_ptr<CGuiCharacter> warm(CGuiCharacter::Create(nullptr, a, nullptr));
+    warm.reset(CGuiCharacter::Create(warm.release(), b, nullptr));
+  }
+  const size_t before = shaders.GetCount();
+  CGuiCharacter* figure = CGuiCharacter::Create(nullptr, a, nullptr);
+  ASSERT_NE(figure, nullptr);
+  EXPECT_TRUE(shaders.Find("1_hair_01/hair") != nullptr);
+  EXPECT_TRUE(shaders.Find("1_armband_01/ACC_ARM") != nullptr);
+  for (int i = 0; i < 10; ++i) figure = CGuiCharacter::Create(figure, i % 2 ? a : b, nullptr);
+  // The same look twice: the older one goes, the newer one's copies stay.
+  CGuiCharacter* twin = CGuiCharacter::Create(nullptr, a, nullptr);
+  delete figure;
+  EXPECT_TRUE(shaders.Find("1_hair_01/hair") != nullptr);
+  delete twin;
+  EXPECT_TRUE(shaders.Find("1_hair_01/hair") == nullptr);
+  EXPECT_TRUE(shaders.Find("1_armband_01/ACC_ARM") == nullptr);
+  EXPECT_EQ(shaders.GetCount(), before);
+  // The turntable's preview as well.
+  {
+    CGUIPrevRoot turntable;
+    turntable.ShowItem(1202);
+    ASSERT_NE(turntable.Model(), nullptr);
+    EXPECT_GT(shaders.GetCount(), before);
+  }
+  EXPECT_EQ(shaders.GetCount(), before);
+}
+
+// A worn piece's icon shows it in the colour its texture gives it on the
+// figure (a blue jersey's icon blue, not a white outline on a plate).
+TEST_F(FigurePartsDrawTest, EveryWearablePiecesIconWearsItsTexturesColour) {
+  const auto pixel = [](const yb::render::Image& img, int x, int y) {
+    return &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+  };
+  int checked = 0;
+  data->m_apItems.ForEach([&](const SItemRecord& r) {
+    if (r.Equip == 0 || r.Type == 1 || r.SubType == 100 || r.Model.empty() || r.Icon.empty()) return;
+    const std::string model = r.Model, icon = r.Icon;
+    SCOPED_TRACE(model + " icon " + icon);
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", std::atoi(model.c_str()) + r.TextureOffset);
+    yb::render::Image texture, picture;
+    std::string why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/model/" + model + "/" + number + ".bmp",
+                                          texture, why)) << why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/gui/" + icon + "i.png", picture, why)) << why;
+    const uint8_t* cloth = pixel(texture, 0, 0);
+    int near = 0;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x) {
+        const uint8_t* p = pixel(picture, x, y);
+        near += std::abs(p[0] - cloth[0]) <= 24 && std::abs(p[1] - cloth[1]) <= 24 && std::abs(p[2] - cloth[2]) <= 24;
+      }
+    // At least a sixteenth of the 64 x 64 picture is the piece itself.
+    EXPECT_GE(near, 256) << "of the texture's " << int{cloth[0]} << "," << int{cloth[1]} << "," << int{cloth[2]};
+    ++checked;
+  });
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/ResourceLibrary.h"
 #include "data/AccountData.h"
 #include "data/ItemRecord.h"
+#include "gui/TipsPanel.h"
 #include "gui/room/StageRoomCloth.h"
 #include "gui/room/StageRoomItem.h"
 #include "gui/room/StageRoomSkill.h"
@@ -129,6 +131,29 @@ TEST(RoomPopupRows, AFullLastRowAddsAnEmptyOne) {
     int maxKey, width, rows;
   } cases[] = {{114, 5, 4}, {113, 5, 3}, {111, 4, 4}, {110, 4, 3}, {129, 5, 7}, {128, 5, 6}, {99, 5, 3}, {0, 4, 3}};
   for (const Case& c : cases) EXPECT_EQ(CRoomPopup::RowsFor(c.maxKey, c.width), c.rows) << c.maxKey;
+}
+
+// The extra slot's tab says what it holds: its tooltip, through the tip id
+// its label carries, is the item kind, not the bare "PR" of its picture.
+TEST_F(RoomPopupTest, TheExtraSlotsTabTooltipNamesItsItem) {
+  yb::ResourceLibrary table;
+  ASSERT_TRUE(table.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
+  SGuiServices s = GuiServices();
+  s.GetResString = [&table](int id) {
+    char16_t buf[256] = {};
+    table.LoadStringW(static_cast<uint32_t>(id), buf, 256);
+    return std::u16string(buf);
+  };
+  SetGuiServices(s);
+  Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+  const uint32_t data = BRELGUIX::CWidget("gui_room_cloth_lab5").GetUserData();
+  EXPECT_EQ(data & 0xFFFFu, 5u);
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(static_cast<int>(data >> 16), 100, 100);
+  for (int i = 0; i < 15; ++i) global->Update();
+  ASSERT_TRUE(tips->IsTipShown());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), u"PR Item");
 }
 
 TEST_F(RoomPopupTest, CostumeKindPicksTheTabAndTheRoot) {
