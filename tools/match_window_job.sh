@@ -448,22 +448,27 @@ done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screen
 # The team counters at the top, each plate in its team's jersey colour
 # (team 0 left of the middle, team 1 right of it), not the other's; a
 # picture of the half time's fade, which darkens them, shows neither.
-counters=0 countersSeen=0
-while IFS='|' read -r file _; do
+# Half time's rest (from its mark to the second half's) shows its own
+# scene without them: its pictures are not judged.
+counters=0 countersSeen=0 playing=0
+while IFS='|' read -r file rest; do
   file=$BIN/match_window_job/$(basename "$file")
-  [ -e "$file" ] || continue
+  [ -e "$file" ] && [ "$rest" = 0 ] || continue
+  playing=$((playing + 1))
   c0=$(near 40 80 200 45 $((PW / 2 - 220)) 14 150 50 "$file")
   c1=$(near 200 40 40 45 $((PW / 2 + 70)) 14 150 50 "$file")
   x0=$(near 200 40 40 45 $((PW / 2 - 220)) 14 150 50 "$file")
   x1=$(near 40 80 200 45 $((PW / 2 + 70)) 14 150 50 "$file")
-  [ $((${c0:-0} + ${c1:-0} + ${x0:-0} + ${x1:-0})) -gt 0 ] || continue
+  # (A few stray pixels of a fade's dark are no counters.)
+  [ $((${c0:-0} + ${c1:-0} + ${x0:-0} + ${x1:-0})) -gt 100 ] || continue
   countersSeen=$((countersSeen + 1))
   [ "${c0:-0}" -ge 800 ] && [ "${c1:-0}" -ge 800 ] && [ "${x0:-0}" -lt 100 ] && [ "${x1:-0}" -lt 100 ] &&
     counters=$((counters + 1))
-done < <(plain | awk '/^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" $0; f = "" }')
-echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $pics match pictures they show in"
+done < <(plain | awk '/^match [0-9]*: half time/ { rest = 1 } /^match [0-9]*: second half/ { rest = 0 }
+  /^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" (rest + 0); f = "" }')
+echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $playing match pictures outside half time's rest they show in"
 # A picture as a goal's or the half's fade begins may darken them part way.
-[ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * pics)) ] || status=1
+[ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * playing)) ] || status=1
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
 # not) shows the plate's "GOAL!" caption, gold over its dark blue. A run
