@@ -430,34 +430,6 @@ int BrelPhyMap::Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int
   return out.GetCount();
 }
 
-bool BrelPhyMap::Crosses(const BrelVec3& from, const BrelVec3& to) {
-  if (!prepared_) Prepare();
-  if (tris_.empty()) return false;
-  // Points this near an edge's line count as on the triangle, so that the
-  // two triangles of a seam, each computing the crossing point itself, leave
-  // no gap between them; far below any gap the maps mean.
-  static constexpr float kOnEdge = 1e-4f;
-  const std::span<const int> candidates = Candidates(std::min(from.x, to.x), std::min(from.z, to.z),
-                                                     std::max(from.x, to.x), std::max(from.z, to.z), scratch_);
-  for (int i : candidates) {
-    const Triangle& t = tris_[static_cast<size_t>(i)];
-    if ((t.layers & mask_) == 0) continue;
-    const float a = (from - t.v[0]).Dot(t.normal), b = (to - t.v[0]).Dot(t.normal);
-    // From one side to the other or onto the plane; a start on it is where
-    // the last step left the body, not a crossing.
-    if (a == 0.0f || (a > 0.0f && b > 0.0f) || (a < 0.0f && b < 0.0f)) continue;
-    const BrelVec3 p = from + (to - from) * (a / (a - b));
-    bool inside = true;
-    for (int k = 0; k < 3 && inside; ++k) {
-      const BrelVec3& v = t.v[k];
-      const BrelVec3 e = t.v[(k + 1) % 3] - v;
-      inside = e.Cross(p - v).Dot(t.normal) >= -kOnEdge * e.Length();
-    }
-    if (inside) return true;
-  }
-  return false;
-}
-
 void BrelPhyMap::DropContactsInFacePlanes() {
   // Far enough for the rounding of an edge point computed on another
   // triangle, near enough that a real step or kerb is never taken for one.

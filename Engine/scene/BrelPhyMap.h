@@ -44,12 +44,6 @@ class BrelPhyMap {
   // capacity when < 0). Returns the count.
   int Collide(const BrelPhyBaseGeom& shape, BrelTriColResBuf& out, int maxContacts = -1);
 
-  // Whether the segment from -> to passes through a triangle of the collide
-  // layer from one side of its plane to the other, or ends on it. Unlike a
-  // segment query it holds at the edges two triangles share: a segment
-  // through the seam of a wall's two halves crosses the wall.
-  bool Crosses(const BrelVec3& from, const BrelVec3& to);
-
   int GetTriangleCount() const { return static_cast<int>(tris_.size()); }
   const Triangle& GetTriangle(int i) const { return tris_[static_cast<size_t>(i)]; }
   const std::vector<Object>& GetObjects() const { return objects_; }

@@ -12,9 +12,9 @@ namespace {
 constexpr int32_t kGroundLayer = 1;
 constexpr int32_t kWallLayer = 2;
 constexpr int kMaxContacts = 8;
-// Longer than any push or run of one step: a keeper parts a body to 1.8
-// from him, neighbours by 0.4 each, a run adds its step.
-constexpr float kLongestStep = 2.5f;
+// Longer than any walk or push of one step (a neighbour parts two bodies
+// by 0.4 at most).
+constexpr float kLongestStep = 1.0f;
 }  // namespace
 
 bool CPlayer::StepBodyPhysics(bool enabled) {
@@ -24,23 +24,25 @@ bool CPlayer::StepBodyPhysics(bool enabled) {
   ApplyContacts();
   // A wall is a surface without thickness, and its pushes only part a ring
   // from it on the side of the ring's centre. A body carried across one in a
-  // step (its neighbours part from it after its own wall test, a keeper
-  // pushes it 1.8 away) would be pushed on outward, out of the pitch or
-  // through a net. That step is taken back, by the same test on every
-  // client; the test holds at the seams of a wall's triangles too. A longer
-  // one is a placement (a kick-off puts the players on their spots), never
-  // taken back.
+  // step (pushed by a neighbour after its own wall test, where its centre
+  // went over the plane) would be pushed on outward, out of the pitch where
+  // no ground holds the ball it carries. That step is taken back, by the
+  // same test on every client. A longer one is a placement (a kick-off
+  // puts the players on their spots), never taken back.
   int32_t mask = kWallLayer;
   if (m_ctx.modeKind == 3 && m_ctx.mission != nullptr) mask |= m_ctx.mission->PlayerCollisionFlags();
   if (BrelPhyMap* map = m_ctx.PhyMap(mask)) {
     const BrelVec3 now = GetMatrix().GetTranslation();
     const BrelVec3 back(m_prevPosition.x - now.x, 0.0f, m_prevPosition.z - now.z);
     const float step2 = back.x * back.x + back.z * back.z;
-    if (step2 > 0.0f && step2 < kLongestStep * kLongestStep &&
-        map->Crosses(BrelVec3(m_prevPosition.x, now.y + 0.5f, m_prevPosition.z), BrelVec3(now.x, now.y + 0.5f, now.z))) {
-      MoveBy(back);
-      m_bodyPos += back;
-      m_position += back;
+    if (step2 > 0.0f && step2 < kLongestStep * kLongestStep) {
+      const BrelPhySegment step(BrelVec3(m_prevPosition.x, now.y + 0.5f, m_prevPosition.z),
+                                BrelVec3(now.x, now.y + 0.5f, now.z));
+      if (map->Collide(step, m_hits, 1) > 0) {
+        MoveBy(back);
+        m_bodyPos += back;
+        m_position += back;
+      }
     }
   }
   SnapToGround();

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelPhyGeomCreator.h"
@@ -340,45 +337,4 @@ TEST(BrelCollisionTest, MalformedMapsAreRefused) {
   EXPECT_FALSE(r->Load(-1));
   ASSERT_TRUE(r->GetPhyMap());
   EXPECT_EQ(r->GetPhyMap()->GetTriangleCount(), 0);
-}
-
-// A body's step across the walls of the shipped default pitch. The
-// segments through the seams (where a wall quad's diagonal meets the rings'
-// heights, 0.5 and 1.5) slip between the two halves for a segment query;
-// the crossing test must not let them through.
-TEST(BrelCollisionTest, StepsAcrossTheShippedWallsCrossThemAtTheirSeamsToo) {
-  std::ifstream f(YB_SOURCE_DIR "/Resource/map/default/model/default_atari.col");
-  ASSERT_TRUE(f);
-  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  BrelPhyMap map;
-  BrelString error;
-  ASSERT_TRUE(map.Parse(text, "default_atari.col", error)) << error;
-  map.SetCollideLayer(2);
-  struct Case {
-    const char* what;
-    BrelVec3 from, to;
-    bool crosses;
-  } cases[] = {
-      {"west wall's upper seam", {-12.7469997f, 1.5f, -5.5609374f}, {-13.2489996f, 1.5f, -5.44002581f}, true},
-      {"east wall's upper seam", {13.2360001f, 1.5f, -5.52929592f}, {12.7489996f, 1.5f, -5.46884012f}, true},
-      {"south end's seam", {-9.63398361f, 0.5f, -21.9379997f}, {-9.86227226f, 0.5f, -22.0599995f}, true},
-      {"north net's back, its seam", {-1.29440141f, 0.5f, 21.6439991f}, {-1.11610544f, 0.5f, 21.4430008f}, true},
-      {"north net's side, its lower seam", {1.84800005f, 0.5f, 20.4437504f}, {2.18400002f, 0.5f, 20.1536179f}, true},
-      {"south net's side, its upper seam", {-1.85599995f, 1.5f, -21.0429688f}, {-2.18499994f, 1.5f, -20.802002f}, true},
-      {"east wall, far from its seams", {12.9f, 0.5f, 3.0f}, {13.1f, 0.5f, 3.0f}, true},
-      {"ending on the wall", {12.9f, 0.5f, 3.0f}, {13.0f, 0.5f, 3.0f}, true},
-      {"starting on the wall, going back in", {13.0f, 0.5f, 3.0f}, {12.9f, 0.5f, 3.0f}, false},
-      {"along the wall, inside", {12.9f, 0.5f, -17.0f}, {12.9f, 0.5f, -16.0f}, false},
-      {"in front of the goal line, past the net", {2.5f, 0.5f, 19.0f}, {1.5f, 0.5f, 19.0f}, false},
-      {"into the goal through its mouth", {0.0f, 0.5f, 19.5f}, {0.0f, 0.5f, 20.5f}, false},
-      {"over the net's back", {0.0f, 2.6f, 20.5f}, {0.0f, 2.6f, 21.8f}, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(map.Crosses(c.from, c.to), c.crosses) << c.what;
-  // The seams were the segment query's gaps: both halves missed there.
-  BrelTriColResBuf hits(8);
-  BrelPhySegment seam(cases[0].from, cases[0].to);
-  EXPECT_EQ(map.Collide(seam, hits, 8), 0);
-  // Other layers are not walls.
-  map.SetCollideLayer(1);
-  EXPECT_FALSE(map.Crosses(cases[6].from, cases[6].to));
 }
