@@ -271,6 +271,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       if (running != !check->returned && res.desyncFrame == 0) res.desyncFrame = frame;
     }
     if (running && frame == o.dumpAt) live.mode.World().Dump(res.dump);
+    if (running && o.afterFrame) o.afterFrame(live.mode.World(), frame);
     if (hashed) {
       res.finalHash = hash;
       const CMatchWorld& w = live.mode.World();

@@ -62,6 +62,9 @@ struct SMatchSimOptions {
   // Non-empty: changes the match set-up before the world is built (room
   // name and type, the players' looks and names).
   std::function<void(SMatchSetup&)> adjustSetup;
+  // Non-empty: sees the live world after each of its running frames (a
+  // check over the whole match, e.g. where every figure stands).
+  std::function<void(const CMatchWorld&, uint32_t frame)> afterFrame;
 };
 
 // What the frame loop cost: its CPU time and its heap allocations (those
