@@ -431,19 +431,7 @@ void CBallPointer::Place(float x, float y) {
 SHudBox CBallPointer::Box() const {
   // The arrow's corners where its transform puts them about the screen's
   // centre, moved to the plates' top-left origin.
-  const BrelVec4 xy = GetXY();
-  const BrelMat4& m = GetMatrix();
-  const float cx = brelhud::Screen().width * 0.5f, cy = -brelhud::Screen().height * 0.5f;
-  SHudBox b{1e30f, -1e30f, -1e30f, 1e30f};
-  for (const BrelVec3& c : {BrelVec3(xy.x, xy.y, 0), BrelVec3(xy.z, xy.y, 0), BrelVec3(xy.z, xy.w, 0),
-                            BrelVec3(xy.x, xy.w, 0)}) {
-    const BrelVec3 p = m.TransformPoint(c);
-    b.left = std::min(b.left, cx + p.x);
-    b.right = std::max(b.right, cx + p.x);
-    b.top = std::max(b.top, cy + p.y);
-    b.bottom = std::min(b.bottom, cy + p.y);
-  }
-  return b;
+  return SHudBox::Around(GetMatrix(), GetXY(), brelhud::Screen().width * 0.5f, -brelhud::Screen().height * 0.5f);
 }
 
 // ---------------------------------------------------------------- minimap

@@ -5,6 +5,7 @@
 // the screen border and the coach's shooting hint. Each reads the match
 // through an IHudMatchView every frame and allocates nothing after
 // construction.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -145,6 +146,20 @@ class CCameraTypeIndicator : public CHudBase {
 struct SHudBox {
   float left = 0, top = 0, right = 0, bottom = 0;
   bool Meets(const SHudBox& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  // The box round a rectangle's corners (left, top, right, bottom in xy)
+  // taken through m, moved by (ox, oy).
+  static SHudBox Around(const BrelMat4& m, const BrelVec4& xy, float ox, float oy) {
+    SHudBox b{1e30f, -1e30f, -1e30f, 1e30f};
+    for (const BrelVec3& c : {BrelVec3(xy.x, xy.y, 0), BrelVec3(xy.z, xy.y, 0), BrelVec3(xy.z, xy.w, 0),
+                              BrelVec3(xy.x, xy.w, 0)}) {
+      const BrelVec3 p = m.TransformPoint(c);
+      b.left = std::min(b.left, ox + p.x);
+      b.right = std::max(b.right, ox + p.x);
+      b.top = std::max(b.top, oy + p.y);
+      b.bottom = std::min(b.bottom, oy + p.y);
+    }
+    return b;
+  }
 };
 
 // An arrow at the screen border towards the ball while it is off screen,

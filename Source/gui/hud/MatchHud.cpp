@@ -95,16 +95,7 @@ void CMatchHud::AddPlates(const BrelHierarchy& node, const BrelMat4& world) {
       // The rectangle's corners about its alignment's anchor (3 * column + row).
       const int a = rect->GetAlignment() >= 0 && rect->GetAlignment() <= 8 ? rect->GetAlignment() : 0;
       const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
-      const BrelVec4 xy = rect->GetXY();
-      SHudBox b{1e30f, -1e30f, -1e30f, 1e30f};
-      for (const BrelVec3& q : {BrelVec3(xy.x, xy.y, 0), BrelVec3(xy.z, xy.w, 0), BrelVec3(xy.x, xy.w, 0),
-                                BrelVec3(xy.z, xy.y, 0)}) {
-        const BrelVec3 p = m.TransformPoint(q);
-        b.left = std::min(b.left, ax + p.x);
-        b.right = std::max(b.right, ax + p.x);
-        b.top = std::max(b.top, ay + p.y);
-        b.bottom = std::min(b.bottom, ay + p.y);
-      }
+      const SHudBox b = SHudBox::Around(m, rect->GetXY(), ax, ay);
       if (b.right > b.left && b.top > b.bottom) m_plates.push_back(b);
     }
     AddPlates(*c, m);
