@@ -392,10 +392,14 @@ void CStageResult::LookUp() {
 void CStageResult::Outcome() {
   for (int s = 0; s < 6; ++s) {
     if (!m_podium[s].present) continue;
+    // The row's outcome as the server codes it for every reader of the
+    // result (0 won, 1 lost, 2 drawn): a winner celebrates with the broad
+    // smile, a drawn side keeps the raised pose with the plain face, a loser
+    // (or a code nobody knows) hangs his head.
     const int o = m_model.slots[static_cast<size_t>(s)].outcome;
-    const bool win = o == 0 || o == 1;
-    m_podium[s].animation = win ? (s % 2 == 0 ? 20 : 25) : (s % 2 == 0 ? 30 : 35);
-    m_podium[s].face = o == 0 ? 7 : o == 1 ? 1 : 0;
+    const bool raised = o == 0 || o == 2;
+    m_podium[s].animation = raised ? (s % 2 == 0 ? 20 : 25) : (s % 2 == 0 ? 30 : 35);
+    m_podium[s].face = o == 0 ? 7 : o == 2 ? 1 : 0;
   }
 }
 

@@ -471,7 +471,7 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
       if (guard == 1 && GuiQuery::IsVisible("gui_result_sp")) badges[code] = badge();
       if (code == 4 && guard == 1) {
         EXPECT_EQ(st->Podium(0).animation, 20);  // a win... of row 0's outcome 0
-        EXPECT_EQ(st->Podium(3).animation, 35);
+        EXPECT_EQ(st->Podium(3).animation, 25);  // row 3's draw keeps the raised pose
       }
       if (code == 8 && guard == 1) {
         EXPECT_TRUE(st->Podium(0).forward);
@@ -553,14 +553,16 @@ TEST_F(ResultScreen, ReplayAndEventChannel) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring"));
 }
 
-// The podium's outcome reaction reads each row's outcome byte: 0 the win
-// with face frame 7, 1 the win with face frame 1, any other value the loss
-// with face frame 0; even slots play the left variant, odd slots the right.
+// The podium's outcome reaction reads each row's outcome byte as the
+// server codes it for the match's end and the records too (0 won, 1 lost,
+// 2 drawn): the win with face frame 7, the loss with face frame 0, a draw
+// the raised pose with face frame 1, an unknown code the loss; even slots
+// play the left variant, odd slots the right.
 TEST_F(ResultScreen, ThePodiumReadsEachOutcomeCode) {
   const struct {
     uint8_t outcome;
     int32_t even, odd, face;
-  } cases[] = {{0, 20, 25, 7}, {1, 20, 25, 1}, {2, 30, 35, 0}, {7, 30, 35, 0}, {255, 30, 35, 0}};
+  } cases[] = {{0, 20, 25, 7}, {1, 30, 35, 0}, {2, 20, 25, 1}, {7, 30, 35, 0}, {255, 30, 35, 0}};
   for (const auto& c : cases) {
     for (int row = 0; row < 6; ++row) setup.result[338 + row] = c.outcome;
     auto st = Open(Inputs());
