@@ -434,6 +434,10 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "chatting_02": ["%s_%s" % (f, k) for f in CHAT_FUNCTIONS for k in ("normal", "on", "gray")],
              # The quest rows' difficulty grades, level 1 to 5.
              "status_08": ["d", "c", "b", "a", "s"],
+             # The result's rank grade letters: S to C in one set, D in the
+             # small digits' set.
+             "result_05": ["s", "a", "b", "c"],
+             "result_06": ["d"],
              # The club creation's step titles, the current step's and the others'.
              "club_10": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
              "club_11": ["step%d_title_%s" % (k, h) for k in range(1, 5) for h in "ab"],
@@ -457,6 +461,8 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               ("quest_02", "group_"): (86.0, 54.0),
               # The quest rows' round grade marks.
               ("status_08", ""): (48.0, 48.0),
+              # The result's grade letters, round marks like the quest rows'.
+              ("result_05", ""): (64.0, 64.0), ("result_06", "d"): (64.0, 64.0),
               # The emotion faces, 32 x 32 each.
               ("face_all", ""): (64.0, 64.0),
               # The mission list's row icons, drawn 32 x 32, and its kind
@@ -1757,7 +1763,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
                 cv.digit(low, x + ix + dx, y + iy + dy, w - 2 * ix, h - 2 * iy, (20, 25, 40, 255))
         cv.digit(low, x + ix, y + iy, w - 2 * ix, h - 2 * iy, (255, 236, 160, 255))
         return True
-    if (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "quest_08" and low in ("img_new", "img_hot")):
+    grade = (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "result_05" and low in "sabc" and len(low) == 1) \
+        or (set_name, low) == ("result_06", "d")
+    if grade or (set_name == "quest_08" and low in ("img_new", "img_hot")):
         quest_mark(cv, low, x, y, w, h)
         return True
     if set_name == "quest_02" and low.startswith("group_"):

@@ -176,10 +176,12 @@ void CStageResult::Init() {
                "items %d\n",
                yb::Utf16ToUtf8(me.name).c_str(), me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials,
                me.items);
-    const int g = me.grade;
+    // A grade past D reads as D, from D's own set.
+    const int g = me.grade >= 0 && me.grade <= 4 ? me.grade : 4;
     char image[48];
-    std::snprintf(image, sizeof image, "set:result_%02d image:%c", g == 4 ? 6 : 5, "sabcd"[g >= 0 && g <= 4 ? g : 4]);
+    std::snprintf(image, sizeof image, "set:result_%02d image:%c", g == 4 ? 6 : 5, "sabcd"[g]);
     Image("gui_result_rank_grade", image);
+    BREL_Print("result screen: own grade %c (%s)\n", "SABCD"[g], image);
   }
   const int32_t g0 = m.block.goals[0], g1 = m.block.goals[1];
   Image("gui_result_result_blue_winlost", g0 == g1 ? "set:result_02 image:draw" : g0 > g1 ? "set:result_01 image:win" : "set:result_03 image:lose");

@@ -981,6 +981,28 @@ TEST_F(ShippedDataTest, TheMissionListHasAPictureForEveryRow) {
   f.Report();
 }
 
+// The result's rank grades each have a picture of their own where the
+// screen names them: S, A, B and C in result_05, D in result_06, the sets
+// listed in the scheme the screens load.
+TEST_F(ShippedDataTest, EveryRankGradeHasItsOwnPicture) {
+  Findings f;
+  std::map<std::string, std::string> shownBy;  // a cell's pixels -> the grade showing them
+  for (const auto& [set, image] : {std::pair{"result_05", "s"}, {"result_05", "a"}, {"result_05", "b"},
+                                   {"result_05", "c"}, {"result_06", "d"}}) {
+    std::string pixels, error;
+    if (!CellPixels(set, image, pixels, error)) {
+      f.Add(error);
+      continue;
+    }
+    const auto [first, fresh] = shownBy.emplace(pixels, image);
+    if (!fresh) f.Add(std::string("grade ") + image + " shows the same picture as " + first->second);
+  }
+  const std::string scheme = ReadAll(Res() / "1033" / "gui" / "GUI_scheme4.xml");
+  for (const char* set : {"result_05", "result_06"})
+    if (scheme.find("Name=\"" + std::string(set) + "\"") == std::string::npos) f.Add(std::string("the scheme lacks ") + set);
+  f.Report();
+}
+
 // No shipped mission plays itself: the person plays every process.
 TEST_F(ShippedDataTest, NoMissionPlaysItself) {
   std::map<int32_t, std::string> names;

@@ -239,6 +239,26 @@ TEST_F(ResultScreen, InitFillsTheBoards) {
   EXPECT_FALSE(st->Podium(1).present);
 }
 
+// The own row's grade shows as its letter: S to C from result_05, D from
+// result_06; a grade past D reads as D.
+TEST_F(ResultScreen, TheOwnGradeShowsItsLetter) {
+  const struct {
+    uint8_t grade;
+    const char* image;
+  } cases[] = {{0, "set:result_05 image:s"}, {1, "set:result_05 image:a"}, {3, "set:result_05 image:c"},
+               {4, "set:result_06 image:d"}, {9, "set:result_06 image:d"}};
+  for (const auto& c : cases) {
+    setup.result[268 + 0] = c.grade;  // the local player's row
+    setup.result[268 + 3] = 1;        // another row's grade is not his
+    auto st = Open(Inputs());
+    EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_grade", "Image"), c.image) << int(c.grade);
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
 // Each side's plate on the result board shows the colour of the jersey
 // the shipped kits dress that side in, and the labels that say what the
 // board's counters count are there; the Continue button goes on once, on
