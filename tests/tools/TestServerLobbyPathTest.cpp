@@ -607,9 +607,23 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
     EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), ids[row]) << row;
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 40 + 2 * row), goals[row]) << row;
     EXPECT_EQ(b[338 + row], outcome[row]) << row;
-    // Star points gained: the member's loss gives 150, the computers none.
-    EXPECT_EQ(yb::LoadLE<int32_t>(b + 64 + 4 * row), row == 0 ? 150 : 0) << row;
+    // Star points gained: the member's loss gives 150 and his first place
+    // as attacker the shipped table's 300 (mode 0, six players); the
+    // computers none.
+    EXPECT_EQ(yb::LoadLE<int32_t>(b + 64 + 4 * row), row == 0 ? 150 + 300 : 0) << row;
+    // The grade by the player award's value (B from 100, D below 50).
+    EXPECT_EQ(b[268 + row], row == 0 || row == 1 || row == 3 ? 2 : 4) << row;
+    // A loss's quarter of the default rewards for the member, nothing for
+    // the computers; no new level of the scenario's table.
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 148 + 2 * row), row == 0 ? 24 / 4 : 0) << row;
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 160 + 2 * row), row == 0 ? 48 / 4 : 0) << row;
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 256 + 2 * row), 0) << row;
   }
+  // The club's rewards by side: the loser's quarter, the winner's whole.
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 6), 30 / 4);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 8), 30);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 10), 120 / 4);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 12), 120);
   // The awards from what the rows did: the two scorers (a tie goes to the
   // earlier row), the one assister and nobody for the defender; the best
   // player's 50 for the win puts the winning side's scorer and assister
@@ -635,7 +649,7 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   c.SendRequest3015(7001);
   ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
   const uint8_t* record = c.characters[7001].data();
-  EXPECT_EQ(yb::LoadLE<int32_t>(record + 104), 500 + 150);
+  EXPECT_EQ(yb::LoadLE<int32_t>(record + 104), 500 + 150 + 300);
   // The match counts in the record: a game more, lost, with the goal scored.
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 116), 10u + 1);  // games
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);       // wins
@@ -647,12 +661,15 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
 
 // A match nobody scored in is a draw for every row (outcome 2, the draw's
 // star points and a draw in the record), and with nothing done no award
-// names a row.
+// names a row; the draw gives half the scenario's rewards, and the
+// member's experience passing a threshold of the level table names the
+// level reached.
 TEST(TestServerLobbyPath, AGoallessMatchIsADrawWithoutAwards) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
   ASSERT_TRUE(server.Start(std::string(kScenario) +
-                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\n"));
+                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\n"
+                           "character 7001 exp 280\nmatch_rewards 40 100 20 60\n"));
   LobbyClient c;
   ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
   c.SendJoinRoom(11, nullptr);
@@ -671,6 +688,13 @@ TEST(TestServerLobbyPath, AGoallessMatchIsADrawWithoutAwards) {
   const uint8_t* b = result->data() + 2;
   for (int row = 0; row < 6; ++row) EXPECT_EQ(b[338 + row], 2) << row;
   EXPECT_EQ(yb::LoadLE<int32_t>(b + 64), 300);
+  for (int row = 0; row < 6; ++row) EXPECT_EQ(b[268 + row], 4) << row;  // grade D: nothing done
+  for (size_t at : {6, 8}) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), 20) << at;
+  for (size_t at : {10, 12}) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), 50) << at;
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 148), 10);
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 160), 30);
+  // 280 + the draw's 40 passes the table's 300: level 3.
+  EXPECT_EQ(yb::LoadLE<int16_t>(b + 256), 3);
   for (size_t at = 322; at <= 336; at += 2) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), -1) << at;
   for (size_t at = 274; at < 322; at += 2) EXPECT_EQ(yb::LoadLE<int16_t>(b + at), 0) << at;
   c.characters.clear();

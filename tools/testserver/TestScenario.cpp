@@ -264,6 +264,13 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       coins = static_cast<int32_t>(v);
     } else if (key == "level_up_price" && one(0, 0xFFFF)) {
       levelUpPrice = static_cast<uint16_t>(v);
+    } else if (key == "match_rewards") {
+      long long n[4] = {};
+      for (size_t i = 0; i < 4; ++i)
+        if (args.size() != 4 || !ToInt(args[i], 0, 0x7FFF, n[i]))
+          return fail("expected: match_rewards CLUB_POINTS CLUB_COINS PLAYER_POINTS PLAYER_VALUE");
+      matchRewards = {static_cast<int16_t>(n[0]), static_cast<int16_t>(n[1]), static_cast<int16_t>(n[2]),
+                      static_cast<int16_t>(n[3])};
     } else if (key == "mission_state") {
       long long id = 0, medal = 0, result = 0;
       if (args.size() != 3 || !ToInt(args[0], 0, 68, id) || !ToInt(args[1], 0, 2, medal) ||

@@ -128,6 +128,14 @@ struct TestScenario {
   std::vector<MailLine> mails;
   int32_t coins = 0;
   uint16_t levelUpPrice = 1;  // full stars a level-up costs
+  // What a match's result gives a member of the side that won it
+  // (`match_rewards`): its club points and club coins (the side's), the
+  // member's player points and player value; a draw gives half, a loss a
+  // quarter.
+  struct MatchRewards {
+    int16_t clubPoints = 30, clubCoins = 120, playerPoints = 24, playerValue = 48;
+  };
+  MatchRewards matchRewards;
   // Missions the characters have played: the medal (0 gold, 1 silver,
   // 2 bronze) and the own result, by mission id.
   struct MissionState {

@@ -8,6 +8,7 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "Platform/ExeDirectory.h"
 #include "TestBody.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
@@ -1346,22 +1347,81 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     yb::StoreLE<int32_t>(result.data() + 16 + 4 * row, rowIds[row]);
     for (size_t k = 0; k < 7; ++k) yb::StoreLE<int16_t>(result.data() + kCountAt[k] + 2 * row, rowCounts[row][k]);
   }
+  // The award places' star points: the plain values of the game data's
+  // bonus table for the room's mode, at the match's size (up to two
+  // players, four, six).
+  const auto bonus = BonusStarPoints().find(RoomModeOf(r));
+  int players = 0;
+  for (int32_t id : rowIds) players += id != 0 ? 1 : 0;
+  const int size = players <= 2 ? 0 : players <= 4 ? 1 : 2;
+  static constexpr size_t kFirstRowAt[4] = {322, 326, 324, 328};  // attacker, assist, defender, player
+  const TestScenario::MatchRewards& reward = m_scenario.matchRewards;
+  // A win gives the scenario's rewards whole, a draw half, a loss a quarter.
+  const auto share = [](int16_t v, uint8_t outcome) {
+    return static_cast<int16_t>(outcome == 0 ? v : outcome == 2 ? v / 2 : v / 4);
+  };
+  for (int t = 0; t < 2; ++t) {
+    const uint8_t outcome = side[0] == side[1] ? 2 : side[t] > side[1 - t] ? 0 : 1;
+    yb::StoreLE<int16_t>(result.data() + 6 + 2 * t, share(reward.clubPoints, outcome));
+    yb::StoreLE<int16_t>(result.data() + 10 + 2 * t, share(reward.clubCoins, outcome));
+  }
   // Each row's outcome; a member's star points gained by it (the computer
   // players gain none).
   for (int row = 0; row < 6; ++row) {
     const uint8_t outcome = outcomeOf[static_cast<size_t>(row)];
     result[338 + row] = outcome;
-    if (!r.slots[static_cast<size_t>(row)]) continue;
-    // The gain and the pieces it is made of: two thirds for the match
-    // played (part 2), the rest for the ranking (part 1).
-    const int32_t gained = kStarPointsGained[outcome];
-    yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, gained);
-    // The experience the match gave (the record asked for afterwards holds it).
-    yb::StoreLE<int16_t>(result.data() + 244 + 2 * row, kExperienceGained[outcome]);
-    yb::StoreLE<int32_t>(result.data() + 196 + 4 * row, gained * 2 / 3);
-    yb::StoreLE<int32_t>(result.data() + 172 + 4 * row, gained - gained * 2 / 3);
+    // The grade by the row's player award value: S from 300, A from 200,
+    // B from 100, C from 50, else D.
+    const int16_t all = yb::LoadLE<int16_t>(result.data() + 310 + 2 * row);
+    result[268 + row] = all >= 300 ? 0 : all >= 200 ? 1 : all >= 100 ? 2 : all >= 50 ? 3 : 4;
+    auto member = m_peers.find(r.slots[static_cast<size_t>(row)]);
+    if (!r.slots[static_cast<size_t>(row)] || member == m_peers.end()) continue;
+    // The gain and the pieces it is made of: of the match's own, two thirds
+    // for the match played (part 2), the rest for the ranking (part 1); the
+    // award places' star points on top.
+    const int32_t base = kStarPointsGained[outcome];
+    int32_t awards = 0;
+    if (bonus != BonusStarPoints().end())
+      for (int a = 0; a < 4; ++a)
+        for (int place = 0; place < 2; ++place)
+          if (yb::LoadLE<int16_t>(result.data() + kFirstRowAt[a] + 8 * static_cast<size_t>(place)) == row)
+            awards += bonus->second.Get(a, 2 * size + place);
+    yb::StoreLE<int32_t>(result.data() + 64 + 4 * row, base + awards);
+    // The experience the match gave (the record asked for afterwards holds
+    // it) and, when it reaches a new level of the scenario's table, that level.
+    const int16_t experience = kExperienceGained[outcome];
+    yb::StoreLE<int16_t>(result.data() + 244 + 2 * row, experience);
+    const int64_t before = PlayedCharacter(member->second.character).experience;
+    const int32_t levelBefore = LevelOf(before), levelAfter = LevelOf(before + experience);
+    yb::StoreLE<int16_t>(result.data() + 256 + 2 * row, static_cast<int16_t>(levelAfter > levelBefore ? levelAfter : 0));
+    yb::StoreLE<int32_t>(result.data() + 196 + 4 * row, base * 2 / 3);
+    yb::StoreLE<int32_t>(result.data() + 172 + 4 * row, base - base * 2 / 3);
+    yb::StoreLE<int16_t>(result.data() + 148 + 2 * row, share(reward.playerPoints, outcome));
+    yb::StoreLE<int16_t>(result.data() + 160 + 2 * row, share(reward.playerValue, outcome));
   }
   return result;
+}
+
+const std::map<int32_t, SBonusStarPoint>& CTestServer::BonusStarPoints() const {
+  if (!m_bonusRead) {
+    m_bonusRead = true;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string path = std::string(dir) + "/Resource/xml/BonusStarPoint.xml";
+    // Without the table (none read) the award places add nothing.
+    if (!LoadBonusStarPoint(path, m_bonus)) m_bonus.clear();
+  }
+  return m_bonus;
+}
+
+// The level of an experience by the scenario's table, as the client
+// reckons it (1 without a table).
+int32_t CTestServer::LevelOf(int64_t experience) const {
+  if (!m_scenario.levelTableOn || experience <= 0) return 1;
+  int32_t level = 0;
+  for (int32_t threshold : m_scenario.levelTable)
+    if (threshold <= experience) ++level;
+  return level;
 }
 
 void CTestServer::SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload) {
@@ -1520,7 +1580,14 @@ void CTestServer::TickMatches() {
             Log("room %u: result row %d, player %d: goals %d, assists %d, passes %d, steals %d, pushes %d, "
                 "specials %d, items %d, experience %d",
                 key, row, id, at(40), at(52), at(100), at(112), at(124), at(88), at(136), at(244));
+          if (id != 0)
+            Log("room %u: result row %d rewards: star points %d, grade %u, player points %d, player value %d, "
+                "level-up %d", key, row, yb::LoadLE<int32_t>(result.data() + 64 + 4 * row), result[268 + row],
+                at(148), at(160), at(256));
         }
+        Log("room %u: result club points %d/%d, club coins %d/%d", key, yb::LoadLE<int16_t>(result.data() + 6),
+            yb::LoadLE<int16_t>(result.data() + 8), yb::LoadLE<int16_t>(result.data() + 10),
+            yb::LoadLE<int16_t>(result.data() + 12));
         {
           const auto row = [&result](size_t at) { return yb::LoadLE<int16_t>(result.data() + at); };
           Log("room %u: awards (first/second row): attacker %d/%d, assist %d/%d, defender %d/%d, player %d/%d", key,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "TestScenario.h"
+#include "data/BonusTables.h"
 #include "TestServerCoop.h"
 
 class CNetListenSocket;
@@ -359,6 +360,11 @@ class CTestServer {
   // co-op room).
   std::vector<int32_t> m_aiListIndices;
   bool m_aiListRead = false;
+  // The game data's bonus star points by mode (read once; empty: none).
+  const std::map<int32_t, SBonusStarPoint>& BonusStarPoints() const;
+  mutable bool m_bonusRead = false;
+  mutable std::map<int32_t, SBonusStarPoint> m_bonus;
+  int32_t LevelOf(int64_t experience) const;
   const std::vector<int32_t>& AiListIndices();
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out
