@@ -18,7 +18,10 @@
 # a match of more than two) and add up to it; the award
 # values' rows stand on their plate under their places' headings; each
 # award place the server's result gives a row names a player, the others
-# "None"; the ranking shows its experience gauge and gain.
+# "None"; the ranking shows its experience gauge and gain, the own grade
+# and the person's figure stepped forward with his name; the badges show
+# the club coins and points and the player value and points the server's
+# result gave.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
@@ -166,6 +169,42 @@ if [ "${#SHOTS[@]}" -ge 6 ]; then
     { echo "$JOB: the ranking shows no experience gain" >&2; status=1; }
 else
   echo "$JOB: no picture of the ranking" >&2
+  status=1
+fi
+# What the result gives besides star points, as the server's result has it
+# for the person (row 0, side 0): the first badge's picture shows his
+# side's club coins and club points, the ranking's his player value and
+# player points, each read from its badge's digits (576, 174 and 228 of
+# the GUI, the digits from 649 across).
+slog="$BIN/room_exit_window.server.log"
+read -r cpoints ccoins < <(sed -n 's/^.*result club points \(-*[0-9]*\)\/-*[0-9]*, club coins \(-*[0-9]*\)\/.*$/\1 \2/p' "$slog" | tail -1)
+read -r ppoints pvalue < <(sed -n 's/^.*result row 0 rewards: .*player points \(-*[0-9]*\), player value \(-*[0-9]*\),.*$/\1 \2/p' "$slog" | tail -1)
+figure() {  # picture, the badge's top (of 600): the number its digits show
+  "$BIN/imagecheck" --figure $((w * 649 / 800)) $(($2 * h / 600)) $((w * 122 / 800)) $((h * 38 / 600)) 5 255 255 255 60 "$1" |
+    sed -n 's/^.*: figure \([0-9]*\)$/\1/p'
+}
+if [ "${#SHOTS[@]}" -ge 6 ] && [ -n "${ccoins:-}" ] && [ -n "${pvalue:-}" ]; then
+  shown="$(figure "${SHOTS[0]}" 179) $(figure "${SHOTS[0]}" 233) $(figure "${SHOTS[5]}" 179) $(figure "${SHOTS[5]}" 233)"
+  read -r a b c d <<<"$shown"
+  echo "$JOB: the badges show club coins ${a:-?}, club points ${b:-?}, player value ${c:-?}, player points ${d:-?}; the server gave $ccoins, $cpoints, $pvalue, $ppoints"
+  [ -n "${d:-}" ] && [ $((10#$a)) -eq "$ccoins" ] && [ $((10#$b)) -eq "$cpoints" ] && [ $((10#$c)) -eq "$pvalue" ] &&
+    [ $((10#$d)) -eq "$ppoints" ] && [ "$ccoins" -gt 0 ] && [ "$pvalue" -gt 0 ] ||
+    { echo "$JOB: the result's club and player rewards are not shown as the server gave them" >&2; status=1; }
+  # The person's own figure steps forward at the end, left of the boards,
+  # his name over it in his side's colour; nobody stands there before.
+  "$BIN/imagecheck" --colour 40 80 200 40 $((w * h / 4000)) --box $((w * 50 / 800)) $((h * 150 / 600)) \
+    $((w * 138 / 800)) $((h * 50 / 600)) "${SHOTS[5]}" >/dev/null ||
+    { echo "$JOB: the person's named figure does not stand forward beside the ranking" >&2; status=1; }
+  "$BIN/imagecheck" --colour 40 80 200 40 $((w * h / 4000)) --box $((w * 50 / 800)) $((h * 150 / 600)) \
+    $((w * 138 / 800)) $((h * 50 / 600)) "${SHOTS[0]}" >/dev/null &&
+    { echo "$JOB: a name stands at the forward place before anybody steps forward" >&2; status=1; }
+  # The own grade's round mark (its dark rim, whatever the letter) at the
+  # ranking's lower left.
+  "$BIN/imagecheck" --colour 30 30 40 40 $((w * h / 8000)) --box $((w * 212 / 800)) $((h * 356 / 600)) \
+    $((w * 40 / 800)) $((h * 36 / 600)) "${SHOTS[5]}" >/dev/null ||
+    { echo "$JOB: the ranking shows no grade" >&2; status=1; }
+else
+  echo "$JOB: no rewards to look for (pictures ${#SHOTS[@]}, the server's values ${ccoins:-?} ${pvalue:-?})" >&2
   status=1
 fi
 exit "$status"

@@ -138,6 +138,7 @@ void CStageResult::Init() {
       const std::string icon = m_host.RankIcon(m_host.LevelByExp(m_expAfter));
       Image("gui_result_levelup_emblem", "set:" + icon + " image:" + icon);
       Digits("gui_result_levelup_num%d", Cap(s.levelUp, 999), 3, 2, -1, "set:result_03 image:%01d");
+      BREL_Print("result screen: level up to %d, level-up value %03d\n", m_host.LevelByExp(m_expAfter), Cap(s.levelUp, 999));
     }
   }
 
@@ -464,6 +465,7 @@ void CStageResult::SpBadges(int32_t a, const char* aImage, int32_t b, const char
     int div = 1;
     for (int d = 1; d <= 5; ++d, div *= 10)
       Image(F("gui_result_sp%d_num_%d", next, d), F("set:result_06 image:%d", (Cap(v, 99999) / div) % 10));
+    BREL_Print("result screen: sp badge %d %s %05d\n", next, image, Cap(v, 99999));
     ++next;
   }
 }
