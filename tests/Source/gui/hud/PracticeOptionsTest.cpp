@@ -97,7 +97,7 @@ TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
     int kind;
     const char* note;  // the one shown, none in a mission
     const char* says;  // a piece of its text
-  } cases[] = {{1, notes[0], "Left Shift+Esc quits"},
+  } cases[] = {{1, notes[0], "Left Shift+Esc quits the whole game"},
                {2, notes[1], "use Stop on the practice screen"},
                {3, nullptr, nullptr},
                {4, notes[2], "use Give up on the objectives panel"}};
