@@ -721,6 +721,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   constexpr size_t kGroupLevelAt[4] = {895 + 2, 895 + 1, 895 + 6, 895 + 5};
   for (size_t g = 0; g < 4; ++g) b[kGroupLevelAt[g]] = c.groupLevels[g];
   b[1080] = ClubClassOf(id);
+  b[1081] = m_clubUniformWorn.count(id) != 0 ? 1 : 0;  // shows the club uniform
   if (shop != m_shopCharacters.end())
     for (size_t i = 0; i < shop->second.tickets.size(); ++i)
       yb::StoreLE<uint16_t>(b.data() + 958 + 2 * i, shop->second.tickets[i]);

@@ -720,7 +720,7 @@ void CStageClub::SwitchPage() {
       root = kRoots[4], tab = 3;
       CWidget("gui_club_club_right_cloth_member_root").SetVisible(m_nPageShown == PAGE_UNIFORM);
       CWidget("gui_club_club_right_cloth_leader_root").SetVisible(m_nPageShown == PAGE_UNIFORM_EDIT);
-      if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && Me()->m_aData[164] == 2 ? 2 : 1;
+      if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && shop::CharacterFields::Sex(*Me()) == 2 ? 2 : 1;
       if (m_nPageShown == PAGE_UNIFORM_EDIT) m_nTryOn = 0, m_nTryOnShown = 1;
       m_bRefresh = true;
       break;
