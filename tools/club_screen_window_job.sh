@@ -16,9 +16,11 @@
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled, on the uniform tab the club's figure drawn
 # beside the pages with skin, not the bare body's red, on its forearms,
-# the uniform editor's uppers' icons each in its jersey's colour, and its
-# try-on box and the
-# kick-out question each on its own ground over the page under it.
+# and with the wearer's hair, the uniform editor's uppers' icons each in
+# its jersey's colour and the chosen one's under the table, its try-on
+# box and the
+# kick-out question each on its own ground over the page under it, the
+# tried shirt shaded by the light.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -125,17 +127,27 @@ for arm in "left 450" "right 509"; do
   read -r side x <<< "$arm"
   ! gui_colour 210 30 40 60 $((w * h / 13000)) "$x" 297 15 13 || failed+=("red on the uniform figure's $side forearm")
 done
+# Its head keeps the wearer's own brown hair where the default uniform
+# names none (the head was bare).
+check "uniform figure's hair" gui_colour 90 55 25 30 $((w * h / 4000)) 467 219 41 17
 # The uniform editor's icon table: the boys' uppers each in its own colour,
 # the red jersey's icon red and the blue one's blue (they were alike white
 # outlines).
 use_picture "${shots[6]}"
 check "the red jersey's icon red" gui_colour 200 40 40 40 $((w * h / 4000)) 380 132 52 52
 check "the blue jersey's icon blue" gui_colour 40 80 200 40 $((w * h / 4000)) 446 132 52 52
+# The chosen shirt's icon under the table, not a scrap of it showing
+# between the first row's cells.
+check "the chosen shirt's icon under the icon table" gui_colour 200 40 40 40 $((w * h / 4000)) 409 355 71 72
+! gui_colour 200 40 40 40 30 434 129 9 58 || failed+=("a chosen piece's icon between the icon table's cells")
 # The uniform editor's try-on box on its ground over the icon table (its
 # first row's coloured uppers hidden under it), its OK labelled.
 use_picture "${shots[7]}"
 check "try-on box's ground over the icon table" ground 95 384 160 150 28
 check "try-on box's OK label" dark 380 446 40 24
+# The tried shirt lit from one side: its shaded faces darker than the lit
+# ones (it was one flat patch of its colour).
+check "try-on shirt's shaded side" gui_colour 110 22 22 25 $((w * h / 200)) 309 215 184 168
 # The kick-out question on its ground over the member rows, its Yes and No
 # labelled.
 use_picture "${shots[8]}"

@@ -20,9 +20,10 @@
 # camera's picture shows, and no camera (a goal's shots too) stands
 # inside a stand;
 # a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
-# the labels and kits checked show each team's colour (team 0 blue, team
-# 1 red; the labels the jerseys' own) far more than the other's, and the
-# team counters their jerseys'; every Space press kicked while play was
+# the labels checked show each team's colour (team 0 blue, team 1 red)
+# far more than the other's, the kits checked their own jerseys' colour
+# (the clothes each player wears, whichever his team), and the team
+# counters their teams' colours; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and
 # in the closed chat's game view once sent; after half time the person
 # runs for the ball and a take of the ball gets pictures with its flash's
@@ -292,10 +293,21 @@ near() {
 read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
 PW=${PW:-800} PH=${PH:-600}
 # Each match picture and its record: the own player and the ball in view,
-# each field player's label (text above his head in his jersey's colour,
+# each field player's label (text above his head in his team's colour,
 # Resource/xml/TeamKit.xml) and kit
-# (his team's dark blue or red at his body), for those with nobody else
+# (his jersey's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
+# Each field player's jersey colour by his figure's id, from the line the
+# match logs as it dresses him (the red and the blue jersey models; others
+# are not judged).
+declare -A jersey=()
+while read -r fid upper; do
+  model=$(grep -o "Index=\"$upper\"[^>]* Model=\"[^\"]*\"" "$HERE/../Resource/1033/Export/ItemInfo.xml" | sed 's/.*Model="//; s/"$//')
+  case "$model" in
+    1_top_01) jersey[$fid]=red ;;
+    2_top_02) jersey[$fid]=blue ;;
+  esac
+done < <(plain | sed -n 's/^player .* dressed: .* wears [0-9]* [0-9]* \([0-9]*\) .* as figure \([0-9]*\)$/\2 \1/p')
 hidden=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
@@ -398,8 +410,14 @@ while IFS='|' read -r file view focus; do
     [ "$clear" -eq 1 ] || continue
     read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
       'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
-    own=(40 80 200) other=(200 40 40) ownKit=(30 50 110) otherKit=(110 30 25)
-    [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200) ownKit=(110 30 25) otherKit=(30 50 110)
+    own=(40 80 200) other=(200 40 40)
+    [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200)
+    # The kit is the jersey the figure was dressed in, whichever his team.
+    case "${jersey[$id]:-}" in
+      blue) ownKit=(30 50 110) otherKit=(110 30 25) ;;
+      red) ownKit=(110 30 25) otherKit=(30 50 110) ;;
+      *) ownKit=() ;;
+    esac
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is nor
     # over the special-action bar and the corner plate (from (449, 360) of
@@ -429,7 +447,7 @@ while IFS='|' read -r file view focus; do
     # special-action slots at the bottom left),
     # whose blue reads as team 0's kit, nor one behind a solid stand.
     mine=0 theirs=0
-    if [ "$shows" = in ] && [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; } &&
+    if [ "${#ownKit[@]}" -eq 3 ] && [ "$shows" = in ] && [ $(((Y + 10) * 600 / PH)) -le 535 ] && { [ $(((X + 7) * 800 / PW)) -le 449 ] || [ $(((Y + 10) * 600 / PH)) -le 360 ]; } &&
       { [ $(((X - 7) * 800 / PW)) -ge 240 ] || [ $(((Y + 10) * 600 / PH)) -le 510 ]; }; then
       mine=$(near "${ownKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
       theirs=$(near "${otherKit[@]}" 40 $((X - 7)) $((Y - 10)) 14 20 "$file")
@@ -439,7 +457,7 @@ while IFS='|' read -r file view focus; do
       if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
         kitsRight=$((kitsRight + 1))
       else
-        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team) reads as the other team's colour" >&2
+        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team, ${jersey[$id]} jersey) reads as the other colour" >&2
       fi
     fi
   done
@@ -505,7 +523,7 @@ f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
 [ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || status=1
-echo "$JOB: $labelsRight of $labels labels and $kitsRight of $kits kits checked show their team's colour"
+echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their jersey's"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
 # every one, show it. A run whose takes fell between its pictures (one or

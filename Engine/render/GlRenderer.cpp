@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <filesystem>
 
@@ -487,7 +488,17 @@ void GlRenderer::DrawModel(const ModelDraw& draw, const float* viewProj, bool al
   glUniformMatrix4fv(m_uViewProj, 1, GL_FALSE, viewProj);
   glUniformMatrix4fv(m_uSkin, kSkinSlots, GL_FALSE, &skin[0].m[0][0]);
   glUniform4f(m_uTint, tint.r, tint.g, tint.b, tint.a);
-  glUniform3f(m_uAmbient, m_ambient[0], m_ambient[1], m_ambient[2]);
+  const float* ambient = m_ambient;
+  float own[3];
+  for (const BrelHierarchy* h = draw.place; h; h = h->GetParent())
+    if (const auto* r = dynamic_cast<const BrelRenderable*>(h)) {
+      const uint32_t bits = r->GetRenderState(BrelRenderable::RENDER_STATE_AMBIENT);
+      if (bits == 0) continue;
+      own[0] = own[1] = own[2] = std::bit_cast<float>(bits);
+      ambient = own;
+      break;
+    }
+  glUniform3f(m_uAmbient, ambient[0], ambient[1], ambient[2]);
   glUniform3f(m_uLight, kLight[0], kLight[1], kLight[2]);
   glUniform3f(m_uEye, m_eye[0], m_eye[1], m_eye[2]);
   glUniform1i(m_uMode, shade == Shade::kShadow ? 2 : shade == Shade::kToon ? 1 : 0);

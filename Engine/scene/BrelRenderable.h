@@ -16,6 +16,10 @@ class BrelRenderable : public BrelHierarchy {
   // is not 0.
   static constexpr int RENDER_STATE_TOON = 2;
   static constexpr int RENDER_STATE_CAST_SHADOW = 3;
+  // The ambient light of the models in the node's subtree, as the bits of
+  // a float (0: the scene's): a preview in a fully lit menu shows its
+  // shape by the light's shading instead of one flat colour.
+  static constexpr int RENDER_STATE_AMBIENT = 12;
 
   explicit BrelRenderable(const BrelString& name = BrelString()) : BrelHierarchy(name) {}
   const char* GetRuntimeClass() const override { return "BrelRenderable"; }

@@ -80,14 +80,6 @@ AppearanceSlots CTeamKits::Dress(const int32_t (&parts)[12], int32_t team) const
   if (!m_loaded) return s;
   const SKit& kit = m_kits[team == 0 ? 0 : 1];
   if (!any) return kit.look;
-  // The record's one-piece costume shares its id with the slots it covers:
-  // those take the kit's look once the kit replaces it.
-  const uint32_t upper = s[kSlotUpper], lower = s[kSlotLower];
-  for (int slot : {kSlotHair, kSlotShoes, kSlotPr})
-    if (s[static_cast<size_t>(slot)] != 0 && (s[static_cast<size_t>(slot)] == upper || s[static_cast<size_t>(slot)] == lower))
-      s[static_cast<size_t>(slot)] = kit.look[static_cast<size_t>(slot)];
-  s[kSlotUpper] = kit.upper;
-  s[kSlotLower] = kit.lower;
   // A face is always needed for the skins.
   if (s[kSlotFace] == 0) s[kSlotFace] = kit.look[kSlotFace];
   return s;

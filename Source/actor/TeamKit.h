@@ -1,10 +1,11 @@
 #pragma once
-// What a field player wears in a match: his record's appearance ids in his
-// team's kit. Team 0 plays in the home colours, team 1 in the away colours
-// ("./Resource/xml/TeamKit.xml": each team's jersey and shorts, and the
-// whole look of a player whose record names no parts, such as a computer
-// player without a character). The jersey and shorts replace the record's
-// own, so the two sides can be told apart whatever their players bought.
+// What a field player wears in a match: his record's appearance ids, the
+// clothes the room and the wardrobe show him in. Each team has a kit
+// ("./Resource/xml/TeamKit.xml": its jersey and shorts, its colour, and
+// the whole look of a player whose record names no parts, such as a
+// computer player without a character); the kit dresses only such a
+// player, while the team's colour marks its side on the labels, plates
+// and counters.
 #include <cstdint>
 #include <string>
 
@@ -19,7 +20,8 @@ class CTeamKits {
   bool Load(const std::string& path = kDefaultFile);
   bool Loaded() const { return m_loaded; }
   // The slots a player of `team` (0, anything else 1) wears for his
-  // record's twelve ids.
+  // record's twelve ids: those ids (a face added where they name none),
+  // or the team's look when they name nothing.
   AppearanceSlots Dress(const int32_t (&parts)[12], int32_t team) const;
   // The jersey a team (0, anything else 1) plays in (0: not loaded).
   uint32_t Upper(int32_t team) const { return m_loaded ? m_kits[team == 0 ? 0 : 1].upper : 0u; }

@@ -187,7 +187,8 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
   static constexpr int32_t kNone[12] = {};
   const AppearanceSlots worn = m_kits.Dress(look != nullptr ? look->parts : kNone, team);
   player.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(player));
-  // What he wears, and how much of it the item table knows.
+  // What he wears, how much of it the item table knows, and the figure
+  // the match's views name him by.
   std::string ids;
   int named = 0, known = 0;
   for (uint32_t id : worn) {
@@ -197,9 +198,9 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
     ++named;
     if (GameDataAppearanceItems().Find(id) != nullptr) ++known;
   }
-  BREL_Print("player %s dressed: sex %d, team %d kit, wears %s (%d of %d in the item table)\n",
+  BREL_Print("player %s dressed: sex %d, team %d, wears %s (%d of %d in the item table) as figure %d\n",
              player.CharacterName().c_str(), static_cast<int>(player.sex), static_cast<int>(team), ids.c_str(), known,
-             named);
+             named, static_cast<int>(player.Id()));
 }
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

@@ -324,6 +324,21 @@ TEST_F(CommunityLoopbackTest, FriendAndClubActionsAreAnswered) {
   EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).Disbanding() == 0.0; })) << server.Log();
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6134));
 
+  // In the club's uniform the character shows as others see him (his
+  // member card, his room places) the club's own piece where it bought one
+  // (the blue jersey), the default club uniform elsewhere (boots 1401 over
+  // his own 1402), and his own hair and face, which neither names.
+  g_pGameClient->SendGuildClothBuy(501, 2, 1202);
+  EXPECT_TRUE(Wait([&] { return club->ClubInfos().at(501).Uniform(1, 2) == 1202; })) << server.Log();
+  g_pGameClient->SendGuildClothEquip(1);
+  EXPECT_TRUE(Wait([&] { return Me().m_aData[1081] == 1; })) << server.Log();
+  club->ShowMemberInfo(kA.character);
+  ASSERT_TRUE(Wait([&] { return club->Cards().count(kA.character) != 0; })) << server.Log();
+  const uint8_t* look = club->Cards().at(kA.character).online.data() + CStageClub::kOnlineLookOffset;
+  uint32_t worn[5];
+  for (size_t i = 0; i < 5; ++i) worn[i] = yb::LoadLE<uint32_t>(look + 4 * i);
+  EXPECT_EQ(std::vector<uint32_t>(worn, worn + 5), (std::vector<uint32_t>{1103, 1801, 1202, 1301, 1401}));
+
   g_pGameClient->SendGuildChangeLeader(501, kB.name);
   const auto classOf = [&](int32_t character) {
     for (const SClubMemberInfo& m : club->Members())

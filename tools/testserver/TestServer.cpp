@@ -7,9 +7,11 @@
 #include <ctime>
 
 #include "Platform/ByteOrder.h"
+#include "Platform/ExeDirectory.h"
 #include "Platform/TextConvert.h"
 #include "Platform/ExeDirectory.h"
 #include "TestBody.h"
+#include "data/GuildTables.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
 #include "net/transport/NetConnection.h"
@@ -720,6 +722,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   constexpr size_t kGroupLevelAt[4] = {895 + 2, 895 + 1, 895 + 6, 895 + 5};
   for (size_t g = 0; g < 4; ++g) b[kGroupLevelAt[g]] = c.groupLevels[g];
   b[1080] = ClubClassOf(id);
+  b[1081] = m_clubUniformWorn.count(id) != 0 ? 1 : 0;  // shows the club uniform
   if (shop != m_shopCharacters.end())
     for (size_t i = 0; i < shop->second.tickets.size(); ++i)
       yb::StoreLE<uint16_t>(b.data() + 958 + 2 * i, shop->second.tickets[i]);
@@ -769,7 +772,31 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
   } else if (auto own = m_scenario.items.find(character); own != m_scenario.items.end()) {
     for (const TestScenario::Item& item : own->second) wear(item.itemId, item.position, item.mask);
   }
+  // In the club's uniform the club's pieces go over the own clothes.
+  for (size_t slot = 0; slot < 12; ++slot)
+    if (const int32_t item = ClubUniformItem(character, c.sex, slot); item != 0)
+      put32(168 + 4 * slot, static_cast<uint32_t>(item));
   return b;
+}
+
+int32_t CTestServer::ClubUniformItem(int32_t character, uint8_t sex, size_t slot) const {
+  const int32_t club = ClubOf(character);
+  const auto it = m_scenario.clubs.find(club);
+  if (slot >= 12 || (sex != 1 && sex != 2) || !m_clubUniformWorn.count(character) || it == m_scenario.clubs.end())
+    return 0;
+  if (!m_defaultClubUniformRead) {
+    m_defaultClubUniformRead = true;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    // Without the file a club's uniform shows only the club's own pieces.
+    CGuildTables tables;
+    if (tables.LoadAvatar(std::string(dir) + "/Resource/1033/Export/GUILD_Avatar.xml"))
+      for (int row = 0; row < 2; ++row)
+        if (const int32_t* items = tables.GetAvatarRow(row))
+          for (size_t s = 0; s < 12; ++s) m_defaultClubUniform[static_cast<size_t>(row)][s] = items[s];
+  }
+  const int32_t own = it->second.uniform[static_cast<size_t>(sex - 1) * 12 + slot];
+  return own != 0 ? own : m_defaultClubUniform[static_cast<size_t>(sex - 1)][slot];
 }
 
 CTestServer::Peer* CTestServer::FindPlayer(uint32_t player) {

@@ -365,6 +365,14 @@ class CTestServer {
   mutable bool m_bonusRead = false;
   mutable std::map<int32_t, SBonusStarPoint> m_bonus;
   int32_t LevelOf(int64_t experience) const;
+  // The characters that wear their club's uniform (0x80ab), and the
+  // default club uniform of each sex (GUILD_Avatar.xml, read on first use)
+  // that stands where the club bought no item of its own.
+  std::set<int32_t> m_clubUniformWorn;
+  mutable std::array<std::array<int32_t, 12>, 2> m_defaultClubUniform{};
+  mutable bool m_defaultClubUniformRead = false;
+  // The item a character in its club's uniform shows in a slot (0: his own).
+  int32_t ClubUniformItem(int32_t character, uint8_t sex, size_t slot) const;
   const std::vector<int32_t>& AiListIndices();
   std::map<uint32_t, UdpSeen> m_udpSeen;
   std::set<uint32_t> m_issuedPlayers;  // player ids the login server handed out

@@ -859,6 +859,10 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     case 0x80ab: {  // whether the character wears its club's uniform: told to him
       const uint8_t wear = length > 8 ? body[8] : 0;
       Log("club uniform %s by %d", wear ? "worn" : "put off", me);
+      if (wear != 0)
+        m_clubUniformWorn.insert(me);
+      else
+        m_clubUniformWorn.erase(me);
       Send(link, kClubWearOk, Body().Zeros(4).Put<uint8_t>(wear != 0 ? 1 : 0).Zeros(3).bytes);
       return true;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <bit>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
@@ -719,7 +720,7 @@ void CStageClub::SwitchPage() {
       root = kRoots[4], tab = 3;
       CWidget("gui_club_club_right_cloth_member_root").SetVisible(m_nPageShown == PAGE_UNIFORM);
       CWidget("gui_club_club_right_cloth_leader_root").SetVisible(m_nPageShown == PAGE_UNIFORM_EDIT);
-      if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && Me()->m_aData[164] == 2 ? 2 : 1;
+      if (m_nPageShown == PAGE_UNIFORM) m_nSexTab = Me() && shop::CharacterFields::Sex(*Me()) == 2 ? 2 : 1;
       if (m_nPageShown == PAGE_UNIFORM_EDIT) m_nTryOn = 0, m_nTryOnShown = 1;
       m_bRefresh = true;
       break;
@@ -1432,6 +1433,11 @@ void CStageClub::PaintUniform() {
     m_nUniformSexShown = m_nSexTab;
     uint32_t parts[12];
     for (size_t j = 0; j < 12; ++j) parts[j] = static_cast<uint32_t>(m_shownUniform[static_cast<size_t>(m_nSexTab - 1) * 12 + j]);
+    // A uniform that names no hair or face (the default one names neither)
+    // leaves the wearer's own: the figure keeps a head.
+    if (m_pPlayerModel)
+      for (size_t j : {size_t{0}, size_t{1}})
+        if (parts[j] == 0) parts[j] = m_pPlayerModel->GetParts()[j];
     ShowUniformModel(parts);
     BREL_Print("club: the own club's uniform of sex %d: upper %d, lower %d, pr %d\n", m_nSexTab, info.Uniform(m_nSexTab, 2),
                info.Uniform(m_nSexTab, 3), info.Uniform(m_nSexTab, 5));
@@ -1454,6 +1460,7 @@ void DeletePreview(CGUIPrevRoot*& preview) {
 
 namespace {
 constexpr float kTryOnTilt = 0.45f;  // radians, the top towards the viewer
+constexpr float kTryOnAmbient = 0.55f;
 }  // namespace
 
 void CStageClub::BuildModels() {
@@ -1462,6 +1469,9 @@ void CStageClub::BuildModels() {
   m_pItemPreview = new CGUIPrevRoot;
   // Its box is a pop-up of the widgets' layer (820): the item turns over it.
   m_pItemPreview->SetRenderLayer(825);
+  // Lit less than the menus' full ambient light, so the piece shows its
+  // shape by the light's shading, not as one flat patch of its colour.
+  m_pItemPreview->SetRenderState(BrelRenderable::RENDER_STATE_AMBIENT, std::bit_cast<uint32_t>(kTryOnAmbient));
   if (BrelNode* root = GetRootNode()) root->AddChild(m_pItemPreview);
   m_pItemPreview->Scale(300.0f);
   // Tipped towards the viewer: the 2D layer looks straight on, where a

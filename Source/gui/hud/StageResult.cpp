@@ -239,9 +239,9 @@ void CStageResult::SetState(int state) {
     p.present = true;
     const int32_t sex = r.character.Sex();
     p.animation = sex == 1 ? 0 : sex == 2 ? 10 : -1;
-    // The look part of the block (the twelve part ids from byte 168 on) in
-    // the kit of the player's side, as the match dressed him: even slots
-    // are team 0.
+    // The look part of the block (the twelve part ids from byte 168 on),
+    // as the match dressed him: his own clothes, his side's look when the
+    // block names none (even slots are team 0).
     int32_t own[12];
     for (int i = 0; i < 12; ++i) own[i] = r.character.Part(i);
     p.look = m_kits.Dress(own, r.slot % 2);

@@ -168,11 +168,11 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
   mode.ExitMatch();
 }
 
-// Every field player is dressed from his record's ids in his team's kit,
-// on the shipped item table: his own hair and shoes, the home jersey and
-// shorts for team 0 and the away ones for team 1 (even over a costume that
-// covers both), the team's whole look for a record without ids.
-TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
+// Every field player is dressed from his record's ids, on the shipped item
+// table: the clothes he bought, whichever team he plays for (the room and
+// the wardrobe show him in them), and the team's whole look for a record
+// without ids.
+TEST(GameMode, PlayersWearTheirRecordsLook) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   CGameDataManager* saved = g_pGameDataManager;
   {
@@ -184,11 +184,12 @@ TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
       std::array<int32_t, 12> parts;
     };
     const Seat seats[] = {
-        {0, 1, 0, {1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the away (red) colours bought
+        {0, 1, 0, {1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}},  // the red jersey, on team 0
         {3, 2, 1, {1101, 1801, 1701, 1701, 1402, 0, 0, 0, 0, 0, 0, 0}},  // a tracksuit
         {4, 3, 1, {}},                                                     // no character
+        {1, 4, 1, {1102, 0, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}},      // no face named
     };
-    for (const Seat& s : seats) {
+  for (const Seat& s : seats) {
       SMatchPlayerInfo& p = room.Player(s.slot);
       p.playerId = s.id;
       p.team = s.team;
@@ -205,10 +206,11 @@ TEST(GameMode, PlayersWearTheirRecordsLookInTheirTeamsKit) {
       return p != nullptr ? p->Appearance().Slots() : AppearanceSlots{};
     };
     using S = AppearanceSlots;
-    // Team 0 in the blue home kit, team 1 in the red away kit.
-    EXPECT_EQ(slots(1), (S{1101, 1802, 1202, 1302, 1401, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(slots(2), (S{1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(1), (S{1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(2), (S{1101, 1801, 1701, 1701, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    // Team 1's look (the red away kit), and its face where none is named.
     EXPECT_EQ(slots(3), (S{1101, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(slots(4), (S{1102, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
     // The jersey and the shorts hang under the body's "top" bone.
     auto* home = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
     ASSERT_NE(home, nullptr);

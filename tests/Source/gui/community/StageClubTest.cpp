@@ -16,6 +16,7 @@
 #include "gui/GuiPrevRoot.h"
 #include "data/ItemRecord.h"
 #include "gui/community/StageClub.h"
+#include "gui/shop/ShopCommon.h"
 #include "Source/gui/front/StarPlateCheck.h"
 
 namespace {
@@ -659,7 +660,7 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   CLookResolver looks;
   SetFigureResources(&looks);
   for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(Me().m_aData + 220 + 4 * i, 3000 + static_cast<uint32_t>(i));
-  Me().m_aData[164] = 2;  // a girl: the members' view opens on the girls' uniform
+  shop::CharacterFields::SetSex(Me(), 2);  // a girl: the members' view opens on the girls' uniform
   for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[1][i] = 5000 + i;
   BrelNode* shopNode = GiveSceneNode(*club, "player_shop_node");
   Info();
@@ -707,6 +708,33 @@ TEST_F(StageClubTest, TheFiguresFollowThePages) {
   club->SetState(4);
   EXPECT_EQ(club->PlayerModel(), nullptr);
   EXPECT_EQ(club->UniformModel(), nullptr);
+  SetFigureResources(nullptr);
+}
+
+// The default club uniform names no hair and no face: the members' view
+// dresses its figure in the wearer's own (a head on it, not a bare
+// skeleton's), while the slots the uniform leaves empty otherwise stay so.
+TEST_F(StageClubTest, TheUniformFigureKeepsTheWearersHairAndFace) {
+  CLookResolver looks;
+  SetFigureResources(&looks);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(Me().m_aData + 220 + 4 * i, 3000 + static_cast<uint32_t>(i));
+  shop::CharacterFields::SetSex(Me(), 1);
+  const int32_t uniform[12] = {0, 0, 5002, 5003, 5004, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[0][i] = uniform[i];
+  GiveSceneNode(*club, "player_shop_node");
+  Info();
+  Members(3, 3);
+  club->OnMSG_EquipOK(501, 4001, 7001, 1);  // the club's own face for boys
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->RequestPage(CStageClub::PAGE_UNIFORM);
+  club->Update();
+  ASSERT_NE(club->UniformModel(), nullptr);
+  const FigureParts& parts = club->UniformModel()->GetParts();
+  EXPECT_EQ(parts[0], 3000u) << "the wearer's hair";
+  EXPECT_EQ(parts[1], 4001u) << "the club's face over the wearer's";
+  EXPECT_EQ(parts[2], 5002u);
+  EXPECT_EQ(parts[5], 0u) << "no pr in the uniform, none on the figure";
+  club->SetState(4);
   SetFigureResources(nullptr);
 }
 
@@ -784,7 +812,7 @@ TEST_F(StageClubTest, TheOwnClubsRecordComingLateDressesTheUniformModel) {
   CLookResolver looks;
   SetFigureResources(&looks);
   GiveSceneNode(*club, "player_shop_node");
-  Me().m_aData[164] = 2;
+  shop::CharacterFields::SetSex(Me(), 2);
   for (int i = 0; i < 12; ++i) data->m_Guild.m_aGuildAvatar[1][i] = 5000 + i;
   gui->OpenStage(GUI_STAGE_CLUB, 3);
   std::vector<uint8_t> base(304, 0), limits(28, 0);

@@ -337,9 +337,9 @@ TEST_F(ResultScreen, ExperienceShowsTheGainBelowTheTopLevel) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_result_rank_num2", "Image"), "set:result_03 image:4");
 }
 
-// Each side stands on the podium in the kit it played in: the shipped
-// kits dress the record's look as the match's builder does, team 0 (even
-// slots) in its own colours and team 1 in the other's.
+// Each side stands on the podium in the clothes it played in: the shipped
+// kits dress the record's look as the match's builder does (a record
+// without parts in its side's look; team 0 the even slots).
 TEST_F(ResultScreen, ThePodiumDressesEachSideInItsMatchKit) {
   CTeamKits kits;
   ASSERT_TRUE(kits.Load());
