@@ -12,12 +12,14 @@
 #include "Engine/gui/GuiSystem.h"
 #include "Source/gui/ShippedIcons.h"
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "data/GameSetting.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -99,8 +101,19 @@ class MatchPresentationTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
     BRELGUI::CGuiSystem::Get().Reset();
+    // The program always has its game settings (the players' speeds among
+    // them): every test here runs with them, alone or after a test whose
+    // helpers made them and keep them.
+    if (g_pGameSetting == nullptr) m_setting = std::make_unique<CGameSetting>();
   }
-  void TearDown() override { BRELGUI::CGuiSystem::Get().Reset(); }
+  void TearDown() override {
+    BRELGUI::CGuiSystem::Get().Reset();
+    if (m_setting) {
+      m_setting.reset();
+      g_pGameSetting = nullptr;
+    }
+  }
+  std::unique_ptr<CGameSetting> m_setting;
 };
 
 }  // namespace
@@ -135,10 +148,12 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
     for (int t = 0; t < 2; ++t)
       ASSERT_EQ(pres.Hud()->Counter(t)->Count(), static_cast<uint32_t>(shown.mode.World().Flow().score[t]));
   }
-  // The player parts stand where their players are.
+  // The player parts stand where their players are drawn (a running
+  // player's figure is a step ahead of the position his last step began at).
   const CPlayerPresentation* me = pres.PlayerPart(1);
   const CPlayer* p1 = shown.builder.Context().players.at(1u);
-  EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->Position().x, 1e-4);
+  EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->DrawnPosition().x, 1e-4);
+  EXPECT_NEAR(me->FuryFoot()->GetPosition().z, p1->DrawnPosition().z, 1e-4);
   // An Esc opens the options slot only when one is built; the notice box
   // answers the mode.
   pres.Panels()->ShowNotice(u"Player 2 Unavailable!", 0, "times_12", 0);
