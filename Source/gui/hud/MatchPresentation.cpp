@@ -320,6 +320,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   int32_t Fps() const override { return m_mode.Setup().fps > 0 ? m_mode.Setup().fps : 60; }
   std::u16string Text(int32_t id) const override { return ResText(id); }
   std::string Font() const override { return GuiServices().GetMessageFont(); }
+  Brel2DView* HudView() override { return &m_owner.m_hudView; }
   void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
   bool OptionsMayOpen() const override {
     const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
