@@ -832,6 +832,7 @@ void CMatchPresentation::UpdateFlowShow() {
     const float h = brelhud::Screen().height;
     m_restEffect = ScreenEffect("eff_half_time_rest", 50.0f, false);
     m_restEffect->Translate(BrelVec3(0.0f, h * 0.5f - h * kKickOffHeight, 0.0f));
+    BREL_Print("match presentation: the half-time rest shows\n");
   }
   if (!resting && m_restEffect != nullptr) {
     m_hudView.RemoveChild(m_restEffect);
