@@ -102,6 +102,8 @@ drive() {
   step "kick-off (First)" 120 || return 1
   board_watch &
   WATCHER=$!
+  rest_watch &
+  REST_WATCHER=$!
   # The person rolls the wheel back until the camera stands at its
   # furthest, to see more of the pitch round him.
   zoom_out
@@ -183,6 +185,21 @@ drive() {
       fi
       focusAt=$(console | grep -c '^screenshot: ')
     fi
+    # In the second half's play the pointer rests on the Z slot, then on
+    # the second item slot (usable or not); once the console says its tip
+    # shows, a picture (the checks below look at its box in it). A slot
+    # whose tip did not come (its bar hidden by a goal), or whose picture a
+    # goal's fade may have darkened, is tried again on the next round.
+    if [ -z "$RESULT_AT" ] && seen "kick-off (Second)"; then
+      for slot in "47 553 85" "359 521 93"; do
+        read -r sx sy id <<< "$slot"
+        case " $TIPS_SEEN " in *" $id "*) continue ;; esac
+        n=$(console | grep -c "^tip $id: ")
+        c=$(course)
+        point "$sx" "$sy"
+        more_than "^tip $id: " "$n" 6 && saved_picture && [ "$(course)" = "$c" ] && TIPS_SEEN="$TIPS_SEEN $id"
+      done
+    fi
     # Near the ball in the last picture: Space, a tackle on its holder.
     [ -z "$RESULT_AT" ] && console | grep '^match view:' | tail -1 |
       sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.* ball \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2 \3 \4/p' |
@@ -205,6 +222,7 @@ drive() {
     t=$((t + 1))
   done
   wait "$WATCHER"
+  wait "$REST_WATCHER"
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match was over"
   [ -s "$DOCS/continued" ] && echo "$JOB: back in the room $(($(date +%s) - $(cat "$DOCS/continued"))) s after Continue was pressed"
   picture
@@ -234,6 +252,16 @@ board_watch() {
   raw_seen "Loading state: the cover closes over the result screen" && return 1
   click 604 555
   date +%s > "$DOCS/continued"
+}
+# Half time's rest: from the console's mark of its banner, two pictures
+# (the checks below judge its banner and the count's words in them).
+rest_watch() {
+  until raw_seen "match presentation: the half-time rest shows"; do
+    kill -0 "$CLIENT" 2>/dev/null || return 1
+    raw_seen "kick-off (Second)" && return 1
+    sleep 0.2
+  done
+  saved_picture && sleep 1 && saved_picture
 }
 quick_chat() { xdotool key 1 && sleep 0.5 && picture; }
 # Wheel notches back (button 5), each one step of the camera's distance,
@@ -269,9 +297,11 @@ typed_chat() {
 }
 RESULT_AT=
 WATCHER=
+REST_WATCHER=
 CHAT_SHOT=
 CURSOR_SHOT=
 F2_SENT=0
+TIPS_SEEN=
 drive_client
 status=$?
 shots=("$DOCS"/VORA/*.jpg)
@@ -507,6 +537,54 @@ done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0; e = 0 }
   /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0) "|" (e + 0); f = "" }')
 echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken while the broadcast holds it"
 [ "$goalShown" -eq "$goalPics" ] || status=1
+# The bars' slots show their tips under the pointer, usable or not: a
+# picture saved after each tip's console line (the Z slot's "Special Action
+# [Z]", the second item slot's) has the tip's box where the line says,
+# dark, with its white words (one taken as a goal's fade began may be
+# darkened: each tip once is enough).
+tipPics=0 shown85=0 shown93=0
+while read -r id bx by bw bh file; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  tipPics=$((tipPics + 1))
+  x=$((bx * PW / 800)) y=$((by * PH / 600)) w=$((bw * PW / 800)) h=$((bh * PH / 600))
+  "$BIN/imagecheck" --dark $((x + w / 3)) $((y + h / 3)) $((w / 3)) $((h / 3)) "$file" > /dev/null || continue
+  words=$(near 255 255 255 50 "$x" "$y" "$w" "$h" "$file")
+  [ "${words:-0}" -ge 20 ] || continue
+  [ "$id" = 85 ] && shown85=$((shown85 + 1))
+  [ "$id" = 93 ] && shown93=$((shown93 + 1))
+done < <(plain | awk '/^tip (85|93): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
+    id = substr($2, 1, length($2) - 1)
+    match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/); b = substr($0, RSTART + 5, RLENGTH - 6)
+    gsub(/[,x]/, " ", b); pending = id " " b; next }
+  /^screenshot: / && pending != "" { print pending, $2; pending = "" }')
+echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in $shown85, the item slot's in $shown93"
+[ "$shown85" -ge 1 ] && [ "$shown93" -ge 1 ] || status=1
+# Half time's rest: in the pictures from the console's mark of its banner
+# until the second half, the banner (a navy plate in a gold rim) over the
+# upper middle, its gold never on the own player's name label (60 to 20
+# layout pixels over his head, where the match view's record puts him),
+# and beside the count's seconds under the clock their gold words
+# ("Second half in").
+restPics=0 restUp=0 restClear=0 restWords=0
+while IFS='|' read -r file ox oy; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  restPics=$((restPics + 1))
+  plate=$(near 10 15 41 18 $((PW / 2 - PW * 100 / 800)) $((PH * 27 / 100 - PH * 25 / 600)) $((PW * 200 / 800)) $((PH * 50 / 600)) "$file")
+  [ "${plate:-0}" -ge $((PW * PH / 200)) ] && restUp=$((restUp + 1))
+  lx=$(awk -v x="$ox" -v w="$PW" 'BEGIN { printf "%d", x * w }') ly=$(awk -v y="$oy" -v h="$PH" 'BEGIN { printf "%d", y * h }')
+  onLabel=$(near 242 199 51 40 $((lx - PW * 60 / 800)) $((ly - PH * 60 / 600)) $((PW * 120 / 800)) $((PH * 40 / 600)) "$file")
+  [ "${onLabel:-0}" -lt 30 ] && restClear=$((restClear + 1))
+  words=$(near 255 217 77 60 $((PW * 96 / 800)) $((PH * 133 / 600)) $((PW * 200 / 800)) $((PH * 42 / 600)) "$file")
+  [ "${words:-0}" -ge 30 ] && restWords=$((restWords + 1))
+done < <(plain | awk '/^match presentation: the half-time rest shows/ { rest = 1 } /^match [0-9]*: second half/ { rest = 0 }
+  /^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "" && rest && match($0, / own [-0-9.]+ [-0-9.]+ in;/)) {
+      split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
+echo "$JOB: of $restPics pictures of half time's rest, its banner over the upper middle in $restUp, clear of the own player's name in $restClear, the count's words beside the clock in $restWords"
+# (The rest's last picture may fall in its fade back, the count done.)
+[ "$restPics" -ge 1 ] && [ "$restUp" -ge 1 ] && [ "$restClear" -eq "$restPics" ] && [ "$restWords" -ge 1 ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound of the $playPics outside the goal camera's shots"
 # The wheel's notches took the camera back to its furthest.

@@ -188,6 +188,10 @@ bool TipText(int id, std::u16string& text) {
     return true;
   }
   if (id == 82 || id == 89 || id == 90 || id == 91) return MatchTip(id, text);
+  if (id == CTipsPanel::kCarriedItemTip) {
+    text = TableText(3959);
+    return !text.empty();
+  }
   if (id == 172) {
     if (!g_pGameDataManager) return false;
     text = ChannelText(g_pGameDataManager->m_Account.m_CurChannel);

@@ -204,6 +204,16 @@ def corner_plates(cv, colour):
     cv.ring(249, 249, 6.6, 2, WHITE)
 
 
+def ultra_badge(cv, x0, y0, x1, y1):
+    """The ultra action's picture while the fury gauge is full, behind its
+    slot at the screen's right edge: a gold plate with a burst star, so the
+    slot that lights up reads as the one to press."""
+    cv.vgrad(x0, y0, x1, y1, (255, 214, 70, 230), (230, 110, 20, 230))
+    cv.frame(x0, y0, x1, y1, (255, 245, 200, 255), 2)
+    cx, cy = (x0 + x1) / 2, y0 + (y1 - y0) * 0.3
+    star(cv, cx, cy, min(x1 - x0, y1 - y0) * 0.22, WHITE)
+
+
 def hud_sheets():
     out = os.path.join(ROOT, "interface", "common")
     # Score plate, clock and speech bubble.
@@ -242,6 +252,7 @@ def hud_sheets():
     for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
         cv.ring(229.5, y0 + 17.5, 17, 3, c)
         cv.disc(229.5, y0 + 17.5, 5, c)
+    ultra_badge(cv, 181, 108, 250, 203)
     cv.save(os.path.join(out, "256psd02.png"))
 
     # The team counters: digits and the two plates, each in its team's
@@ -270,6 +281,7 @@ def hud_sheets():
     # Corner plate of the blue team (and the missions).
     cv = Canvas(256, 256)
     corner_plates(cv, BLUE)
+    ultra_badge(cv, 178, 0, 247, 95)
     cv.save(os.path.join(out, "new_blue.png"))
 
     # The full-fury flash, two frames.

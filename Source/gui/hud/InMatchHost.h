@@ -47,6 +47,9 @@ class IInMatchHost {
   virtual int32_t GameTypeCode() const { return 0; }
   virtual std::u16string Text(int32_t id) const { (void)id; return {}; }
   virtual std::string Font() const { return "times_12"; }
+  // The match's HUD 2D view, under which the screens hang pictures of
+  // their own (the ultra action's); null: none.
+  virtual class Brel2DView* HudView() { return nullptr; }
 
   // ---- The mode ----
   virtual void SetWorldInput(bool on) { (void)on; }

@@ -320,6 +320,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
   int32_t Fps() const override { return m_mode.Setup().fps > 0 ? m_mode.Setup().fps : 60; }
   std::u16string Text(int32_t id) const override { return ResText(id); }
   std::string Font() const override { return GuiServices().GetMessageFont(); }
+  Brel2DView* HudView() override { return &m_owner.m_hudView; }
   void SetWorldInput(bool on) override { m_owner.m_worldInput = on; }
   bool OptionsMayOpen() const override {
     const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
@@ -825,7 +826,14 @@ void CMatchPresentation::UpdateFlowShow() {
   }
   // Half time's rest, once its first fade has gone.
   const bool resting = w.Flow().phase == kPhaseHalfTime && tasks.FindByName("HalfTimeStartFade") == nullptr;
-  if (resting && m_restEffect == nullptr) m_restEffect = ScreenEffect("eff_half_time_rest", 50.0f, false);
+  if (resting && m_restEffect == nullptr) {
+    // Over the upper middle, as a half's name at its kick-off: the break's
+    // camera holds the own player under the centre, his name just above it.
+    const float h = brelhud::Screen().height;
+    m_restEffect = ScreenEffect("eff_half_time_rest", 50.0f, false);
+    m_restEffect->Translate(BrelVec3(0.0f, h * 0.5f - h * kKickOffHeight, 0.0f));
+    BREL_Print("match presentation: the half-time rest shows\n");
+  }
   if (!resting && m_restEffect != nullptr) {
     m_hudView.RemoveChild(m_restEffect);
     delete m_restEffect;
@@ -843,6 +851,26 @@ void CMatchPresentation::UpdateFlowShow() {
       m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
       m_hudView.AddChild(m_countDigits[i]);
     }
+  if (counting && m_countCaption == nullptr) {
+    m_countCaption = new Brel2DString("PeriodCountCaption");
+    m_countCaption->Font(g_pGameSetting ? SETTINGS.fontFile : "");
+    m_countCaption->Size(18.0f, 18.0f, -1.0f);
+    m_countCaption->SetColor(1.0f, 0.85f, 0.3f, 1.0f);
+    // Right of the two digits (12 .. 89), on their middle line.
+    m_countCaption->Translate(96.0f, -143.0f, 0.0f);
+    m_hudView.AddChild(m_countCaption);
+  }
+  if (m_countCaption != nullptr) {
+    // Its words change only with the count's kind, never in a warm frame.
+    const int kind = !counting ? m_countCaptionKind : count->Name() == "HalfCount" ? 1 : 2;
+    if (kind != m_countCaptionKind) {
+      std::u16string words = kind == 1 ? ResText(3960) : ResText(3961);
+      if (words.empty()) words = kind == 1 ? u"Second half in" : u"Time left";
+      m_countCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
+      m_countCaptionKind = kind;
+    }
+    m_countCaption->EnableRender(counting);
+  }
   // A half's last seconds tick as they count down, the last six with the
   // second, sharper tick (half time's rest counts silently).
   const int32_t left = counting ? count->Minutes() * 60 + count->Seconds() : -1;
@@ -1071,6 +1099,8 @@ void CMatchPresentation::End() {
   // The flow's pieces go with the HUD view's nodes below.
   m_fadeCover = nullptr;
   m_countDigits[0] = m_countDigits[1] = nullptr;
+  m_countCaption = nullptr;
+  m_countCaptionKind = 0;
   m_countSeen = -1;
   m_clock.fill(nullptr);
   m_clockShown = false;

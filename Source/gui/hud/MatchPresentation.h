@@ -269,6 +269,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The flow's screen pieces (children of the HUD view, freed with it).
   Brel2DRect* m_fadeCover = nullptr;
   Brel2DRect* m_countDigits[2] = {nullptr, nullptr};  // units, tens
+  // What the period count's digits count, beside them: the break's end or
+  // the half's last seconds.
+  Brel2DString* m_countCaption = nullptr;
+  int m_countCaptionKind = 0;  // its words: 0 none yet, 1 the break's, 2 a half's
   int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
   static constexpr int32_t kTickThreshold = 6;
   // The mission clock: tens and units of the minutes, the seconds and the

@@ -5,6 +5,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "gui/GuiServices.h"
+#include "gui/TipsPanel.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/StageGameMessage.h"
 
@@ -66,10 +67,13 @@ void CStageGameItem::SetState(int state) {
       std::snprintf(alpha, sizeof alpha, "%g", 1.0 - 0.3 * i);
       win.SetProperty("Alpha", alpha);
       BRELGUIX::CWidget(Name("game_item_barbutton%d_label", i)).SetUserData(0);
+      // The slot's tooltip: the first slot is the use button's.
+      win.SetUserData(static_cast<uint32_t>(i == 0 ? 83 : CTipsPanel::kCarriedItemTip) * 65536u);
     }
   }
   BRELGUIX::CWidget use("game_item_barbutton0");
   use.SetUserData(83u * 65536u);
+  BRELGUIX::CWidget("game_item_ctrlkey").SetUserData(83u * 65536u);
   use.SetEnabled(false);
   RefreshBar();
 }

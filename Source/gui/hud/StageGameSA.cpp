@@ -6,6 +6,8 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiWindow.h"
+#include "Engine/scene/Brel2DView.h"
+#include "Engine/scene/BrelHud.h"
 #include "gui/GuiServices.h"
 #include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
@@ -67,7 +69,10 @@ CStageGameSA::CStageGameSA(CInMatchPanels& panels)
   RegisterHandler("TipsMove", &m_fnTipsMove);
 }
 
-CStageGameSA::~CStageGameSA() { ReleaseIcons(); }
+CStageGameSA::~CStageGameSA() {
+  ReleaseIcons();
+  if (m_uaGraphic && m_uaGraphic->GetParent()) m_uaGraphic->GetParent()->RemoveChild(m_uaGraphic.get());
+}
 
 const char* CStageGameSA::GetLayoutFile() {
   m_strPath = GuiServices().GetResourceRoot() + "/gamegui/Common/gui_layout_game_sa.xml";
@@ -92,6 +97,24 @@ int32_t CStageGameSA::ObjectAt(int32_t position) {
 
 void CStageGameSA::Init() {
   CStage::Init();
+  // The ultra action's picture beside its slot at the right edge, in the
+  // own team's sheet; shown while the ultra action is available.
+  if (Brel2DView* view = m_panels.Host().HudView(); view != nullptr && !m_uaGraphic) {
+    m_uaGraphic = std::make_unique<Brel2DRect>(BrelString("ua_graphic"));
+    m_uaGraphic->Dependent(false);
+    if (m_panels.Host().SelfTeam() != 0) {
+      m_uaGraphic->SetTexture("256psd02.png");
+      m_uaGraphic->SetUV(0.70703125f, 0.421875f, 0.9765625f, 0.79296875f);
+    } else {
+      m_uaGraphic->SetTexture("new_blue.png");
+      m_uaGraphic->SetUV(0.6953125f, 0.0f, 0.96484375f, 0.37109375f);
+    }
+    m_uaGraphic->SetAlignment(brelhud::kBottomRight);
+    m_uaGraphic->SetXY(-70.0f, 207.0f, -1.0f, 112.0f);
+    m_uaGraphic->EnableRender(false);
+    m_uaGraphic->EnableUpdate(false);
+    view->AddChild(m_uaGraphic.get());
+  }
   m_scrollRow = 0;
   m_selection = -1;
 }
@@ -152,6 +175,10 @@ void CStageGameSA::SetState(int state) {
   CWidget ua("game_ua_bar");
   ua.SetEnabled(false);
   ua.SetVisible(false);
+  if (m_uaGraphic) {
+    m_uaGraphic->EnableRender(false);
+    m_uaGraphic->EnableUpdate(false);
+  }
   m_pending = m_dragSource = -1;
   m_windowOpen = false;
   CWidget("game_sa_opensawnd").SetEnabled(h.ModeKind() != 3 && !NoItems());
@@ -210,6 +237,10 @@ void CStageGameSA::RefreshSlotStates() {
   m_frame.barButton[3]->SetEnabled(ua == 0);
   m_frame.uaBar->SetEnabled(shown);
   m_frame.uaBar->SetVisible(shown);
+  if (m_uaGraphic) {
+    m_uaGraphic->EnableRender(shown);
+    m_uaGraphic->EnableUpdate(shown);
+  }
 }
 
 CStageGameSA::SFrameWidgets::SFrameWidgets() {

@@ -7,6 +7,7 @@
 // mission process) moves are made locally.
 #include "gui/hud/CachedWidget.h"
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "net/client/GameScreenInterfaces.h"
 
 class CInMatchPanels;
+class Brel2DRect;
 
 class CStageGameSA : public CStage, public IItemEventScreen {
  public:
@@ -63,6 +65,9 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   int32_t ScrollRow() const { return m_scrollRow; }
   const std::vector<uint16_t>& IconRefs() const { return m_icons; }
   const std::string& IconHover() const { return m_iconHover; }
+  // The ultra action's picture on the HUD view, shown while the ultra
+  // action is available (null without a HUD view).
+  const Brel2DRect* UaGraphic() const { return m_uaGraphic.get(); }
 
  private:
   // The widgets the per-frame update touches.
@@ -109,6 +114,7 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   CMemberEventFunctor<CStageGameSA> m_fnEnter, m_fnLeave, m_fnEnterIcon, m_fnLeaveIcon, m_fnClickIcon, m_fnClose,
       m_fnBarButton, m_fnOpen, m_fnScroll, m_fnInputOff, m_fnInputOn, m_fnTipsEnter, m_fnTipsLeave, m_fnTipsMove;
   std::vector<uint16_t> m_icons;
+  std::unique_ptr<Brel2DRect> m_uaGraphic;  // not the view's: it goes with the bar
   std::string m_iconHover, m_hover;
   bool m_ready = true;
   int m_cursor = 0;

@@ -12,6 +12,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/GuiServices.h"
+#include "Engine/scene/Brel2DView.h"
 #include "gui/hud/InMatchPanels.h"
 
 struct CFakeInMatchHost : IInMatchHost {
@@ -39,6 +40,8 @@ struct CFakeInMatchHost : IInMatchHost {
   bool usable = true;
   int32_t smallerTeam = 3;
   int32_t controlType = 0;
+  int32_t team = 0;
+  Brel2DView* view = nullptr;  // the HUD view, when a test gives one
   bool equipRequest = false;
   // Replay.
   int32_t cameraKind = 0;
@@ -51,6 +54,8 @@ struct CFakeInMatchHost : IInMatchHost {
   void Note(std::string s) { calls.push_back(std::move(s)); }
   int ModeKind() const override { return kind; }
   bool IsReplay() const override { return replay; }
+  Brel2DView* HudView() override { return view; }
+  int32_t SelfTeam() const override { return team; }
   int32_t GameTypeCode() const override { return gameType; }
   std::u16string Text(int32_t id) const override {
     std::u16string t = u"#";

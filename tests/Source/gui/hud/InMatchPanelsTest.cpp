@@ -1,6 +1,8 @@
 #include "FakeInMatchHost.h"
 #include "Engine/gui/GuiScheme.h"
+#include "gui/TipsPanel.h"
 #include "gui/hud/StageGameItem.h"
+#include "gui/hud/StageGameSA.h"
 #include "gui/hud/StageGameMessage.h"
 
 using V = std::vector<std::string>;
@@ -151,8 +153,10 @@ TEST_F(InMatchTest, ItemBarFiresOnlyWhileTheUseButtonIsEnabled) {
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 157));
   EXPECT_EQ(GuiQuery::GetProperty("game_item_ctrlkey", "MandatoryStateImagery"), "Normal");
   p.OnJoystickKeyUp(Key(BREL_EVT_JOY_KEY_UP, 0));
-  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0", 1));
-  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0"));
+  // The use button lets the pointer through: the first slot's window under
+  // it takes the press.
+  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0_window", 1));
+  EXPECT_TRUE(GuiQuery::Click("game_item_barbutton0_window"));
   EXPECT_EQ(TakeCalls(), (V{"use item", "use item", "use item"}));
   host.items.clear();
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 29));
@@ -222,4 +226,64 @@ TEST_F(InMatchTest, TheBarsSlotsAreSquareOnTheirFacesAndClearOfTheCornerPlate) {
   const BRELGUI::SRect ua = rect("game_ua_bar");
   EXPECT_NEAR((ua.x + ua.w) * 800.0f / screenW, 799.0f, 1.5f);
   EXPECT_NEAR(ua.x * 800.0f / screenW, 730.0f, 1.5f);
+}
+
+// The pointer on a slot of either bar, whether its action or item is
+// usable now or not, rests on a widget that takes the hover and carries
+// the slot's tooltip (the buttons and icons over the slots let it
+// through); a press there still picks the slot and fires it.
+TEST_F(InMatchTest, EverySlotOfTheBarsShowsItsTipUsableOrNot) {
+  host.sa.positions.clear();
+  host.info[1101] = {"Rush", 1101, 50.0f, -1};
+  host.sa.positions[15] = 2;
+  host.sa.items[2] = {2, 1101, 15};
+  host.items = {};
+  host.fury = 0;  // nothing usable: every bar button and the use button disabled
+  Build();
+  panels->Update();
+  const auto hoverAt = [](const std::string& name) -> const BRELGUI::CWindow* {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    if (w == nullptr) return nullptr;
+    const BRELGUI::SRect r = w->GetAbsRect();
+    BRELGUIX::InjectMousePosition(r.x + r.w / 2, r.y + r.h / 2);
+    BRELGUIX::Update(0.03f);
+    return BRELGUI::CGuiSystem::Get().GetHoverWindow();
+  };
+  const struct {
+    const char* slot;
+    uint32_t tip;
+  } cases[] = {
+      {"game_sa_barbutton0", 85},           {"game_sa_barbutton1", 86},
+      {"game_sa_barbutton2", 87},           {"game_item_barbutton0_label", 83},
+      {"game_item_barbutton1_label", CTipsPanel::kCarriedItemTip},
+      {"game_item_barbutton2_label", CTipsPanel::kCarriedItemTip},
+      {"game_item_ctrlkey", 83},
+  };
+  for (const auto& c : cases) {
+    host.worldInput = true;
+    const BRELGUI::CWindow* w = hoverAt(c.slot);
+    ASSERT_NE(w, nullptr) << c.slot;
+    EXPECT_TRUE(w->IsEnabled()) << c.slot << " under " << w->GetName();
+    EXPECT_EQ(w->GetUserData() >> 16, c.tip) << c.slot << " under " << w->GetName();
+    EXPECT_FALSE(host.worldInput) << c.slot;  // entered: the pitch does not take the pointer
+  }
+  // With fury, the X slot's press over its box picks it and fires it.
+  host.fury = 100;
+  panels->Update();
+  hoverAt("game_sa_barbutton1");
+  BREL_UEvent click;
+  click.code = 0;
+  panels->OnMouseClick(click);
+  EXPECT_EQ(TakeCalls(), (V{"sa 1101"}));
+  EXPECT_EQ(static_cast<CStageGameSA*>(panels->Get(CInMatchPanels::kSpecialBar))->Cursor(), 1);
+  // The first item slot's press uses the item once it is usable.
+  host.items = {6003};
+  auto* items = static_cast<CStageGameItem*>(panels->Get(CInMatchPanels::kItemBar));
+  items->MarkDirty();
+  panels->Update();
+  ASSERT_TRUE(items->IsBarButton0Enabled());
+  hoverAt("game_item_barbutton0");
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  EXPECT_EQ(TakeCalls(), (V{"use item"}));
 }

@@ -518,6 +518,69 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
   BrelCamera::SetCurrent(nullptr);
 }
 
+// The pointer and the minimap tell the same way to the ball under a
+// match's team-side view (above the near touchline, looking down across the
+// pitch): a ball beyond the far side points up and lies in the minimap's
+// upper half, one off the near side below the picture points down and lies
+// in its lower half, one off the right points right; a ball behind the
+// camera hides the pointer (its projection puts it behind, not below).
+TEST(MatchHud, BallPointerAgreesWithTheMiniMapUnderATeamSideView) {
+  BrelCamera cam;
+  cam.SetFov(40);
+  cam.SetAspect(800.0f / 600);
+  cam.SetClip(0.1f, 1000);
+  cam.LookAt(BrelVec3(0, 12, -25), BrelVec3(0, 0, 0), BrelVec3(0, 1, 0));
+  cam.Update(0, true, true);
+  BrelCamera::SetCurrent(&cam);
+  BrelNode ball("ball");
+  Views v;
+  CFakeHudView m;
+  m.ball = &ball;
+  m.mapGoals = {{BrelVec3(-20, 0, 0), BrelVec3(1, 0, 0), 0}, {BrelVec3(20, 0, 0), BrelVec3(-1, 0, 0), 1}};
+  m.viewRight = cam.GroundRight();
+  CMatchHud hud(&v.hud, &v.first, &m);
+  const float midX = (CMiniMap::kPitch[0] + CMiniMap::kPitch[2]) * 0.5f;
+  const float midY = (CMiniMap::kPitch[1] + CMiniMap::kPitch[3]) * 0.5f;
+  const struct {
+    const char* what;
+    BrelVec3 at;
+    bool shown;
+    int right, up;  // the way it lies: -1, 0 or 1
+  } cases[] = {
+      {"beyond the far side", {0, 0, 200}, true, 0, 1},
+      {"off the near side", {0, 0, -20}, true, 0, -1},
+      {"off the right", {60, 0, 0}, true, 1, 0},
+      {"behind the camera", {0, 0, -60}, false, 0, -1},
+  };
+  for (const auto& c : cases) {
+    ball.Identity();
+    ball.Translate(c.at);
+    ball.Update(0, true, true);
+    m.marks = {{c.at, -1, false}};
+    hud.Update(0.0f);
+    const CBallPointer* p = hud.Pointer();
+    EXPECT_EQ(p->IsRender(), c.shown) << c.what;
+    const BrelVec4 dot = hud.MiniMap()->Dot(0)->GetXY();
+    const float dx = (dot.x + dot.z) * 0.5f - midX, dy = (dot.y + dot.w) * 0.5f - midY;
+    if (c.up != 0) EXPECT_GT(dy * static_cast<float>(c.up), 1.0f) << c.what;
+    if (c.right != 0) EXPECT_GT(dx * static_cast<float>(c.right), 1.0f) << c.what;
+    if (!c.shown) continue;
+    // The arrow's tip (its anchor, turned by its rotation) points the same
+    // way from the screen's centre as it stands.
+    const BrelVec3 at = p->GetPosition();
+    const float tipX = -std::sin(p->Rotation()), tipY = std::cos(p->Rotation());
+    if (c.up != 0) {
+      EXPECT_GT(at.y * static_cast<float>(c.up), 0.0f) << c.what;
+      EXPECT_GT(tipY * static_cast<float>(c.up), 0.9f) << c.what;
+    }
+    if (c.right != 0) {
+      EXPECT_GT(at.x * static_cast<float>(c.right), 0.0f) << c.what;
+      EXPECT_GT(tipX * static_cast<float>(c.right), 0.9f) << c.what;
+    }
+  }
+  BrelCamera::SetCurrent(nullptr);
+}
+
 TEST(MatchHud, ShootingHintNeedsBallGameTypeAndTheOpponentsGoal) {
   Views v;
   CFakeHudView m;

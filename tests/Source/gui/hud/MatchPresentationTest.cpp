@@ -12,12 +12,14 @@
 #include "Engine/gui/GuiSystem.h"
 #include "Source/gui/ShippedIcons.h"
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "data/GameSetting.h"
 #include "mode/ActorWorldBuilder.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -99,8 +101,19 @@ class MatchPresentationTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
     BRELGUI::CGuiSystem::Get().Reset();
+    // The program always has its game settings (the players' speeds among
+    // them): every test here runs with them, alone or after a test whose
+    // helpers made them and keep them.
+    if (g_pGameSetting == nullptr) m_setting = std::make_unique<CGameSetting>();
   }
-  void TearDown() override { BRELGUI::CGuiSystem::Get().Reset(); }
+  void TearDown() override {
+    BRELGUI::CGuiSystem::Get().Reset();
+    if (m_setting) {
+      m_setting.reset();
+      g_pGameSetting = nullptr;
+    }
+  }
+  std::unique_ptr<CGameSetting> m_setting;
 };
 
 }  // namespace
@@ -135,10 +148,12 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
     for (int t = 0; t < 2; ++t)
       ASSERT_EQ(pres.Hud()->Counter(t)->Count(), static_cast<uint32_t>(shown.mode.World().Flow().score[t]));
   }
-  // The player parts stand where their players are.
+  // The player parts stand where their players are drawn (a running
+  // player's figure is a step ahead of the position his last step began at).
   const CPlayerPresentation* me = pres.PlayerPart(1);
   const CPlayer* p1 = shown.builder.Context().players.at(1u);
-  EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->Position().x, 1e-4);
+  EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->DrawnPosition().x, 1e-4);
+  EXPECT_NEAR(me->FuryFoot()->GetPosition().z, p1->DrawnPosition().z, 1e-4);
   // An Esc opens the options slot only when one is built; the notice box
   // answers the mode.
   pres.Panels()->ShowNotice(u"Player 2 Unavailable!", 0, "times_12", 0);
@@ -649,7 +664,33 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
         if (r->GetName() == BrelString("PeriodCount") && !brelhud::GetCell(*r).IsEmpty()) ++n;
     return n;
   };
-  bool firstHalf = false, firstCount = false, rest = false, digits = false;
+  // The words beside the count's digits, while they show.
+  const auto caption = [&]() -> std::string {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* t = dynamic_cast<const Brel2DString*>(pres.HudView()->GetChild(i)))
+        if (t->GetName() == BrelString("PeriodCountCaption") && t->IsRender()) {
+          // Right of both digits (12 .. 89), on their rows (133 .. 173 down).
+          EXPECT_GT(t->GetPosition().x, 89.0f);
+          EXPECT_LT(t->GetPosition().y, -133.0f);
+          EXPECT_GT(t->GetPosition().y, -173.0f);
+          return static_cast<const std::string&>(t->GetText());
+        }
+    return std::string();
+  };
+  // Half time's words stand over the upper middle, as a half's name at
+  // its kick-off: their glow (80 px round its point) ends above the
+  // screen's middle, under which the break's camera holds the own player
+  // with his name label 40 px over his head.
+  const auto restBannerClearOfTheMiddle = [&] {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString("eff_half_time_rest"))
+          return e->GetPosition().y - 80.0f > -0.5f * brelhud::Screen().height + 20.0f &&
+                 std::fabs(e->GetPosition().x - brelhud::Screen().width * 0.5f) < 1.0f;
+    return false;
+  };
+  bool firstHalf = false, firstCount = false, rest = false, digits = false, restClear = false;
+  std::string restCaption;
   float darkest = 0.0f;
   for (int f = 0; f < 60 * 40 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f) {
     c.mode.StepFrame(nullptr, true);
@@ -658,15 +699,24 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
     firstCount = firstCount || hudEffect("eff_321_start");
     if (c.mode.World().Flow().phase == kPhaseHalfTime) {
       darkest = std::max(darkest, cover());
-      rest = rest || hudEffect("eff_half_time_rest");
-      digits = digits || digitsShown() > 0;
+      if (hudEffect("eff_half_time_rest")) {
+        rest = true;
+        restClear = restBannerClearOfTheMiddle();
+      }
+      if (digitsShown() > 0) {
+        digits = true;
+        restCaption = caption();
+      }
     }
+    if (digitsShown() == 0) EXPECT_EQ(caption(), "") << "frame " << f;
   }
   EXPECT_TRUE(firstHalf);
   EXPECT_TRUE(firstCount);
   EXPECT_GE(darkest, 0.99f);
   EXPECT_TRUE(rest);
+  EXPECT_TRUE(restClear);
   EXPECT_TRUE(digits);
+  EXPECT_EQ(restCaption, "Second half in");
   ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
   // Into the second half's play: the rest effect goes, the screen clears.
   for (int f = 0; f < 60 * 8 && !c.mode.World().Flow().playInput; ++f) {

@@ -1,6 +1,10 @@
 #include "FakeInMatchHost.h"
 #include "gui/hud/StageGameSA.h"
 
+#include "Engine/render/ImageFile.h"
+#include "Engine/scene/Brel2DRect.h"
+#include "Engine/scene/BrelHud.h"
+
 using V = std::vector<std::string>;
 
 namespace {
@@ -245,4 +249,48 @@ TEST_F(SpecialBar, ARestingPointerLeavesTheBarWhenItHides) {
   BRELGUIX::Update(0.03f);
   EXPECT_EQ(BRELGUI::CGuiSystem::Get().GetHoverWindow(), clock);
   EXPECT_FALSE(host.worldInput);
+}
+
+// With a full fury gauge the ultra action's picture shows beside its slot,
+// drawn in the own team's sheet where its cell lies (not a transparent
+// corner of the sheet), and goes when the fury falls; it leaves the view
+// with the bar.
+TEST_F(SpecialBar, TheUltraActionsPictureShowsWithAFullGaugeInTheTeamsSheet) {
+  for (int team : {0, 1}) {
+    SCOPED_TRACE(team);
+    Brel2DView view("hud_view");
+    host.view = &view;
+    host.team = team;
+    host.fury = 0;
+    Build();
+    const Brel2DRect* g = Bar()->UaGraphic();
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetParent(), &view);
+    panels->Update();
+    EXPECT_FALSE(g->IsRender());
+    host.fury = host.FuryMax();
+    panels->Update();
+    EXPECT_TRUE(g->IsRender());
+    EXPECT_TRUE(GuiQuery::IsVisible("game_ua_bar"));
+    // The picture's cell of its sheet is drawn: most of it opaque.
+    yb::render::Image sheet;
+    std::string why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/" +
+                                              static_cast<const std::string&>(g->GetTexture()),
+                                          sheet, why))
+        << why;
+    const BrelVec4 uv = g->GetUV();
+    int opaque = 0, all = 0;
+    for (int y = static_cast<int>(uv.y * sheet.height); y < static_cast<int>(uv.w * sheet.height); ++y)
+      for (int x = static_cast<int>(uv.x * sheet.width); x < static_cast<int>(uv.z * sheet.width); ++x, ++all)
+        opaque += sheet.rgba[(static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4 + 3] > 128;
+    EXPECT_GT(all, 0);
+    EXPECT_GT(opaque * 4, all * 3) << opaque << " of " << all;
+    host.fury = 0;
+    panels->Update();
+    EXPECT_FALSE(g->IsRender());
+    panels.reset();
+    EXPECT_EQ(view.GetChildCount(), 0);
+    host.view = nullptr;
+  }
 }
