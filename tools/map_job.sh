@@ -5,9 +5,12 @@
 # seconds, on a free loopback port. The input is map_match.script (hands
 # off: the match follows its seed alone), or map_summon.script (the item
 # key pressed) when the scenario gives the character an item, or the map's
-# own map_<name>.script where it has one. Success:
-# every line of map_<name>.wants is in the console log: what the map's
-# NPCs and crowds did in the match.
+# own map_<name>.script where it has one. A room for two people (no
+# computer players) names its second client's input map_<name>.second.script
+# or else takes map_people.second.script, the second person standing idle
+# (map_<name>.second.wants, where there is one, the lines that client must
+# show). Success: every line of map_<name>.wants is in the console log:
+# what the map's NPCs and crowds did in the match.
 set -uo pipefail
 MAP=${1:?usage: map_job.sh <map name> <build folder>}
 BUILD=${2:?usage: map_job.sh <map name> <build folder>}
@@ -17,6 +20,13 @@ export YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_match.script
 grep -q '^item ' "$YB_MAIN_JOB_SCENARIO" && YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_summon.script
 [ -e "$HERE/testserver/scenarios/map_$MAP.script" ] && YB_MAIN_JOB_SCRIPT=$HERE/testserver/scenarios/map_$MAP.script
 export YB_MAIN_JOB_WANTS=$HERE/testserver/scenarios/map_$MAP.wants
+if grep -q '^extra_account ' "$YB_MAIN_JOB_SCENARIO"; then
+  SECOND=$HERE/testserver/scenarios/map_$MAP.second.script
+  [ -e "$SECOND" ] || SECOND=$HERE/testserver/scenarios/map_people.second.script
+  export YB_MAIN_JOB_SECOND_SCRIPT=$SECOND
+  [ -e "$HERE/testserver/scenarios/map_$MAP.second.wants" ] &&
+    export YB_MAIN_JOB_SECOND_WANTS=$HERE/testserver/scenarios/map_$MAP.second.wants
+fi
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
 export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-60}
 export YB_MAIN_JOB_FREE_PORT=1

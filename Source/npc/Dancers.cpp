@@ -1,5 +1,7 @@
 #include "npc/Dancers.h"
 
+#include <string>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/scene/BrelMath.h"
@@ -14,9 +16,10 @@ constexpr float kTurnRate = 4.2f;               // radians a second
 
 CDanceGuy& Dancer(const CMapNpcAction& a) { return *static_cast<CDanceGuy*>(a.Npc()); }
 
-// The ball sends the dancer off to a seat.
+// The ball sends the dancer off to a seat. The line names his group: the
+// map's two dancers share the type name.
 void WakeDancer(CMapNpcAction& a, const char* what) {
-  a.Npc()->LogEvent(what);
+  a.Npc()->LogEvent((std::string(what) + " (group " + a.Npc()->GroupName() + ")").c_str());
   a.ActionQuitNext("DanceGuyStartMove");
 }
 

@@ -285,7 +285,7 @@ TEST_F(MapPitch, DancerWalksToAFarFreeSeatAndDropsOncePerApproach) {
   BREL_SetPrintCapture(nullptr);
   // The console tells each step of his walk once.
   EXPECT_EQ(said, (std::vector<std::string>{
-                      "map NPC DanceGuy: the dancer walks off, reached by the ball while he waits",
+                      "map NPC DanceGuy: the dancer walks off, reached by the ball while he waits (group Boy)",
                       "map NPC DanceGuy: the dancer throws an item box, hit by the ball on his way",
                       "map NPC DanceGuy: the dancer is seated",
                   }));
