@@ -424,14 +424,22 @@ void CModePresentation::AfterStep() {
 void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
   const auto* ball = CachedCast<const CBall>(m_mode->World().Ball());
   const int32_t gate = ball ? ball->LastGoalGate() : -1;
-  const BrelVec3 at = m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
-  const BrelVec3 dir = m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
+  // The gate the ball itself went through, as the ball knows it (the map
+  // the screen reads may list other gates).
+  const bool own = ball && gate >= 0 && static_cast<size_t>(gate) < ball->Gates().size();
+  const BrelVec3 at = own ? ball->Gates()[static_cast<size_t>(gate)].position
+                          : m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
+  const BrelVec3 dir = own ? ball->Gates()[static_cast<size_t>(gate)].direction
+                           : m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
   BrelVec3 shooter;
   float yaw = 0.0f;
-  if (!ball || !PlaceOf(m_mode->World().FindPlayer(ball->LastToucherId()), shooter, yaw)) {
+  const IMatchActor* scorer = ball ? m_mode->World().FindPlayer(ball->LastToucherId()) : nullptr;
+  if (!PlaceOf(scorer, shooter, yaw)) {
+    scorer = nullptr;
     shooter = BrelVec3();
     yaw = 0.0f;
   }
+  camera.SetScorer(scorer);
   // In front of the net, then behind the shooter looking at the gate, then
   // beside the shooter.
   const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};

@@ -1398,6 +1398,15 @@ void CMatchPresentation::NoteView() const {
       line += along > 0.7f ? " arrows along;" : along < -0.7f ? " arrows against;" : " arrows across;";
     }
   }
+  // The celebration's shots: where the gate scored in and its scorer lie.
+  if (const auto* goal = dynamic_cast<const CGoalCamera*>(CurrentCamera())) {
+    std::snprintf(part, sizeof part, " shot %d;", goal->GetShot());
+    line += part;
+    put("gate", goal->Gate() + BrelVec3(0.0f, 1.0f, 0.0f));
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (PlaceOf(goal->Scorer(), at, yaw)) put("scorer", at + BrelVec3(0.0f, 1.0f, 0.0f));
+  }
   const CMatchWorld& w = m_mode->World();
   if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
