@@ -398,6 +398,7 @@ void CModePresentation::AfterStep() {
   }
   FollowOwnAction();
   FollowBall();
+  FadeFiguresBeforeOwn();
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
   CGameCamera* goal = m_cameras->Get(kCamGoal);
@@ -419,6 +420,38 @@ void CModePresentation::AfterStep() {
   }
   HookCurrentCamera();
   ApplyRenderSwitches();
+}
+
+bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth) {
+  constexpr float kHeight = 1.8f, kClear = 0.8f;
+  const BrelAABB box(figure + BrelVec3(-halfWidth, 0.0f, -halfWidth), figure + BrelVec3(halfWidth, kHeight, halfWidth));
+  if (box.Contains(eye)) return false;
+  for (float height : {0.3f, 1.0f, 1.6f}) {
+    const BrelVec3 to = own + BrelVec3(0.0f, height, 0.0f) - eye;
+    const float reach = to.Length();
+    float t = 0.0f;
+    if (reach > 0.0f && box.RayIntersection(eye, to * (1.0f / reach), &t) && t < reach - kClear) return true;
+  }
+  return false;
+}
+
+void CModePresentation::FadeFiguresBeforeOwn() {
+  const CGameCamera* cam = m_cameras->Current();
+  const auto* own = CachedCast<const CCharacter>(OwnPlayer());
+  CMatchWorld& world = m_mode->World();
+  const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), faded(1.0f, 1.0f, 1.0f, kFrontFigureAlpha);
+  const bool looking = cam != nullptr && own != nullptr && m_cameras->CurrentKind() != kCamAnimation;
+  const BrelVec3 eye = cam != nullptr ? cam->GetWorldPosition() : BrelVec3();
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    auto* figure = const_cast<CCharacter*>(world.Actor(i).AsCharacter());
+    if (figure == nullptr || figure == own) continue;
+    const BrelColor& now = figure->GetColor();
+    // A look of its own (an item's tint or see-through) is left alone.
+    const bool mine = now == faded;
+    if (!mine && !(now == solid)) continue;
+    const bool front = looking && FigureHidesOwn(eye, own->DrawnPosition(), figure->DrawnPosition());
+    if (front != mine) figure->BrelRenderable::SetColor(front ? faded : solid);
+  }
 }
 
 void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {

@@ -1446,7 +1446,23 @@ void CMatchPresentation::NoteView() const {
       std::snprintf(part, sizeof part, " in front of %s: %s %s;", what, n->GetName().c_str(), faded ? "faded" : "solid");
       line += part;
     };
-    if (const CPlayer* self = SelfOf(*m_mode)) front("own", self->Position());
+    if (const CPlayer* self = SelfOf(*m_mode)) {
+      front("own", self->Position());
+      // A figure well in front of him (a narrower body than the fading's,
+      // clear of the borderline), and whether it is seen through.
+      const BrelVec3 eye = c->GetWorldMatrix().GetTranslation();
+      for (size_t i = 0; i < w.ActorCount(); ++i) {
+        const CCharacter* other = w.Actor(i).AsCharacter();
+        if (other == nullptr || other == self || !FigureHidesOwn(eye, self->DrawnPosition(), other->DrawnPosition(), 0.3f))
+          continue;
+        const BrelColor& look = other->GetColor();
+        std::snprintf(part, sizeof part, " figure before own: %d %s;", other->Id(),
+                      look.a < 1.0f                                   ? "faded"
+                      : look == BrelColor(1.0f, 1.0f, 1.0f, 1.0f) ? "solid"
+                                                                      : "tinted");
+        line += part;
+      }
+    }
     if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) front("ball", b->WorldPosition());
     // One over the ground the picture's lower part shows.
     if (const BrelNode* n = c->OccluderOverGround()) {
