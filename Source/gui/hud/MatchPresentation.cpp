@@ -1291,6 +1291,8 @@ void CMatchPresentation::UpdateBallAndKeepers() {
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     if (!m_ball) {
       m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
+      // The goal's "GOAL!" stands as long in the match however the client draws.
+      m_ball->SetMatchClock([view = m_view.get()] { return view->MatchFrame(); }, m_view->Fps());
       // The shown map's collision (the ground the actor world stands on),
       // else the embedded default's.
       if (m_pitchCollision.empty() || !m_ball->LoadGround(m_pitchCollision.c_str()))
