@@ -440,7 +440,9 @@ void CModePresentation::FadeFiguresBeforeOwn() {
   const auto* own = CachedCast<const CCharacter>(OwnPlayer());
   CMatchWorld& world = m_mode->World();
   const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), faded(1.0f, 1.0f, 1.0f, kFrontFigureAlpha);
-  const bool looking = cam != nullptr && own != nullptr && m_cameras->CurrentKind() != kCamAnimation;
+  // Only the views that follow play round the pitch: the goal's shots, the
+  // fly-over and the fixed views show what they show.
+  const bool looking = cam != nullptr && own != nullptr && CGameCamera::UsesZoom(m_cameras->CurrentKind());
   const BrelVec3 eye = cam != nullptr ? cam->GetWorldPosition() : BrelVec3();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     auto* figure = const_cast<CCharacter*>(world.Actor(i).AsCharacter());

@@ -134,8 +134,9 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // A following camera looks at a launched ball and back at the own
   // player when the ball slows down.
   void FollowBall();
-  // Figures standing between the camera and the own player are drawn
-  // see-through, so he is never lost behind a crowd in front of him.
+  // Figures standing between a camera that follows play and the own
+  // player are drawn see-through, so he is never lost behind a crowd in
+  // front of him.
   void FadeFiguresBeforeOwn();
   static constexpr float kFrontFigureAlpha = 0.35f;
   // The goal camera's three shots on the gate the ball went into and its

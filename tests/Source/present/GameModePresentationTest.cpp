@@ -711,6 +711,13 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
     p->AfterStep();
     EXPECT_EQ(mate->GetColor().a, 1.0f);
   }
+  // The goal's shots show the scene as it is.
+  stand(mate, at + toCamera * 1.5f);
+  p->AfterStep();
+  ASSERT_LT(mate->GetColor().a, 0.5f);
+  ASSERT_TRUE(p->SelectCamera(kCamGoal));
+  p->AfterStep();
+  EXPECT_EQ(mate->GetColor().a, 1.0f);
 }
 
 }  // namespace
