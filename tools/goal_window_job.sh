@@ -12,7 +12,11 @@
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
 # dark blue, right of the screen's middle under the top; the half time
 # rest's picture and the goal's first show their announcement ("Half
-# Time", "GOAL!") in light words on a dark plate at the centre.
+# Time", "GOAL!") in light words on a dark plate at the centre; the
+# plate names the scorer in his team's blue; the goal camera's first shot
+# (the goal's first picture) holds the gate scored in well inside its
+# picture, its second (the goal's second) the scorer and that gate, by the
+# console's record of each picture's view.
 #   tools/goal_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: goal_window_job.sh <build folder>}
@@ -54,7 +58,22 @@ for k in 3 4; do
   use_picture "${shots[$k]}"
   check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 91 150 32
   check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 91 236 58
+  # The scorer's name on its row under the caption, in his team's blue.
+  check "the scorer's name in his team's blue in picture $((k + 1))" gui_colour 92 174 255 50 40 552 122 150 26
 done
+# The console's record of a picture's view (the line after its name).
+view_of() { sed 's/<[^>]*>//g' "$CONSOLE" | awk -v f="$1" '$0 == "screenshot: " f { n = 1; next } n && /^match view:/ { print; exit }'; }
+# Whether that record holds a pattern (read whole first: a grep that stops
+# early would fail the pipe).
+view_has() { local v; v=$(view_of "$1"); grep -Eq "$2" <<< "$v"; }
+# A point of that record (" gate 0.512 0.431 in;") within the picture's
+# middle: a fifth of its width and height off each edge.
+amid() { view_has "$1" " $2 0\.([2-7][0-9]*|80*) 0\.([2-7][0-9]*|80*) in;"; }
+check "the goal camera's first shot in picture 4" view_has "${shots[3]}" " camera 4 .* shot 0;"
+check "the gate scored in amid picture 4" amid "${shots[3]}" gate
+check "the goal camera's second shot in picture 5" view_has "${shots[4]}" " camera 4 .* shot 1;"
+check "the scorer amid picture 5" amid "${shots[4]}" scorer
+check "the gate scored in amid picture 5" amid "${shots[4]}" gate
 # The screen's announcements at its centre, "Half Time" in the rest and
 # "GOAL!" as the goal's camera cuts in: light words on their dark plate
 # (GUI 310,275, 180 x 50), whatever glow or pitch lies behind.

@@ -17,8 +17,9 @@
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
 # camera following either, nor over the ground the lower band of such a
-# camera's picture shows, and no camera (a goal's shots too) stands
-# inside a stand;
+# camera's picture shows, no figure left solid stands in front of the own
+# player under a camera following him, and no camera (a goal's shots too)
+# stands inside a stand;
 # a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the kits checked their own jerseys' colour
@@ -338,7 +339,7 @@ while read -r fid upper; do
     2_top_02) jersey[$fid]=blue ;;
   esac
 done < <(plain | sed -n 's/^player .* dressed: .* wears [0-9]* [0-9]* \([0-9]*\) .* as figure \([0-9]*\)$/\2 \1/p')
-hidden=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -411,6 +412,13 @@ while IFS='|' read -r file view focus; do
         *" in front of $who: "*" faded;"*) seenThrough=$((seenThrough + 1)) ;;
       esac
     done
+  fi
+  # Nor a figure standing in front of the own player: it is seen through.
+  if [[ $view == *" camera "[016]" 1 "* && $ownIs == in ]]; then
+    case "$view" in
+      *" figure before own: "*" solid;"*) figureHides=$((figureHides + 1)); echo "$JOB: $(basename "$file"): a solid figure hides the own player" >&2 ;;
+      *" figure before own: "*" faded;"*) figureSeenThrough=$((figureSeenThrough + 1)) ;;
+    esac
   fi
   # A body that a stand the camera left solid covers is recorded
   # "behind": his label, drawn over the scene, still shows; his kit not.
@@ -591,6 +599,8 @@ echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge
 [ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
 [ "$hidden" -eq 0 ] || status=1
+echo "$JOB: the own player behind a see-through figure in $figureSeenThrough pictures, behind a solid one in $figureHides"
+[ "$figureHides" -eq 0 ] || status=1
 echo "$JOB: the camera stands inside a stand in $inside pictures"
 echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
 [ "$covered" -eq 0 ] || status=1

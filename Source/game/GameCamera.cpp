@@ -63,7 +63,7 @@ CGameCamera::CGameCamera(ICameraHost* host) : m_pHost(host) {
   const float w = g_pGameSetting && SETTINGS.screenWidth > 0 ? static_cast<float>(SETTINGS.screenWidth) : 800.0f;
   const float h = g_pGameSetting && SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
   SetAspect(w / h);
-  SetFov(40.0f);
+  SetFov(m_fOwnFov);
 }
 
 CGameCamera::~CGameCamera() = default;
@@ -75,6 +75,7 @@ void CGameCamera::TakeOver(const CGameCamera& previous) {
   CopyFrom(previous);
   m_fZoomDistance = previous.m_fZoomDistance;
   m_bAutoFocus = previous.m_bAutoFocus;
+  SetFov(previous.GetFov());
 }
 
 bool CGameCamera::StepZoom(int32_t notches) {
@@ -245,7 +246,11 @@ void CGameCamera::UpdateTransform() {
     m_fYaw += m_fStep[2];
     m_fHeight += m_fStep[3];
     m_vPivot = m_vPivot + m_vPivotStep;
+    // The lens as the other values: a fifth of the way, then settled.
+    const float lens = m_fOwnFov - GetFov();
+    SetFov(BrelMath::Abs(lens) < 0.05f ? m_fOwnFov : GetFov() + lens * 0.2f);
   } else {
+    SetFov(m_fOwnFov);
     m_fDistance = m_fTarget[0];
     m_fPitch = m_fTarget[1];
     m_fYaw = m_fTarget[2];
@@ -495,10 +500,28 @@ float CGoalCamera::GetTargetDistance() {
   return distance < 0.0f ? -clear : clear;
 }
 
+void CGoalCamera::SetScorer(const IMatchActor* scorer) {
+  m_bHasScorer = scorer != nullptr;
+  if (scorer) {
+    m_scorerKind = scorer->Kind();
+    m_nScorerId = scorer->Id();
+  }
+}
+
+const IMatchActor* CGoalCamera::Scorer() const {
+  return m_bHasScorer && m_pHost && m_pHost->World() ? m_pHost->World()->FindActor(m_scorerKind, m_nScorerId) : nullptr;
+}
+
 bool CGoalCamera::Update(float dt, bool force, bool recurse) {
   if (m_nShot == 2) {
     float yaw = 0.0f;
-    if (!HolderPlace(m_pHost, m_aPoint[2], yaw)) m_aPoint[2] = BrelVec3();
+    BrelVec3 at;
+    // The centre spot with no one on it would be a picture of grass and
+    // the far stand.
+    if (HolderPlace(m_pHost, at, yaw))
+      m_aPoint[2] = at;
+    else if (m_pHost && m_pHost->PlaceOf(Scorer(), at, yaw))
+      m_aPoint[2] = at;
   }
   return CGameCamera::Update(dt, force, recurse);
 }
@@ -550,7 +573,8 @@ CAnimationCamera::CAnimationCamera(ICameraHost* host) : CGameCamera(host) {
   std::memcpy(&bits, &edge, sizeof bits);
   SetRenderState(2, g_pGameDataManager ? static_cast<uint32_t>(g_pGameDataManager->m_Options.Get(GameOptions::RENDER_FLAGS)) : 0u);
   SetRenderState(3, bits);
-  SetFov(67.0f);
+  m_fOwnFov = 67.0f;
+  SetFov(m_fOwnFov);
   m_fPitch = 35.0f * kDeg;
   m_fDistance = -20.0f;
 }

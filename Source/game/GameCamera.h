@@ -197,6 +197,11 @@ class CGameCamera : public COrbitCamera {
   void SetView(int32_t view) { m_nView = view; }
   int32_t GetShot() const { return m_nShot; }
   std::vector<SCameraOccluder>& Occluders() { return m_occluders; }
+  // The field of view this kind shows (degrees); a camera that takes over
+  // starts at its predecessor's and widens or narrows to it like its other
+  // values, so a hand-over between views of different lenses (the intro's
+  // wide fly-over, then the team-side view) never jumps in scale.
+  float GetOwnFov() const { return m_fOwnFov; }
 
   // Steps per frame of distance, pitch, yaw, height and the pivot.
   float m_fStep[4] = {0, 0, 0, 0};
@@ -251,6 +256,7 @@ class CGameCamera : public COrbitCamera {
   bool m_bSmooth = true;
   int32_t m_nView = 0;
   int32_t m_nShot = 0;
+  float m_fOwnFov = 40.0f;
 };
 
 class CTeamSideCamera : public CGameCamera {
@@ -293,10 +299,18 @@ class CHolderCamera : public CGameCamera {
 
 // The celebration's shots stand off the gate and the shooter; a shot that
 // would stand in or beyond one of the map's stands and boards in its
-// occluder list closes in to stand in front of it.
+// occluder list closes in to stand in front of it. The last shot looks at
+// the ball's holder; while the ball lies in the net (no holder) it stays on
+// the scorer, where he stands now, and only without a scorer at the point
+// it was given.
 class CGoalCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  // The scorer the last shot falls back to (null: none).
+  void SetScorer(const IMatchActor* scorer);
+  const IMatchActor* Scorer() const;
+  // The gate the first shot looks at.
+  const BrelVec3& Gate() const { return m_aPoint[0]; }
   int32_t GetKind() const override { return kCamGoal; }
   float GetTargetDistance() override;
   float GetTargetPitch() override { return m_aPitch[Shot()]; }
@@ -312,6 +326,9 @@ class CGoalCamera : public CGameCamera {
   BrelVec3 m_aPoint[3];
 
  private:
+  EMatchActorKind m_scorerKind = EMatchActorKind::Player;
+  int32_t m_nScorerId = -1;
+  bool m_bHasScorer = false;
   int Shot() const { return m_nShot < 0 ? 0 : m_nShot > 2 ? 2 : m_nShot; }
 };
 

@@ -184,13 +184,35 @@ bool CBallPresentation::GroundUnder(const BrelVec3& from, float& y) const {
   return found;
 }
 
+namespace {
+// A screen flash that runs by the match's frames.
+class CMatchTimedEffect : public BrelEffectNode {
+ public:
+  CMatchTimedEffect(const char* name, std::function<uint32_t()> frame, int32_t fps)
+      : BrelEffectNode(BrelString(name), true), m_frame(std::move(frame)), m_fps(static_cast<float>(fps)), m_seen(m_frame()) {}
+
+ protected:
+  void UpdateSelf(float /*dt*/) override {
+    const uint32_t now = m_frame();
+    const float passed = now > m_seen ? static_cast<float>(now - m_seen) / m_fps : 0.0f;
+    if (now > m_seen) m_seen = now;
+    BrelEffectNode::UpdateSelf(passed);
+  }
+
+ private:
+  std::function<uint32_t()> m_frame;
+  float m_fps;
+  uint32_t m_seen;
+};
+}  // namespace
+
 void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect,
                                const BrelVec3& gateDirection) {
   // The line's glow first: the effect drawn later stands over it, and the
   // goal's words (on "eff_goal") stay clear of the line's light.
   if (m_hudRoot)
     for (const char* name : {"eff_goal_line", "eff_goal"}) {
-      auto* e = new BrelEffectNode(name, true);
+      BrelEffectNode* e = m_matchFrame ? new CMatchTimedEffect(name, m_matchFrame, m_fps) : new BrelEffectNode(name, true);
       e->SetStrength(80.0f);
       e->Translate(BrelVec3(screenWidth * 0.5f, -screenHeight * 0.5f, 0.0f));
       m_hudRoot->AddChild(e);

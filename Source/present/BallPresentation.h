@@ -6,6 +6,7 @@
 // the goal's flashes and sound. Presentation only: it reads the ball once
 // per frame and writes nothing back, so the match hash never sees it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "Engine/scene/BrelColor.h"
@@ -83,6 +84,16 @@ class CBallPresentation {
   void OnGoal(const SBallLook& look, float screenWidth, float screenHeight, const char* goalEffect = "",
               const BrelVec3& gateDirection = BrelVec3(0, 0, 1));
 
+  // The match's clock (its frame number, at `fps` frames a second): the
+  // goal's screen flashes then age by the match's frames, however many
+  // times a frame their node is updated and however long a client waiting
+  // for the network draws without a new frame. Without it they age by
+  // each update's time.
+  void SetMatchClock(std::function<uint32_t()> frame, int32_t fps) {
+    m_matchFrame = std::move(frame);
+    m_fps = fps > 0 ? fps : 30;
+  }
+
   BrelModelNode* Model() const { return m_model; }
   BrelEffectNode* Arrow() const { return m_arrow; }
   BrelEffectNode* Shadow() const { return m_shadow; }
@@ -98,6 +109,8 @@ class CBallPresentation {
 
   BrelNode m_root{"BallPresentation"};
   BrelNode* m_hudRoot;
+  std::function<uint32_t()> m_matchFrame;
+  int32_t m_fps = 30;
   MatchSoundSink m_sound;
   BrelModelNode* m_model = nullptr;
   BrelEffectNode* m_arrow = nullptr;

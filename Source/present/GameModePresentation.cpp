@@ -398,6 +398,7 @@ void CModePresentation::AfterStep() {
   }
   FollowOwnAction();
   FollowBall();
+  FadeFiguresBeforeOwn();
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
   CGameCamera* goal = m_cameras->Get(kCamGoal);
@@ -421,17 +422,59 @@ void CModePresentation::AfterStep() {
   ApplyRenderSwitches();
 }
 
+bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth) {
+  constexpr float kHeight = 1.8f, kClear = 0.8f;
+  const BrelAABB box(figure + BrelVec3(-halfWidth, 0.0f, -halfWidth), figure + BrelVec3(halfWidth, kHeight, halfWidth));
+  if (box.Contains(eye)) return false;
+  for (float height : {0.3f, 1.0f, 1.6f}) {
+    const BrelVec3 to = own + BrelVec3(0.0f, height, 0.0f) - eye;
+    const float reach = to.Length();
+    float t = 0.0f;
+    if (reach > 0.0f && box.RayIntersection(eye, to * (1.0f / reach), &t) && t < reach - kClear) return true;
+  }
+  return false;
+}
+
+void CModePresentation::FadeFiguresBeforeOwn() {
+  const CGameCamera* cam = m_cameras->Current();
+  const auto* own = CachedCast<const CCharacter>(OwnPlayer());
+  CMatchWorld& world = m_mode->World();
+  const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), faded(1.0f, 1.0f, 1.0f, kFrontFigureAlpha);
+  // Only the views that follow play round the pitch: the goal's shots, the
+  // fly-over and the fixed views show what they show.
+  const bool looking = cam != nullptr && own != nullptr && CGameCamera::UsesZoom(m_cameras->CurrentKind());
+  const BrelVec3 eye = cam != nullptr ? cam->GetWorldPosition() : BrelVec3();
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    auto* figure = const_cast<CCharacter*>(world.Actor(i).AsCharacter());
+    if (figure == nullptr || figure == own) continue;
+    const BrelColor& now = figure->GetColor();
+    // A look of its own (an item's tint or see-through) is left alone.
+    const bool mine = now == faded;
+    if (!mine && !(now == solid)) continue;
+    const bool front = looking && FigureHidesOwn(eye, own->DrawnPosition(), figure->DrawnPosition());
+    if (front != mine) figure->BrelRenderable::SetColor(front ? faded : solid);
+  }
+}
+
 void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
   const auto* ball = CachedCast<const CBall>(m_mode->World().Ball());
   const int32_t gate = ball ? ball->LastGoalGate() : -1;
-  const BrelVec3 at = m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
-  const BrelVec3 dir = m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
+  // The gate the ball itself went through, as the ball knows it (the map
+  // the screen reads may list other gates).
+  const bool own = ball && gate >= 0 && static_cast<size_t>(gate) < ball->Gates().size();
+  const BrelVec3 at = own ? ball->Gates()[static_cast<size_t>(gate)].position
+                          : m_map ? m_map->GetGoalGatePosition(gate) : BrelVec3();
+  const BrelVec3 dir = own ? ball->Gates()[static_cast<size_t>(gate)].direction
+                           : m_map ? m_map->GetGoalGateDirection(gate) : BrelVec3();
   BrelVec3 shooter;
   float yaw = 0.0f;
-  if (!ball || !PlaceOf(m_mode->World().FindPlayer(ball->LastToucherId()), shooter, yaw)) {
+  const IMatchActor* scorer = ball ? m_mode->World().FindPlayer(ball->LastToucherId()) : nullptr;
+  if (!PlaceOf(scorer, shooter, yaw)) {
+    scorer = nullptr;
     shooter = BrelVec3();
     yaw = 0.0f;
   }
+  camera.SetScorer(scorer);
   // In front of the net, then behind the shooter looking at the gate, then
   // beside the shooter.
   const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};

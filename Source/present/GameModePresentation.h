@@ -134,6 +134,11 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // A following camera looks at a launched ball and back at the own
   // player when the ball slows down.
   void FollowBall();
+  // Figures standing between a camera that follows play and the own
+  // player are drawn see-through, so he is never lost behind a crowd in
+  // front of him.
+  void FadeFiguresBeforeOwn();
+  static constexpr float kFrontFigureAlpha = 0.35f;
   // The goal camera's three shots on the gate the ball went into and its
   // shooter.
   void PlaceGoalCamera(CGoalCamera& camera);
@@ -193,6 +198,12 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   bool m_seenBall = false;
   MatchSoundSink m_sound;
 };
+
+// Whether a figure drawn at `figure` stands between a camera at `eye` and
+// the own player drawn at `own`: a sight to his feet, chest or head
+// crosses the figure's body (`halfWidth` each side of it, 1.8 high) well
+// before it reaches him.
+bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth = 0.45f);
 
 // How the screen reads a match's map: the map table's folder and settings
 // for the id (the game data's table, else the embedded one), and the

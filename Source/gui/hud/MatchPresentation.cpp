@@ -1321,6 +1321,8 @@ void CMatchPresentation::UpdateBallAndKeepers() {
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     if (!m_ball) {
       m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
+      // The goal's "GOAL!" stands as long in the match however the client draws.
+      m_ball->SetMatchClock([view = m_view.get()] { return view->MatchFrame(); }, m_view->Fps());
       // The shown map's collision (the ground the actor world stands on),
       // else the embedded default's.
       if (m_pitchCollision.empty() || !m_ball->LoadGround(m_pitchCollision.c_str()))
@@ -1428,6 +1430,15 @@ void CMatchPresentation::NoteView() const {
       line += along > 0.7f ? " arrows along;" : along < -0.7f ? " arrows against;" : " arrows across;";
     }
   }
+  // The celebration's shots: where the gate scored in and its scorer lie.
+  if (const auto* goal = dynamic_cast<const CGoalCamera*>(CurrentCamera())) {
+    std::snprintf(part, sizeof part, " shot %d;", goal->GetShot());
+    line += part;
+    put("gate", goal->Gate() + BrelVec3(0.0f, 1.0f, 0.0f));
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (PlaceOf(goal->Scorer(), at, yaw)) put("scorer", at + BrelVec3(0.0f, 1.0f, 0.0f));
+  }
   const CMatchWorld& w = m_mode->World();
   if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
@@ -1467,7 +1478,23 @@ void CMatchPresentation::NoteView() const {
       std::snprintf(part, sizeof part, " in front of %s: %s %s;", what, n->GetName().c_str(), faded ? "faded" : "solid");
       line += part;
     };
-    if (const CPlayer* self = SelfOf(*m_mode)) front("own", self->Position());
+    if (const CPlayer* self = SelfOf(*m_mode)) {
+      front("own", self->Position());
+      // A figure well in front of him (a narrower body than the fading's,
+      // clear of the borderline), and whether it is seen through.
+      const BrelVec3 eye = c->GetWorldMatrix().GetTranslation();
+      for (size_t i = 0; i < w.ActorCount(); ++i) {
+        const CCharacter* other = w.Actor(i).AsCharacter();
+        if (other == nullptr || other == self || !FigureHidesOwn(eye, self->DrawnPosition(), other->DrawnPosition(), 0.3f))
+          continue;
+        const BrelColor& look = other->GetColor();
+        std::snprintf(part, sizeof part, " figure before own: %d %s;", other->Id(),
+                      look.a < 1.0f                                   ? "faded"
+                      : look == BrelColor(1.0f, 1.0f, 1.0f, 1.0f) ? "solid"
+                                                                      : "tinted");
+        line += part;
+      }
+    }
     if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) front("ball", b->WorldPosition());
     // One over the ground the picture's lower part shows.
     if (const BrelNode* n = c->OccluderOverGround()) {

@@ -26,6 +26,11 @@ int32_t Int(const BREL_CXmlElem& e, const char* a) { return yb::data::TextToInt(
 bool NoAchievements(int32_t type) { return type == 8 || type == 9 || type == 10; }
 }  // namespace
 
+const char* BroadcastTeamColour(int32_t team) {
+  // Light enough to read on the plates' dark ground.
+  return team == 0 ? "FF5CAEFF" : team == 1 ? "FFFF5A4A" : "FFFFFFFF";
+}
+
 CStageGameBroadcast::CStageGameBroadcast(CInMatchPanels& panels) : m_panels(panels) {}
 
 const char* CStageGameBroadcast::GetLayoutFile() {
@@ -137,10 +142,12 @@ size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int
   };
   if (const SMatchPlayerInfo* scorer = find(scorerSlot)) {
     r.scorer = scorer->character.Name();
+    r.scorerTeam = scorer->team;
     r.scorerTotal = goals + scorer->character.Counter(3);
   }
   if (const SMatchPlayerInfo* assister = find(assisterSlot)) {
     r.assister = assister->character.Name();
+    r.assisterTeam = assister->team;
     r.assisterTotal = assists + assister->character.Counter(4);
   }
   BREL_Print("goal broadcast: %s%s, goals %d (total %d), assist %s, assists %d (total %d)\n",
@@ -218,7 +225,9 @@ void CStageGameBroadcast::SetNumber(const std::string& s, int32_t v, int style) 
 
 void CStageGameBroadcast::ShowGoalPanel(const SGoalBroadcast& r) {
   CWidget("gui_player_rt").SetTextW(r.scorer);
+  CWidget("gui_player_rt").SetProperty("TextColour", BroadcastTeamColour(r.scorerTeam));
   CWidget("gui_player_rb").SetTextW(r.assister);
+  CWidget("gui_player_rb").SetProperty("TextColour", BroadcastTeamColour(r.assisterTeam));
   const bool blank = NoAchievements(GameType());
   CWidget("game_broadcast_right_top_special").SetVisible(r.ownGoal);
   CWidget("game_broadcast_right_top").SetVisible(!r.ownGoal);

@@ -20,7 +20,14 @@ struct SGoalBroadcast {
   // A slot without a record (no assist) shows no name.
   std::u16string scorer, assister;
   bool ownGoal = false;
+  // The teams the two play for (-1: not found); their names are written
+  // in that team's colour, blue for team 0 and red for team 1.
+  int32_t scorerTeam = -1, assisterTeam = -1;
 };
+
+// The colour of a name of a team's player on the goal plates ("AARRGGBB"):
+// team 0 blue, team 1 red, anyone else white.
+const char* BroadcastTeamColour(int32_t team);
 
 struct SAchievement {
   int32_t value = 0;

@@ -451,4 +451,71 @@ TEST(GameCamera, TheTeamSideCameraGoesOnFromTheFlyOversLastPicture) {
   EXPECT_LT((side->GetMatrix().GetTranslation() - goal).Length(), 1e-2f);
 }
 
+
+// The fly-over's wide lens hands over too: the team-side camera starts at
+// the fly-over's field of view and narrows to its own like its other
+// values, so the picture never jumps in scale as play begins; a camera
+// selected to jump takes its own lens at once.
+TEST(GameCamera, TheLensNarrowsFromTheFlyOversInsteadOfJumping) {
+  Host host;
+  CGameCameraSet set(&host);
+  set.CreateMatchCameras();
+  set.Select(kCamAnimation, false, false);
+  set.Current()->Update(0.0f, false, true);
+  EXPECT_EQ(set.Current()->GetFov(), 67.0f);
+  set.Select(kCamTeamSide, true, true);
+  CGameCamera* side = set.Current();
+  EXPECT_EQ(side->GetOwnFov(), 40.0f);
+  float was = side->GetFov();
+  EXPECT_EQ(was, 67.0f);
+  for (int i = 0; i < 3; ++i) {
+    side->Update(0.0f, false, true);
+    const float now = side->GetFov();
+    EXPECT_LT(now, was) << "step " << i;
+    EXPECT_NEAR(was - now, (was - 40.0f) * 0.2f, 1e-3f) << "step " << i;
+    was = now;
+  }
+  for (int i = 0; i < 100; ++i) side->Update(0.0f, false, true);
+  EXPECT_EQ(side->GetFov(), 40.0f);  // settled exactly
+  set.Select(kCamAnimation, false, false);
+  set.Select(kCamTracking, false, false);
+  set.Current()->Update(0.0f, false, true);
+  EXPECT_EQ(set.Current()->GetFov(), 40.0f);
+}
+
+// The celebration's last shot looks at the ball's holder; with the ball
+// in the net (no holder) it stays on the scorer where he stands now, not
+// on the empty centre spot; without a scorer it keeps the point it was
+// given.
+TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
+  Host host;
+  auto* scorer = static_cast<Mover*>(
+      host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 9, 1, BrelVec3(6, 0, 14))));
+  struct Case {
+    const char* what;
+    bool withScorer;
+    int32_t holder;
+    BrelVec3 expected;
+  } cases[] = {
+      {"the holder", true, 7, BrelVec3(-3, 0, 2)},
+      {"the scorer", true, -1, BrelVec3(6.5f, 0, 15)},
+      {"the given point", false, -1, BrelVec3(5, 0, 12)},
+  };
+  host.own->at = BrelVec3(-3, 0, 2);
+  for (const Case& c : cases) {
+    CGoalCamera cam(&host);
+    cam.SetActive(true);
+    for (int i = 0; i < 3; ++i) cam.m_aPoint[i] = BrelVec3(5, 0, 12);
+    cam.SetScorer(c.withScorer ? scorer : nullptr);
+    host.ball->holder = c.holder;
+    scorer->at = BrelVec3(6, 0, 14);
+    cam.NextShot();
+    cam.NextShot();
+    scorer->at = BrelVec3(6.5f, 0, 15);  // he runs off to celebrate
+    cam.Update(0.0f, false, true);
+    const BrelVec3 d = cam.GetTargetPosition() - c.expected;
+    EXPECT_LT(d.Length(), 1e-4f) << c.what;
+  }
+}
+
 }  // namespace

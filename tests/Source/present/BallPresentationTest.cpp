@@ -219,3 +219,24 @@ TEST(BallPresentation, GoalFlashesOnTheHudAndTheWallBrokenSound) {
   f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f);  // a map without one
   EXPECT_EQ(f.hud.GetChildCount(), 4);
 }
+
+// On the match's clock the goal's flashes age by its frames only: drawn
+// updates without a new frame (a client waiting for the network) and a
+// second update in one frame leave them as they were.
+TEST(BallPresentation, GoalFlashesAgeByTheMatchsFrames) {
+  Fixture f;
+  uint32_t frame = 100;
+  f.ball.SetMatchClock([&frame] { return frame; }, 30);
+  f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f);
+  ASSERT_EQ(f.hud.GetChildCount(), 2);
+  const auto* words = dynamic_cast<const BrelEffectNode*>(f.hud.GetChild(1));
+  ASSERT_NE(words, nullptr);
+  for (int i = 0; i < 200; ++i) f.hud.Update(1.0f / 30.0f, false, true);
+  EXPECT_EQ(words->GetRunTime(), 0.0f);
+  for (int i = 0; i < 15; ++i) {
+    ++frame;
+    f.hud.Update(1.0f / 30.0f, false, true);
+    f.hud.Update(1.0f / 30.0f, false, true);
+  }
+  EXPECT_NEAR(words->GetRunTime(), 0.5f, 1e-4f);
+}

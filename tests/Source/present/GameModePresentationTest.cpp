@@ -676,3 +676,48 @@ TEST_F(PresentedMatch, EveryScriptEffectClearsTheMatchsOneShots) {
     EXPECT_EQ(p->Impacts()->LiveEffects(), 0);
   }
 }
+
+namespace {
+
+// A figure standing between the camera and the own player is drawn
+// see-through while it stands there, and solid again once it stepped out
+// of the way; a figure with a look of its own (an item's dark tint) keeps it.
+TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
+  Step(90);
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  auto* mate = dynamic_cast<CCharacter*>(mode.World().FindPlayer(1));
+  auto* other = dynamic_cast<CCharacter*>(mode.World().FindPlayer(3));
+  ASSERT_TRUE(own && mate && other);
+  const BrelVec3 eye = p->Cameras()->Current()->GetWorldPosition();
+  const BrelVec3 at = own->DrawnPosition();
+  BrelVec3 toCamera(eye.x - at.x, 0.0f, eye.z - at.z);
+  toCamera = toCamera.Normalized();
+  const BrelVec3 side(toCamera.z, 0.0f, -toCamera.x);
+  const auto stand = [](CCharacter* c, const BrelVec3& where) { c->SetMatrix(BrelMat4::Translation(where)); };
+  stand(mate, at + toCamera * 1.5f);
+  stand(other, at + toCamera * 1.5f + side * 0.2f);
+  other->BrelRenderable::SetColor(BrelColor(0.2f, 0.2f, 0.2f, 1.0f));
+  p->AfterStep();
+  EXPECT_LT(mate->GetColor().a, 0.5f);
+  EXPECT_EQ(other->GetColor().r, 0.2f);
+  EXPECT_EQ(other->GetColor().a, 1.0f);
+  EXPECT_EQ(own->GetColor().a, 1.0f);
+  // Behind him, or off to a side, it is solid.
+  for (const BrelVec3& where : {at - toCamera * 2.0f, at + side * 4.0f}) {
+    stand(mate, at + toCamera * 1.5f);
+    p->AfterStep();
+    ASSERT_LT(mate->GetColor().a, 0.5f);
+    stand(mate, where);
+    p->AfterStep();
+    EXPECT_EQ(mate->GetColor().a, 1.0f);
+  }
+  // The goal's shots show the scene as it is.
+  stand(mate, at + toCamera * 1.5f);
+  p->AfterStep();
+  ASSERT_LT(mate->GetColor().a, 0.5f);
+  ASSERT_TRUE(p->SelectCamera(kCamGoal));
+  p->AfterStep();
+  EXPECT_EQ(mate->GetColor().a, 1.0f);
+}
+
+}  // namespace

@@ -90,6 +90,30 @@ TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
   EXPECT_EQ(host.sounds, 2);
 }
 
+// The scorer's and the assister's names stand in their own team's colour
+// (team 0 blue, team 1 red), whichever side scored; a name without a
+// record stays white. An own goal names its scorer in his team's colour.
+TEST_F(Broadcast, NamesStandInTheirTeamsColours) {
+  host.setup.players[0].team = 0;
+  host.setup.players[1].team = 1;
+  struct Case {
+    int32_t scorer, assister;
+    bool ownGoal;
+    const char *scorerColour, *assisterColour;
+  } cases[] = {
+      {0, 5, false, "FF5CAEFF", "FFFFFFFF"},
+      {1, 0, false, "FFFF5A4A", "FF5CAEFF"},
+      {0, -1, true, "FF5CAEFF", "FFFFFFFF"},
+  };
+  for (const Case& c : cases) {
+    B()->AddGoalBroadcast(1, c.assister >= 0 && c.assister < 2 ? 1 : 0, c.scorer, c.assister, c.ownGoal);
+    Frames(300);  // shown, held and gone again
+    EXPECT_EQ(GuiQuery::GetProperty("gui_player_rt", "TextColour"), c.scorerColour) << c.scorer;
+    EXPECT_EQ(GuiQuery::GetProperty("gui_player_rb", "TextColour"), c.assisterColour) << c.scorer;
+  }
+  EXPECT_STREQ(BroadcastTeamColour(-1), "FFFFFFFF");
+}
+
 // Where the goal panel stands: idle just past the screen's right edge,
 // shown in the screen's right part, and back past the edge once it left.
 TEST_F(Broadcast, TheGoalPanelSlidesInFromTheRightEdgeAndOutAgain) {

@@ -46,6 +46,8 @@
 #include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "Engine/scene/BrelScene.h"
+#include "actor/Ball.h"
+#include "gui/hud/StageGameBroadcast.h"
 
 namespace {
 
@@ -1296,3 +1298,51 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
   }
   pres.End();
 }
+
+namespace {
+
+// Every goal is announced: a team-mate's for the own side, the other
+// side's and an own goal each bring the screen's "GOAL!" and a line of
+// the goal broadcast, one after the other.
+TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.SetSoundSink([](const char*, const char*, const BrelVec3&) {});
+  pres.Begin(c.mode);
+  pres.Frame();
+  auto* broadcast = dynamic_cast<CStageGameBroadcast*>(pres.Panels()->Get(CInMatchPanels::kBroadcast));
+  ASSERT_NE(broadcast, nullptr);
+  const auto goalWords = [&] {
+    int n = 0;
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        n += e->GetEffectName() == BrelString("eff_goal");
+    return n;
+  };
+  struct Case {
+    const char* what;
+    int32_t shooter, gateTeam;
+  } cases[] = {{"a team-mate's", 2, 1}, {"the other side's", 5, 0}, {"an own goal", 3, 0}};
+  for (const Case& g : cases) {
+    auto* ball = dynamic_cast<CBall*>(c.mode.World().Ball());
+    ASSERT_NE(ball, nullptr);
+    ball->SetLastToucher(g.shooter);
+    const int before = goalWords();
+    const size_t queued = broadcast->QueuedGoals();
+    c.mode.OnGoal(g.gateTeam);
+    pres.Frame();
+    EXPECT_EQ(goalWords(), before + 1) << g.what;
+    EXPECT_EQ(broadcast->QueuedGoals(), queued + 1) << g.what;
+    for (int f = 0; f < 6 * 60 && c.mode.World().Flow().goalInProgress; ++f) {
+      c.mode.StepFrame(nullptr, true);
+      pres.Frame();
+    }
+    ASSERT_FALSE(c.mode.World().Flow().goalInProgress) << g.what;
+  }
+  EXPECT_EQ(c.mode.World().Flow().score[0] + c.mode.World().Flow().score[1], 3);
+  pres.End();
+}
+
+}  // namespace
