@@ -13,7 +13,8 @@
 # Success: the console lines of practice_controls_window.wants; the
 # pictures: the pitch's green over a good part of the screen, the own
 # player standing at the far wall, the menu's note under its greyed quit
-# (its dark text), the arrows' hint on the notice bar's plate across the top.
+# (its dark text), the arrows' hint on the notice bar's plate across the top;
+# the fifth pictures the control page (kept for a look).
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_controls_window_job.sh <build folder>}
@@ -66,6 +67,8 @@ drive() {
   picture 4 || return 1
   click 400 158   # Control
   sleep 1
+  # The control page: the Mouse column says the arrows do not run there.
+  picture 5 || return 1
   click 494 192   # Keyboard
   sleep 1
   click 270 444   # Confirm

@@ -20,6 +20,8 @@ class BrelEffectNode : public BrelNode {
  protected:
   void UpdateSelf(float dt) override;
   BrelHierarchy* CloneSelf() const override;
+  // For an effect whose course follows another clock than its updates.
+  void SetRunTime(float t) { time_ = t; }
 
  private:
   BrelString effectName_;

@@ -26,7 +26,6 @@ void COwnControl::Begin() {
   m_pad = SMoveState{};
   m_stick = BrelVec3(0.0f, 0.0f, 1.0f);
   m_aim = BrelVec3();
-  m_arrowsTold = false;
 }
 
 void COwnControl::End() { m_gate.reset(); }
@@ -151,11 +150,10 @@ void COwnControl::TellArrowsUnderMouse() {
   const SOwnControlFrame& f = *m_frame;
   // Typing in the chat moves its caret with them; the option panel owns
   // the keys while it shows.
-  if (m_arrowsTold || f.chatActive || f.optionShown || !f.hasOwn) return;
+  if (f.chatActive || f.optionShown || !f.hasOwn) return;
   const SInputDevice& kb = m_input->keyboard;
   for (uint32_t code : {kScanArrowUp, kScanArrowLeft, kScanArrowRight, kScanArrowDown})
     if (Trig(kb, code) == kTrigDown) {
-      m_arrowsTold = true;
       m_host->TellArrowsNeedKeyboard();
       return;
     }

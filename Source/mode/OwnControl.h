@@ -87,8 +87,9 @@ class IOwnControlHost {
   virtual bool JoystickAxes(int32_t& /*x*/, int32_t& /*y*/) { return false; }
   // Quick chat text n (1..9) to the match's players.
   virtual void SendQuickChat(int /*n*/) {}
-  // An arrow key under mouse control, where the arrows do nothing: the
-  // person is told once a match how to run with the keys.
+  // An arrow key pressed under mouse control, where the arrows do nothing:
+  // the person is told how to run with the keys (the host keeps one such
+  // hint on show at a time).
   virtual void TellArrowsNeedKeyboard() {}
 };
 
@@ -154,7 +155,6 @@ class COwnControl {
   bool m_bCursorOverChat = false;
   SMoveState m_keys, m_pad;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
-  bool m_arrowsTold = false;  // the arrows' notice came this match
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
   BrelVec3 m_aim;
 

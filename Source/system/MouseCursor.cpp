@@ -248,6 +248,11 @@ bool CMouseCursor::UpdateNotice() {
   return true;
 }
 
+bool CMouseCursor::CarriesNotice(const BrelString& text) const {
+  if (m_pScroller->m_nPasses > 0 && m_pNoticeText->GetText() == text) return true;
+  return std::any_of(m_queue.begin(), m_queue.end(), [&](const SNoticeEntry& e) { return e.text == text; });
+}
+
 void CMouseCursor::ShowScreenshotMessage(bool show) {
   m_pScreenshotText->EnableRender(show);
   if (show) m_pTicker->m_nScreenshotCountdown = kScreenshotFrames;

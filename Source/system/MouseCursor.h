@@ -72,6 +72,8 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   void PushNotice(const BrelString& text, int repeat);
   // Takes the next queued notice into the bar; false when none waits.
   bool UpdateNotice();
+  // The text runs on the bar now or waits in its queue.
+  bool CarriesNotice(const BrelString& text) const;
   void ShowScreenshotMessage(bool show);
   void HideScreenshotMessage();
 

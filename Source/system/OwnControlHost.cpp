@@ -163,8 +163,10 @@ void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGrou
 void COwnControlHost::TellArrowsNeedKeyboard() {
   // A hint on the notice bar's plate, one pass across (a few seconds), not
   // a bare line of the chat over the pitch that stays until it scrolls off.
+  // Every arrow press tells it again once the last one has crossed.
   const BrelString text(GetResStringA(3990));
-  if (g_pMouseCursor) g_pMouseCursor->PushNotice(text, 1);
+  if (g_pMouseCursor == nullptr || g_pMouseCursor->CarriesNotice(text)) return;
+  g_pMouseCursor->PushNotice(text, 1);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
 }
 

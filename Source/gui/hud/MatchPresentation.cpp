@@ -780,6 +780,27 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
   return e;
 }
 
+namespace {
+
+// A kick-off effect whose run time is set from the wait's frames; the HUD
+// view's updates leave it where it was set. Not a one-shot: the words stay
+// solid until the wait ends and the presentation takes them away (a
+// one-shot's fade over its last second left the 1 all but unseen).
+class CKickOffEffect : public BrelEffectNode {
+ public:
+  explicit CKickOffEffect(const char* name) : BrelEffectNode(name, false) {}
+  void Follow(float seconds) { SetRunTime(seconds); }
+
+ protected:
+  void UpdateSelf(float dt) override {
+    const float t = GetRunTime();
+    BrelEffectNode::UpdateSelf(dt);
+    SetRunTime(t);
+  }
+};
+
+}  // namespace
+
 void CMatchPresentation::KickOffEffect(const char* name) {
   // Over the upper middle, not the centre: the kick-off's camera holds the
   // own player there, and the count would stand on him.
@@ -795,7 +816,32 @@ void CMatchPresentation::KickOffEffect(const char* name) {
       bar = (dock.GetAbsPosition().y + dock.GetAbsSize().y) * h / BRELGUIX::GetDisplayHeight();
     middle = std::max(middle, bar + kKickOffReach + 6.0f);
   }
-  ScreenEffect(name, 80.0f, true)->Translate(BrelVec3(0.0f, h * 0.5f - middle, 0.0f));
+  auto* e = new CKickOffEffect(name);
+  e->SetStrength(80.0f);
+  e->Translate(BrelVec3(brelhud::Screen().width * 0.5f, -middle, 0.0f));
+  e->SetRenderLayer(kKickOffLayer);
+  m_hudView.AddChild(e);
+  m_kickOffEffects.push_back(e);
+  FollowKickOffWait();
+}
+
+void CMatchPresentation::FollowKickOffWait() {
+  if (m_kickOffEffects.empty() || m_mode == nullptr) return;
+  const CGameTask* wait = m_mode->World().Tasks().FindByKind(ETaskKind::Wait);
+  if (wait == nullptr || wait->Status() == kTaskDead) {
+    for (BrelEffectNode* e : m_kickOffEffects) {
+      m_hudView.RemoveChild(e);
+      delete e;
+    }
+    m_kickOffEffects.clear();
+    return;
+  }
+  // Three seconds before the wait ends the count says 3; a longer wait
+  // holds it there.
+  const float fps = static_cast<float>(std::max(1, m_mode->Setup().fps));
+  // (The wait's last frame, at 0, still shows the 1.)
+  const float elapsed = std::clamp(3.0f - static_cast<float>(wait->Counter()) / fps, 0.0f, 2.999f);
+  for (BrelEffectNode* e : m_kickOffEffects) static_cast<CKickOffEffect*>(e)->Follow(elapsed);
 }
 
 void CMatchPresentation::UpdateFlowShow() {
@@ -808,6 +854,7 @@ void CMatchPresentation::UpdateFlowShow() {
     for (const char* name : {"eff_1st_half", "eff_321_start"}) KickOffEffect(name);
     BREL_Print("match presentation: the first half's name and the kick-off count show\n");
   }
+  FollowKickOffWait();
   // The fade covers: half time's there and back, the end's to black.
   float alpha = 0.0f;
   for (ETaskKind kind : {ETaskKind::HalfTimeFade, ETaskKind::ResultFade})
@@ -976,6 +1023,7 @@ void CMatchPresentation::ShowMatchResult() {
 
 void CMatchPresentation::ShowSecondHalf() {
   for (const char* name : {"eff_2nd_half", "eff_321_start"}) KickOffEffect(name);
+  BREL_Print("match presentation: the second half's name and the kick-off count show\n");
   ShowAttackArrow("Second");
 }
 
@@ -1107,6 +1155,7 @@ void CMatchPresentation::End() {
   m_missionHudShown = false;
   m_missionPanels.clear();
   m_restEffect = nullptr;
+  m_kickOffEffects.clear();
   m_firstKickShown = m_resultShown = false;
   m_panels.reset();
   // The chat goes back to the screen the match came from as it was there.

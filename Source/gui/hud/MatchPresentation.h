@@ -201,9 +201,15 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   void ShowMatchResult();
   BrelEffectNode* ScreenEffect(const char* name, float strength, bool oneShot);
   // A half's name and the kick-off count, at kKickOffHeight of the screen
-  // from its top.
+  // from its top. They follow the kick-off's wait, not their own clock: the
+  // count says the whole seconds the wait has left in match frames, however
+  // slowly the window draws them, and both go when the wait ends.
   void KickOffEffect(const char* name);
+  void FollowKickOffWait();
   static constexpr float kKickOffHeight = 0.27f;
+  // Over half time's fade cover (850): the second half's kick-off begins
+  // under its black.
+  static constexpr int kKickOffLayer = 852;
   // The replay's control bar's foot (of the screen's height, as its layout
   // places it) and how far the half's name plate reaches above the count's
   // middle, in HUD units.
@@ -283,6 +289,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_missionHudShown = false;
   std::vector<int> m_missionPanels;  // the StageID panels shown for it
   BrelEffectNode* m_restEffect = nullptr;
+  std::vector<BrelEffectNode*> m_kickOffEffects;  // the shown half's name and count
   bool m_firstKickShown = false;
   bool m_resultShown = false;
   bool m_ownInterfaceGroup = false, m_ownMapGroup = false;

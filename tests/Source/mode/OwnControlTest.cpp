@@ -177,11 +177,11 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
   }
 }
 
-// Under mouse control the arrows run nothing: the first arrow pressed
-// tells the person how to switch, once a match; not while typing in the
+// Under mouse control the arrows run nothing: each arrow pressed tells
+// the person how to switch (a held one once); not while typing in the
 // chat (the arrows move its caret) or in the option panel, and never
 // under keyboard control, where they run.
-TEST(OwnControlTest, AnArrowUnderMouseControlTellsOnceHowToRunWithThem) {
+TEST(OwnControlTest, AnArrowUnderMouseControlTellsHowToRunWithThem) {
   struct SArrowCase {
     const char* name;
     int32_t type;
@@ -190,7 +190,8 @@ TEST(OwnControlTest, AnArrowUnderMouseControlTellsOnceHowToRunWithThem) {
     int told;
   };
   const SArrowCase cases[] = {
-      {"mouse control", 0, false, {{"k205+"}, {"k205-"}, {"k200+"}, {"k200-"}}, 1},
+      {"mouse control", 0, false, {{"k205+"}, {"k205-"}, {"k200+"}, {"k200-"}}, 2},
+      {"two arrows at once", 0, false, {{"k205+", "k200+"}}, 1},
       {"over the sky", 0, false, {{"sky", "k203+"}}, 1},
       {"a held arrow", 0, false, {{"k208+"}, {}, {}}, 1},
       {"letters are no arrows", 0, false, {{"k30+"}, {"k30-"}}, 0},
@@ -206,13 +207,6 @@ TEST(OwnControlTest, AnArrowUnderMouseControlTellsOnceHowToRunWithThem) {
     EXPECT_EQ(rig.host.arrowsTold, c.told);
     EXPECT_EQ(Describe(rig.records), c.type == 1 ? "0:0 7:1 2:0" : "");
   }
-  // A new match tells again.
-  SControlRig rig(0);
-  rig.Run({"k205+"});
-  rig.control.Begin();
-  rig.Run({"k205-"});
-  rig.Run({"k205+"});
-  EXPECT_EQ(rig.host.arrowsTold, 2);
 }
 
 TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {

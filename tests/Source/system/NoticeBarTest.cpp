@@ -211,8 +211,10 @@ class CHintStrings : public IAppResources {
 
 // An arrow key under mouse control is told on the notice bar's plate, its
 // text string 3990, in one pass across that is over in a few seconds (at
-// most eight of 60 frames), after which the bar is free again.
-TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSeconds) {
+// most eight of 60 frames), after which the bar is free again. Presses
+// while it crosses (or waits behind another notice) add nothing; a press
+// after it crossed tells it again.
+TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSecondsAndAgainOnTheNextPress) {
   CHintStrings strings;
   SetAppResources(&strings);
   struct SInstalled {
@@ -223,6 +225,9 @@ TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSeconds) {
   EXPECT_EQ(cursor->NoticeText()->GetText(), BrelString("Arrow keys need the keyboard"));
   EXPECT_TRUE(cursor->NoticeBar()->IsRender());
   EXPECT_EQ(Scroller().m_nPasses, 1);
+  host.TellArrowsNeedKeyboard();
+  EXPECT_EQ(cursor->QueuedNotices(), 0u);
+  EXPECT_EQ(Scroller().m_nPasses, 1);
   int frames = 0;
   while (Scroller().m_nPasses > 0 && frames < 60 * 60) {
     Frames(1);
@@ -230,6 +235,14 @@ TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSeconds) {
   }
   EXPECT_EQ(Scroller().m_nPasses, 0);
   EXPECT_LE(frames, 60 * 8);
+  host.TellArrowsNeedKeyboard();
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  // Behind a server's notice it waits once.
+  Frames(60 * 8);
+  cursor->PushNotice(BrelString("Server notice"), 1);
+  host.TellArrowsNeedKeyboard();
+  host.TellArrowsNeedKeyboard();
+  EXPECT_EQ(cursor->QueuedNotices(), 1u);
   // The shipped text crosses as quickly (its bytes at 24 pixels each).
   yb::ResourceLibrary language;
   ASSERT_TRUE(language.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"));

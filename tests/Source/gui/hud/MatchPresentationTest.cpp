@@ -45,6 +45,7 @@
 #include "Source/mode/QuestTestSource.h"
 #include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
+#include "Engine/render/GlRenderer.h"
 #include "Engine/scene/BrelScene.h"
 #include "actor/Ball.h"
 #include "gui/hud/StageGameBroadcast.h"
@@ -1265,6 +1266,87 @@ TEST_F(MatchPresentationTest, AGoalPlaysTheModesTwoGoalSoundsAtTheCameraAndTheBa
   pres.End();
 }
 
+namespace {
+
+// The HUD view's effect of that name, or none.
+const BrelEffectNode* HudEffectNamed(CMatchPresentation& pres, const char* name) {
+  for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+    if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+      if (e->GetEffectName() == BrelString(name)) return e;
+  return nullptr;
+}
+
+}  // namespace
+
+// Each kick-off's count says the whole seconds its wait has left in match
+// frames, not in the window's updates: a window that draws two frames a
+// step (or a loaded one that runs steps between its frames) still counts
+// 3, 2, 1 to the kick-off, and the half's name and the count go as play
+// starts. The second half's count begins under half time's black cover
+// and is drawn over it.
+TEST_F(MatchPresentationTest, TheKickOffCountsFollowTheirWaitAndStandOverTheFadeCover) {
+  SMatchSetup setup = SixPlayerSetup();
+  setup.intro = true;
+  setup.halfTime = true;
+  setup.matchFrames = 100 * 60;  // halves of some 40 s round half time's 29
+  SClient c(setup);
+  ASSERT_TRUE(c.ok);
+  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto effect = [&](const char* name) { return HudEffectNamed(pres, name); };
+  const auto cover = [&]() -> const Brel2DRect* {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))
+        if (r->GetName() == BrelString("FadeCover") && r->IsRender()) return r;
+    return nullptr;
+  };
+  struct SSeen {
+    std::u16string digits;  // each digit once, in the order shown
+    int wrong = 0;          // frames whose digit was not the wait's
+    float darkest = 0.0f;   // the cover's alpha under a shown count
+    bool over = true;       // the count and the name above the cover
+    bool gone = false;      // nothing left once play is on
+  } seen[2];
+  const int fps = setup.fps;
+  for (int f = 0; f < 60 * 100 && !seen[1].gone && c.mode.World().Flow().phase != kPhaseEnded; ++f) {
+    c.mode.StepFrame(nullptr, true);
+    // Two window frames a step, each a sixtieth of a second of the view.
+    for (int k = 0; k < 2; ++k) {
+      pres.Frame();
+      pres.HudView()->Update(1.0f / 60.0f, false, true);
+    }
+    const int half = c.mode.World().Flow().phase == kPhaseSecondHalf ? 1 : 0;
+    const CGameTask* wait = c.mode.World().Tasks().FindByKind(ETaskKind::Wait);
+    const BrelEffectNode* count = effect("eff_321_start");
+    const BrelEffectNode* name = effect(half ? "eff_2nd_half" : "eff_1st_half");
+    SSeen& s = seen[half];
+    if (wait == nullptr || wait->Status() == kTaskDead) {
+      if (!s.digits.empty() && count == nullptr && name == nullptr) s.gone = true;
+      continue;
+    }
+    if (count == nullptr) continue;
+    const char16_t* text = yb::render::EffectBanner("eff_321_start", count->GetRunTime()).text;
+    const int left = (wait->Counter() + fps - 1) / fps;  // whole seconds left, rounded up
+    const char16_t want = static_cast<char16_t>(u'0' + std::clamp(left, 1, 3));
+    if (text == nullptr || text[0] != want) ++s.wrong;
+    if (text != nullptr && (s.digits.empty() || s.digits.back() != text[0])) s.digits += text[0];
+    if (const Brel2DRect* r = cover()) {
+      s.darkest = std::max(s.darkest, r->GetColor().a);
+      s.over = s.over && count->GetRenderLayer() > r->GetRenderLayer() && name != nullptr &&
+               name->GetRenderLayer() > r->GetRenderLayer();
+    }
+  }
+  for (int half = 0; half < 2; ++half) {
+    EXPECT_EQ(seen[half].digits, u"321") << "half " << half;
+    EXPECT_EQ(seen[half].wrong, 0) << "half " << half;
+    EXPECT_TRUE(seen[half].gone) << "half " << half;
+    EXPECT_TRUE(seen[half].over) << "half " << half;
+  }
+  EXPECT_GT(seen[1].darkest, 0.9f);
+  pres.End();
+}
+
 // The first kick-off's half name and count stand over the upper middle of
 // the screen, clear of the own player whom the kick-off's camera holds at
 // its centre: the glow (80 px round its point) ends above the middle, with
@@ -1277,12 +1359,7 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
   ASSERT_NE(c.mode.BuildPresentation(), nullptr);
   CMatchPresentation pres;
   pres.Begin(c.mode);
-  const auto effect = [&](const char* name) -> const BrelEffectNode* {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString(name)) return e;
-    return nullptr;
-  };
+  const auto effect = [&](const char* name) { return HudEffectNamed(pres, name); };
   for (int f = 0; f < 60 * 40 && effect("eff_321_start") == nullptr; ++f) {
     c.mode.StepFrame(nullptr, true);
     pres.Frame();
