@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -356,6 +357,48 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   // The wire form keeps at most 126 characters and their terminator.
   EXPECT_EQ(RoomChatBytes(std::u16string(300, u'a')).size(), 254u);
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
+}
+
+// A captain alone in a room for one starts by himself when the count runs
+// out; with the pointer resting on Exit the count stands still (no ready,
+// no repeated countdown line), so the click that follows leaves the room
+// and never meets a match started under it. Off Exit the count goes on.
+TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);  // the redraw that counts him in
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  room->EnableAutoReady(true);
+  w.Take();
+  BRELGUI::CGuiSystem& input = BRELGUI::CGuiSystem::Get();
+  float ex = 0, ey = 0, sx = 0, sy = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_main_exit", ex, ey));
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_main_start", sx, sy));
+  const auto run = [&](int frames) {
+    std::vector<std::string> out;
+    for (int i = 0; i < frames; ++i) {
+      room->Update();
+      for (const std::string& s : w.Take()) out.push_back(s);
+    }
+    return out;
+  };
+  // To "Game starts in 1 seconds.", then onto Exit for far longer than the
+  // second the count had left.
+  std::vector<std::string> before = run(421);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back(), "chat 1 Game starts in 1 seconds.");
+  input.InjectMousePosition(ex, ey);
+  input.Update(0.0f);
+  EXPECT_EQ(run(600), std::vector<std::string>{});
+  // Pressed and let go on Exit: the leave request, and still no start.
+  ASSERT_TRUE(GuiQuery::Click("gui_room_main_exit"));
+  std::vector<std::string> sent = w.Take();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "leave"), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ready"), 0);
+  // Had the person stayed, the pointer elsewhere lets the count finish.
+  input.InjectMousePosition(sx, sy - 40.0f);
+  input.Update(0.0f);
+  std::vector<std::string> after = run(40);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "ready"), 1);
 }
 
 // The title's count is the room's people plus, in modes 16 to 18, the
