@@ -272,8 +272,12 @@ void CStageLobby::RefreshHeader() {
   }
   // The event kind keeps the last title image and header text, but the
   // title's words name the tab chosen, the event tab too.
-  if (m_iLobbyKind >= 1 && m_iLobbyKind <= kEventKind)
-    BRELGUIX::CWidget("gui_lobby_title").SetTextW(KindName(m_iLobbyKind) + u" channels");
+  if (m_iLobbyKind >= 1 && m_iLobbyKind <= kEventKind) {
+    const std::u16string title = KindName(m_iLobbyKind) + u" channels";
+    BRELGUIX::CWidget("gui_lobby_title").SetTextW(title);
+    if (title != m_strTitle) BREL_Print(1, "lobby: title %s\n", yb::Utf16ToUtf8(title).c_str());
+    m_strTitle = title;
+  }
   int lower = 0, upper = 0;
   LevelRange(m_iLobbyKind, lower, upper);
   const std::u16string text = FillNumbers(GuiServices().GetResString(1000), {lower, upper});
