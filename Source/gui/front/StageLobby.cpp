@@ -294,7 +294,7 @@ void CStageLobby::RefreshHeader() {
   why.SetVisible(shown);
   why.SetTextW(reason);
   // A level never goes down: the way into such a channel is another
-  // character, chosen behind Cancel.
+  // character, chosen at the character selection.
   BRELGUIX::CWidget way("gui_lobby_join_way");
   way.SetVisible(shown);
   way.SetTextW(shown ? FillNumbers(GuiServices().GetResString(kTextLevelWayForward), {lower, upper}) : u"");

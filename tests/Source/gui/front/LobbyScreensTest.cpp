@@ -327,7 +327,7 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
 }
 
 // Join greyed by the character's level says why beside it, and the way in:
-// a character of the kind's levels, behind Cancel; a kind the level fits
+// a character of the kind's levels, chosen at the character selection; a kind the level fits
 // keeps Join and no such lines.
 TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
   UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."},
