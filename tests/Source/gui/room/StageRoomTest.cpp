@@ -1176,12 +1176,13 @@ TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
 }
 
 // The name hangs under the icons' row (the rank badge's rectangle reaches
-// -12 at scale 0.01): the badge stands over the name, not on its letters.
+// -12 at scale 0.01) with a gap: the badge stands over the name, not on
+// or against its letters.
 TEST(PlayerNamePlate, TheNameHangsUnderTheIcons) {
   const float colour[4] = {0, 0, 1, 1};
   CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
   const float nameTop = plate.NameText()->GetMatrix().GetTranslation().y;
-  EXPECT_LE(nameTop, -12.0f * 0.01f + 1e-4f);
+  EXPECT_LE(nameTop, -12.0f * 0.01f - 0.03f);
   // Just under it, still by the root the plate hangs from.
   EXPECT_GT(nameTop, -0.2f);
   EXPECT_NEAR(plate.NameText()->GetMatrix().GetTranslation().x, 0.0f, 1e-6f);
