@@ -38,7 +38,8 @@ const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:l
 // A lobby kind's name: the kinds' names of the other screens, the event
 // kind last.
 std::u16string KindName(int kind) {
-  return GuiServices().GetResString(kind >= 1 && kind <= 5 ? 1006 + kind : kTextEventKindName);
+  if (kind >= 1 && kind <= 5) return GuiServices().GetResString(1006 + kind);
+  return GuiServices().GetResString(kTextEventKindName);
 }
 
 // A table text's "%d" marks filled in order with the numbers given (marks
