@@ -7,8 +7,9 @@
 # match left to the computer players, the result screen's star badges
 # pictured, its Continue; back in the room the auto-ready counts down to
 # the next match again ("Game starts in 5 seconds." ... as room chat), and
-# the room's exit, clicked during that countdown, takes the person to the
-# room list before the room starts a second match.
+# the room's exit, pointed at during that countdown, holds it (a rest there
+# longer than the count had left starts nothing), and its click takes the
+# person to the room list before the room starts a second match.
 # Success: the console lines of room_exit_window.wants, the server's log
 # of the leave (room_exit_window.server.wants), one match started in all;
 # the match clock's second-period label came as the second half began and
@@ -62,9 +63,14 @@ drive() {
   step "back to the room (seat" 120 604 555 || return 1   # Continue, until it goes on
   sleep 1
   xdotool key Print
-  # The room counts down to its next match; the exit during the count.
+  # The room counts down to its next match; the pointer goes to the exit
+  # during the count and rests there longer than the count had left (no
+  # match comes under it), then the exit is clicked.
   step "Game starts in 3 seconds." 60 || return 1
   xdotool key Print
+  point 736 535 || return 1
+  step "room: the pointer on Exit holds the start's count" 30 || return 1
+  sleep 5
   step "CStageRoom:SetState 1" 30 736 535 || return 1   # the room's exit
   # Longer than the count had left: no match comes.
   sleep 8

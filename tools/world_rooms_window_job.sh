@@ -3,10 +3,12 @@
 # of xvfb-run when no display is set, else SDL's offscreen driver), on
 # world.scn (tools/testserver/scenarios/world_rooms_window.script): the
 # Striker (Lv.5) on the lobby's co-op tab, Print Screen on its greyed Join;
-# an all-levels channel joined, the room list's quick start, Print Screen
+# the event tab, Print Screen on its title; an all-levels channel joined, the room list's quick start, Print Screen
 # in the room, and again while the room counts down to its start.
 # Success: the console lines of world_rooms_window.wants and the server's of
-# its .server.wants, and in the pictures: the line beside the greyed Join;
+# its .server.wants, and in the pictures: the lines beside and under the
+# greyed Join (why, and the way in: a character of the channel's levels);
+# the event tab's own panel;
 # in the room the title line, the line that no computer player is chosen
 # here, and the countdown's blue lines in the room's chat.
 #   tools/world_rooms_window_job.sh <build folder>
@@ -23,16 +25,20 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=world_rooms_window YB_MAIN_JOB_C
 run_in_window
 status=$?
 collect_shots "$BIN/world_rooms_window.console.html" world_rooms_window
-if [ "${#shots[@]}" -lt 3 ]; then
-  echo "$JOB: ${#shots[@]} of 3 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "$JOB: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
 use_picture "${shots[0]}"
 check "the red line beside the greyed Join ($f)" gui_colour 176 0 0 70 40 99 475 320 24
+check "the red line under it, the way in ($f)" gui_colour 176 0 0 70 40 99 502 560 24
 use_picture "${shots[1]}"
+# The event tab's panel of rules on the right (its light boxes).
+check "the event tab's panel ($f)" gui_colour 255 255 255 30 2000 510 180 150 200
+use_picture "${shots[2]}"
 check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 6 248 18
 check "the line that no computer player is chosen here ($f)" gui_colour 255 255 255 60 40 344 465 448 21
-use_picture "${shots[2]}"
+use_picture "${shots[3]}"
 check "the countdown under the entry line in the room's chat ($f)" gui_colour 0 12 255 60 40 8 380 240 45
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2

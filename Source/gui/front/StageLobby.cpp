@@ -24,6 +24,8 @@ constexpr int kKeyUp = 200;
 constexpr int kKeyDown = 208;
 constexpr int kTextFull = 401;
 constexpr int kTextLevelOutside = 2340;
+constexpr int kTextEventKindName = 2363;
+constexpr int kTextLevelWayForward = 2364;
 
 struct SKindLook {
   int header;
@@ -36,7 +38,8 @@ const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:l
 // A lobby kind's name: the kinds' names of the other screens, the event
 // kind last.
 std::u16string KindName(int kind) {
-  return kind >= 1 && kind <= 5 ? GuiServices().GetResString(1006 + kind) : std::u16string(u"EVENT");
+  if (kind >= 1 && kind <= 5) return GuiServices().GetResString(1006 + kind);
+  return GuiServices().GetResString(kTextEventKindName);
 }
 
 // A table text's "%d" marks filled in order with the numbers given (marks
@@ -267,7 +270,14 @@ void CStageLobby::RefreshHeader() {
     const SKindLook& look = kLooks[m_iLobbyKind - 1];
     BRELGUIX::CWidget("gui_lobby_info_text").SetTextW(GuiServices().GetResString(look.header));
     BRELGUIX::CWidget("gui_lobby_title").SetProperty("Image", look.title);
-    BRELGUIX::CWidget("gui_lobby_title").SetTextW(KindName(m_iLobbyKind) + u" channels");
+  }
+  // The event kind keeps the last title image and header text, but the
+  // title's words name the tab chosen, the event tab too.
+  if (m_iLobbyKind >= 1 && m_iLobbyKind <= kEventKind) {
+    const std::u16string title = KindName(m_iLobbyKind) + u" channels";
+    BRELGUIX::CWidget("gui_lobby_title").SetTextW(title);
+    if (title != m_strTitle) BREL_Print(1, "lobby: title %s\n", yb::Utf16ToUtf8(title).c_str());
+    m_strTitle = title;
   }
   int lower = 0, upper = 0;
   LevelRange(m_iLobbyKind, lower, upper);
@@ -284,7 +294,14 @@ void CStageLobby::RefreshHeader() {
       shown ? FillNumbers(GuiServices().GetResString(kTextLevelOutside), {m_iPlayerLevel, lower, upper}) : u"";
   why.SetVisible(shown);
   why.SetTextW(reason);
-  if (reason != m_strJoinReason && shown) BREL_Print(1, "lobby: Join greyed: %s\n", yb::Utf16ToUtf8(reason).c_str());
+  // A level never goes down: the way into such a channel is another
+  // character, chosen at the character selection.
+  BRELGUIX::CWidget way("gui_lobby_join_way");
+  way.SetVisible(shown);
+  way.SetTextW(shown ? FillNumbers(GuiServices().GetResString(kTextLevelWayForward), {lower, upper}) : u"");
+  if (reason != m_strJoinReason && shown)
+    BREL_Print(1, "lobby: Join greyed: %s %s\n", yb::Utf16ToUtf8(reason).c_str(),
+               yb::Utf16ToUtf8(way.GetTextW()).c_str());
   m_strJoinReason = reason;
 }
 

@@ -53,6 +53,7 @@ class CStageLobby : public CStage, public IStageLobbyView {
   uint32_t m_uPendingChannel = 0;  // the number of the last join sent
   bool m_bEntered = false;
   std::u16string m_strJoinReason;  // the line beside a Join greyed by the level
+  std::u16string m_strTitle;       // the title's words last written
 
  private:
   bool MBU_join(const BRELGUI::CEventArgs& a);

@@ -29,9 +29,10 @@ CPlayerNamePlate::CPlayerNamePlate(const BrelString& name, const float (&colour)
   m_pName->Size(size, size, -1.0f);
   m_pName->SetColor(colour[0], colour[1], colour[2], colour[3]);
   m_pName->Scale(kTextScale);
-  // The name hangs from the foot of the icons' row (12 hundredths under the
-  // root): at the root itself the rank badge over it covered its letters.
-  m_pName->TranslateY(-kIconFoot / kTextScale);
+  // The name hangs under the foot of the icons' row (12 hundredths under
+  // the root), a gap below it: at the root itself the rank badge over it
+  // covered its letters, and right at the foot a shield's point touched them.
+  m_pName->TranslateY(-(kIconFoot + kNameGap) / kTextScale);
   m_pName->SetText(name);
   m_pRoot->AddChild(m_pName);
   m_pPing = new Brel2DRect(BrelString("ping"));

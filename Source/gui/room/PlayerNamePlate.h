@@ -16,6 +16,9 @@ class CPlayerNamePlate {
   // rectangles' bottom -12 at scale 0.01), in the plate's units.
   static constexpr float kTextScale = 0.015f;
   static constexpr float kIconFoot = 0.12f;
+  // Clear space between the icons' foot and the name's top: a badge's
+  // point (a club shield) ends right at the foot.
+  static constexpr float kNameGap = 0.04f;
   CPlayerNamePlate(const BrelString& name, const float (&colour)[4], float size, const char* font);
   virtual ~CPlayerNamePlate();
   CPlayerNamePlate(const CPlayerNamePlate&) = delete;

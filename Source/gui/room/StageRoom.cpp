@@ -7,6 +7,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelEntity.h"
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelShaderManager.h"
@@ -922,11 +923,29 @@ void CStageRoom::ApplyButtons() {
   }
 }
 
+bool CStageRoom::ExitPointedAt() {
+  const BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  const BRELGUI::CWindow* exit = gui.GetWindow("gui_room_main_exit");
+  if (!exit || !exit->IsVisible() || !exit->IsEnabled()) return false;
+  for (const BRELGUI::CWindow* w = gui.GetHoverWindow(); w; w = w->GetParent())
+    if (w == exit) return true;
+  return false;
+}
+
 void CStageRoom::AutoReadyStep() {
   if (!m_bAutoReady || OwnState() != 0) {
     m_nAutoReadyCountdown = kAutoReadyFrames;
     return;
   }
+  // A person on the way out, the pointer on Exit, is never started into a
+  // match by the count: it stands still (no ready, no countdown line) until
+  // the pointer leaves Exit or the click takes him out of the room.
+  if (ExitPointedAt()) {
+    if (!m_bExitHold) BREL_Print("room: the pointer on Exit holds the start's count at %d\n", m_nAutoReadyCountdown);
+    m_bExitHold = 1;
+    return;
+  }
+  m_bExitHold = 0;
   const SRoomSlot* own = OwnRecord();
   const bool occupied = own && own->occupied;
   const bool captain = occupied && own->captain;

@@ -258,6 +258,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void ShowStartReason(const char* reason);
   const char* m_pStartReason = nullptr;  // the reason shown under the start button
   void AutoReadyStep();
+  // The pointer rests on an enabled, shown Exit button.
+  static bool ExitPointedAt();
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();
   void StartGroundChange();
@@ -332,6 +334,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   uint32_t m_nRole = 1;
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
+  uint8_t m_bExitHold = 0;  // the count stood still last frame for the pointer on Exit
   uint8_t m_bRoleHover = 0;
   int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
   std::array<BrelNode*, 5> m_apPreviewNodes{};

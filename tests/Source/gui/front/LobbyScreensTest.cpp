@@ -326,10 +326,12 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "Event 2"), 1);
 }
 
-// Join greyed by the character's level says why beside it; a kind the
-// level fits keeps Join and no such line.
+// Join greyed by the character's level says why beside it, and the way in:
+// a character of the kind's levels, chosen at the character selection; a kind the level fits
+// keeps Join and no such lines.
 TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
-  UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."}});
+  UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."},
+                        {2364, u"Choose a character of Lv.%d ~ Lv.%d."}});
   GiveChannels({Channel(1, 1, 0, 100), Channel(2, 2, 0, 100), Channel(3, 3, 0, 100), Channel(5, 5, 0, 100)});
   client.level = 5;
   gui->OpenStage(GUI_STAGE_LOBBY, 0);
@@ -337,20 +339,55 @@ TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
     const char* tab;
     bool joinable;
     const char* why;
-  } cases[] = {{"gui_lobby_lab1", false, "Your level is Lv.5: this channel takes Lv.1 ~ Lv.3."},
-               {"gui_lobby_lab0", true, ""},
-               {"gui_lobby_lab4", false, "Your level is Lv.5: this channel takes Lv.36 ~ Lv.50."},
-               {"gui_lobby_lab2", true, ""}};
+    const char* way;
+  } cases[] = {{"gui_lobby_lab1", false, "Your level is Lv.5: this channel takes Lv.1 ~ Lv.3.",
+                "Choose a character of Lv.1 ~ Lv.3."},
+               {"gui_lobby_lab0", true, "", ""},
+               {"gui_lobby_lab4", false, "Your level is Lv.5: this channel takes Lv.36 ~ Lv.50.",
+                "Choose a character of Lv.36 ~ Lv.50."},
+               {"gui_lobby_lab2", true, "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
     ASSERT_TRUE(GuiQuery::Click(c.tab));
     EXPECT_EQ(GuiQuery::IsEnabled("gui_lobby_join"), c.joinable);
     EXPECT_EQ(GuiQuery::IsVisible("gui_lobby_join_level"), !c.joinable);
-    if (!c.joinable) EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), c.why);
+    EXPECT_EQ(GuiQuery::IsVisible("gui_lobby_join_way"), !c.joinable);
+    if (!c.joinable) {
+      EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), c.why);
+      EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_way"), c.way);
+    }
   }
   // A kind without channels has nothing to join and nothing to explain.
   ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_way"));
+}
+
+// The title names the tab chosen, the event tab after any other too; the
+// event kind keeps the last kind's title image and header text.
+TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
+  UseTextsAndMatchRoot({{1007, u"ALL"},
+                        {1008, u"TOWN"},
+                        {1009, u"CITY"},
+                        {1010, u"WATION"},
+                        {1011, u"WORLD"},
+                        {2363, u"EVENT"},
+                        {1006, u"World rate"}});
+  GiveChannels({Channel(1, 1, 0, 100), Channel(5, 5, 0, 100), Channel(6, 6, 0, 100)});
+  client.level = 40;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  struct Case {
+    const char* tab;
+    const char* title;
+  } cases[] = {{"gui_lobby_lab4", "WORLD channels"}, {"gui_lobby_lab5", "EVENT channels"},
+               {"gui_lobby_lab3", "WATION channels"}, {"gui_lobby_lab0", "ALL channels"},
+               {"gui_lobby_lab4", "WORLD channels"}, {"gui_lobby_lab5", "EVENT channels"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(GuiQuery::Click(c.tab));
+    EXPECT_EQ(GuiQuery::GetText("gui_lobby_title"), c.title) << c.tab;
+  }
+  EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_title", "Image"), "set:lobby_05 image:title_4");
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_info_text"), "World rate");
 }
 
 TEST_F(LobbyScreensTest, LobbyJoinsTheHighlightedChannelAndOpensTheRoomList) {

@@ -138,7 +138,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2160: return u"Captain changed game mode.";
       case 2161: return u"Captain changed ground.";
       case 2170: return u"You can not change to this VS mode with current player number.";
-      case 2361: return u"No computer players here: they play in Co-op rooms only.";
+      case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
       case 2362: return u"Computer players take the free places when the match starts.";
       default: return u"";

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -358,6 +359,48 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
 }
 
+// A captain alone in a room for one starts by himself when the count runs
+// out; with the pointer resting on Exit the count stands still (no ready,
+// no repeated countdown line), so the click that follows leaves the room
+// and never meets a match started under it. Off Exit the count goes on.
+TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);  // the redraw that counts him in
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  room->EnableAutoReady(true);
+  w.Take();
+  BRELGUI::CGuiSystem& input = BRELGUI::CGuiSystem::Get();
+  float ex = 0, ey = 0, sx = 0, sy = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_main_exit", ex, ey));
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_main_start", sx, sy));
+  const auto run = [&](int frames) {
+    std::vector<std::string> out;
+    for (int i = 0; i < frames; ++i) {
+      room->Update();
+      for (const std::string& s : w.Take()) out.push_back(s);
+    }
+    return out;
+  };
+  // To "Game starts in 1 seconds.", then onto Exit for far longer than the
+  // second the count had left.
+  std::vector<std::string> before = run(421);
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.back(), "chat 1 Game starts in 1 seconds.");
+  input.InjectMousePosition(ex, ey);
+  input.Update(0.0f);
+  EXPECT_EQ(run(600), std::vector<std::string>{});
+  // Pressed and let go on Exit: the leave request, and still no start.
+  ASSERT_TRUE(GuiQuery::Click("gui_room_main_exit"));
+  std::vector<std::string> sent = w.Take();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "leave"), 1);
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ready"), 0);
+  // Had the person stayed, the pointer elsewhere lets the count finish.
+  input.InjectMousePosition(sx, sy - 40.0f);
+  input.Update(0.0f);
+  std::vector<std::string> after = run(40);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "ready"), 1);
+}
+
 // The title's count is the room's people plus, in modes 16 to 18, the
 // computer players its player count names (" 2 v 1" one, " 2 v 2" and
 // " 1 v 1" with partners two), on both sides of the slash; the computer
@@ -483,8 +526,8 @@ TEST_F(RoomTest, OutsideCoopRoomsTheRoomSaysWhereComputerPlayersAre) {
     const char* note;  // null: no note
   };
   const Case cases[] = {{1, 1, 1, "Playing alone: computer players take the other places when the match starts."},
-                        {1, 2, 1, "No computer players here: they play in Co-op rooms only."},
-                        {6, 4, 3, "No computer players here: they play in Co-op rooms only."},
+                        {1, 2, 1, "Computer players come only to a room for one and to Co-op rooms."},
+                        {6, 4, 3, "Computer players come only to a room for one and to Co-op rooms."},
                         {16, 2, 2, nullptr},
                         {18, 2, 2, nullptr},
                         // A co-op room for fewer people than its mode's
@@ -1133,12 +1176,13 @@ TEST_F(RoomTest, CoopSpeechBubblesComeAndGo) {
 }
 
 // The name hangs under the icons' row (the rank badge's rectangle reaches
-// -12 at scale 0.01): the badge stands over the name, not on its letters.
+// -12 at scale 0.01) with a gap: the badge stands over the name, not on
+// or against its letters.
 TEST(PlayerNamePlate, TheNameHangsUnderTheIcons) {
   const float colour[4] = {0, 0, 1, 1};
   CPlayerNamePlate plate("Ann", colour, 14.0f, "times_12");
   const float nameTop = plate.NameText()->GetMatrix().GetTranslation().y;
-  EXPECT_LE(nameTop, -12.0f * 0.01f + 1e-4f);
+  EXPECT_LE(nameTop, -12.0f * 0.01f - 0.03f);
   // Just under it, still by the root the plate hangs from.
   EXPECT_GT(nameTop, -0.2f);
   EXPECT_NEAR(plate.NameText()->GetMatrix().GetTranslation().x, 0.0f, 1e-6f);
