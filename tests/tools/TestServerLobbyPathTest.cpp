@@ -565,7 +565,7 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
   ASSERT_TRUE(server.Start(std::string(kScenario) +
-                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\n"));
+                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\nroom_mode 1\n"));
   LobbyClient c;
   ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
   c.SendJoinRoom(11, nullptr);
@@ -608,7 +608,7 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 40 + 2 * row), goals[row]) << row;
     EXPECT_EQ(b[338 + row], outcome[row]) << row;
     // Star points gained: the member's loss gives 150 and his first place
-    // as attacker the shipped table's 300 (mode 0, six players); the
+    // as attacker the shipped table's 300 (mode 1, six players); the
     // computers none.
     EXPECT_EQ(yb::LoadLE<int32_t>(b + 64 + 4 * row), row == 0 ? 150 + 300 : 0) << row;
     // The grade by the player award's value (B from 100, D below 50).

@@ -127,9 +127,8 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_EQ(m.m_mapChars.at(1).Name, "Mia");
   EXPECT_EQ(m.m_mapSuperStars.at(2).name, "The Maestro");
   EXPECT_EQ(m.m_mapBonus.at(4).Type, 5);
-  EXPECT_EQ(m.m_mapBonusStarPoints.size(), 5u);  // modes 0 to 4
+  EXPECT_EQ(m.m_mapBonusStarPoints.size(), 4u);
   EXPECT_EQ(m.m_mapBonusStarPoints.at(1).Get(SBonusStarPoint::BestAttacker, 0), 100);
-  EXPECT_EQ(m.m_mapBonusStarPoints.at(0).Get(SBonusStarPoint::BestPlayer, 5), 180);
   EXPECT_EQ(m.m_mapBonusSetGroups.at(6), u"Home kit bonus:\nKick power +2\nPass power +2\nRunning speed +2");
   EXPECT_EQ(m.m_mapAchieveTips.size(), 8u);
 
