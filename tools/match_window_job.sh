@@ -130,12 +130,14 @@ drive() {
     kick
     picture
     n=$((n + 1))
-    [ "$n" -eq 2 ] && quick_chat
-    [ "$n" -eq 3 ] && typed_chat
+    # The chats early in the half: a loaded client's half may end three
+    # runs in, and its fade would darken the typed chat's pictures.
+    [ "$n" -eq 1 ] && quick_chat
+    [ "$n" -eq 2 ] && typed_chat
     sleep 1
   done
-  [ "$n" -lt 2 ] && quick_chat
-  [ "$n" -lt 3 ] && typed_chat
+  [ "$n" -lt 1 ] && quick_chat
+  [ "$n" -lt 2 ] && typed_chat
   # Half time, the second half and the end: a picture every two seconds
   # until the client is back in the room.
   local t=0
@@ -146,7 +148,7 @@ drive() {
   # whenever a picture saved after the last press still shows it on the
   # own player (a kick-off's or goal's camera sets him as its target);
   # beside the ball in the last picture, Space tackles its holder.
-  local takes now shots focusAt=-1
+  local takes shots focusAt=-1
   takes=$(console | grep -c '^ball taken by player')
   while ! seen "back to the room (seat"; do
     kill -0 "$CLIENT" 2>/dev/null || break
@@ -186,6 +188,7 @@ drive() {
       fi
       focusAt=$(console | grep -c '^screenshot: ')
     fi
+    take_pictures
     # In the second half's play the pointer rests on the Z slot, then on
     # the second item slot (usable or not); once the console says its tip
     # shows, a picture (the checks below look at its box in it). A slot
@@ -199,6 +202,7 @@ drive() {
         c=$(course)
         point "$sx" "$sy"
         more_than "^tip $id: " "$n" 6 && saved_picture && [ "$(course)" = "$c" ] && TIPS_SEEN="$TIPS_SEEN $id"
+        take_pictures
       done
     fi
     # Near the ball in the last picture: Space, a tackle on its holder.
@@ -210,15 +214,7 @@ drive() {
     [ -z "$RESULT_AT" ] && picture
     for _ in 1 2 3 4; do
       sleep 0.5
-      now=$(console | grep -c '^ball taken by player')
-      # Pictures through the flash's three seconds, each saved before the
-      # next: the glow pulses, and the holder or a passer-by may stand over
-      # it in some.
-      # Not once the match is over: the result's board comes then.
-      if [ "$now" -gt "$takes" ] && ! seen "match over"; then
-        takes=$now
-        for _ in 1 2 3 4; do saved_picture || break; sleep 0.3; done
-      fi
+      take_pictures
     done
     t=$((t + 1))
   done
@@ -263,6 +259,20 @@ rest_watch() {
     sleep 0.2
   done
   saved_picture && sleep 1 && saved_picture
+}
+# A take of the ball since the last look (the drive's count of them in
+# `takes`): pictures through the flash's three seconds, each saved before
+# the next: the glow pulses, and the holder or a passer-by may stand over
+# it in some. Looked for between the drive's slower steps (F2's reads, the
+# tips), so the pictures come while the flash still plays. Not once the
+# match is over: the result's board comes then.
+take_pictures() {
+  local now
+  now=$(console | grep -c '^ball taken by player')
+  if [ "$now" -gt "$takes" ] && ! seen "match over"; then
+    takes=$now
+    for _ in 1 2 3 4; do saved_picture || break; sleep 0.3; done
+  fi
 }
 quick_chat() { xdotool key 1 && sleep 0.5 && picture; }
 # Wheel notches back (button 5), each one step of the camera's distance,
