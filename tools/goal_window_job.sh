@@ -12,7 +12,8 @@
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
 # dark blue, right of the screen's middle under the top; the half time
 # rest's picture and the goal's first show their announcement ("Half
-# Time", "GOAL!") in light words on a dark plate at the centre; the
+# Time" over the upper middle, "GOAL!" at the centre) in light words on a
+# dark plate; the
 # plate names the scorer in his team's blue; the goal camera's first shot
 # (the goal's first picture) holds the gate scored in well inside its
 # picture, its second (the goal's second) the scorer and that gate, by the
@@ -74,13 +75,16 @@ check "the gate scored in amid picture 4" amid "${shots[3]}" gate
 check "the goal camera's second shot in picture 5" view_has "${shots[4]}" " camera 4 .* shot 1;"
 check "the scorer amid picture 5" amid "${shots[4]}" scorer
 check "the gate scored in amid picture 5" amid "${shots[4]}" gate
-# The screen's announcements at its centre, "Half Time" in the rest and
-# "GOAL!" as the goal's camera cuts in: light words on their dark plate
-# (GUI 310,275, 180 x 50), whatever glow or pitch lies behind.
+# The screen's announcements, "Half Time" in the rest over the upper
+# middle (GUI 310,137, where a half's name stands at its kick-off, off the
+# own player's label) and "GOAL!" at the centre (GUI 310,275) as the goal's
+# camera cuts in: light words on their dark plate (180 x 50), whatever glow
+# or pitch lies behind.
 for k in 2 3; do
   use_picture "${shots[$k]}"
-  check "the announcement's plate in picture $((k + 1))" gui_colour 12 16 42 30 3000 310 275 180 50
-  check "the announcement's words in picture $((k + 1))" gui_colour 255 242 153 60 500 310 275 180 50
+  top=275; [ "$k" -eq 2 ] && top=137
+  check "the announcement's plate in picture $((k + 1))" gui_colour 12 16 42 30 3000 310 $top 180 50
+  check "the announcement's words in picture $((k + 1))" gui_colour 255 242 153 60 500 310 $top 180 50
 done
 for what in "${failed[@]}"; do echo "goal window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
