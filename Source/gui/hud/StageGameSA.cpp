@@ -181,7 +181,29 @@ void CStageGameSA::SetState(int state) {
   }
   m_pending = m_dragSource = -1;
   m_windowOpen = false;
+  m_stateText = m_stateTextFrames = 0;
+  CWidget("game_sa_state_text").SetVisible(false);
   CWidget("game_sa_opensawnd").SetEnabled(h.ModeKind() != 3 && !NoItems());
+}
+
+int32_t CStageGameSA::StateTextId(int kind, int state) {
+  static const int32_t kSA[6] = {0, 4100, 4101, 4102, 4106, 4108};
+  static const int32_t kUA[6] = {0, 4103, 4104, 4105, 4107, 4108};
+  if (state < 0 || state > 5 || (kind != kKindSA && kind != kKindUA)) return 0;
+  return kind == kKindSA ? kSA[state] : kUA[state];
+}
+
+void CStageGameSA::ShowStateText(int kind, int state) {
+  m_stateText = StateTextId(kind, state);
+  CWidget w("game_sa_state_text");
+  if (m_stateText == 0) {
+    m_stateTextFrames = 0;
+    w.SetVisible(false);
+    return;
+  }
+  w.SetTextW(m_panels.Host().Text(m_stateText));
+  w.SetVisible(true);
+  m_stateTextFrames = 2 * m_panels.Host().Fps();
 }
 
 int CStageGameSA::BallRuleState(int32_t rule) const {
@@ -261,6 +283,7 @@ void CStageGameSA::Update() {
       }
   }
   if (m_panels.IsShown(CInMatchPanels::kOptions)) m_dragSource = -1;
+  if (m_stateTextFrames > 0 && --m_stateTextFrames == 0) CWidget("game_sa_state_text").SetVisible(false);
 }
 
 void CStageGameSA::OnClose() { ReleaseIcons(); }
@@ -464,16 +487,20 @@ void CStageGameSA::KeySlotRelease(int slot) {
   CWidget b(N("game_sa_barbutton%d", slot));
   if (b.IsEnabled())
     UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
-  else  // 1: too little fury, 2 and 3: the ball rule, 5: no usable action
+  else {  // 1: too little fury, 2 and 3: the ball rule, 5: no usable action
     BREL_Print("special-action bar: key of slot %d refused (state %d)\n", slot, SlotState(slot));
+    ShowStateText(kKindSA, SlotState(slot));
+  }
   CWidget(N("game_sa_key%d", slot)).SetProperty("MandatoryStateImagery", "Normal");
 }
 
 void CStageGameSA::UaRelease() {
   if (CWidget("game_sa_barbutton3").IsEnabled())
     UseSlot(13, kKindUA);
-  else  // 1: too little fury, 2 and 3: the ball rule, 4: nothing on V, 5: not usable now
+  else {  // 1: too little fury, 2 and 3: the ball rule, 4: nothing on V, 5: not usable now
     BREL_Print("special-action bar: ultimate key refused (state %d)\n", SlotState(3));
+    ShowStateText(kKindUA, SlotState(3));
+  }
   CWidget("game_sa_key3").SetProperty("MandatoryStateImagery", "Normal");
 }
 
@@ -530,7 +557,10 @@ int CStageGameSA::OnMouseWheelRoll(const BREL_UEvent& e) {
 int CStageGameSA::OnMouseClick(const BREL_UEvent& e) {
   const auto useCursor = [&] {
     CWidget b(N("game_sa_barbutton%d", m_cursor));
-    if (b.IsEnabled()) UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
+    if (b.IsEnabled())
+      UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
+    else
+      ShowStateText(kKindSA, SlotState(m_cursor));
   };
   if (e.code == 0) {
     for (int i = 0; i < 3; ++i)

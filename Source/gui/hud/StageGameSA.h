@@ -59,6 +59,11 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   bool Ready() const { return m_ready; }
   int Cursor() const { return m_cursor; }
   int SlotState(int i) const { return m_states[i & 3]; }
+  // The string of what keeps a slot from firing: a key slot's (kind 14) or
+  // the ultra action's (kind 13) state; 0 for a usable slot.
+  static int32_t StateTextId(int kind, int state);
+  // The refused key's reason over the bar, for two seconds; 0 none.
+  int32_t ShownStateText() const { return m_stateTextFrames > 0 ? m_stateText : 0; }
   int32_t Selection() const { return m_selection; }
   int32_t DragSource() const { return m_dragSource; }
   bool WindowOpen() const { return m_windowOpen; }
@@ -94,6 +99,7 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   void SendMove(int32_t object, int32_t target);
   void Replied(int32_t character, int32_t selection);
   int BallRuleState(int32_t rule) const;
+  void ShowStateText(int kind, int state);
 
   bool OnMouseEnter(const BRELGUI::CEventArgs& a);
   bool OnMouseLeave(const BRELGUI::CEventArgs& a);
@@ -125,4 +131,5 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   int32_t m_dragSource = -1;
   bool m_windowOpen = false;
   float m_docRows = 1.0f;
+  int32_t m_stateText = 0, m_stateTextFrames = 0;
 };

@@ -1,6 +1,11 @@
 #include "FakeInMatchHost.h"
 #include "gui/hud/StageGameSA.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelHud.h"
@@ -293,4 +298,71 @@ TEST_F(SpecialBar, TheUltraActionsPictureShowsWithAFullGaugeInTheTeamsSheet) {
     EXPECT_EQ(view.GetChildCount(), 0);
     host.view = nullptr;
   }
+}
+
+// A refused key says why over the bar, in the words of its slot's state,
+// and the words go after two seconds; a key that fires leaves them be.
+TEST_F(SpecialBar, ARefusedKeySaysWhyForTwoSeconds) {
+  Own(host.sa, 14, 1, 1102);  // fury 100, only with the ball (hold state 1)
+  Own(host.sa, 15, 2, 1103);  // only without the ball
+  Own(host.ua, 13, 9, 5002);
+  struct Case {
+    float fury;
+    int32_t hold;
+    int key;
+    const char* text;
+  } cases[] = {
+      {50, 1, 44, "#4100"},    // Z: not enough fury
+      {200, 0, 44, "#4101"},   // Z: needs the ball
+      {200, 1, 45, "#4102"},   // X: not with the ball
+      {200, 1, 46, "#4108"},   // C: nothing there, state 5
+      {500, 1, 47, "#4103"},   // V: the gauge is not full
+  };
+  Build();
+  for (const Case& c : cases) {
+    host.fury = c.fury;
+    host.hold = c.hold;
+    panels->Update();
+    panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, c.key));
+    EXPECT_TRUE(GuiQuery::IsVisible("game_sa_state_text")) << c.text;
+    EXPECT_EQ(GuiQuery::GetText("game_sa_state_text"), c.text);
+  }
+  EXPECT_TRUE(TakeCalls().empty());
+  for (int i = 0; i < 2 * 60 - 1; ++i) panels->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("game_sa_state_text"));
+  panels->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("game_sa_state_text"));
+  EXPECT_EQ(Bar()->ShownStateText(), 0);
+  // Usable: it fires and says nothing.
+  host.fury = 200;
+  host.hold = 1;
+  panels->Update();
+  panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 44));
+  EXPECT_EQ(TakeCalls(), V{"sa 1102"});
+  EXPECT_FALSE(GuiQuery::IsVisible("game_sa_state_text"));
+}
+
+TEST(SpecialBarTexts, EachStateHasItsOwnRowAndNoMissionTalksInThem) {
+  EXPECT_EQ(CStageGameSA::StateTextId(14, 0), 0);
+  const int32_t sa[] = {4100, 4101, 4102, 4106, 4108}, ua[] = {4103, 4104, 4105, 4107, 4108};
+  for (int s = 1; s <= 5; ++s) {
+    EXPECT_EQ(CStageGameSA::StateTextId(14, s), sa[s - 1]);
+    EXPECT_EQ(CStageGameSA::StateTextId(13, s), ua[s - 1]);
+  }
+  EXPECT_EQ(CStageGameSA::StateTextId(12, 1), 0);
+  // The shipped missions' coach lines keep out of the bar's rows.
+  int talks = 0;
+  const auto root = std::filesystem::path(YB_SOURCE_DIR) / "Resource" / "map" / "mission" / "script";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (e.path().extension() != ".xml") continue;
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex talk(R"re(command="TALK" parameter="(\d+)@)re");
+    for (std::sregex_iterator m(text.begin(), text.end(), talk), end; m != end; ++m) {
+      const int id = std::stoi((*m)[1].str());
+      ++talks;
+      EXPECT_TRUE(id < 4100 || id > 4108) << e.path() << " talks string " << id;
+    }
+  }
+  EXPECT_GT(talks, 0);
 }
