@@ -66,6 +66,10 @@ namespace {
 
 // The embedded charge arrow (the match's groups may bring their own).
 constexpr const char* kChargeArrowFile = "./Resource/character/indicator/jiantou3D.model";
+// The own player's side arrow over his head, by team (the same files).
+constexpr const char* kSideArrowFiles[2] = {"./Resource/character/indicator/room_arrow_blue.model",
+                                            "./Resource/character/indicator/room_arrow_red.model"};
+constexpr float kSideArrowHeight = 2.7f;
 
 // The model of that name in the resource groups when it has the bone, else
 // the file.
@@ -225,6 +229,15 @@ void CModePresentation::Build(CGameModeBase& mode) {
   if (const auto* c = CachedCast<const CCharacter>(own)) PlaceNodeAt(m_pMouseMarker, c->Position());
   m_pFootEffect = new CTrackedEffectNode(&m_pFootEffect, BrelString(red ? "play_me_red02" : "play_me_blue02"), false);
   m_worldNode->AddChild(m_pFootEffect);
+  // Over his head the arrow of his team's colour: whatever clothes he
+  // wears, it tells his side at a glance.
+  if (own && (own->Team() == 0 || own->Team() == 1)) {
+    const char* name = red ? "room_arrow_red" : "room_arrow_blue";
+    m_pSideArrow = new BrelModelNode(ModelNameOrFile(name, kSideArrowFiles[red ? 1 : 0], "arrow"));
+    if (BrelAnimationController* bob = m_pSideArrow->CreateAnimation(BrelString("room_arrow_blue")))
+      bob->Loop(true)->Play(0.0f);
+    m_worldNode->AddChild(m_pSideArrow);
+  }
   m_items = std::make_unique<CItemPresentation>(m_worldNode.get(), setup.fps, own ? own->Team() : -1);
   m_items->SetGoalBoxHint([this] {
     if (m_mode && m_mode->ModeKind() != 3 && m_cameras && m_cameras->CurrentKind() == kCamFollow)
@@ -311,6 +324,7 @@ void CModePresentation::Release() {
   m_worldNode.reset();  // deletes the markers and the foot effect
   m_castersValid = false;
   m_pMouseMarker = nullptr;
+  m_pSideArrow = nullptr;
   m_cameraHost.animationNode = nullptr;
   m_cameraAnimation.reset();
   m_cameraHost.map = nullptr;
@@ -384,6 +398,11 @@ void CModePresentation::AfterStep() {
   if (const IMatchActor* own = OwnPlayer()) {
     if (const auto* c = CachedCast<const CCharacter>(own)) {
       if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, c->DrawnPosition());
+      if (m_pSideArrow) {
+        m_pSideArrow->Identity();
+        m_pSideArrow->Translate(c->DrawnPosition() + BrelVec3(0.0f, kSideArrowHeight, 0.0f));
+        m_pSideArrow->RotateY(c->Yaw());
+      }
       // The characters' own update stays off, so the marker is updated
       // here; a rebuilt own player gets it back.
       if (m_pChargeMarker) {

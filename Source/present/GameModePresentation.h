@@ -100,6 +100,8 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   CModelMarker* ChargeMarker() const { return m_pChargeMarker; }
   // The own player's foot ring, under his drawn figure.
   const BrelNode* FootEffect() const { return m_pFootEffect; }
+  // The own player's side arrow over his head, in his team's colour.
+  const BrelModelNode* SideArrow() const { return m_pSideArrow; }
   // The own player's move target on the pitch (the mouse control's click):
   // the marker stays there, seen while the player runs to it.
   void PlaceTargetMarker(const BrelVec3& at);
@@ -161,6 +163,7 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   CEffectMarker* m_pMouseMarker = nullptr;  // under the world node
   CModelMarker* m_pChargeMarker = nullptr;  // under the world node, with its flat arrow
   CTrackedEffectNode* m_pFootEffect = nullptr;
+  BrelModelNode* m_pSideArrow = nullptr;  // under the world node
   std::unique_ptr<CItemPresentation> m_items;  // effects of items and specials
   std::unique_ptr<CImpactPresentation> m_impacts;  // the ball's and keepers' one-shots
   std::unique_ptr<CNpcPresentation> m_npcs;    // the crowds' sounds and effects

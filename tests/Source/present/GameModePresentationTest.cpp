@@ -389,6 +389,40 @@ TEST_F(PresentedMatch, TheFootRingStandsUnderTheDrawnFigure) {
   EXPECT_GT(most, 0.05f) << "he never ran: the case shows nothing";
 }
 
+// The own player's side arrow hangs over his drawn figure, in his team's
+// colour whatever he wears: team 0's blue arrow here, team 1's red below.
+void ExpectSideArrowOver(CModePresentation& p, const CCharacter& own, const char* material) {
+  const BrelModelNode* arrow = p.SideArrow();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_TRUE(arrow->IsRender());
+  ASSERT_NE(arrow->GetModel(), nullptr);
+  ASSERT_FALSE(arrow->GetModel()->GetMeshes().empty()) << "the arrow's model did not load";
+  ASSERT_FALSE(arrow->GetModel()->GetMeshes()[0].materials.empty());
+  EXPECT_EQ(std::string(arrow->GetModel()->GetMeshes()[0].materials[0]), material);
+  const BrelVec3 at = arrow->GetMatrix().GetTranslation() - own.DrawnPosition();
+  EXPECT_NEAR(at.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(at.y, 2.7f, 1e-4f);
+  EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+}
+
+TEST_F(PresentedMatch, TheSideArrowOfTeamZeroIsBlueOverTheOwnPlayer) {
+  Step(5);
+  const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  ExpectSideArrowOver(*p, *own, "mat_room_arrow_blue");
+}
+
+struct PresentedRedMatch : PresentedMatch {
+  PresentedRedMatch() { setup.ownId = 3; }
+};
+
+TEST_F(PresentedRedMatch, TheSideArrowOfTeamOneIsRed) {
+  Step(5);
+  const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(3));
+  ASSERT_NE(own, nullptr);
+  ExpectSideArrowOver(*p, *own, "mat_room_arrow_red");
+}
+
 // Two clients of one match, one of them presented (intro fly-over, markers,
 // cameras on live, predicted and rolled-back frames): the same hash trace.
 // Two clients of one six-player match on the embedded map, one with the
