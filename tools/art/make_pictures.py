@@ -608,6 +608,8 @@ SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("game_01", "sa_slot"): ((200, 210, 235, 235), 2, (10, 20, 50, 150)),
                       ("game_01", "sa_slot_cursor"): (GOLD_RIM, 3, (40, 35, 10, 150))}
 CELL_SIZES.update({k: (128.0, 128.0) for k in SEE_THROUGH_FRAMES})
+# The special-action bar's menu button (Tab), drawn at its widget's size.
+CELL_SIZES[("game_01", "sa_menu")] = (56.0, 52.0)
 
 # The faces of the goods grids' and bags' cells (check boxes under an
 # item's icon and texts): plain, hovered, selected, and a locked carry slot.
@@ -1494,6 +1496,24 @@ def picture(cv, set_name, image, x, y, w, h, base):
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
+        return True
+    menu = re.match(r"^sa_menu(_on|_down|_off)?$", low) if set_name == "game_01" else None
+    if menu:
+        # The special-action menu's button: the window's list of actions,
+        # a grid of slots on a plate, brighter under the pointer, pressed
+        # in while held, grey while the menu may not open.
+        state = menu.group(1) or ""
+        plate = {"": (30, 50, 110, 255), "_on": (50, 90, 180, 255), "_down": (20, 35, 80, 255),
+                 "_off": (85, 85, 95, 255)}[state]
+        cell = (150, 150, 158, 255) if state == "_off" else (235, 240, 255, 255)
+        cv.rect(x, y, x + w, y + h, plate)
+        cv.frame(x, y, x + w, y + h, (200, 210, 235, 255) if state != "_off" else (130, 130, 140, 255))
+        d = 1 if state == "_down" else 0
+        gw, gh = (w - 6) // 3, (h - 6) // 2
+        for row in range(2):
+            for col in range(3):
+                x0, y0 = x + 3 + col * gw + d, y + 3 + row * gh + d
+                cv.rect(x0 + 1, y0 + 1, x0 + gw - 1, y0 + gh - 1, cell)
         return True
     key = re.match(r"^key_(z|x|c|v|ctrl)(_down)?$", low) if set_name == "game_01" else None
     if key:

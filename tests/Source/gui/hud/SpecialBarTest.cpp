@@ -366,3 +366,22 @@ TEST(SpecialBarTexts, EachStateHasItsOwnRowAndNoMissionTalksInThem) {
   }
   EXPECT_GT(talks, 0);
 }
+
+// The menu button (Tab) shows a picture of its own in each of its looks,
+// and every picture the bar's layout names from the match sheet is in it.
+TEST_F(SpecialBar, TheMenuButtonShowsItsPictureInEachLook) {
+  Build();
+  for (const char* look : {"NormalImage", "HoverImage", "PushedImage", "DisabledImage"}) {
+    const std::string v = GuiQuery::GetProperty("game_sa_opensawnd", look);
+    EXPECT_EQ(v.rfind("set:game_01 image:sa_menu", 0), 0u) << look << ": " << v;
+  }
+  const auto dir = std::filesystem::path(YB_SOURCE_DIR) / "Resource" / "1033";
+  std::ifstream sheetFile(dir / "gui" / "imageset_game_01.xml"), layoutFile(dir / "gamegui" / "Common" / "gui_layout_game_sa.xml");
+  const std::string sheet((std::istreambuf_iterator<char>(sheetFile)), std::istreambuf_iterator<char>());
+  const std::string layout((std::istreambuf_iterator<char>(layoutFile)), std::istreambuf_iterator<char>());
+  static const std::regex named(R"re(set:game_01 image:([A-Za-z0-9_]+))re");
+  int names = 0;
+  for (std::sregex_iterator m(layout.begin(), layout.end(), named), end; m != end; ++m, ++names)
+    EXPECT_NE(sheet.find("<Image Name=\"" + (*m)[1].str() + "\""), std::string::npos) << (*m)[1].str();
+  EXPECT_GT(names, 4);
+}
