@@ -895,7 +895,7 @@ void CMatchPresentation::UpdateFlowShow() {
       m_countDigits[i] = new Brel2DRect("PeriodCount");
       m_countDigits[i]->SetTexture("combo_0_9.png");
       const float x = 12.0f + (i == 0 ? 39.0f : 0.0f);
-      m_countDigits[i]->SetXY(x, -133.0f, x + 38.0f, -173.0f);
+      m_countDigits[i]->SetXY(x, -kPeriodCountTop, x + 38.0f, -kPeriodCountBottom);
       m_hudView.AddChild(m_countDigits[i]);
     }
   if (counting && m_countCaption == nullptr) {

@@ -85,6 +85,10 @@ class CModeHudView : public IHudMatchView {
 
 class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentation>, public IMatchChatBubbles {
  public:
+  // The period count's digits under the clock, rows from the screen's top
+  // (the clock's dial ends at 131): the panels that slide in at the left
+  // stand below them.
+  static constexpr float kPeriodCountTop = 133.0f, kPeriodCountBottom = 173.0f;
   CMatchPresentation();
   ~CMatchPresentation() override;
   int Execute() override;

@@ -1,7 +1,9 @@
 #include <cstring>
+#include <vector>
 
 #include "Engine/gui/GuiQuery.h"
 #include "FakeInMatchHost.h"
+#include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageGameBroadcast.h"
 
 namespace {
@@ -227,4 +229,24 @@ TEST_F(Broadcast, DisabledInAReplay) {
   B()->AddGoalBroadcast(1, 0, 0, 1, false);
   Frames(3);
   EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 5);
+}
+
+// The achievements' panels in place at the left stand in the column under
+// the clock without covering it, the period count under it or each other,
+// and end above the chat's lines (the game view from row 278 of 600).
+TEST_F(Broadcast, TheLeftPanelsStandBelowTheClockAndItsCountApart) {
+  struct Box {
+    const char* name;
+    float top, bottom;
+  };
+  std::vector<Box> boxes;
+  for (const char* n : {"game_broadcast_left_top", "game_broadcast_left_bottom"}) {
+    const BRELGUIX::CWidget w(n);
+    boxes.push_back({n, w.GetPosition().y, w.GetPosition().y + w.GetSize().y});
+  }
+  for (const Box& b : boxes) {
+    EXPECT_GE(b.top, CMatchPresentation::kPeriodCountBottom / 600.0f) << b.name;
+    EXPECT_LE(b.bottom, 278.0f / 600.0f) << b.name;
+  }
+  EXPECT_LE(boxes[0].bottom, boxes[1].top);
 }
