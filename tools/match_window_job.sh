@@ -30,7 +30,8 @@
 # runs for the ball and a take of the ball gets pictures with its flash's
 # gold glow round the ball where the HUD leaves it to be seen; the
 # result board in place shows its plates and row labels; the cursor
-# picture shows in the room picture. The drive and the picture checks go
+# picture shows in the room picture; an arrow key pressed under the mouse
+# control has its hint enter the notice bar whole. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's
 # arrival recorded), not by wall time: a watcher of its own pictures the
 # board from its arrival, wherever the drive is when the match ends. The pictures stay in build/<kind>/bin/match_window_job/.
@@ -109,6 +110,16 @@ drive() {
   # furthest, to see more of the pitch round him.
   zoom_out
   picture
+  # An arrow key under the mouse control: its hint on the notice bar at
+  # the top, pictured as soon as the console says it was told.
+  local hints
+  hints=$(console | grep -c '^own control: an arrow key under mouse control')
+  xdotool key Left
+  if more_than '^own control: an arrow key under mouse control' "$hints" 20; then
+    saved_picture && HINT_SHOT=$(console | grep -c '^screenshot: ')
+  else
+    echo "$JOB: the arrow key's hint was not told" >&2
+  fi
   # The first half: runs to points round the middle, two Space taps after
   # each, a quick-chat key, a picture every two seconds.
   local n=0
@@ -311,6 +322,7 @@ WATCHER=
 REST_WATCHER=
 CHAT_SHOT=
 CURSOR_SHOT=
+HINT_SHOT=
 F2_SENT=0
 TIPS_SEEN=
 drive_client
@@ -728,6 +740,23 @@ if [ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 [ "${cursor:-0}" -ge 20 ] || status=1
+# The arrow key's hint on the notice bar (its words in rows 7 to 31 at the
+# top of the layout, gold over the bar's blue, the screenshot line's black
+# plate over their lower half at the right) enters whole and stands so: the
+# picture saved once it was told shows its words, and none of them in the
+# bar's first or last 16 columns, where a text that creeps in from beyond
+# the right edge, or scrolls on out at the left, is cut.
+hintWords=0 hintCut=0
+if [ -n "$HINT_SHOT" ] && [ -e "${shots[$((HINT_SHOT - 1))]:-}" ]; then
+  f=${shots[$((HINT_SHOT - 1))]}
+  band=($((7 * PH / 600)) $((12 * PH / 600)))
+  hintWords=$(near 215 145 30 75 0 "${band[0]}" "$PW" "${band[1]}" "$f")
+  left=$(near 215 145 30 75 0 "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
+  right=$(near 215 145 30 75 $((PW - 16 * PW / 800)) "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
+  hintCut=$((${left:-0} + ${right:-0}))
+fi
+echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends"
+[ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] || { echo "$JOB: the arrow key's hint did not enter whole" >&2; status=1; }
 # The arrow keys go the way the team-side view shows: its pictures'
 # records say the right arrow runs along the picture's right, not against
 # it (nine in ten: one caught in the camera's short turn back from a goal's

@@ -1,16 +1,20 @@
 #include "system/MouseCursor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/GameSetting.h"
 #include "system/GameApp.h"
+#include "Platform/TextConvert.h"
 
 CMouseCursor* g_pMouseCursor = nullptr;
 
@@ -219,7 +223,28 @@ void CMouseCursor::DetachFromScene() {
   m_pScreenshotText->Detach();
 }
 
-void CMouseCursor::ShowNotice(const BrelString& text, int repeat) {
+int CMouseCursor::DrawnWidth(const BrelString& text) {
+  // The renderer draws the face's font at 24 pixels, which is 18 points
+  // at the fonts' 96 dpi.
+  BRELGUI::CFont* named = BRELGUI::CFontManager::Get().GetFont(FontFile());
+  static std::unique_ptr<BRELGUI::CFont> measure;
+  if (named && named->IsValid() && (!measure || measure->GetFile() != named->GetFile()))
+    measure = std::make_unique<BRELGUI::CFont>("notice_measure", named->GetFile(), 18.0f);
+  if (named && named->IsValid() && measure && measure->IsValid())
+    return static_cast<int>(std::ceil(measure->GetTextExtent(yb::Utf8ToUtf16(text))));
+  return static_cast<int>(text.size()) * kNoticeGlyphWidth / 2;
+}
+
+void CMouseCursor::PushHint(const BrelString& text) {
+  if (m_pScroller->m_nPasses > 0) {
+    m_queue.push_back(SNoticeEntry{text, 1, true});
+    return;
+  }
+  ShowNotice(text, 1, true);
+  m_pBarRoot->EnableRender(true);
+}
+
+void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
   m_pNoticeText->SetText(text);
   m_pNoticeShadow->SetText(text);
   m_pNoticeText->SetColor(kFaceColour);
@@ -228,6 +253,17 @@ void CMouseCursor::ShowNotice(const BrelString& text, int repeat) {
   // Bytes of the narrow text, 24 pixels each, whatever the glyphs.
   m_pScroller->m_nTextWidth = static_cast<int>(text.size()) * kNoticeGlyphWidth;
   m_pScroller->m_nPasses = repeat;
+  m_pScroller->m_nHold = 0;
+  if (whole) {
+    // Its right end a little inside the bar's right end (a text wider than
+    // the screen from its left edge), read standing, then off to the left.
+    const int drawn = DrawnWidth(text);
+    m_pScroller->m_nX = std::max(0, NoticeScreenWidth() - drawn - 24);
+    m_pScroller->m_nTextWidth = drawn;
+    m_pScroller->m_nHold = kHintHoldFrames;
+    m_pScroller->Identity();
+    m_pScroller->Translate(static_cast<float>(m_pScroller->m_nX), CNoticeScroller::kY, 0.0f);
+  }
 }
 
 void CMouseCursor::PushNotice(const BrelString& text, int repeat) {
@@ -244,7 +280,7 @@ bool CMouseCursor::UpdateNotice() {
   if (m_queue.empty()) return false;
   const SNoticeEntry next = m_queue.front();
   m_queue.pop_front();
-  ShowNotice(next.text, next.repeat);
+  ShowNotice(next.text, next.repeat, next.whole);
   return true;
 }
 

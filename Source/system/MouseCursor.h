@@ -29,6 +29,7 @@ extern CMouseCursor* g_pMouseCursor;
 struct SNoticeEntry {
   BrelString text;
   int repeat = 1;
+  bool whole = false;  // a hint: enters with all of it on the bar (PushHint)
 };
 
 struct SCursorState {
@@ -48,6 +49,7 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   static constexpr int kNoticeGlyphWidth = 24;  // pixels per byte of a notice
   static constexpr int kScreenshotFrames = 100;
   static constexpr int kMoveFrames = 10;
+  static constexpr int kHintHoldFrames = 150;  // a hint stands whole this long
 
   explicit CMouseCursor(const char* configFile = kConfigFile);
   ~CMouseCursor() override;
@@ -70,6 +72,15 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   // Shows a server notice at once, or queues it while another one runs. A
   // repeat count below 1 scrolls once.
   void PushNotice(const BrelString& text, int repeat);
+  // The client's own short hint, one pass: unlike a server notice it does
+  // not scroll in from beyond the right edge, it starts with all of it on
+  // the bar against the right end, stands there kHintHoldFrames frames and
+  // then scrolls off to the left (over its drawn width). Queued behind a
+  // running notice as notices are.
+  void PushHint(const BrelString& text);
+  // The drawn width of a notice text (the face's font at its 24 pixels);
+  // without that font, 12 pixels a byte.
+  static int DrawnWidth(const BrelString& text);
   // Takes the next queued notice into the bar; false when none waits.
   bool UpdateNotice();
   // The text runs on the bar now or waits in its queue.
@@ -103,7 +114,7 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
  private:
   void BuildNoticeNodes();
   void LayOutBar();
-  void ShowNotice(const BrelString& text, int repeat);
+  void ShowNotice(const BrelString& text, int repeat, bool whole = false);
 
   int m_nState = 0;
   CCursorRect* m_pCursor = nullptr;

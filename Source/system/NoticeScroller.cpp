@@ -13,6 +13,10 @@ CNoticeScroller::CNoticeScroller(CMouseCursor& owner, const BrelString& name)
 
 void CNoticeScroller::Scroll() {
   if (m_nPasses <= 0) return;
+  if (m_nHold > 0) {
+    --m_nHold;
+    return;
+  }
   m_nX -= kStep;
   Identity();
   Translate(static_cast<float>(m_nX), kY, 0.0f);

@@ -19,6 +19,7 @@ class CNoticeScroller : public Brel2DRect {
   int m_nX;              // left edge of the texts, screen pixels
   int m_nTextWidth = 0;  // pixels
   int m_nPasses = 0;     // passes left; 0 when no notice runs
+  int m_nHold = 0;       // frames it stands still before moving on (a hint)
 
  protected:
   void UpdateSelf(float dt) override;

@@ -161,12 +161,13 @@ void COwnControlHost::ShowTargetMarker(bool, const BrelVec3& at) { MoveTargetMar
 void COwnControlHost::PlaySound(const char* name, const BrelVec3& at) { PlayGroupSound("action", name, at); }
 
 void COwnControlHost::TellArrowsNeedKeyboard() {
-  // A hint on the notice bar's plate, one pass across (a few seconds), not
-  // a bare line of the chat over the pitch that stays until it scrolls off.
+  // A hint on the notice bar's plate, one pass (a few seconds), not a bare
+  // line of the chat over the pitch that stays until it scrolls off. It
+  // enters whole, readable at once, rather than creeping in from the edge.
   // Every arrow press tells it again once the last one has crossed.
   const BrelString text(GetResStringA(3990));
   if (g_pMouseCursor == nullptr || g_pMouseCursor->CarriesNotice(text)) return;
-  g_pMouseCursor->PushNotice(text, 1);
+  g_pMouseCursor->PushHint(text);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
 }
 

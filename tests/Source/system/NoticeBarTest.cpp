@@ -2,6 +2,7 @@
 // the notice ticker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "Engine/scene/Brel2DView.h"
 #include "data/GameSetting.h"
 #include "Platform/ResourceLibrary.h"
+#include "Platform/TextConvert.h"
 #include "data/AppResources.h"
 #include "system/MouseCursor.h"
 #include "system/OwnControlHost.h"
@@ -243,10 +245,50 @@ TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSecondsAndAgainOnTh
   host.TellArrowsNeedKeyboard();
   host.TellArrowsNeedKeyboard();
   EXPECT_EQ(cursor->QueuedNotices(), 1u);
-  // The shipped text crosses as quickly (its bytes at 24 pixels each).
+  // The shipped text is done as quickly: it stands, then crosses from where
+  // it stood over its drawn width.
   yb::ResourceLibrary language;
   ASSERT_TRUE(language.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"));
   char16_t shipped[256] = {};
   ASSERT_GT(language.LoadStringW(3990, shipped, 256), 0);
-  EXPECT_LE((1000 + 24 * static_cast<int>(std::u16string(shipped).size())) / CNoticeScroller::kStep, 60 * 8);
+  const int drawn = CMouseCursor::DrawnWidth(BrelString(yb::Utf16ToUtf8(shipped)));
+  EXPECT_LE(CMouseCursor::kHintHoldFrames + (std::max(0, 1000 - drawn - 24) + drawn) / CNoticeScroller::kStep, 60 * 8);
+}
+
+// The hint enters with all of it on the bar (a server's notice creeps in
+// from beyond the right edge): at once on a free bar, and when it takes
+// over from a notice it waited behind.
+TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
+  CHintStrings strings;
+  SetAppResources(&strings);
+  struct SInstalled {
+    ~SInstalled() { SetAppResources(nullptr); }
+  } installed;
+  const BrelString hint("Arrow keys need the keyboard");
+  const int width = CMouseCursor::DrawnWidth(hint);
+  ASSERT_GT(width, 0);
+  const auto expectWhole = [&](const char* when) {
+    EXPECT_EQ(cursor->NoticeText()->GetText(), hint) << when;
+    EXPECT_GE(Scroller().m_nX, 0) << when;
+    EXPECT_LE(Scroller().m_nX + width, 1000) << when;
+    EXPECT_EQ(Scroller().GetPosition(), BrelVec3(static_cast<float>(Scroller().m_nX), -7, 0)) << when;
+  };
+  COwnControlHost host;
+  host.TellArrowsNeedKeyboard();
+  expectWhole("on a free bar");
+  // It stands whole for a while before it moves on.
+  Frames(CMouseCursor::kHintHoldFrames);
+  expectWhole("standing");
+  EXPECT_EQ(Scroller().m_nX, std::max(0, 1000 - width - 24));
+  Frames(60 * 8);
+  ASSERT_EQ(Scroller().m_nPasses, 0);
+  cursor->PushNotice(BrelString("Server notice"), 1);
+  EXPECT_EQ(Scroller().m_nX, 1000);  // a notice starts beyond the edge
+  host.TellArrowsNeedKeyboard();
+  int frames = 0;
+  while (cursor->NoticeText()->GetText() != hint && frames < 60 * 60) {
+    Frames(1);
+    ++frames;
+  }
+  expectWhole("after the notice it waited behind");
 }
