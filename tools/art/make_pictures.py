@@ -610,6 +610,8 @@ SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
 CELL_SIZES.update({k: (128.0, 128.0) for k in SEE_THROUGH_FRAMES})
 # The special-action bar's menu button (Tab), drawn at its widget's size.
 CELL_SIZES[("game_01", "sa_menu")] = (56.0, 52.0)
+# Its team grounds: small, the plate stretches over the bar.
+CELL_SIZES[("game_01", "sa_bar_")] = (128.0, 32.0)
 
 # The faces of the goods grids' and bags' cells (check boxes under an
 # item's icon and texts): plain, hovered, selected, and a locked carry slot.
@@ -1496,6 +1498,24 @@ def picture(cv, set_name, image, x, y, w, h, base):
     cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 2
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
+        return True
+    band = re.match(r"^sa_bar_(blue|red)_(top|bottom)$", low) if set_name == "game_01" else None
+    if band:
+        # The special-action bar's ground in the own team's colour, its two
+        # halves one plate: see-through, so the pitch shows under it, with a
+        # rim round the whole (the top half has the upper rim, the bottom
+        # half the lower).
+        fill = (40, 80, 200, 120) if band.group(1) == "blue" else (200, 40, 40, 120)
+        rim = (90, 140, 255, 230) if band.group(1) == "blue" else (255, 110, 100, 230)
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        cv.rect(x, y, x + w, y + h, fill)
+        cv.rect(x, y, x + 1, y + h, rim)
+        cv.rect(x + w - 1, y, x + w, y + h, rim)
+        if band.group(2) == "top":
+            cv.rect(x, y, x + w, y + 1, rim)
+        else:
+            cv.rect(x, y + h - 1, x + w, y + h, rim)
         return True
     menu = re.match(r"^sa_menu(_on|_down|_off)?$", low) if set_name == "game_01" else None
     if menu:

@@ -385,3 +385,22 @@ TEST_F(SpecialBar, TheMenuButtonShowsItsPictureInEachLook) {
     EXPECT_NE(sheet.find("<Image Name=\"" + (*m)[1].str() + "\""), std::string::npos) << (*m)[1].str();
   EXPECT_GT(names, 4);
 }
+
+// The bar stands on its team's ground, a picture in the team's colour: the
+// own team's shows, the other's is hidden.
+TEST_F(SpecialBar, TheBarStandsOnTheOwnTeamsGround) {
+  for (int team : {0, 1}) {
+    panels.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    host.team = team;
+    Build();
+    const std::string own = team == 0 ? "blue" : "red", other = team == 0 ? "red" : "blue";
+    for (const char* half : {"01", "02"}) {
+      const std::string shown = "game_sa_" + own + "_BG" + half, gone = "game_sa_" + other + "_BG" + half;
+      EXPECT_TRUE(GuiQuery::IsVisible(shown)) << shown;
+      EXPECT_FALSE(GuiQuery::IsVisible(gone)) << gone;
+      EXPECT_EQ(GuiQuery::GetProperty(shown, "Image").rfind("set:game_01 image:sa_bar_" + own + "_", 0), 0u)
+          << GuiQuery::GetProperty(shown, "Image");
+    }
+  }
+}
