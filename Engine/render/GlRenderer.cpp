@@ -789,9 +789,11 @@ bool Has(const std::string& name, const char* part) { return name.find(part) != 
 
 EffectLook LookOf(const std::string& name) {
   EffectLook l;
+  // The run's destination of the red side is named without its colour
+  // (the blue side's "eff_mouse_point_blue"): it is the red side's mark.
   if (Has(name, "blue"))
     l.color = {0.3f, 0.6f, 1.0f, 1.0f};
-  else if (Has(name, "red"))
+  else if (Has(name, "red") || name == "eff_mouse_point")
     l.color = {1.0f, 0.3f, 0.25f, 1.0f};
   else if (Has(name, "goal") || Has(name, "gold") || Has(name, "star") || Has(name, "getball"))
     l.color = {1.0f, 0.85f, 0.3f, 1.0f};

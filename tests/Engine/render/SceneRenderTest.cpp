@@ -1,5 +1,6 @@
 // A scene frame of the embedded art read back: the pitch and a player at
 // their projected positions, skinning following a bone's pose.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -314,6 +315,27 @@ TEST_F(SceneRenderTest, GroundMarksLieFlatWhereTheyStand) {
   EXPECT_GT(brighter(BrelVec3(0.15f, 0, 4)), 40) << "the arrow's head, ahead of its foot";
   EXPECT_EQ(brighter(BrelVec3(-0.45f, 0, 4)), 0) << "nothing behind its foot";
   EXPECT_EQ(brighter(BrelVec3(0, 0, 4.6f)), 0) << "nor beside it";
+}
+
+// The two sides' run destinations are rings in their colours: team 0's
+// "eff_mouse_point_blue" blue, team 1's "eff_mouse_point" red.
+TEST_F(SceneRenderTest, EachSidesRunDestinationIsARingInItsColour) {
+  const yb::render::Image before = Frame();
+  auto* blue = new BrelEffectNode(BrelString("eff_mouse_point_blue"), false);
+  blue->SetPosition(BrelVec3(-4, 0, 2));
+  auto* red = new BrelEffectNode(BrelString("eff_mouse_point"), false);
+  red->SetPosition(BrelVec3(4, 0, 2));
+  for (BrelEffectNode* e : {blue, red}) scene.AddChild(e);
+  const yb::render::Image after = Frame();
+  const auto gain = [&](const BrelVec3& p) {
+    int x = 0, y = 0;
+    Project(p, x, y);
+    const Px was = At(before, x, y), now = At(after, x, y);
+    return std::array<int, 3>{now.r - was.r, now.g - was.g, now.b - was.b};
+  };
+  const auto b = gain(BrelVec3(-4.48f, 0, 2)), r = gain(BrelVec3(4.48f, 0, 2));
+  EXPECT_GT(b[2], b[0] + 30) << "team 0's ring is blue";
+  EXPECT_GT(r[0], r[2] + 30) << "team 1's ring is red";
 }
 
 // Effects whose names say what they are keep that shape, no round glow: a
