@@ -31,7 +31,8 @@
 # gold glow round the ball where the HUD leaves it to be seen; the
 # result board in place shows its plates and row labels; the cursor
 # picture shows in the room picture; an arrow key pressed under the mouse
-# control has its hint enter the notice bar whole. The drive and the picture checks go
+# control has its hint enter the notice bar whole, and Z with nothing on it
+# says why over the special-action slots. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's
 # arrival recorded), not by wall time: a watcher of its own pictures the
 # board from its arrival, wherever the drive is when the match ends. The pictures stay in build/<kind>/bin/match_window_job/.
@@ -119,6 +120,15 @@ drive() {
     saved_picture && HINT_SHOT=$(console | grep -c '^screenshot: ')
   else
     echo "$JOB: the arrow key's hint was not told" >&2
+  fi
+  # Z with nothing on it: the bar says why it does not fire, over its slots.
+  local refused
+  refused=$(console | grep -c '^special-action bar: key of slot 0 refused')
+  xdotool key z
+  if more_than '^special-action bar: key of slot 0 refused' "$refused" 20; then
+    saved_picture && REFUSED_SHOT=$(console | grep -c '^screenshot: ')
+  else
+    echo "$JOB: the Z key was not refused" >&2
   fi
   # The first half: runs to points round the middle, two Space taps after
   # each, a quick-chat key, a picture every two seconds.
@@ -323,6 +333,7 @@ REST_WATCHER=
 CHAT_SHOT=
 CURSOR_SHOT=
 HINT_SHOT=
+REFUSED_SHOT=
 F2_SENT=0
 TIPS_SEEN=
 drive_client
@@ -757,6 +768,14 @@ if [ -n "$HINT_SHOT" ] && [ -e "${shots[$((HINT_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends"
 [ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] || { echo "$JOB: the arrow key's hint did not enter whole" >&2; status=1; }
+# The refused Z key's reason over the special-action slots (from (6, 483)
+# of the layout, 360 wide and 24 high): light gold words on a dark plate.
+refusedWords=0
+if [ -n "$REFUSED_SHOT" ] && [ -e "${shots[$((REFUSED_SHOT - 1))]:-}" ]; then
+  refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((483 * PH / 600)) $((360 * PW / 800)) $((24 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
+fi
+echo "$JOB: the refused Z key's reason shows $refusedWords of its words' pixels over the slots"
+[ "${refusedWords:-0}" -ge 40 ] || { echo "$JOB: the refused key said nothing" >&2; status=1; }
 # The arrow keys go the way the team-side view shows: its pictures'
 # records say the right arrow runs along the picture's right, not against
 # it (nine in ten: one caught in the camera's short turn back from a goal's
