@@ -551,7 +551,7 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
 
 // A row's two rule boxes (items, goalkeepers) carry their names while
 // they show: a normal room shows the keepers' box alone, an extreme room
-// both (not ticked), each name beside its box.
+// both (not ticked), each name beside its box on one line.
 TEST_F(LobbyScreensTest, TheRowsRuleBoxesAreNamed) {
   OpenList();
   GivePage(0, 0, 1, {Room(10, u"Norm", 0, 4, 1, 3, 1), Room(20, u"Ext", 0, 4, 1, 3, 3)});
@@ -575,6 +575,7 @@ TEST_F(LobbyScreensTest, TheRowsRuleBoxesAreNamed) {
       ASSERT_TRUE(b && l);
       EXPECT_GE(l->GetAbsRect().x, b->GetAbsRect().x + b->GetAbsRect().w - 0.5f) << box;
       EXPECT_NEAR(l->GetAbsRect().y, b->GetAbsRect().y, 0.5f) << box;
+      EXPECT_LT(l->GetTextExtent(), l->GetAbsRect().w) << box;  // on one line
     }
   }
 }
