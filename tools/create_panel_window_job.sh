@@ -57,6 +57,12 @@ check "the mode's items and keepers marks" marks
 # in light letters.
 caption() { "$BIN/imagecheck" --colour 232 232 232 30 $((w * h / 8000)) --box $(box 160 134 200 22) "$f" >/dev/null; }
 check "the greyed password box's caption" caption
+# The team-size box (472, 228, 216 x 22) reads as a choice to open: a
+# white field with the dark drop mark at its right end.
+sizes() { "$BIN/imagecheck" --colour 255 255 255 8 $((w * h / 1200)) --box $(box 474 230 150 18) "$f" >/dev/null; }
+check "the team-size box's field" sizes
+dropmark() { "$BIN/imagecheck" --colour 51 61 82 40 $((w * h / 40000)) --box $(box 664 230 22 16) "$f" >/dev/null; }
+check "the team-size box's drop mark" dropmark
 f=${shots[1]}; read -r w h < <(size "$f")
 check "the beach ground's sea" sea
 ground() {

@@ -10,7 +10,8 @@
 # greyed Join (why, and the way in: a character of the channel's levels);
 # the event tab's own panel;
 # in the room the title line, the line that no computer player is chosen
-# here, and the countdown's blue lines in the room's chat.
+# here, and the countdown's blue lines in the room's chat and its own
+# line over the buttons.
 #   tools/world_rooms_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: world_rooms_window_job.sh <build folder>}
@@ -40,6 +41,9 @@ check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 6 248 18
 check "the line that no computer player is chosen here ($f)" gui_colour 255 255 255 60 40 344 465 448 21
 use_picture "${shots[3]}"
 check "the countdown under the entry line in the room's chat ($f)" gui_colour 0 12 255 60 40 8 380 240 45
+# The same count in whole seconds over the room's lines on who plays, in
+# its light yellow.
+check "the count to the automatic start over the buttons ($f)" gui_colour 255 255 128 50 40 344 441 448 21
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1

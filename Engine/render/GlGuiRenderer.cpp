@@ -192,8 +192,21 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
   }
   const bool imaged = (w.HasProperty(image) && DrawImage(w.GetProperty(image), x, y, ww, hh)) ||
                       (w.HasProperty("BGImage") && DrawImage(w.GetProperty("BGImage"), x, y, ww, hh));
-  // A read-only combo box shows its text as a static text does.
+  // A read-only combo box shows its text on a field one line high at its
+  // top (the rest of its height is its list's when dropped), with the drop
+  // mark at the right, so that it reads as a choice one can open.
   const bool typed = w.GetKind() == EWindowKind::Combobox && !static_cast<const BRELGUI::CComboboxWindow&>(w).IsReadOnly();
+  if (w.GetKind() == EWindowKind::Combobox && !typed) {
+    const float bh = std::min(hh, lineH + 4.0f);
+    if (!imaged) DrawField(m_r, x, y, ww, bh, kBorder, false);
+    const float side = std::min(bh - 4, 12.0f * m_scale), mx = x + ww - side - 4, my = y + (bh - side / 2) / 2;
+    for (int row = 0; row < static_cast<int>(side / 2); ++row)
+      m_r.DrawRect(mx + row, my + row, side - 2 * row, 1, kBorder);
+    m_r.SetClip(x + 1, y + 1, ww - side - 6, bh - 2);
+    Text(w, w.GetText(), x + 3, y + (bh - lineH) / 2, text);
+    m_r.SetClip(0, 0, 0, 0);
+    return;
+  }
   switch (w.GetKind() == EWindowKind::Combobox && !typed ? EWindowKind::Default : w.GetKind()) {
     case EWindowKind::Button: {
       const auto& b = static_cast<const BRELGUI::CButtonWindow&>(w);

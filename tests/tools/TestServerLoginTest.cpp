@@ -368,25 +368,35 @@ TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
 
 // A room people sit in is on the first page of its mode (and of all
 // modes) for everyone, its maker too, with its name, count, limit and
-// settings; it stands in for the page's own room of the same number.
+// settings; it stands in for the page's own room of the same number. The
+// page's own room, an item room, is on the pages of all modes and of item
+// rooms only: a mode tab lists that mode's rooms.
 TEST_F(DirectLoginTest, TheRoomsPeopleSitInAreListedOnTheFirstPage) {
   RecordingClient* c = LogIn("result accept\nroom_mode 1\nroom_size 2\nroom_map 3");
   c->SendJoinRoom(100, nullptr);
   ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
   struct Case {
     uint8_t mode;
-    bool listed;
-  } cases[] = {{0, true}, {1, true}, {2, false}, {15, false}};
+    const char* room100;  // the name listed as room 100, null for none
+  } cases[] = {{0, "Room 100"}, {1, "Room 100"}, {2, "Page room"}, {3, nullptr}, {6, nullptr}, {15, nullptr}};
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.mode));
     c->events.clear();
     c->SendRequestRoomPage(k.mode, 0, 0);
-    ASSERT_TRUE(PollUntil([&] { return Has(c, "page 1"); })) << server.Log();
+    ASSERT_TRUE(PollUntil([&] { return Has(c, k.room100 ? "page 1" : "page 0"); })) << server.Log();
     const auto& rooms = c->GetRoomPageInfo().rooms;
+    for (const auto& [key, room] : rooms) {
+      const uint16_t mode = room.roomDataLength >= 4 ? yb::LoadLE<uint16_t>(room.roomData + 2) : 0;
+      if (k.mode != 0) EXPECT_EQ(mode, k.mode) << "room " << key;
+    }
+    if (!k.room100) {
+      EXPECT_EQ(rooms.count(100), 0u);
+      continue;
+    }
     ASSERT_EQ(rooms.count(100), 1u);
     const MOGRoomRecord& r = rooms.at(100);
-    EXPECT_EQ(yb::Utf16ToUtf8(r.name), k.listed ? "Room 100" : "Page room");
-    if (!k.listed) continue;
+    EXPECT_EQ(yb::Utf16ToUtf8(r.name), k.room100);
+    if (std::string(k.room100) == "Page room") continue;
     EXPECT_EQ(r.index, 0u);  // waiting
     EXPECT_EQ(r.value, 0);  // no password
     EXPECT_EQ(r.value2, 2);

@@ -566,7 +566,10 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       const std::vector<std::vector<uint8_t>> listed =
           page == 0 ? ListedRooms(mode) : std::vector<std::vector<uint8_t>>{};
       const uint16_t ownKey = static_cast<uint16_t>(100 + page);
-      bool ownTaken = false;
+      // The page's own room is an item room (mode 2): a page of another
+      // mode than all (0) and item lists only its own mode's rooms.
+      constexpr uint8_t kPageRoomMode = 2;
+      bool ownTaken = mode != 0 && mode != kPageRoomMode;
       for (const std::vector<uint8_t>& room : listed) ownTaken = ownTaken || yb::LoadLE<uint16_t>(room.data() + 0x44) == ownKey;
       Body rooms;
       rooms.Zeros(4)
@@ -577,7 +580,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
           .Put<uint8_t>(static_cast<uint8_t>(listed.size() + (ownTaken ? 0 : 1)))
           .Zeros(2);
       if (!ownTaken)
-        rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", ownKey, 1, true, {0x02, 0x00, 0x02, 0x00}).bytes);
+        rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", ownKey, 1, true, {0x02, 0x00, kPageRoomMode, 0x00}).bytes);
       for (const std::vector<uint8_t>& room : listed) rooms.Raw(room);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       // The second page: the first one is asked for while the list still

@@ -51,6 +51,9 @@ constexpr int kTextCannotChangeVs = 2170;
 constexpr int kTextComputersCoopOnly = 2361;
 constexpr int kTextComputersFillTheMatch = 2342;
 constexpr int kTextComputersFillPeoplesPlaces = 2362;
+constexpr int kTextStartsByItself = 2365;
+constexpr int kTextReadyByItself = 2366;
+constexpr int kTextCountHeldOnExit = 2367;
 
 bool LeftButton(const BRELGUI::CEventArgs& args) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&args);
@@ -766,7 +769,12 @@ void CStageRoom::LoadMapPreview(bool release) {
 // ---- Leaving ----
 
 bool CStageRoom::MC_exit(const BRELGUI::CEventArgs& a) {
-  if (LeftButton(a)) m_pWorld->SendLeaveRoom();
+  if (!LeftButton(a)) return true;
+  // The person is on the way out: no automatic ready or start may follow
+  // the leave request while its answer is on the way.
+  EnableAutoReady(false);
+  ShowStartCount(0, 0);
+  m_pWorld->SendLeaveRoom();
   return true;
 }
 
@@ -932,25 +940,48 @@ bool CStageRoom::ExitPointedAt() {
   return false;
 }
 
+void CStageRoom::ShowStartCount(int textId, int seconds) {
+  std::u16string text;
+  if (textId) text = Replace(m_pWorld->Text(textId), u"%d", Number(seconds));
+  if (GuiActive()) {
+    BRELGUIX::CWidget count("gui_room_start_count");
+    count.SetTextW(text);
+    count.SetVisible(!text.empty());
+  }
+  if (text != m_strShownCount && !text.empty()) BREL_Print("room: count %s\n", yb::Utf16ToUtf8(text).c_str());
+  m_strShownCount = text;
+}
+
 void CStageRoom::AutoReadyStep() {
   if (!m_bAutoReady || OwnState() != 0) {
     m_nAutoReadyCountdown = kAutoReadyFrames;
+    ShowStartCount(0, 0);
     return;
   }
+  const SRoomSlot* own = OwnRecord();
+  const bool occupied = own && own->occupied;
+  const bool captain = occupied && own->captain;
+  const bool event = IsEventChannel();
+  BRELGUIX::CWidget start("gui_room_main_start");
+  // The count the person sees: a captain's only while it leads to a start
+  // (a disabled start holds it), a member's to his own ready.
+  const bool counting = occupied && !event && m_nAutoReadyCountdown >= 0 && (!captain || start.IsEnabled());
   // A person on the way out, the pointer on Exit, is never started into a
   // match by the count: it stands still (no ready, no countdown line) until
   // the pointer leaves Exit or the click takes him out of the room.
   if (ExitPointedAt()) {
     if (!m_bExitHold) BREL_Print("room: the pointer on Exit holds the start's count at %d\n", m_nAutoReadyCountdown);
     m_bExitHold = 1;
+    ShowStartCount(counting ? kTextCountHeldOnExit : 0, 0);
     return;
   }
   m_bExitHold = 0;
-  const SRoomSlot* own = OwnRecord();
-  const bool occupied = own && own->occupied;
-  const bool captain = occupied && own->captain;
-  const bool event = IsEventChannel();
-  BRELGUIX::CWidget start("gui_room_main_start");
+  if (counting) {
+    const int fps = std::max(1, m_pWorld->FrameRate());
+    ShowStartCount(captain ? kTextStartsByItself : kTextReadyByItself, (m_nAutoReadyCountdown + fps - 1) / fps);
+  } else {
+    ShowStartCount(0, 0);
+  }
   if (m_nAutoReadyCountdown == 0 && occupied) {
     if (captain && event) {
       RequestReady();

@@ -260,6 +260,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void AutoReadyStep();
   // The pointer rests on an enabled, shown Exit button.
   static bool ExitPointedAt();
+  // The count to the automatic ready or start, under the buttons: the
+  // string id and the seconds it names, 0 hides it.
+  void ShowStartCount(int textId, int seconds);
+  std::u16string m_strShownCount;  // the count's text last shown, empty when hidden
   void SystemText(int id, const std::u16string& name);
   void ResetRoomInfo();
   void StartGroundChange();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
@@ -111,12 +112,39 @@ SMapNameLines SplitMapName(const std::u16string& name) {
   return lines;
 }
 
+constexpr int kTextCreateNoComputers = 2368;
+
 int PlayerCodeOfText(const std::u16string& text) {
   if (text == u" 1 v 1") return 2;
   if (text == u" 2 v 1") return 3;
   if (text == u" 2 v 2") return 4;
   if (text == u" 3 v 2") return 5;
   return 6;
+}
+
+// The create panel's three player-count boxes, one per mode family: the
+// team sizes a room of that family may be made with.
+void SetupCreatePlayerBoxes() {
+  struct SBox {
+    const char* name;
+    std::initializer_list<const char16_t*> items;
+  };
+  const SBox boxes[] = {{"gui_roomlist_create_player", {u" 1 v 1", u" 2 v 2", u" 3 v 3"}},
+                        {"gui_roomlist_create_player_friend", {u" 1 v 1", u" 2 v 1", u" 2 v 2", u" 3 v 2", u" 3 v 3"}},
+                        {"gui_roomlist_create_player_coop", {u" 1 v 1", u" 2 v 1", u" 2 v 2"}}};
+  for (const SBox& b : boxes) {
+    BRELGUIX::CComboboxWidget box(b.name);
+    box.SetProperty("EditboxBorderWidthX", "12");
+    box.SetProperty("DropListBorderWidthX", "11");
+    box.RemoveAllItems();
+    box.SetEnabled(true);
+    box.SetReadOnly(true);
+    box.SetCurItemTextCol("ff000000");
+    box.SetCurItemSelBrushImage("set:Default image:text_select_bg");
+    box.SetCurItemSelTextCol("ffffffff");
+    for (const char16_t* item : b.items) box.AddItem(std::u16string(item));
+  }
+  BRELGUIX::CListboxWidget("gui_roomlist_create_player__auto_droplist__").SetCurTextFormat(BRELGUIX::TF_CENTRED);
 }
 
 int CoopModeOfText(const std::u16string& text) {
@@ -344,6 +372,7 @@ void CStageRoomlist::SetState(int state) {
       SetWidgetVisible("gui_roomlist_bg", false);
       ShowSceneNode("roomlist_create_node", true);
       BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").SetSelected(false);
+      SetupCreatePlayerBoxes();
       BRELGUIX::CEditboxWidget name("gui_roomlist_create_name_text");
       name.SetTextW(GuiServices().GetResString(2150 + std::rand() % 5));
       name.SetMaxTextLen(31);
@@ -604,6 +633,11 @@ void CStageRoomlist::RefreshRoomList() {
       BRELGUIX::CCheckboxWidget keeper(base + "_goalkeeper");
       keeper.SetVisible(true);
       keeper.SetSelected(keeperSelected);
+    }
+    // Each rule box's name stands beside it while it shows.
+    for (const char* box : {"_item", "_goalkeeper"}) {
+      const BRELGUI::CWindow* shown = BRELGUI::CGuiSystem::Get().GetWindow(base + box);
+      SetWidgetVisible(base + box + "_label", shown && shown->IsVisibleSelf());
     }
     BRELGUIX::CWidget(base + "_btn").SetUserData(static_cast<uint32_t>(row) | (static_cast<uint32_t>(10 + row) << 16));
     m_anRowRooms[static_cast<size_t>(row)] = r.serial;
@@ -869,6 +903,11 @@ void CStageRoomlist::RefreshCreateMode() {
   SetWidgetVisible("gui_roomlist_create_player", mode != 6 && mode != 15);
   SetWidgetVisible("gui_roomlist_create_random", mode != 15);
   SetWidgetVisible("gui_roomlist_create_coop", mode != 1);
+  // Rooms made here get no computer players but in the co-op mode: said
+  // where the team size is chosen.
+  BRELGUIX::CWidget aiNote("gui_roomlist_create_ai_note");
+  aiNote.SetTextW(GuiServices().GetResString(kTextCreateNoComputers));
+  aiNote.SetVisible(mode != 15);
   struct SModeText {
     int mode, name, text;
     bool usable;

@@ -79,6 +79,25 @@ TEST_F(GuiRenderTest, WidgetsAppearWhereTheLayoutPutsThemWithTheirText) {
   EXPECT_EQ(CountDark(img, 42, 102, 238, 122, 90), 0);
 }
 
+// A read-only combo box (a choice of fixed items) is drawn as one: its text
+// on a white field one line high at its top, the drop mark at the field's
+// right, and nothing over the rest of its height (its list's, when open).
+TEST_F(GuiRenderTest, AReadOnlyComboBoxShowsAFieldWithItsDropMark) {
+  auto* combo = static_cast<BRELGUI::CComboboxWindow*>(Add("Brel/FacCombobox", "sizes", 40, 60, 200, 80));
+  combo->SetReadOnly(true);
+  combo->AddItem(u" 2 v 2");
+  combo->SelectItem(0);
+  const yb::render::Image img = Frame();
+  const float lineH = combo->GetFont()->GetLineSpacing();
+  const int bottom = 60 + static_cast<int>(lineH) + 4;
+  Px field = At(img, 150, 62 + static_cast<int>(lineH) / 2);
+  EXPECT_GT(field.r + field.g + field.b, 700);                  // the field
+  EXPECT_GT(CountDark(img, 42, 61, 100, bottom - 1, 90), 10);   // its text
+  EXPECT_GT(CountDark(img, 220, 61, 239, bottom - 1, 90), 5);   // the drop mark
+  Px below = At(img, 150, bottom + 20);
+  EXPECT_LT(below.r + below.g + below.b, 30);                   // no field under it
+}
+
 // A one-line field whose text outgrows it shows the part round the caret:
 // of blanks followed by letters that lie past the field's right edge, the
 // letters come into the field once the caret stands after them.

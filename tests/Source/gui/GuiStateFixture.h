@@ -3,12 +3,14 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "Platform/ResourceLibrary.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
@@ -108,6 +110,18 @@ class GuiStateTest : public ::testing::Test {
     };
     SetGuiServices(s);
     BRELGUIX::CWidget root("DefaultWindow", "gui_root");
+  }
+  // The string table answers with the shipped English table's texts.
+  static void UseShippedTexts() {
+    auto table = std::make_shared<yb::ResourceLibrary>();
+    ASSERT_TRUE(table->LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
+    SGuiServices s = GuiServices();
+    s.GetResString = [table](int id) {
+      char16_t buf[512] = {};
+      table->LoadStringW(static_cast<uint32_t>(id), buf, 512);
+      return std::u16string(buf);
+    };
+    SetGuiServices(s);
   }
   // Replaces a slot's screen (the GUI state owns and deletes it).
   template <class T>

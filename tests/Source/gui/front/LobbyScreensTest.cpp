@@ -549,6 +549,37 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
   EXPECT_EQ(Sent(), "Page 2 0 0");
 }
 
+// A row's two rule boxes (items, goalkeepers) carry their names while
+// they show: a normal room shows the keepers' box alone, an extreme room
+// both (not ticked), each name beside its box on one line.
+TEST_F(LobbyScreensTest, TheRowsRuleBoxesAreNamed) {
+  OpenList();
+  GivePage(0, 0, 1, {Room(10, u"Norm", 0, 4, 1, 3, 1), Room(20, u"Ext", 0, 4, 1, 3, 3)});
+  struct Case {
+    int row;
+    bool item;
+  } cases[] = {{0, false}, {1, true}};
+  for (const Case& k : cases) {
+    const std::string base = "gui_roomlist_list_room" + std::to_string(k.row);
+    SCOPED_TRACE(base);
+    EXPECT_EQ(GuiQuery::IsVisible(base + "_item"), k.item);
+    EXPECT_EQ(GuiQuery::IsVisible(base + "_item_label"), k.item);
+    EXPECT_TRUE(GuiQuery::IsVisible(base + "_goalkeeper"));
+    EXPECT_TRUE(GuiQuery::IsVisible(base + "_goalkeeper_label"));
+    EXPECT_EQ(GuiQuery::GetText(base + "_item_label"), "Items");
+    EXPECT_EQ(GuiQuery::GetText(base + "_goalkeeper_label"), "Keepers");
+    // Beside its box, to the right, on the same line.
+    for (const char* box : {"_item", "_goalkeeper"}) {
+      const BRELGUI::CWindow* b = GuiQuery::FindWidget(base + box);
+      const BRELGUI::CWindow* l = GuiQuery::FindWidget(base + box + "_label");
+      ASSERT_TRUE(b && l);
+      EXPECT_GE(l->GetAbsRect().x, b->GetAbsRect().x + b->GetAbsRect().w - 0.5f) << box;
+      EXPECT_NEAR(l->GetAbsRect().y, b->GetAbsRect().y, 0.5f) << box;
+      EXPECT_LT(l->GetTextExtent(), l->GetAbsRect().w) << box;  // on one line
+    }
+  }
+}
+
 namespace {
 // A caption shown on a bar: its text whole inside the bar it stands on.
 void ExpectCaptionOn(const std::string& caption, const std::string& bar, const char* text) {
@@ -714,6 +745,43 @@ TEST_F(LobbyScreensTest, EnterInTheListRequestsTheChatsInput) {
 }
 
 // ---- Room list: creation ----
+
+// Each mode family's player-count box offers its team sizes, and the one
+// chosen is the room's player code: a normal room need not be " 2 v 2".
+TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
+  UseShippedTexts();
+  OpenList();
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepUntilCameraArrives();
+  ASSERT_EQ(roomlist->GetState(), 21);
+  struct Case {
+    int rightClicks;  // from item: 1 normal, 2 extreme, 3 friendly
+    const char* box;
+    size_t items;
+    size_t chosen;
+    const char* code;  // the request's player code
+    const char* mode;  // its last field
+  } cases[] = {{1, "gui_roomlist_create_player", 3, 0, "2", " 1"},
+               {0, "gui_roomlist_create_player", 3, 2, "6", " 1"},
+               {2, "gui_roomlist_create_player_friend", 5, 3, "5", " 6"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.box);
+    for (int i = 0; i < k.rightClicks; ++i) ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_mode_right"));
+    ASSERT_TRUE(GuiQuery::IsVisible(k.box));
+    BRELGUIX::CComboboxWidget box(k.box);
+    EXPECT_EQ(box.GetItemCount(), k.items);
+    EXPECT_TRUE(GuiQuery::IsEnabled(k.box));
+    // Beside the team size, that such a room gets no computer players.
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"), "Computer players: only in Co-op rooms and rooms for one.");
+    box.SetSelectedIndex(k.chosen);
+    BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
+    ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
+    const std::string sent = Sent();
+    EXPECT_EQ(sent.rfind(std::string("Create 'Mine' none ") + k.code + " ", 0), 0u) << sent;
+    EXPECT_EQ(sent.substr(sent.size() - 2), k.mode) << sent;
+  }
+}
 
 TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {
   OpenList();

@@ -9,6 +9,7 @@
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/AccountData.h"
+#include "gui/GuiServices.h"
 #include "gui/room/RoomWorld.h"
 
 class CRecordingRoomWorld : public IRoomWorld {
@@ -141,6 +142,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
       case 2362: return u"Computer players take the free places when the match starts.";
+      case 2365: case 2366: case 2367: return GuiServices().GetResString(id);  // the shipped table's
       default: return u"";
     }
   }

@@ -364,6 +364,7 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
 // no repeated countdown line), so the click that follows leaves the room
 // and never meets a match started under it. Off Exit the count goes on.
 TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
+  UseShippedTexts();
   EnterAsCaptain(1);
   room->OnRoomPositionChanged(0);  // the redraw that counts him in
   ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
@@ -389,16 +390,75 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
   input.InjectMousePosition(ex, ey);
   input.Update(0.0f);
   EXPECT_EQ(run(600), std::vector<std::string>{});
-  // Pressed and let go on Exit: the leave request, and still no start.
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_start_count"), u"The count waits while the pointer is on Exit.");
+  // Off Exit the count goes on from where it stood.
+  input.InjectMousePosition(sx, sy - 40.0f);
+  input.Update(0.0f);
+  EXPECT_EQ(run(10), std::vector<std::string>{});
+  EXPECT_EQ(GuiQuery::GetTextW("gui_room_start_count"),
+            u"Game starts by itself in 10 s: Start now, or Exit to leave.");  // 19 updates at 2 a second
+  // Pressed and let go on Exit: the leave request; while its answer is on
+  // the way no start follows, wherever the pointer goes.
+  input.InjectMousePosition(ex, ey);
+  input.Update(0.0f);
   ASSERT_TRUE(GuiQuery::Click("gui_room_main_exit"));
   std::vector<std::string> sent = w.Take();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "leave"), 1);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ready"), 0);
-  // Had the person stayed, the pointer elsewhere lets the count finish.
   input.InjectMousePosition(sx, sy - 40.0f);
   input.Update(0.0f);
-  std::vector<std::string> after = run(40);
-  EXPECT_EQ(std::count(after.begin(), after.end(), "ready"), 1);
+  std::vector<std::string> after = run(600);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "ready"), 0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_room_start_count"));
+}
+
+// The count the person sees under the buttons, in whole seconds of the
+// tuning frame rate: a captain's to the start from the full count down,
+// none while his start is disabled, a member's to his own ready.
+TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
+  UseShippedTexts();
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);
+  room->EnableAutoReady(true);
+  const auto count = [] {
+    return GuiQuery::IsVisible("gui_room_start_count")
+               ? yb::Utf16ToUtf8(GuiQuery::GetTextW("gui_room_start_count"))
+               : std::string("hidden");
+  };
+  struct Step {
+    int frames;  // updates before the look
+    const char* shown;
+  } steps[] = {{1, "Game starts by itself in 225 s: Start now, or Exit to leave."},  // 450 frames at 2 a second
+               {1, "Game starts by itself in 225 s: Start now, or Exit to leave."},
+               {1, "Game starts by itself in 224 s: Start now, or Exit to leave."},
+               {444, "Game starts by itself in 2 s: Start now, or Exit to leave."},
+               {2, "Game starts by itself in 1 s: Start now, or Exit to leave."}};
+  for (const Step& k : steps) {
+    for (int i = 0; i < k.frames; ++i) room->Update();
+    EXPECT_EQ(count(), k.shown);
+  }
+  // A second member who is not ready holds the captain's start: no count.
+  EnterAsCaptain(2);
+  Join(1, 1, 200, u"Bob");
+  room->EnableAutoReady(true);
+  room->Update();
+  EXPECT_EQ(count(), "hidden");
+  // A member's own count to his ready, gone once he is ready.
+  gui->OpenStage(4, 0);
+  gui->OpenStage(4, 3);
+  Info(8, u"Room", 4, 3, 1);
+  w.Seat(1, 0, 200, 1200, u"Cap").captain = 1;
+  room->OnRoomMemberJoin(1);
+  w.Seat(0, 1, 100, 1000, u"Me");
+  room->OnRoomMemberJoin(0);
+  room->SetState(0);
+  room->OnCameraAnimaionOver(0);
+  room->Update();
+  EXPECT_EQ(count(), "Ready by itself in 225 s.");
+  w.seats[1].ready = 1;  // the ready the server took
+  room->OnRoomPositionChanged(1);
+  room->Update();
+  EXPECT_EQ(count(), "hidden");
 }
 
 // The title's count is the room's people plus, in modes 16 to 18, the
