@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/app/BrelOutput.h"
+#include "data/GameSetting.h"
 #include "data/MapTable.h"
 #include "game/MapInfo.h"
 #include "net/client/GameRuleTable.h"
@@ -18,6 +19,23 @@ const RoomSlotInfo* PersonsRoomSlot(const IRoomSlotSource& slots, const SMatchPl
 }
 
 }  // namespace
+
+void ApplySettingsTiming(SMatchSetup& setup) {
+  setup.fps = g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60;
+  if (g_pGameSetting) {
+    setup.matchFrames = static_cast<int32_t>(SETTINGS.GetMatchFrames());
+    setup.singlePeriod = SETTINGS.periodNumber <= 1;
+    setup.halfTime = !setup.singlePeriod;
+    setup.countdown = SETTINGS.redZoneRatio > 0.0f;
+    setup.fadeTime = static_cast<int32_t>(SETTINGS.fadeTime);
+    setup.halfTimeSeconds = static_cast<int32_t>(SETTINGS.halfTime);
+    setup.redZoneRatio = SETTINGS.redZoneRatio;
+  } else {
+    setup.matchFrames = 300 * setup.fps;
+    setup.halfTime = setup.countdown = true;
+  }
+  setup.intro = true;
+}
 
 SMatchSetup ToWorldSetup(const CMatchSetup& setup, const MatchPlayerMap& computers, int32_t ownId, uint32_t seed,
                          const SMatchTiming& timing) {

@@ -22,6 +22,11 @@ struct SMatchTiming {
   float redZoneRatio = 0.1f;
 };
 
+// A room's match as the game settings time it: their frame rate, length,
+// periods, break, fades and countdown (without settings 60 frames a second,
+// 300 seconds, a half-time break and the countdown), the intro on.
+void ApplySettingsTiming(SMatchSetup& setup);
+
 // The world set-up of a match: every player of the set-up and of the
 // computer-player map, by slot, teams as the records give them; a map id
 // of 65535 (a random map) becomes the world's random-map request; the

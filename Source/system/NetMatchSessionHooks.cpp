@@ -413,21 +413,8 @@ bool CNetMatchSessionHooks::PrepareMatchWorld() {
     if (fromFile) setup.items.players = recordedItems;
   }
   setup.ownId = replay ? replay->GetMatchSetup().ownKey : static_cast<int32_t>(m_pClient->GetLocalPlayerId());
-  setup.fps = Fps();
   setup.seed = m_pClient->MatchRandom().GetSeed();
-  if (g_pGameSetting) {
-    setup.matchFrames = static_cast<int32_t>(SETTINGS.GetMatchFrames());
-    setup.singlePeriod = SETTINGS.periodNumber <= 1;
-    setup.halfTime = !setup.singlePeriod;
-    setup.countdown = SETTINGS.redZoneRatio > 0.0f;
-    setup.fadeTime = static_cast<int32_t>(SETTINGS.fadeTime);
-    setup.halfTimeSeconds = static_cast<int32_t>(SETTINGS.halfTime);
-    setup.redZoneRatio = SETTINGS.redZoneRatio;
-  } else {
-    setup.matchFrames = 300 * setup.fps;
-    setup.halfTime = setup.countdown = true;
-  }
-  setup.intro = true;
+  ApplySettingsTiming(setup);
   if (replay) {
     // The recorded match's length and flow.
     const SReplaySetup& r = replay->GetMatchSetup();

@@ -63,11 +63,16 @@ struct SSimWorld {
       }
       aiBuilder.SetSeats(std::move(seats));
     }
+    if (o.makeBuilder) made = o.makeBuilder();
+    if (o.reseedAtStart) mode.SetRandom(&random);
     mode.onReturn = [this](int32_t r) {
       returned = true;
       result = r;
     };
   }
+  // A builder the options make (declared before the mode, which it outlives).
+  std::unique_ptr<IMatchWorldBuilder> made;
+  CMatchRandom random;
   CGameModeBase mode;
   CStandInBuilder builder;
   bool returned = false;
@@ -189,9 +194,10 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (w == nullptr) continue;
     if (w == &live && o.replay != nullptr) w->mode.SetReplay(o.replay);
     w->mode.EnterMatch();
-    IMatchWorldBuilder& builder = o.computers ? static_cast<IMatchWorldBuilder&>(w->aiBuilder)
-                                  : o.actors  ? static_cast<IMatchWorldBuilder&>(w->actorBuilder)
-                                              : w->builder;
+    IMatchWorldBuilder& builder = w->made        ? *w->made
+                                  : o.computers ? static_cast<IMatchWorldBuilder&>(w->aiBuilder)
+                                  : o.actors    ? static_cast<IMatchWorldBuilder&>(w->actorBuilder)
+                                                : w->builder;
     if (!w->mode.CreateWorld(setup, builder)) {
       res.error = "the world could not be built";
       return false;
@@ -200,6 +206,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
       InstallModePresentation();
       w->mode.BuildPresentation();
     }
+    if (o.reseedAtStart) w->random.SetSeed(setup.seed);
     w->mode.LinkScene();
   }
   CMatchInputGenerator gen(o.seed * 2654435761u + 17u);
@@ -235,6 +242,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
         recordedPos += in.Pos();
       }
     }
+    if (o.addInput) o.addInput(frame, input);
     if (!o.recordFile.empty()) input.Save(record, live.mode.World().SlotCount());
     live.Note();
     live.mode.StepFrame(&input, true);

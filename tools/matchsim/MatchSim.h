@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/MatchWorld.h"
 
 class CReplay;
+class IMatchWorldBuilder;
 struct SMatchSetup;
 
 struct SMatchSimOptions {
@@ -62,6 +64,17 @@ struct SMatchSimOptions {
   // Non-empty: changes the match set-up before the world is built (room
   // name and type, the players' looks and names).
   std::function<void(SMatchSetup&)> adjustSetup;
+  // Non-empty: each world is built by a builder it makes (the program's
+  // own mode builder of a scenario's room) instead of matchsim's; with
+  // `computers` and no `people` no input is generated.
+  std::function<std::unique_ptr<IMatchWorldBuilder>()> makeBuilder;
+  // The room's match start seeds the match random generator again once the
+  // world was built while loading (the program's start message carries the
+  // seed a second time), so the build's draws do not carry into the match.
+  bool reseedAtStart = false;
+  // Non-empty: adds records to each frame's input after it was made (a
+  // person's presses on given frames).
+  std::function<void(uint32_t frame, SMatchFrameInput& input)> addInput;
   // Non-empty: sees the live world after each of its running frames (a
   // check over the whole match, e.g. where every figure stands).
   std::function<void(const CMatchWorld&, uint32_t frame)> afterFrame;

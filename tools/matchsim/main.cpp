@@ -3,10 +3,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
 #include "MatchSim.h"
+#include "ScenarioMatch.h"
+#include "TestScenario.h"
 // The heap counter of --stats (the replaced operator new of the benchmarks).
 #include "bench/AllocCounter.h"
 
@@ -20,7 +25,143 @@ void Usage() {
                "usage: matchsim [--mode 1-4] [--map ID] [--seed N] [--players ID:TEAM,...] [--seconds N] [--fps N]\n"
                "                [--hash-every N] [--predict N] [--predict-every N] [--input FILE] [--record FILE]\n"
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
-               "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats] [--console]\n");
+               "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats] [--console]\n"
+               "       matchsim --scenario FILE.scn [--seed N | --seeds A-B] [--want TEXT]... [--period S]\n"
+               "                [--item-at F | --item-at A-B[/STEP]] [--trace FILE] [--hash-every N] [--console]\n");
+}
+
+// A scenario's room match, hands off, on one seed or a sweep: which seeds
+// print every wanted console line (grep patterns, as the jobs' wants are
+// matched), and at which frame.
+struct SScenarioRun {
+  std::string file;
+  uint32_t first = 0, last = 0;
+  bool seedGiven = false;
+  bool hashEveryGiven = false;
+  std::vector<std::string> wants;
+  int32_t period = 0;  // 0: the scenario's .period file, else 20 (the main job's)
+  std::string traceFile;
+  int32_t hashEvery = 0;
+  bool console = false;
+  // The own person's item use: on each STEP-th console frame of this
+  // range in turn (0: none).
+  uint64_t itemFirst = 0, itemLast = 0, itemStep = 1;
+};
+
+int32_t ScenarioPeriod(const std::string& file) {
+  // scenario_job.sh: a <name>.period file beside the scenario names the
+  // halves' length; main_job.sh makes 20 seconds otherwise.
+  const std::string base = file.size() > 4 && file.compare(file.size() - 4, 4, ".scn") == 0 ? file.substr(0, file.size() - 4) : file;
+  std::ifstream in(base + ".period");
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') return std::atoi(line.c_str()) > 0 ? std::atoi(line.c_str()) : 20;
+  return 20;
+}
+
+int RunScenario(SScenarioRun& run) {
+  TestScenario scenario;
+  std::string error;
+  if (!scenario.Load(run.file, error)) {
+    std::fprintf(stderr, "matchsim: %s\n", error.c_str());
+    return 1;
+  }
+  if (!run.seedGiven) run.first = run.last = scenario.matchSeed;
+  if (run.period <= 0) run.period = ScenarioPeriod(run.file);
+  std::vector<std::regex> patterns;
+  for (const std::string& w : run.wants) {
+    try {
+      patterns.emplace_back(w, std::regex::basic);
+    } catch (const std::regex_error&) {
+      std::fprintf(stderr, "matchsim: --want \"%s\" is no pattern\n", w.c_str());
+      return 1;
+    }
+  }
+  CScenarioProgramData data;
+  if (!data.Load(run.period, 4, error)) {
+    std::fprintf(stderr, "matchsim: %s\n", error.c_str());
+    return 2;
+  }
+  std::FILE* trace = run.traceFile.empty() ? nullptr : std::fopen(run.traceFile.c_str(), "w");
+  if (!run.traceFile.empty() && trace == nullptr) {
+    std::fprintf(stderr, "matchsim: cannot write %s\n", run.traceFile.c_str());
+    return 1;
+  }
+  int found = 0, failed = 0;
+  for (uint64_t seed = run.first; seed <= run.last; ++seed) {
+    SScenarioMatch match;
+    if (!BuildScenarioMatch(scenario, static_cast<uint32_t>(seed), match, error)) {
+      std::fprintf(stderr, "matchsim: %s: %s\n", run.file.c_str(), error.c_str());
+      return 1;
+    }
+    if (seed == run.first) {
+      for (const std::string& line : match.log) std::printf("scenario %s\n", line.c_str());
+      if (run.itemFirst > 0 && match.ownItem == 0) std::printf("scenario: the own person carries no item: --item-at has no use\n");
+    }
+    // One run without the item, or one for each frame of the item's range.
+    int seedRuns = 0, seedFound = 0;
+    for (uint64_t item = run.itemFirst; item <= run.itemLast; item += run.itemStep, ++seedRuns) {
+      char label[64];
+      std::snprintf(label, sizeof label, item ? "seed %llu item %llu" : "seed %llu", static_cast<unsigned long long>(seed),
+                    static_cast<unsigned long long>(item));
+      SMatchSimOptions o;
+      ApplyScenarioMatch(match, o, static_cast<uint32_t>(item));
+      o.hashEvery = run.hashEvery;
+      // Each wanted line's first frame as the program's console names
+      // frames (the frame before the step that printed it).
+      constexpr uint32_t kMissing = UINT32_MAX;
+      std::vector<uint32_t> at(patterns.size(), kMissing);
+      uint32_t lastFrame = 0;
+      bool ended = false;
+      if (trace) std::fprintf(trace, "match live\n");
+      o.afterFrame = [&](const CMatchWorld& w, uint32_t frame) {
+        lastFrame = frame;
+        if (trace == nullptr || ended) return;
+        std::fprintf(trace, "%u %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
+        if (w.Flow().phase == kPhaseEnded) {
+          ended = true;
+          std::fprintf(trace, "end %u\n", w.Frame());
+        }
+      };
+      BREL_SetPrintCapture([&](int, const std::string& line) {
+        if (run.console) std::fputs(line.c_str(), stderr);
+        for (size_t i = 0; i < patterns.size(); ++i)
+          if (at[i] == kMissing && std::regex_search(line, patterns[i])) at[i] = lastFrame;
+      });
+      SMatchSimResult r;
+      const bool ok = RunMatchSim(o, r);
+      BREL_SetPrintCapture(nullptr);
+      if (run.hashEvery > 0) std::fputs(FormatMatchSim(r).c_str(), stdout);
+      std::printf("%s: result %d score %d:%d goals %d frames %u hash %016llx\n", label, r.result, r.score[0],
+                  r.score[1], r.goals, r.frames, static_cast<unsigned long long>(r.finalHash));
+      if (!ok) {
+        std::printf("%s: the run failed: %s\n", label, r.error.c_str());
+        ++failed;
+        continue;
+      }
+      bool all = true;
+      for (size_t i = 0; i < patterns.size(); ++i) {
+        if (at[i] != kMissing)
+          std::printf("%s: \"%s\" at frame %u\n", label, run.wants[i].c_str(), at[i]);
+        else
+          std::printf("%s: \"%s\" missing\n", label, run.wants[i].c_str());
+        all = all && at[i] != kMissing;
+      }
+      if (!patterns.empty() && all) {
+        std::printf("%s: every wanted line\n", label);
+        ++seedFound;
+      }
+      std::fflush(stdout);
+    }
+    if (run.itemFirst > 0 && !patterns.empty())
+      std::printf("seed %llu: every wanted line with %d of %d item frames\n", static_cast<unsigned long long>(seed),
+                  seedFound, seedRuns);
+    // A seed counts when every run of it showed every wanted line.
+    if (!patterns.empty() && seedFound == seedRuns) ++found;
+  }
+  if (trace) std::fclose(trace);
+  if (failed) return 2;
+  return patterns.empty() || found > 0 ? 0 : 4;
 }
 
 bool ToInt(const char* text, long long lo, long long hi, long long& out) {
@@ -31,14 +172,31 @@ bool ToInt(const char* text, long long lo, long long hi, long long& out) {
   return true;
 }
 
+// "N" or "A-B" (A no more than B), digits only.
+bool ToRange(const char* text, unsigned long long& lo, unsigned long long& hi) {
+  const std::string t = text;
+  const size_t dash = t.find('-');
+  const std::string a = t.substr(0, dash), b = dash == std::string::npos ? a : t.substr(dash + 1);
+  const auto digits = [](const std::string& d) {
+    return !d.empty() && d.size() <= 10 && d.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (!digits(a) || !digits(b)) return false;
+  lo = std::stoull(a);
+  hi = std::stoull(b);
+  return lo <= hi;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   SMatchSimOptions o;
   ParsePlayers("1:0,2:0,3:1,4:1", o.players);
   bool playersGiven = false;
+  bool seedGiven = false;
+  bool hashEveryGiven = false;
   bool stats = false;
   bool console = false;
+  SScenarioRun scenario;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -52,10 +210,16 @@ int main(int argc, char** argv) {
     };
     if (a == "--mode") o.mode = static_cast<int>(number(1, 4));
     else if (a == "--map") o.mapId = static_cast<int32_t>(number(-1, 65535));
-    else if (a == "--seed") o.seed = static_cast<uint32_t>(number(0, 4294967295ll));
+    else if (a == "--seed") {
+      o.seed = static_cast<uint32_t>(number(0, 4294967295ll));
+      seedGiven = true;
+    }
     else if (a == "--seconds") o.matchSeconds = static_cast<int32_t>(number(0, 3600));
     else if (a == "--fps") o.fps = static_cast<int32_t>(number(1, 240));
-    else if (a == "--hash-every") o.hashEvery = static_cast<int32_t>(number(0, 1000000));
+    else if (a == "--hash-every") {
+      o.hashEvery = static_cast<int32_t>(number(0, 1000000));
+      hashEveryGiven = true;
+    }
     else if (a == "--predict") o.predict = static_cast<int32_t>(number(0, 30));
     else if (a == "--dump-at") o.dumpAt = static_cast<uint32_t>(number(0, 4294967295ll));
     else if (a == "--predict-every") o.predictEvery = static_cast<int32_t>(number(1, 1000000));
@@ -79,10 +243,42 @@ int main(int argc, char** argv) {
     else if (a == "--items") o.items = true;
     else if (a == "--stats") stats = true;
     else if (a == "--console") console = true;
-    else {
+    else if (a == "--scenario" && hasValue) scenario.file = argv[++i];
+    else if (a == "--want" && hasValue) scenario.wants.emplace_back(argv[++i]);
+    else if (a == "--period") scenario.period = static_cast<int32_t>(number(1, 3600));
+    else if (a == "--trace" && hasValue) scenario.traceFile = argv[++i];
+    else if (a == "--item-at" && hasValue) {
+      std::string range = argv[++i];
+      unsigned long long lo = 0, hi = 0, step = 1;
+      if (const size_t slash = range.find('/'); slash != std::string::npos) {
+        if (!ToRange(range.c_str() + slash + 1, step, hi) || step != hi || step == 0) step = 0;
+        range.resize(slash);
+      }
+      if (step == 0 || !ToRange(range.c_str(), lo, hi) || lo == 0 || hi > 4294967294ull) {
+        std::fprintf(stderr, "matchsim: --item-at wants a frame F or a range A-B[/STEP] from 1\n");
+        return 1;
+      }
+      scenario.itemFirst = lo;
+      scenario.itemLast = hi;
+      scenario.itemStep = step;
+    }
+    else if (a == "--seeds" && hasValue) {
+      unsigned long long lo = 0, hi = 0;
+      if (!ToRange(argv[++i], lo, hi) || hi > 4294967295ull) {
+        std::fprintf(stderr, "matchsim: --seeds wants A-B, A no more than B\n");
+        return 1;
+      }
+      scenario.first = static_cast<uint32_t>(lo);
+      scenario.last = static_cast<uint32_t>(hi);
+      scenario.seedGiven = true;
+    } else {
       Usage();
       return 1;
     }
+  }
+  if (!scenario.file.empty() && seedGiven) {
+    scenario.first = scenario.last = o.seed;
+    scenario.seedGiven = true;
   }
   if (o.computers && !playersGiven) ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
   // The match reads the game's data by relative paths: without it the run
@@ -93,6 +289,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "matchsim: %s is missing: start matchsim in the folder that holds the game's Resource/\n",
                  kMatchSimDataProbe);
     return 2;
+  }
+  if (!scenario.file.empty()) {
+    scenario.hashEvery = o.hashEvery == 60 && !hashEveryGiven ? 0 : o.hashEvery;
+    scenario.console = console;
+    return RunScenario(scenario);
   }
   if (stats) o.allocationCount = bench_alloc::Count;
   // The engine console's lines (what the match's actors report) on

@@ -21,8 +21,8 @@
 #include <zlib.h>
 
 #include "MatchSim.h"
+#include "TuningResources.h"
 #include "Platform/ByteOrder.h"
-#include "Platform/ResourceLibrary.h"
 #include "data/AppResources.h"
 #include "data/SettingTable.h"
 #include "game/Replay.h"
@@ -46,31 +46,6 @@ constexpr int kMovieNameAt = 434, kLeagueAt[2] = {496, 558}, kCommentAt = 620, k
 // lists them by ascending id, so home and away alternate as the browser
 // reads them).
 constexpr const char16_t* kNames[6] = {u"Keel", u"Brook", u"Anchor", u"Meadow", u"Tide", u"Willow"};
-
-// The tuning library as the program's application answers it, so the
-// match plays with the program's tuning values and the file stores them.
-class CTuningOnly final : public IAppResources {
- public:
-  bool Load() { return m_tuning.LoadFile("Settings.dll") || m_tuning.LoadFile("Resource/root/Settings.dll"); }
-  const char16_t* GetResString(int) override { return u""; }
-  const char* GetResStringA(int) override { return ""; }
-  int GetLanguageCode() override { return 0; }
-  const char* GetResourceRoot() override { return ""; }
-  const char* GetPackedResourcePath() override { return ""; }
-  const std::u16string& GetAppDataFolder() override { return m_empty; }
-  int LoadTuningStringA(int id, char* buffer, int size) const override {
-    return m_tuning.LoadStringA(static_cast<uint32_t>(id), buffer, size);
-  }
-  bool ReloadDataPack(int) override { return false; }
-  const std::vector<std::u16string>& WordList(int) const override { return m_noWords; }
-  bool CpuAbove1900() const override { return true; }
-  bool CpuAbove1450() const override { return true; }
-
- private:
-  yb::ResourceLibrary m_tuning;
-  std::u16string m_empty;
-  std::vector<std::u16string> m_noWords;
-};
 
 void PutWide(uint8_t* at, int bytes, const std::u16string& text) {
   std::memset(at, 0, static_cast<size_t>(bytes));
@@ -120,7 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_official_replay OUT.kjp [SEED]\n");
     return 1;
   }
-  CTuningOnly app;
+  CTuningResources app;
   if (!app.Load()) {
     std::fprintf(stderr, "make_official_replay: Settings.dll is missing: start it in the installation folder\n");
     return 2;

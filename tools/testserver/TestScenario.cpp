@@ -1,8 +1,10 @@
 #include "TestScenario.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 
 namespace {
@@ -379,6 +381,39 @@ std::vector<TestScenario::Account> TestScenario::Accounts() const {
   all.push_back(main);
   all.insert(all.end(), extraAccounts.begin(), extraAccounts.end());
   return all;
+}
+
+std::vector<uint8_t> TestScenario::LookBlock(int32_t character, const Character& c, int32_t club) {
+  std::vector<uint8_t> b(464, 0);
+  auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
+  // The block's first word is the character number: the client finds its
+  // own player's row and statistics by it.
+  put32(0, static_cast<uint32_t>(character));
+  const std::u16string name = yb::Utf8ToUtf16(c.name.c_str());
+  for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
+  std::memcpy(b.data() + 132, "2000-01-01", 10);
+  b[164] = c.sex;
+  put32(332, c.games);
+  put32(336, c.wins);
+  put32(340, c.experience);
+  put32(344, c.goals);
+  put32(348, c.assists);
+  put32(372, static_cast<uint32_t>(c.manner));
+  put32(424, static_cast<uint32_t>(club));
+  // The twelve costume parts: its base look where nothing is worn. The
+  // room draws its figures from them.
+  for (size_t i = 0; i < c.look.size(); ++i) put32(168 + 4 * i, c.look[i]);
+  return b;
+}
+
+void TestScenario::Wear(std::vector<uint8_t>& b, uint32_t itemId, int16_t position, uint32_t mask) {
+  if (position < 0 || position > 19 || b.size() < 464) return;
+  if (position < 12 && mask != 0) {
+    for (size_t part = 0; part < 12; ++part)
+      if (mask & (1u << part)) yb::StoreLE<uint32_t>(b.data() + 168 + 4 * part, itemId);
+    return;
+  }
+  yb::StoreLE<uint32_t>(b.data() + 168 + 4 * static_cast<size_t>(position), itemId);
 }
 
 TestScenario::Character TestScenario::CharacterOf(int32_t id) const {

@@ -224,6 +224,13 @@ struct TestScenario {
   std::vector<Account> Accounts() const;
   // The values of a character (defaults when the scenario names none).
   Character CharacterOf(int32_t id) const;
+  // The 464-byte look block a room and a match show of a character: its
+  // number, name, sex, counters, club and base look; Wear puts an item on
+  // it by position (a garment on every part its equip mask covers, as the
+  // wardrobe dresses it; the emblem place and the action and item slots
+  // 12 to 19 as they stand).
+  static std::vector<uint8_t> LookBlock(int32_t character, const Character& c, int32_t club);
+  static void Wear(std::vector<uint8_t>& block, uint32_t itemId, int16_t position, uint32_t mask);
 
   // False with a message naming the line on a bad file.
   bool Load(const std::string& path, std::string& error);

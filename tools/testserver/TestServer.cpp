@@ -740,41 +740,15 @@ std::vector<uint8_t> CTestServer::OnlineInfo(const Peer& peer, int32_t character
     return b;
   }
   const TestScenario::Character c = PlayedCharacter(character);
-  auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
-  // The block's first word is the character number: the client finds its
-  // own player's row and statistics by it.
-  put32(0, static_cast<uint32_t>(character));
-  const std::u16string name = Wide(c.name.c_str());
-  for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
-  std::memcpy(b.data() + 132, "2000-01-01", 10);
-  b[164] = c.sex;
-  put32(332, c.games);
-  put32(336, c.wins);
-  put32(340, c.experience);
-  put32(344, c.goals);
-  put32(348, c.assists);
-  put32(372, static_cast<uint32_t>(c.manner));
-  put32(424, static_cast<uint32_t>(ClubOf(character)));
-  // What the character wears, by position: the twelve costume parts (its
-  // base look where nothing is worn; a garment on every part its equip mask
-  // covers, as the wardrobe dresses it), the emblem place and the action and
-  // item slots (12 to 19); the shop's live state once it was loaded, else
-  // the scenario's. The room draws its figures from the twelve parts.
-  for (size_t i = 0; i < c.look.size(); ++i) put32(168 + 4 * i, c.look[i]);
-  auto wear = [&](uint32_t itemId, int16_t position, uint32_t mask) {
-    if (position < 0 || position > 19) return;
-    if (position < 12 && mask != 0) {
-      for (size_t part = 0; part < 12; ++part)
-        if (mask & (1u << part)) put32(168 + 4 * part, itemId);
-      return;
-    }
-    put32(168 + 4 * static_cast<size_t>(position), itemId);
-  };
+  b = TestScenario::LookBlock(character, c, ClubOf(character));
+  // What the character wears: the shop's live state once it was loaded,
+  // else the scenario's.
   if (auto shop = m_shopCharacters.find(character); shop != m_shopCharacters.end() && shop->second.loaded) {
-    for (const auto& [serial, item] : shop->second.items) wear(item.itemId, item.position, item.mask);
+    for (const auto& [serial, item] : shop->second.items) TestScenario::Wear(b, item.itemId, item.position, item.mask);
   } else if (auto own = m_scenario.items.find(character); own != m_scenario.items.end()) {
-    for (const TestScenario::Item& item : own->second) wear(item.itemId, item.position, item.mask);
+    for (const TestScenario::Item& item : own->second) TestScenario::Wear(b, item.itemId, item.position, item.mask);
   }
+  auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
   // In the club's uniform the club's pieces go over the own clothes.
   for (size_t slot = 0; slot < 12; ++slot)
     if (const int32_t item = ClubUniformItem(character, c.sex, slot); item != 0)
