@@ -47,11 +47,11 @@ std::u16string Fill(std::u16string text, const char16_t* mark, const std::u16str
 }
 
 // The screen's own texts.
-constexpr int32_t kTextTimeLeft = 3962;    // "Back to the room in %d s"
-constexpr int32_t kTextOwnMatch = 3963;    // "Your match: %s"
-constexpr int32_t kTextAwardPoints = 3964;
-constexpr int32_t kTextClubCoins = 3965;   // then club points, player value, player points
-constexpr int32_t kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
+constexpr int kTextTimeLeft = 3962;    // "Back to the room in %d s"
+constexpr int kTextOwnMatch = 3963;    // "Your match: %s"
+constexpr int kTextAwardPoints = 3964;
+constexpr int kTextClubCoins = 3965;   // then club points, player value, player points
+constexpr int kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
 
 constexpr const char* kAwardKey[4] = {"a", "h", "d", "p"};
 const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
