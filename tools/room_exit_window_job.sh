@@ -17,12 +17,13 @@
 # the pieces of the gain (match, the four awards' bonuses, ranking: a
 # person with computer players on the five other seats gets the result of
 # a match of more than two) and add up to it; the award
-# values' rows stand on their plate under their places' headings; each
-# award place the server's result gives a row names a player, the others
-# "None"; the ranking shows its experience gauge and gain, the own grade
+# values' rows stand on their plate under their places' headings, each
+# place naming whose points they are; each award place the server's result
+# gives a row names a player, the others "None"; the time left before the
+# screen goes back by itself shows; the ranking shows its experience gauge and gain, the own grade
 # and the person's figure stepped forward with his name; the badges show
 # the club coins and points and the player value and points the server's
-# result gave.
+# result gave, below the board (off its red column), each under its caption.
 #   tools/room_exit_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_exit_window_job.sh <build folder>}
@@ -90,19 +91,27 @@ if [ "${#SHOTS[@]}" -gt 1 ]; then
     { echo "$JOB: the in-match options show no note under their greyed Quit game" >&2; status=1; }
 fi
 # The first badge's picture (the result board in place): the award values'
-# rows at its lower left stand on their light plate (between a row's two
-# blocks of digits the plate shows, not the scene), each block under its
-# place's heading (dark text over it).
+# rows at its lower left stand on their light plate (between the first
+# place's names and the second place's digits the plate shows, not the
+# scene), the award names' column and each place's block under its heading
+# (dark text over it: what they count, 1st place, 2nd place), and each
+# place's row names whose points they are (a name, or "None": dark text
+# beside the first place's digits in every row).
 if [ "${#SHOTS[@]}" -gt 1 ]; then
   SHOTS=("${SHOTS[@]:1}")
   read -r w h < <("$BIN/imagecheck" "${SHOTS[0]}" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
-  "$BIN/imagecheck" --near $((w * 146 / 800)) $((h * 470 / 600)) $((w * 26 / 800)) $((h * 90 / 600)) \
+  "$BIN/imagecheck" --near $((w * 302 / 800)) $((h * 470 / 600)) $((w * 22 / 800)) $((h * 90 / 600)) \
     224 230 242 30 90 "${SHOTS[0]}" >/dev/null ||
     { echo "$JOB: the award values' rows have no plate behind them" >&2; status=1; }
-  for x in 16 176; do
+  for x in 12 137 329; do
     "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 8000)) --box $((w * x / 800)) $((h * 436 / 600)) \
       $((w * 127 / 800)) $((h * 26 / 600)) "${SHOTS[0]}" >/dev/null ||
-      { echo "$JOB: a block of award values has no heading over it (at $x)" >&2; status=1; }
+      { echo "$JOB: a column of the award values has no heading over it (at $x)" >&2; status=1; }
+  done
+  for y in 462 489 516 543; do
+    "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 12000)) --box $((w * 217 / 800)) $((h * y / 600)) \
+      $((w * 80 / 800)) $((h * 24 / 600)) "${SHOTS[0]}" >/dev/null ||
+      { echo "$JOB: an award's first place does not say whose its points are (row at $y)" >&2; status=1; }
   done
 else
   echo "$JOB: no picture of the result board" >&2
@@ -180,22 +189,35 @@ fi
 # What the result gives besides star points, as the server's result has it
 # for the person (row 0, side 0): the first badge's picture shows his
 # side's club coins and club points, the ranking's his player value and
-# player points, each read from its badge's digits (576, 174 and 228 of
-# the GUI, the digits from 649 across).
+# player points, each read from its badge's digits (below the board at the
+# right, clear of its red column: tops 453 and 502 of the GUI, the digits
+# from 652 across), each badge's caption over it.
 slog="$BIN/room_exit_window.server.log"
 read -r cpoints ccoins < <(sed -n 's/^.*result club points \(-*[0-9]*\)\/-*[0-9]*, club coins \(-*[0-9]*\)\/.*$/\1 \2/p' "$slog" | tail -1)
 read -r ppoints pvalue < <(sed -n 's/^.*result row 0 rewards: .*player points \(-*[0-9]*\), player value \(-*[0-9]*\),.*$/\1 \2/p' "$slog" | tail -1)
 figure() {  # picture, the badge's top (of 600): the number its digits show
-  "$BIN/imagecheck" --figure $((w * 649 / 800)) $(($2 * h / 600)) $((w * 122 / 800)) $((h * 38 / 600)) 5 255 255 255 60 "$1" |
+  "$BIN/imagecheck" --figure $((w * 652 / 800)) $(($2 * h / 600)) $((w * 141 / 800)) $((h * 30 / 600)) 5 255 255 255 60 "$1" |
     sed -n 's/^.*: figure \([0-9]*\)$/\1/p'
 }
 if [ "${#SHOTS[@]}" -ge 6 ] && [ -n "${ccoins:-}" ] && [ -n "${pvalue:-}" ]; then
-  shown="$(figure "${SHOTS[0]}" 179) $(figure "${SHOTS[0]}" 233) $(figure "${SHOTS[5]}" 179) $(figure "${SHOTS[5]}" 233)"
+  shown="$(figure "${SHOTS[0]}" 453) $(figure "${SHOTS[0]}" 502) $(figure "${SHOTS[5]}" 453) $(figure "${SHOTS[5]}" 502)"
   read -r a b c d <<<"$shown"
   echo "$JOB: the badges show club coins ${a:-?}, club points ${b:-?}, player value ${c:-?}, player points ${d:-?}; the server gave $ccoins, $cpoints, $pvalue, $ppoints"
   [ -n "${d:-}" ] && [ $((10#$a)) -eq "$ccoins" ] && [ $((10#$b)) -eq "$cpoints" ] && [ $((10#$c)) -eq "$pvalue" ] &&
     [ $((10#$d)) -eq "$ppoints" ] && [ "$ccoins" -gt 0 ] && [ "$pvalue" -gt 0 ] ||
     { echo "$JOB: the result's club and player rewards are not shown as the server gave them" >&2; status=1; }
+  # Each of those badges says what it counts: its caption's dark text over it.
+  for f in "${SHOTS[0]}" "${SHOTS[5]}"; do
+    for y in 434 483; do
+      "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 12000)) --box $((w * 548 / 800)) $((h * y / 600)) \
+        $((w * 120 / 800)) $((h * 18 / 600)) "$f" >/dev/null ||
+        { echo "$JOB: a club or player badge has no caption over it (at $y)" >&2; status=1; }
+    done
+  done
+  # The screen goes back by itself: the time left stands under its Skip.
+  "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 12000)) --box $((w * 548 / 800)) $((h * 578 / 600)) \
+    $((w * 240 / 800)) $((h * 21 / 600)) "${SHOTS[0]}" >/dev/null ||
+    { echo "$JOB: the result screen shows no time left before it goes back to the room" >&2; status=1; }
   # The person's own figure steps forward at the end, left of the boards,
   # his name over it in his side's colour; nobody stands there before.
   "$BIN/imagecheck" --colour 40 80 200 40 $((w * h / 4000)) --box $((w * 50 / 800)) $((h * 150 / 600)) \

@@ -79,11 +79,11 @@ while read -r f; do
   { "$BIN/imagecheck" "$f" >/dev/null || [ "$plate" -eq 1 ]; } && resultShown=$((resultShown + 1))
   "$BIN/imagecheck" --away 400 600 460 160 0 148 245 30 90 "$f" >/dev/null && earths=$((earths + 1))
   "$BIN/imagecheck" --near 0 140 230 360 245 245 250 40 3 "$f" >/dev/null && clouds=$((clouds + 1))
-  # The star ring in the bottom right corner: its dark track and its star,
+  # The star ring in the top left corner: its dark track and its star,
   # gold or (before any point) grey.
-  "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 900 652 93 93 "$f" >/dev/null &&
-    { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 900 652 93 93 "$f" >/dev/null ||
-      "$BIN/imagecheck" --colour 200 200 210 30 300 --box 900 652 93 93 "$f" >/dev/null; } && rings=$((rings + 1))
+  "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 4 0 88 80 "$f" >/dev/null &&
+    { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 4 0 88 80 "$f" >/dev/null ||
+      "$BIN/imagecheck" --colour 200 200 210 30 300 --box 4 0 88 80 "$f" >/dev/null; } && rings=$((rings + 1))
   "$BIN/imagecheck" --colour 170 70 50 45 1500 --box 0 350 200 130 "$f" >/dev/null && lands=$((lands + 1))
   "$BIN/imagecheck" --colour 60 150 60 40 400 --box 380 462 260 16 "$f" >/dev/null && pitches=$((pitches + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |

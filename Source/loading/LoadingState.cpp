@@ -243,6 +243,26 @@ void CLoadingState::ContinueResult() {
   BREL_Print("Loading state: the person goes on from the result screen at code %d\n", code);
 }
 
+std::vector<int> CLoadingState::ScriptAhead() const {
+  std::vector<int> ahead;
+  if (m_pScript == nullptr) return ahead;
+  for (int i = m_nScriptPos < 0 ? 0 : m_nScriptPos; i < m_nScriptLength; ++i) ahead.push_back(m_pScript[i]);
+  return ahead;
+}
+
+float CLoadingState::WaitSecondsLeft() const {
+  int seconds = 0;
+  switch (ScriptCode()) {
+    case 2: case 20: seconds = 5; break;
+    case 3: case 21: seconds = 9; break;
+    case 7: case 11: case 13: case 16: seconds = 2; break;
+    default: return 0.0f;
+  }
+  if (m_pHost == nullptr || m_pHost->Frequency() <= 0) return static_cast<float>(seconds);
+  const double run = static_cast<double>(m_pHost->Counter() - m_llTimerStart) / static_cast<double>(m_pHost->Frequency());
+  return run >= seconds ? 0.0f : static_cast<float>(seconds - run);
+}
+
 bool CLoadingState::Waited(int seconds) {
   return m_pHost->Counter() - m_llTimerStart >= m_pHost->Frequency() * seconds;
 }
@@ -264,6 +284,7 @@ void CLoadingState::UpdateResult() {
     if (GuiBuildWhile(inRange)) return;
     if (Waited(seconds)) NextScriptStep();
   };
+  if (m_pResultScreen) m_pResultScreen->Frame(*this);
   if (m_bContinue && ScriptCode() != 28 && ScriptCode() != 29 && ScriptCode() >= 0) {
     // The menus must be whole before the state hands over to them.
     if (p >= 0) {

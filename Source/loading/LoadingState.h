@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelState.h"
 #include "common/Singleton.h"
@@ -77,6 +78,9 @@ class ILoadingResultScreen {
   virtual void Open(CLoadingState& state) = 0;
   virtual void Run(CLoadingState& state) = 0;
   virtual void Close() = 0;
+  // Every frame of the result script, whichever code runs (what the screen
+  // shows of the script's own pace).
+  virtual void Frame(CLoadingState& state) { (void)state; }
 };
 
 // The loading screen as this state drives it: the player list, the
@@ -165,6 +169,11 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   void SetResultVariant(int variant) { m_nResultVariant = variant; }
   int ScriptCode() const;
   int ScriptPosition() const { return m_nScriptPos; }
+  // The result script's codes from the current position to its end.
+  std::vector<int> ScriptAhead() const;
+  // Seconds the wait of the current code has still to run (0: the code
+  // is no wait, or its time is up).
+  float WaitSecondsLeft() const;
   int OnlineTimeLevel() const { return m_nOnlineTimeLevel; }
   int32_t OnlineTime() const { return m_nOnlineTime; }
   int LoadProgress() const { return m_nLoadProgress; }

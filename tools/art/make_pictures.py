@@ -1248,13 +1248,16 @@ MARK_LETTERS = {
     "B": ["11110", "10001", "10001", "11110", "10001", "10001", "11110"],
     "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
     "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    # The result's D: a bold upright and cut corners, so at a mark of 30
+    # pixels it cannot pass for a 0.
+    "D!": ["11100", "11010", "11001", "11001", "11001", "11010", "11100"],
     "N": ["10001", "11001", "10101", "10101", "10011", "10001", "10001"],
 }
 GRADE_COLOURS = {"s": (230, 180, 30, 255), "a": (200, 50, 50, 255), "b": (220, 120, 40, 255),
                  "c": (50, 110, 200, 255), "d": (110, 110, 120, 255)}
 
 
-def quest_mark(cv, name, x, y, w, h):
+def quest_mark(cv, name, x, y, w, h, result_grade=False):
     """A quest row's mark, see-through round it: its difficulty grade's
     letter on a coloured disc, the new mark's "N" on green, the hot mark's
     flame."""
@@ -1271,7 +1274,10 @@ def quest_mark(cv, name, x, y, w, h):
     cv.disc(cx, cy, r, c)
     cv.ring(cx, cy, r, max(1, r / 8), (30, 30, 40, 255))
     text = "N" if name == "img_new" else name.upper()
-    letters(cv, text, int(cx - r * 0.8), int(cy - r * 0.8), int(r * 1.6) + 1, int(r * 1.6) + 1, WHITE, MARK_LETTERS)
+    glyphs = MARK_LETTERS
+    if result_grade:
+        glyphs = dict(MARK_LETTERS, D=MARK_LETTERS["D!"])
+    letters(cv, text, int(cx - r * 0.8), int(cy - r * 0.8), int(r * 1.6) + 1, int(r * 1.6) + 1, WHITE, glyphs)
 
 
 def group_icon(cv, group, x, y, w, h):
@@ -1818,7 +1824,7 @@ def picture(cv, set_name, image, x, y, w, h, base):
     grade = (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "result_05" and low in "sabc" and len(low) == 1) \
         or (set_name, low) == ("result_06", "d")
     if grade or (set_name == "quest_08" and low in ("img_new", "img_hot")):
-        quest_mark(cv, low, x, y, w, h)
+        quest_mark(cv, low, x, y, w, h, (set_name, low) == ("result_06", "d"))
         return True
     if set_name == "quest_02" and low.startswith("group_"):
         group_icon(cv, low[len("group_"):], x, y, w, h)
@@ -2134,18 +2140,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         elif part.startswith("mode_"):
             letters(cv, part[-1].upper(), x + w // 2, y + h // 2, w // 2, h // 2, GOLD)
         return True
-    if low == "win":
-        polygon(cv, [(x + w * 0.25, y + h * 0.15), (x + w * 0.75, y + h * 0.15), (x + w * 0.62, y + h * 0.55),
-                     (x + w * 0.38, y + h * 0.55)], GOLD)
-        cv.rect(int(x + w * 0.46), int(y + h * 0.55), int(x + w * 0.54), int(y + h * 0.75), GOLD)
-        cv.rect(int(x + w * 0.3), int(y + h * 0.75), int(x + w * 0.7), int(y + h * 0.85), GOLD)
-        return True
-    if low == "draw":
-        for yy in (0.38, 0.58):
-            cv.rect(int(x + w * 0.25), int(y + h * yy), int(x + w * 0.75), int(y + h * (yy + 0.1)), WHITE)
-        return True
-    if low == "lose":
-        polygon(cv, [(x + w * 0.2, y + h * 0.35), (x + w * 0.8, y + h * 0.35), (cx, y + h * 0.8)], (90, 90, 100, 255))
+    if low in ("win", "draw", "lose"):
+        # The side's outcome in words: a symbol alone (a cup, an equals
+        # sign) left the person guessing.
+        dark = (50, 30, 70, 255)  # on the light plates of the draw and the loss
+        word, ink = {"win": ("WIN", WHITE), "draw": ("DRAW", dark), "lose": ("LOSE", dark)}[low]
+        letters(cv, word, x + 3, y + h // 6, w - 6, h * 2 // 3, ink, KEY_GLYPHS)
         return True
     if low.startswith("status_icon"):
         k = int(low[-1]) if low[-1].isdigit() else 0

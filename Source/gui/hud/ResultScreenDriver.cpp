@@ -113,6 +113,11 @@ void CResultScreenDriver::Run(CLoadingState& state) {
   if (m_screen) m_screen->Update();
 }
 
+void CResultScreenDriver::Frame(CLoadingState& state) {
+  m_state = &state;
+  if (m_screen) m_screen->ShowTimeLeft();
+}
+
 void CResultScreenDriver::Close() {
   if (m_screen) {
     m_screen->OnClose();
@@ -147,6 +152,10 @@ int CResultScreenDriver::ScriptCode() const { return m_state ? m_state->ScriptCo
 void CResultScreenDriver::Continue() {
   if (m_state) m_state->ContinueResult();
 }
+
+std::vector<int> CResultScreenDriver::CodesAhead() const { return m_state ? m_state->ScriptAhead() : std::vector<int>(); }
+
+float CResultScreenDriver::WaitLeft() const { return m_state ? m_state->WaitSecondsLeft() : 0.0f; }
 
 void CResultScreenDriver::NextScriptStep() {
   if (m_state) m_state->NextScriptStep();

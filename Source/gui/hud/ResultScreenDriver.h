@@ -19,6 +19,7 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   void Open(CLoadingState& state) override;
   void Run(CLoadingState& state) override;
   void Close() override;
+  void Frame(CLoadingState& state) override;
   CStageResult* Screen() const { return m_screen.get(); }
 
   // IResultHost.
@@ -32,6 +33,8 @@ class CResultScreenDriver : public ILoadingResultScreen, public IResultHost {
   void PlayBoardSound() override;
   std::string MapPreviewFolder(int32_t mapId) const override;
   void Continue() override;
+  std::vector<int> CodesAhead() const override;
+  float WaitLeft() const override;
 
  private:
   CLoadingState* m_state = nullptr;

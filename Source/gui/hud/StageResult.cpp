@@ -1,6 +1,8 @@
 #include "gui/hud/StageResult.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include "Engine/app/BrelOutput.h"
@@ -37,6 +39,19 @@ void Digits(const char* f, int32_t v, int count, int unitsIndex, int step, const
   }
 }
 int32_t Cap(int32_t v, int32_t max) { return v > max ? max : v < 0 ? 0 : v; }
+// A table text with its one "%s" or "%d" filled in.
+std::u16string Fill(std::u16string text, const char16_t* mark, const std::u16string& value) {
+  const size_t at = text.find(mark);
+  if (at != std::u16string::npos) text.replace(at, 2, value);
+  return text;
+}
+
+// The screen's own texts.
+constexpr int kTextTimeLeft = 3962;    // "Back to the room in %d s"
+constexpr int kTextOwnMatch = 3963;    // "Your match: %s"
+constexpr int kTextAwardPoints = 3964;
+constexpr int kTextClubCoins = 3965;   // then club points, player value, player points
+constexpr int kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
 
 constexpr const char* kAwardKey[4] = {"a", "h", "d", "p"};
 const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
@@ -104,6 +119,7 @@ void CStageResult::Init() {
   CStage::Init();
   m_levelUp = false;
   m_continued = false;
+  m_timeLeft = -1;
   CWidget("gui_result_continue").SetEnabled(true);
   m_model = BuildResultModel(m_inputs);
   const SResultModel& m = m_model;
@@ -173,6 +189,7 @@ void CStageResult::Init() {
     const int32_t mine[7] = {me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials, me.items};
     static const char* kMine[7] = {"goal", "assist", "pass", "steal", "push", "sa", "item"};
     for (int k = 0; k < 7; ++k) Text(std::string("gui_result_rank_") + kMine[k], mine[k]);
+    CWidget("gui_result_rank_label_own").SetTextW(Fill(m_host.Text(kTextOwnMatch), u"%s", me.name));
     BREL_Print("result screen: own row %s: goals %d, assists %d, passes %d, steals %d, pushes %d, specials %d, "
                "items %d\n",
                yb::Utf16ToUtf8(me.name).c_str(), me.goals, me.assists, me.passes, me.steals, me.pushes, me.specials,
@@ -204,6 +221,12 @@ void CStageResult::Init() {
       for (int k = 1; k < d; ++k) div *= 10;
       Image(F("gui_result_status_small%d_%d", i, d), F("set:result_06 image:%d", (v / div) % 10));
     }
+  }
+  // Each place's row names its winner beside the points.
+  CWidget("gui_result_status_small_head2").SetTextW(m_host.Text(kTextAwardPoints));
+  for (int i = 0; i < 8; ++i) {
+    const int32_t ws = m.winnerSlot[kSmallOrder[i / 2]][i % 2];
+    CWidget(F("gui_result_status_small_name%d", i)).SetTextW(ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none);
   }
   for (int i = 0; i < 4; ++i) Visible(F("gui_result_status_small_root%d", i), true);
   Visible("gui_result_status_small_plate", true);
@@ -319,6 +342,10 @@ void CStageResult::BuildMapPreview(bool deleteOnly) {
 
 void CStageResult::ApplyPodium() {
   BrelNode* scene = GetScenePart(0).root;
+  // While one stands forward his plate alone shows: the row's plates (their
+  // icons over the names) would hang over his head in front of them.
+  bool anyForward = false;
+  for (const SPodiumSlot& p : m_podium) anyForward = anyForward || (p.present && p.forward);
   for (int s = 0; s < 6; ++s) {
     CGuiCharacter* f = m_figures[s].get();
     if (!f) continue;
@@ -332,7 +359,11 @@ void CStageResult::ApplyPodium() {
     if (CPlayerNamePlate* plate = m_plates[s].get()) {
       std::snprintf(node, sizeof node, "player%d_name_node", s);
       BrelNode* holder = scene ? scene->GetSubNode(p.forward ? "name_result_node" : node) : nullptr;
-      if (holder && plate->Root()->GetParent() != holder) holder->AddChild(plate->Root());
+      if (anyForward && !p.forward) {
+        if (plate->Root()->GetParent() != nullptr) plate->Root()->Detach();
+      } else if (holder && plate->Root()->GetParent() != holder) {
+        holder->AddChild(plate->Root());
+      }
     }
   }
   PlaceEffects();
@@ -451,6 +482,8 @@ void CStageResult::StatusBadge(int icon, int32_t value) {
   m_statusShown = true;
   m_statusDrawn = false;
   m_statusIcon = icon;
+  // Whose points and of which award: the person's own.
+  if (icon >= 1 && icon <= 4) CWidget("gui_result_status_label").SetTextW(m_host.Text(kTextOwnAward + icon - 1));
   m_statusValue = Cap(value, 99999);
 }
 
@@ -462,6 +495,10 @@ void CStageResult::SpBadges(int32_t a, const char* aImage, int32_t b, const char
     if (v == 0) continue;
     Visible(F("gui_result_sp%d", next), true);
     Image(F("gui_result_sp%d_name", next), image);
+    static const char* const kKinds[4] = {"clubcoins", "clubpoints", "playervalue", "playerpoints"};
+    for (int k = 0; k < 4; ++k)
+      if (std::strstr(image, kKinds[k]) != nullptr)
+        CWidget(F("gui_result_sp%d_label", next)).SetTextW(m_host.Text(kTextClubCoins + k));
     int div = 1;
     for (int d = 1; d <= 5; ++d, div *= 10)
       Image(F("gui_result_sp%d_num_%d", next, d), F("set:result_06 image:%d", (Cap(v, 99999) / div) % 10));
@@ -729,4 +766,91 @@ void CStageResult::Update() {
     m_lastCode = -1;
     m_host.NextScriptStep();
   }
+}
+
+// ------------------------------------------------------------ time left
+
+namespace {
+// A slide of a board: 612 pixels at 20 a frame, and its settling frame.
+constexpr int kSlideFrames = 32;
+// A hold: its 90 frames, the one past them and the settling frame.
+constexpr int kHoldFrames = 92;
+// The ring winds one unit a frame after an addition, up to 5 short of it.
+int WindFrames(int32_t stars) { return stars % 30000 >= 5 ? stars % 30000 - 4 : 0; }
+}  // namespace
+
+int CStageResult::FramesOfCode(int code) const {
+  const SResultModel& m = m_model;
+  const bool replay = m_inputs.replay;
+  const int fps = kFramesPerSecond;
+  auto slideWith = [&](int32_t added) { return std::max(kSlideFrames, WindFrames(added)); };
+  switch (code) {
+    // The loading state's: its waits and its fades.
+    case 2: case 20: return 5 * fps;
+    case 3: case 21: return 9 * fps;
+    case 7: case 11: case 13: case 16: return 2 * fps;
+    case 27: case 28: return fps;
+    case 0: case 29: return 1;
+    // The screen's.
+    case 1: case 6: case 19: return kSlideFrames;
+    case 4: case 8: case 10: case 14: case 17: return kHoldFrames;
+    case 5: return slideWith(m.share[0]);
+    case 9: return slideWith(m.share[1]);
+    case 12: return slideWith(m.share[2]);
+    case 15: return slideWith(m.share[3]);
+    case 18: return slideWith(m.share[4]);
+    case 22: {
+      // A replay holds it too, without the celebration and the gauge.
+      if (replay) return kHoldFrames;
+      const int exp = m.localSlot >= 0 ? (m.slots[static_cast<size_t>(m.localSlot)].experience + 4) / 5 : 0;
+      return std::max({kHoldFrames, WindFrames(m.rest), exp + 1});
+    }
+    case 23: return kSlideFrames;
+    case 24: case 26: return m_levelUp ? kSlideFrames : 1;
+    case 25: return m_levelUp ? kHoldFrames : 1;
+    default: return 1;
+  }
+}
+
+int CStageResult::FramesLeftOfCurrent(int code) const {
+  const int whole = FramesOfCode(code);
+  // Not started here yet (or the loading state's own): as from its start.
+  if (code != m_lastCode) return whole;
+  int left = 1;
+  if (!m_slideWidget.empty() && m_slideX >= 0.0f) {
+    const float gap = m_slideTarget > m_slideX ? m_slideTarget - m_slideX : m_slideX - m_slideTarget;
+    left = std::max(left, static_cast<int>(gap / 20.0f + 0.999f) + 1);
+  }
+  if (m_stepOnce) left = std::max(left, kHoldFrames - m_hold);
+  const float ring = m_ringTarget >= m_ringTime ? m_ringTarget - m_ringTime : m_ringLength - (m_ringTime - m_ringTarget);
+  if (ring >= 5.0f) left = std::max(left, static_cast<int>(ring) - 3);
+  if (m_expAnim) left = std::max(left, (m_expAfter - m_expShown + 4) / 5 + 1);
+  return left;
+}
+
+int CStageResult::ShowTimeLeft() {
+  CWidget text("gui_result_time_left");
+  if (m_continued) {
+    text.SetText("");
+    return -1;
+  }
+  const std::vector<int> ahead = m_host.CodesAhead();
+  if (ahead.empty()) {
+    text.SetText("");
+    return m_timeLeft;
+  }
+  float frames = static_cast<float>(FramesLeftOfCurrent(ahead.front()));
+  // The loading state's wait at the current code: what it has still to run.
+  if (ahead.front() != m_lastCode && m_host.WaitLeft() > 0.0f) frames = m_host.WaitLeft() * kFramesPerSecond;
+  for (size_t i = 1; i < ahead.size(); ++i) frames += static_cast<float>(FramesOfCode(ahead[i]));
+  const int seconds = static_cast<int>((frames + kFramesPerSecond - 1) / kFramesPerSecond);
+  // It only counts down: a code that runs longer than planned holds it.
+  if (m_timeLeft < 0 || seconds < m_timeLeft) {
+    m_timeLeft = seconds;
+    char16_t digits[16];
+    const std::string d = std::to_string(m_timeLeft);
+    for (size_t i = 0; i <= d.size(); ++i) digits[i] = static_cast<char16_t>(i < d.size() ? d[i] : 0);
+    text.SetTextW(Fill(m_host.Text(kTextTimeLeft), u"%d", digits));
+  }
+  return m_timeLeft;
 }

@@ -41,6 +41,11 @@ class IResultHost {
   virtual std::string MapPreviewFolder(int32_t mapId) const { (void)mapId; return {}; }
   // The person goes on: the rest of the screen is passed over.
   virtual void Continue() {}
+  // The script's codes from the current one to its end (empty: none).
+  virtual std::vector<int> CodesAhead() const { return {}; }
+  // Seconds the loading state's own wait at the current code has still to
+  // run (0: none).
+  virtual float WaitLeft() const { return 0.0f; }
 };
 
 // The podium's reactions, slot by slot: the animation entry played, the
@@ -67,6 +72,12 @@ class CStageResult : public CStage {
   void OnClose() override;
   // The Continue button (left button only).
   bool OnContinue(const BRELGUI::CEventArgs& a);
+  // The time left before the screen goes back by itself, in whole seconds
+  // at the program's 30 frames a second (rounded up; -1 once the person
+  // went on), and its text redrawn; every frame, the loading state's own
+  // codes included.
+  int ShowTimeLeft();
+  static constexpr int kFramesPerSecond = 30;
 
   const SResultModel& Model() const { return m_model; }
   const std::vector<SAnimEntry>& Animations() const { return m_anims; }
@@ -117,6 +128,10 @@ class CStageResult : public CStage {
   void HideBadges();
   void AddStars(int32_t n);
   void DrawExperience();
+  // Frames a code still takes: the current one from where it stands, a
+  // later one as it runs from its start.
+  int FramesLeftOfCurrent(int code) const;
+  int FramesOfCode(int code) const;
   // The top level: its gain shows as 0 and its rate as "MAX". A level
   // below it is never the top, even the last of a shorter table.
   static constexpr int32_t kTopLevel = 50;
@@ -169,4 +184,5 @@ class CStageResult : public CStage {
   float m_ringLength = 30000.0f;
   float m_ringTime = 0.0f, m_ringTarget = 0.0f;
   int m_ringFrame = -1;
+  int m_timeLeft = -1;  // last shown (it only counts down)
 };

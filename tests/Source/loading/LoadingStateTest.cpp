@@ -337,3 +337,43 @@ TEST_F(LoadingFixture, ResultScreenCodesAreTheHostsToFinish) {
 }
 
 }  // namespace
+
+// What the result screen reads of the script's pace every frame, the state's
+// own codes included: the codes still ahead from the current one, and the
+// seconds the current wait has left on the clock (none at other codes).
+TEST_F(LoadingFixture, TheResultScreenSeesTheScriptAheadAndTheWaitLeftEveryFrame) {
+  struct CFrames : ILoadingResultScreen {
+    int frames = 0;
+    std::vector<float> waitLeft;  // at code 2
+    void Open(CLoadingState&) override {}
+    void Run(CLoadingState& s) override { s.NextScriptStep(); }
+    void Close() override {}
+    void Frame(CLoadingState& s) override {
+      ++frames;
+      const std::vector<int> ahead = s.ScriptAhead();
+      ASSERT_FALSE(ahead.empty());
+      EXPECT_EQ(ahead.front(), s.ScriptCode());
+      EXPECT_EQ(ahead.back(), 29);
+      if (s.ScriptCode() == 2) waitLeft.push_back(s.WaitSecondsLeft());
+      else if (s.ScriptCode() != 7 && s.ScriptCode() != 11 && s.ScriptCode() != 13 && s.ScriptCode() != 16 &&
+               s.ScriptCode() != 20) EXPECT_EQ(s.WaitSecondsLeft(), 0.0f) << s.ScriptCode();
+    }
+  } screen;
+  state.SetResultScreen(&screen);
+  state.SetResultVariant(1);
+  Start(3);
+  int frames = 0;
+  while (!state.IsFinished() && frames < 5000) {
+    host.counter += 100;
+    app.RunFrames(1);
+    ++frames;
+  }
+  state.SetResultScreen(nullptr);
+  EXPECT_TRUE(state.IsFinished());
+  EXPECT_GT(screen.frames, 0);
+  // Code 2 waits 5 s from its start: 100 ms a frame off what is left, down to none.
+  ASSERT_GE(screen.waitLeft.size(), 2u);
+  EXPECT_NEAR(screen.waitLeft.front(), 5.0f, 0.11f);
+  for (size_t i = 1; i < screen.waitLeft.size(); ++i) EXPECT_LT(screen.waitLeft[i], screen.waitLeft[i - 1]);
+  EXPECT_NEAR(screen.waitLeft.back(), 0.0f, 0.11f);
+}

@@ -2,13 +2,18 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <map>
 #include <set>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/ResourceLibrary.h"
 #include "game/ThrottledEffectNode.h"
 #include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelModelNode.h"
@@ -87,7 +92,16 @@ struct CFakeResultHost : IResultHost {
   std::vector<std::string> music;
   int ScriptCode() const override { return code; }
   void NextScriptStep() override { ++steps; }
-  std::u16string Text(int32_t id) const override { return id == 10 ? u"None" : u""; }
+  // The shipped string table's texts ("None" and the screen's own).
+  std::u16string Text(int32_t id) const override {
+    static const yb::ResourceLibrary lib = [] {
+      yb::ResourceLibrary l;
+      l.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll");
+      return l;
+    }();
+    char16_t buf[256] = {};
+    return lib.LoadStringW(static_cast<uint32_t>(id), buf, 256) > 0 ? std::u16string(buf) : std::u16string();
+  }
   int32_t LevelByExp(int32_t exp) const override { return table ? table->GetLevelByExp(exp) : exp / 100 + 1; }
   void ExpRange(int32_t level, int32_t& low, int32_t& high) const override {
     if (table) table->GetExpRange(static_cast<uint16_t>(level), low, high);
@@ -96,6 +110,10 @@ struct CFakeResultHost : IResultHost {
   int32_t CharacterExperience() const override { return experience; }
   int continues = 0;
   void Continue() override { ++continues; }
+  std::vector<int> ahead;
+  float waitLeft = 0.0f;
+  std::vector<int> CodesAhead() const override { return ahead; }
+  float WaitLeft() const override { return waitLeft; }
   void PlayMusic(const char* name) override { music.push_back(name); }
   std::string MapPreviewFolder(int32_t mapId) const override {
     auto it = maps.find(mapId);
@@ -450,18 +468,34 @@ TEST_F(ResultScreen, AwardValueRowsStandOnTheirPlateUnderTheirHeadings) {
     EXPECT_EQ(GuiQuery::GetParentName("gui_result_status_small_root" + std::to_string(row)), "gui_result");
     EXPECT_GE(r0.x, p0.x) << row;
     EXPECT_GE(r0.y, p0.y) << row;
-    // The row's name beside its digits (at 1.02 of the row) is on the plate too.
-    EXPECT_LE(r0.x + rs.x * 1.62f, p0.x + ps.x + 1e-4f) << row;
+    // The row's award name, its digits and its winners' names all on the plate.
+    EXPECT_LE(r0.x + rs.x, p0.x + ps.x + 1e-4f) << row;
     EXPECT_LE(r0.y + rs.y, p0.y + ps.y + 1e-4f) << row;
+    float lx = 0, ly = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre("gui_result_status_small_label" + std::to_string(row), lx, ly));
     for (int place = 0; place < 2; ++place) {
-      const std::string digit = "gui_result_status_small" + std::to_string(2 * row + place) + "_3";
-      float cx = 0, cy = 0, hx = 0, hy = 0;
-      ASSERT_TRUE(GuiQuery::GetCentre(digit, cx, cy)) << digit;
+      const std::string i = std::to_string(2 * row + place);
+      float dx = 0, dy = 0, nx = 0, ny = 0, hx = 0, hy = 0;
+      ASSERT_TRUE(GuiQuery::GetCentre("gui_result_status_small" + i + "_5", dx, dy)) << i;
+      ASSERT_TRUE(GuiQuery::GetCentre("gui_result_status_small_name" + i, nx, ny)) << i;
       ASSERT_TRUE(GuiQuery::GetCentre("gui_result_status_small_head" + std::to_string(place), hx, hy));
-      EXPECT_LT(hy, cy) << digit;  // the place's heading stands over its block
-      EXPECT_NEAR(hx, cx, 40.0f) << digit;
+      // Award name, then each place's points and, right of them, whose they are.
+      EXPECT_LT(lx, dx) << i;
+      EXPECT_LT(dx, nx) << i;
+      EXPECT_NEAR(ny, dy, 1.0f) << i;
+      // The place's heading stands over its block, points and name.
+      EXPECT_LT(hy, dy) << i;
+      EXPECT_GT(hx, dx) << i;
+      EXPECT_LT(hx, nx) << i;
     }
   }
+  // Each place names its winner (the server's rows: attacker 1st row 0,
+  // assist 1st the computer's, defender 1st row 3, player 1st row 4 and 2nd
+  // row 0), "None" where nobody earned it; the heading says what they count.
+  const char16_t* const kNames[8] = {u"P0", u"None", u"P5", u"None", u"P3", u"None", u"P4", u"P0"};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(GuiQuery::GetTextW("gui_result_status_small_name" + std::to_string(i)), kNames[i]) << i;
+  EXPECT_EQ(GuiQuery::GetTextW("gui_result_status_small_head2"), u"Award points");
   for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18}) {
     host.code = code;
     const int before = host.steps;
@@ -688,4 +722,169 @@ TEST_F(ResultScreen, EachBoardsContentStaysInsideItsFrame) {
           << w->GetName() << " on " << board;
     }
   }
+}
+
+// Every counter says whose it is and what it counts: the own board names
+// the person, each badge its piece (the person's award points, the club's
+// coins and points, his value and points).
+TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
+  CBlock w{setup.result};
+  w.I16(148, 0, 7);  // player points of row 0
+  w.I16(160, 0, 5);  // player value
+  auto st = Open(Inputs());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_result_rank_label_own"), u"Your match: P0");
+  std::map<int, std::vector<std::string>> seen;
+  for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) {
+      st->Update();
+      if (guard != 1) continue;
+      for (const char* b : {"gui_result_status", "gui_result_sp1", "gui_result_sp2"})
+        if (GuiQuery::IsVisible(b)) seen[code].push_back(GuiQuery::GetText(std::string(b) + "_label"));
+    }
+  }
+  EXPECT_EQ(seen, (std::map<int, std::vector<std::string>>{{4, {"Club coins", "Club points"}},
+                                                            {8, {"Your attacker points"}},
+                                                            {22, {"Player value", "Player points"}}}));
+}
+
+// The badges, the ring and the way back stand clear of every board at its
+// place, and of each other where they show together.
+TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
+  auto st = Open(Inputs());
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const auto overlap = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const std::vector<std::string> badges = {"gui_result_sp",         "gui_result_sp_label",   "gui_result_status",
+                                           "gui_result_status_label", "gui_result_sp1",      "gui_result_sp1_label",
+                                           "gui_result_sp2",        "gui_result_sp2_label",  "gui_result_star_ring",
+                                           "gui_result_star_ring_label", "gui_result_continue", "gui_result_time_left"};
+  for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
+                            "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
+    BRELGUIX::CWidget(board).SetXPosition(188.0f / 800.0f);  // where a slide-in stops
+    for (const std::string& b : badges) EXPECT_FALSE(overlap(rect(board), rect(b))) << b << " over " << board;
+    BRELGUIX::CWidget(board).SetXPosition(1.0f);
+  }
+  // What shows at once: the star badge with the two others, or with the
+  // status badge (which takes the first one's place), and always the rest.
+  const std::vector<std::vector<std::string>> together = {
+      {"gui_result_sp", "gui_result_sp_label", "gui_result_sp1", "gui_result_sp1_label", "gui_result_sp2",
+       "gui_result_sp2_label", "gui_result_star_ring", "gui_result_star_ring_label", "gui_result_continue",
+       "gui_result_time_left", "gui_result_status_small_plate"},
+      {"gui_result_sp", "gui_result_sp_label", "gui_result_status", "gui_result_status_label", "gui_result_star_ring",
+       "gui_result_star_ring_label", "gui_result_continue", "gui_result_time_left", "gui_result_status_small_plate"}};
+  for (const auto& group : together)
+    for (size_t i = 0; i < group.size(); ++i)
+      for (size_t j = i + 1; j < group.size(); ++j)
+        EXPECT_FALSE(overlap(rect(group[i]), rect(group[j]))) << group[i] << " over " << group[j];
+}
+
+// While a figure stands forward his plate alone shows: the row's plates
+// would hang over his head; they come back when everybody looks up again.
+TEST_F(ResultScreen, OnlyTheForwardFiguresPlateShows) {
+  auto st = Open(Inputs());
+  const BrelNode* podium = st->GetScenePart(0).root;
+  ASSERT_NE(podium, nullptr);
+  const auto hungUnder = [&](int slot) -> const BrelHierarchy* {
+    return st->Plate(slot) ? st->Plate(slot)->Root()->GetParent() : nullptr;
+  };
+  for (int slot : {0, 3, 4, 5})
+    EXPECT_EQ(hungUnder(slot), podium->GetSubNode("player" + std::to_string(slot) + "_name_node")) << slot;
+  for (int code : {1, 4, 5, 6, 8, 9}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) {
+      st->Update();
+      if (guard != 0) continue;
+      if (code == 8) {  // the best attacker, slot 0, steps forward
+        EXPECT_EQ(hungUnder(0), podium->GetSubNode("name_result_node"));
+        for (int slot : {3, 4, 5}) EXPECT_EQ(hungUnder(slot), nullptr) << slot;
+      }
+      if (code == 9) {
+        for (int slot : {0, 3, 4, 5})
+          EXPECT_EQ(hungUnder(slot), podium->GetSubNode("player" + std::to_string(slot) + "_name_node")) << slot;
+      }
+    }
+  }
+}
+
+// The time left before the screen goes back by itself counts down through
+// the whole script, the loading state's waits and fades included, never
+// up, and ends near 0 as the screen closes; the first figure is what the
+// script then takes (at 30 frames a second). Once the person went on it
+// goes.
+TEST_F(ResultScreen, TheTimeLeftCountsDownToTheReturn) {
+  auto st = Open(Inputs());
+  const std::vector<int> script = {0,  27, 1,  2,  4,  5,  6,  7,  8,  9,  11, 10, 12, 13,
+                                   14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28, 29};
+  const std::map<int, int> waits = {{2, 5}, {7, 2}, {11, 2}, {13, 2}, {16, 2}, {20, 5}};
+  const std::set<int> fades = {27, 28};
+  int first = -1, last = -1, frames = 0;
+  const std::string prefix = "Back to the room in ";
+  for (size_t pos = 0; pos < script.size(); ++pos) {
+    const int code = script[pos];
+    host.ahead.assign(script.begin() + static_cast<long>(pos), script.end());
+    host.code = code;
+    const auto frame = [&] {
+      const int left = st->ShowTimeLeft();
+      ++frames;
+      if (first < 0) first = left;
+      EXPECT_TRUE(last < 0 || left <= last) << "code " << code << ": " << left << " after " << last;
+      last = left;
+      EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), prefix + std::to_string(left) + " s");
+    };
+    if (waits.count(code) || fades.count(code) || code == 0 || code == 29) {
+      // The loading state's own: its wait runs down, a fade takes 30 frames.
+      const int n = waits.count(code) ? waits.at(code) * 30 : fades.count(code) ? 30 : 1;
+      for (int f = 0; f < n; ++f) {
+        host.waitLeft = waits.count(code) ? static_cast<float>(n - f) / 30.0f : 0.0f;
+        frame();
+      }
+      host.waitLeft = 0.0f;
+      continue;
+    }
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) {
+      st->Update();
+      frame();
+    }
+  }
+  EXPECT_LE(last, 1);
+  EXPECT_NEAR(first, frames / 30, 2) << frames << " frames";
+  // Gone once the person went on.
+  EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
+  EXPECT_EQ(st->ShowTimeLeft(), -1);
+  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "");
+}
+
+// The own grade's D cannot pass for a 0 on its round mark: a bold upright
+// on the left and narrowing to the right (a 0 or an O is as heavy on both
+// sides). Read from the shipped picture at the cell its image set names.
+TEST_F(ResultScreen, TheGradeDIsHeavyOnItsUpright) {
+  std::ifstream in("Resource/1033/gui/imageset_result_06.xml");
+  std::stringstream xml;
+  xml << in.rdbuf();
+  std::smatch m;
+  const std::string text = xml.str();
+  ASSERT_TRUE(std::regex_search(text, m, std::regex(R"re(Name="d" XPos="(\d+)" YPos="(\d+)" Width="(\d+)" Height="(\d+)")re")));
+  const int x0 = std::stoi(m[1]), y0 = std::stoi(m[2]), w = std::stoi(m[3]), h = std::stoi(m[4]);
+  yb::render::Image img;
+  std::string error;
+  ASSERT_TRUE(yb::render::LoadImageFile("Resource/1033/gui/result_06.png", img, error)) << error;
+  // The letter's white ink, left and right of the mark's middle.
+  int left = 0, right = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) {
+      const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+      if (p[0] < 240 || p[1] < 240 || p[2] < 240 || p[3] < 200) continue;
+      (x < x0 + w / 2 ? left : right) += 1;
+    }
+  ASSERT_GT(right, 0);
+  EXPECT_GT(left, 2 * right) << left << " white texels left of the middle, " << right << " right";
 }
