@@ -21,6 +21,7 @@
 
 #include "data/GameSetting.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"
