@@ -9,6 +9,7 @@
 
 #include "AllocCounter.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
 

@@ -12,6 +12,7 @@
 
 #include "AllocCounter.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Ball.h"
 #include "game/MatchWorld.h"
 

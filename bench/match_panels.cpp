@@ -8,6 +8,7 @@
 
 #include "Engine/gui/GuiSystem.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "bench/AllocCounter.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"

@@ -13,6 +13,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "MatchSim.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
 #include "present/GameModePresentation.h"

@@ -62,50 +62,6 @@ int BrelHashIndex::Next(int index) const {
   return indexChain_[static_cast<size_t>(index)];
 }
 
-void BrelHashIndex::InsertIndex(int32_t key, int index) {
-  if (index < 0) return;
-  if (!hash_.empty()) {
-    int max = index;
-    for (int& h : hash_) {
-      if (h >= index) {
-        ++h;
-        if (h > max) max = h;
-      }
-    }
-    for (int& c : indexChain_) {
-      if (c >= index) {
-        ++c;
-        if (c > max) max = c;
-      }
-    }
-    if (max >= static_cast<int>(indexChain_.size())) ResizeIndex(max + 1);
-    for (int i = max; i > index; --i) indexChain_[static_cast<size_t>(i)] = indexChain_[static_cast<size_t>(i - 1)];
-    indexChain_[static_cast<size_t>(index)] = -1;
-  }
-  Add(key, index);
-}
-
-void BrelHashIndex::RemoveIndex(int32_t key, int index) {
-  Remove(key, index);
-  if (hash_.empty()) return;
-  int max = index;
-  for (int& h : hash_) {
-    if (h >= index) {
-      if (h > max) max = h;
-      --h;
-    }
-  }
-  for (int& c : indexChain_) {
-    if (c >= index) {
-      if (c > max) max = c;
-      --c;
-    }
-  }
-  for (int i = index; i < max && i + 1 < static_cast<int>(indexChain_.size()); ++i)
-    indexChain_[static_cast<size_t>(i)] = indexChain_[static_cast<size_t>(i + 1)];
-  if (max < static_cast<int>(indexChain_.size())) indexChain_[static_cast<size_t>(max)] = -1;
-}
-
 void BrelHashIndex::Clear() {
   for (int& h : hash_) h = -1;
   for (int& c : indexChain_) c = -1;

@@ -26,10 +26,6 @@ class BrelHashIndex {
   void Remove(int32_t key, int index);
   int First(int32_t key) const;
   int Next(int index) const;
-  // Inserts position `index` (later positions move up one) and adds it.
-  void InsertIndex(int32_t key, int index);
-  // Removes position `index` and renumbers every later position down one.
-  void RemoveIndex(int32_t key, int index);
   void Clear();  // empties the chains, keeps the tables
   void Free();   // releases the tables
 

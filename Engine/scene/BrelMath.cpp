@@ -280,12 +280,6 @@ float BrelMath::Pow(float x, float y) {
   return negate ? -r : r;
 }
 
-float BrelMath::Asin(float x) {
-  if (x > 1.0f) x = 1.0f;
-  if (x < -1.0f) x = -1.0f;
-  return Atan2(x, Sqrt((1.0f - x) * (1.0f + x)));
-}
-
 float BrelMath::Acos(float x) {
   if (x > 1.0f) x = 1.0f;
   if (x < -1.0f) x = -1.0f;

@@ -44,7 +44,6 @@ class BrelMath {
   static float Atan2(float y, float x);
   static float Pow(float x, float y);
   // Through Atan2 and Sqrt; arguments outside [-1, 1] are clamped.
-  static float Asin(float x);
   static float Acos(float x);
   static float Sqrt(float x);
   static float Abs(float x) { return x < 0.0f ? -x : x; }

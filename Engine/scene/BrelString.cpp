@@ -22,11 +22,6 @@ BrelString BrelString::Right(size_t n) const { return n >= size() ? *this : Brel
 
 BrelString BrelString::Left(size_t n) const { return n >= size() ? *this : BrelString(substr(0, n)); }
 
-BrelString BrelString::FileName() const {
-  const size_t p = find_last_of("/\\");
-  return p == npos ? *this : BrelString(substr(p + 1));
-}
-
 BrelString& BrelString::Replace(std::string_view from, std::string_view to) {
   if (from.empty()) return *this;
   size_t pos = 0;

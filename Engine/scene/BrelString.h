@@ -25,8 +25,6 @@ class BrelString : public std::string {
   // The last n (first n) bytes, or the whole string when shorter.
   BrelString Right(size_t n) const;
   BrelString Left(size_t n) const;
-  // Text after the last '/' or '\\' (the whole text without one).
-  BrelString FileName() const;
   // Replaces every occurrence of `from` (not empty) with `to`.
   BrelString& Replace(std::string_view from, std::string_view to);
   BrelString& ToLower();  // ASCII only

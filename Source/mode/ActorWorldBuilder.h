@@ -9,11 +9,6 @@
 // With the set-up's match items on, the world also holds the item group
 // and the map's item dropper, each player starts with the set-up's items
 // and ultimate action, and the room's random drops fall in front of them.
-//
-// CActorInputGenerator makes commands for those players (run to the ball,
-// move, stop, keep running, tackle the holder) from a generator of its own;
-// with items on it also uses specials, ultimates and carried items.
-// matchsim --actors uses both.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -76,17 +71,4 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   // where its keepers stand.
   std::unique_ptr<CMapInfo> m_embeddedMap;
   int32_t m_embeddedKind = 0;  // the mode it was read for (files differ by mode)
-};
-
-class CActorInputGenerator {
- public:
-  explicit CActorInputGenerator(uint32_t seed) : m_state(seed ? seed : 0x9E3779B9u) {}
-  void Generate(const CMatchWorld& world, uint32_t frame, SMatchFrameInput& out);
-  void SetItems(bool on) { m_items = on; }
-
- private:
-  uint32_t Next();
-  void GenerateItems(const CPlayer& player, uint8_t id, SSlotInput& in);
-  uint32_t m_state;
-  bool m_items = false;
 };

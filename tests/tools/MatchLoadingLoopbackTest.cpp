@@ -34,6 +34,7 @@
 #include "Engine/app/EngineTestApp.h"
 #include "Source/net/client/MOGClientSampleRecorder.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "game/MatchRecord.h"
 #include "game/Replay.h"
 #include "loading/LoadingHost.h"

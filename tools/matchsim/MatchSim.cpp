@@ -10,6 +10,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "present/GameModePresentation.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Player.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"

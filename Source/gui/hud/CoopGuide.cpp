@@ -62,6 +62,11 @@ void CCoopGuideHost::Say(const std::u16string& text, int32_t delay) {
   if (m_speech) m_speech->Say(m_mode.Setup().ownId, text, delay);
 }
 
+void CCoopGuideHost::ShowIndicator0(bool on) {
+  if (g_pMatchPresentation != nullptr && g_pMatchPresentation->Hud() != nullptr)
+    g_pMatchPresentation->Hud()->EnableIndicator(CMatchHud::kKickGauge, on);
+}
+
 CCoopGuide::CCoopGuide(CGameModeBase& mode, CCoopGuideSpeech* speech, std::string tableFolder)
     : SCoopGuideHostHolder(mode, speech), CStageGameGuide(host, std::move(tableFolder)), m_mode(mode) {}
 

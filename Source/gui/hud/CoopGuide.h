@@ -30,6 +30,9 @@ class CCoopGuideHost : public ICoopGuideHost {
   int32_t Rand() override;
   uint32_t Statistic(int k) override;
   void Say(const std::u16string& text, int32_t delay) override;
+  // The middle guide stands over the kick gauge: the running match's HUD
+  // hides the gauge while it shows.
+  void ShowIndicator0(bool on) override;
   const std::vector<std::u16string>& Said() const { return m_said; }
 
  private:

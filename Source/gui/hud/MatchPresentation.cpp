@@ -639,6 +639,8 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   m_view = std::make_unique<CModeHudView>(mode);
   m_view->Refresh();
   m_hud = std::make_unique<CMatchHud>(&m_hudView, &m_firstView, m_view.get());
+  // A mission's indicators wait for a process that names them.
+  if (mode.ModeKind() == 3) ShowMissionIndicators({});
   m_resultEffects.Begin(mode);
   m_hudView.AddChild(&m_resultEffects);
   // The screen effects items bring to the own player go on the HUD view.
@@ -943,6 +945,7 @@ void CMatchPresentation::UpdateMissionPanels() {
   m_missionHudShown = shown;
   for (int id : m_missionPanels) m_panels->Show(id, false);
   m_missionPanels.clear();
+  ShowMissionIndicators(shown ? mission->GetMissionRecord().InterfaceIDs : std::vector<int32_t>{});
   if (!shown) return;
   // Panel 3 is the mission screen's own slot, which stays as it is.
   for (int32_t id : mission->GetMissionRecord().StageIDs)
@@ -950,6 +953,12 @@ void CMatchPresentation::UpdateMissionPanels() {
       m_panels->Show(id, true);
       m_missionPanels.push_back(id);
     }
+}
+
+void CMatchPresentation::ShowMissionIndicators(const std::vector<int32_t>& ids) {
+  if (!m_hud) return;
+  for (int i = CMatchHud::kKickGauge; i <= CMatchHud::kCameraIndicator; ++i)
+    m_hud->EnableIndicator(i, std::find(ids.begin(), ids.end(), i) != ids.end());
 }
 
 void CMatchPresentation::UpdateMissionClock() {

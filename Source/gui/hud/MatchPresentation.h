@@ -200,6 +200,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // and item bars among them) stand while the process's HUD shows and go
   // with it: the person's Z/X/C/V and item keys reach them only then.
   void UpdateMissionPanels();
+  // The HUD indicators (kick gauge 0, fury 1, corner plate 2, camera 3)
+  // the running process's mission record names; the others hidden.
+  void ShowMissionIndicators(const std::vector<int32_t>& ids);
   // The own side's result effect, when the server's result of a normal
   // match comes.
   void ShowMatchResult();

@@ -73,12 +73,11 @@ void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_MSG_LOBBYWITHOUTROOM(uint16_t lobby
 void CCommunityHandlers::OnMSG_BREL_CHAT2F2C_MSG_GUILD(uint32_t club, uint32_t sender, uint8_t kind,
                                                        const char16_t* name, const char16_t* text, uint8_t length) {
   if (!m_s.chat) return;
-  int32_t rights = 0;
   const SCharacterRecord* c = m_s.account ? m_s.account->GetCurCharacter() : nullptr;
-  if (c && m_s.guild) rights = m_s.guild->GetDutyRight(CCharacterBlock::ClubDutyOf(c->m_aData));
   int line = LINE_CLUB;
   if (kind != 0) {
-    if ((static_cast<uint32_t>(rights) & kClubOfficerRight) == 0) return;
+    // The officers' lines only reach a duty with the club-chat right.
+    if (!c || !m_s.guild || !m_s.guild->CanUseClubChat(CCharacterBlock::ClubDutyOf(c->m_aData))) return;
     line = LINE_CLUB_OFFICERS;
   }
   AddLine(sender, name, text, length, line, static_cast<int>(club));

@@ -30,7 +30,6 @@ class CCommunityHandlers {
  public:
   // Chat-panel line kinds.
   enum : int { LINE_LOBBY_NO_ROOM = 1, LINE_CLUB = 4, LINE_CLUB_OFFICERS = 5, LINE_LOBBY = 6, LINE_SYSTEM = 7, LINE_GM = 8 };
-  static constexpr uint32_t kClubOfficerRight = 0x10000;
   static constexpr int kFramesPerSecond = 30;
 
   explicit CCommunityHandlers(const SCommunityServices& services) : m_s(services) {}

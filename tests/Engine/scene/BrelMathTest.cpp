@@ -59,7 +59,6 @@ TEST(BrelMathTest, GoldenBits) {
   Check("Cos", Digest1(BrelMath::Cos, -50.0f, 50.0f, N), 0x85BF438ED8701454ull);
   Check("Atan2", Digest2(BrelMath::Atan2, -100.0f, 100.0f, -100.0f, 100.0f, N), 0xE2BA7124E19D7F59ull);
   Check("Pow", Digest2(BrelMath::Pow, 0.0f, 20.0f, -4.0f, 4.0f, N), 0x107FA66C2092DD15ull);
-  Check("Asin", Digest1(BrelMath::Asin, -1.0f, 1.0f, N), 0x3390EB3DDC2BB038ull);
   Check("Acos", Digest1(BrelMath::Acos, -1.0f, 1.0f, N), 0x8861987AE4F612FDull);
   Check("Sqrt", Digest1(BrelMath::Sqrt, 0.0f, 10000.0f, N), 0xB72C3B2D5FA4B9E4ull);
   Check("FastInvSqrt", Digest1(BrelMath::FastInvSqrt, 1e-4f, 1e4f, N), 0x74E926576AA2EA54ull);
@@ -87,7 +86,6 @@ TEST(BrelMathTest, AccuracyAgainstTheCLibrary) {
     const double want = std::pow(static_cast<double>(b), static_cast<double>(e));
     EXPECT_NEAR(BrelMath::Pow(b, e) / want, 1.0, 5e-6) << b << "^" << e;
     const float u = in.Next(-1.0f, 1.0f);
-    EXPECT_NEAR(BrelMath::Asin(u), std::asin(static_cast<double>(u)), 4e-6) << u;
     EXPECT_NEAR(BrelMath::Acos(u), std::acos(static_cast<double>(u)), 4e-6) << u;
     const float s = in.Next(1e-3f, 1e3f);
     EXPECT_NEAR(BrelMath::FastInvSqrt(s) * std::sqrt(static_cast<double>(s)), 1.0, 1e-6) << s;

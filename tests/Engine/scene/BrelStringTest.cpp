@@ -31,7 +31,6 @@ TEST(BrelStringTest, CompareIsByteWiseAndCaseSensitive) {
   EXPECT_LT(BrelString::Cmp("ab", "abc"), 0);
   EXPECT_GT(BrelString::Cmp("\xC3\xA9", "z"), 0);  // bytes compare unsigned
   EXPECT_EQ(BrelString(static_cast<const char*>(nullptr)), "");
-  EXPECT_EQ(BrelString("a/b/grass").FileName(), "grass");
   EXPECT_EQ(BrelString("hello").Right(3), "llo");
   EXPECT_EQ(BrelString("hello").Right(30), "hello");
   BrelString r("a\\nb\\n");
@@ -116,9 +115,9 @@ TEST(BrelStringTest, Split) {
   EXPECT_EQ(w[2], BrelWString(u"c"));
 }
 
-TEST(BrelStringTest, HashIndexChainsAndRenumbering) {
-  // Keys for "Running", "Kick", "Running2": positions 0, 1, 2; then the
-  // middle one is removed and the last renumbered.
+TEST(BrelStringTest, HashIndexChains) {
+  // Keys for "Running", "Kick", "Breathing": positions 0, 1, 2, each found
+  // along its key's chain.
   const char* names[] = {"Running", "Kick", "Breathing"};
   BrelHashIndex idx(1024, 1024);
   EXPECT_EQ(idx.First(BrelHashIndex::GenerateKey("Running")), -1);
@@ -130,11 +129,8 @@ TEST(BrelStringTest, HashIndexChainsAndRenumbering) {
     return -1;
   };
   EXPECT_EQ(find("Kick"), 1);
-  idx.RemoveIndex(BrelHashIndex::GenerateKey("Kick"), 1);
-  names[1] = names[2];
-  EXPECT_EQ(find("Breathing"), 1);
+  EXPECT_EQ(find("Breathing"), 2);
   EXPECT_EQ(find("Running"), 0);
-  EXPECT_EQ(idx.First(BrelHashIndex::GenerateKey("Kick")) == 1 && std::string(names[1]) == "Kick", false);
   // Positions beyond the initial index size grow the index.
   BrelHashIndex small(4, 2);
   small.Add(5, 100);

@@ -18,6 +18,7 @@
 #include "actor/ActorGroup.h"
 #include "GoldenTrace.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 

@@ -15,6 +15,7 @@
 
 #include "actor/ActorGroup.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchWorld.h"

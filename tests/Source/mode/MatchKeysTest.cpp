@@ -13,6 +13,7 @@
 
 #include "Engine/app/BrelInput.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "mode/GameModeBase.h"
 #include "present/GameModePresentation.h"
 #include "system/Screenshot.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Ai/AIManager.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchRecord.h"
 #include "loading/MatchStart.h"
@@ -290,4 +291,45 @@ TEST(PracticeModeTest, PartnersDressedFromTheMatchSeed) {
     sexes.insert(a.sex[1]);
   }
   EXPECT_EQ(sexes, (std::set<int32_t>{1, 2}));
+}
+
+// The practice's ball is free to play from the first step: the self player
+// runs onto it on the shipped practice map, takes it and shoots it off the
+// centre spot.
+TEST(PracticeModeTest, TheBallIsFreeToPlayFromTheStart) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CPracticeMode mode;
+  SMatchSetup s = PracticeSetup(CMatchSetup{}, 5, 60 * 120);
+  s.mapId = 5;  // the practice list's first map
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+  mode.LinkScene();
+  const auto* ball = dynamic_cast<const CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  const BrelVec3 spot = ball->SimPosition();
+  auto command = [&](uint32_t frame, int32_t kind, const BrelVec3& at) {
+    SMatchFrameInput in;
+    in.Clear();
+    in.frame = frame;
+    SMatchCommand& c = in.slots[0].control[in.slots[0].controlCount++];
+    c.kind = kind;
+    c.playerId = 1;
+    c.flag = 1;
+    const float p[3] = {at.x, 0.0f, at.z};
+    c.SetPoint(p);
+    return in;
+  };
+  int taken = -1;
+  for (uint32_t f = 1; f <= 600 && taken < 0; ++f) {
+    const SMatchFrameInput in = command(f, kCmdRunTo, ball->SimPosition());
+    mode.StepFrame(f % 20 == 1 ? &in : nullptr, true);
+    if (ball->HolderId() == 1) taken = static_cast<int>(f);
+  }
+  ASSERT_GE(taken, 0) << "the self player never took the ball at (" << spot.x << ", " << spot.z << ")";
+  const SMatchFrameInput shot = command(taken + 1, kCmdShoot, BrelVec3(0.0f, 0.0f, 20.0f));
+  mode.StepFrame(&shot, true);
+  for (int i = 0; i < 60; ++i) mode.StepFrame(nullptr, true);
+  const BrelVec3 now = ball->SimPosition();
+  const float dx = now.x - spot.x, dz = now.z - spot.z;
+  EXPECT_GT(dx * dx + dz * dz, 4.0f) << "the ball stayed at (" << now.x << ", " << now.z << ")";
 }

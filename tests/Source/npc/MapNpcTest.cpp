@@ -11,6 +11,7 @@
 #include <string>
 
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "actor/ItemSystem.h"

@@ -13,6 +13,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"

@@ -11,6 +11,7 @@
 
 #include "NpcFixtures.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "data/MapTable.h"

@@ -17,6 +17,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Ball.h"
 #include "actor/Character.h"
 #include "actor/Player.h"

@@ -15,6 +15,7 @@
 #include "Source/npc/NpcTestKit.h"
 #include "Engine/scene/BrelMath.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/Appearance.h"
 #include "actor/ActorGroup.h"
 #include "data/ItemRecord.h"

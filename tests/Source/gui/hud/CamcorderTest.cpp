@@ -4,6 +4,7 @@
 #include "Engine/gui/GuiScheme.h"
 #include "FakeInMatchHost.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "game/Replay.h"
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageCamcorder.h"

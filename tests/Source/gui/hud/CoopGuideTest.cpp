@@ -13,6 +13,8 @@
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "FakeInMatchHost.h"
+#include "gui/hud/HudElements.h"
+#include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"
 
 namespace {
@@ -153,6 +155,28 @@ TEST_F(CoopMatch, SpecialKickGoalsReachTheGuide) {
     for (int32_t k : {9, 10, 11, 12, 27, 28, 29, 30})
       EXPECT_EQ(guide->Counter(k), before[k] + (k == c.code ? 1 : 0)) << "kick " << c.kick << " code " << k;
   }
+}
+
+// A goal brings the middle guide, which hides the running match's kick
+// gauge while it stands and gives it back when it goes.
+TEST_F(CoopMatch, TheMiddleGuideHidesTheKickGaugeWhileItShows) {
+  mode.LinkScene();
+  ASSERT_NE(mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(mode);
+  ASSERT_EQ(g_pMatchPresentation, &pres);
+  ASSERT_TRUE(InstallCoopGuide(*pres.Panels(), mode, &speech));
+  auto* guide = dynamic_cast<CCoopGuide*>(pres.Panels()->Get(4));
+  const CKickGauge* gauge = pres.Hud()->Kick();
+  ASSERT_TRUE(guide && gauge);
+  EXPECT_TRUE(gauge->IsRender());
+  guide->OnGameEvent(1, 1);
+  ASSERT_EQ(guide->GuideKind(), CStageGameGuide::kMiddle);
+  EXPECT_FALSE(gauge->IsRender());
+  for (int i = 0; i < 600 && guide->GuideId() != 0; ++i) guide->Update();
+  EXPECT_EQ(guide->GuideId(), 0);
+  EXPECT_TRUE(gauge->IsRender());
+  pres.End();
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 
 #include "data/GameSetting.h"
 #include "mode/ActorWorldBuilder.h"
+#include "standin/ActorInputGenerator.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"
@@ -259,11 +260,12 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   pres.End();
 }
 
-// The panels of the mission record's StageID list stand while the
-// process's HUD shows, so the item and special-action keys reach their bars
-// then: none while the coach guides, the listed ones in the process
-// (the sample lists the item bar and panel 2, which a mission has not),
-// none again once the mission stops.
+// The panels of the mission record's StageID list and the HUD indicators
+// of its InterfaceID list stand while the process's HUD shows, so the item
+// and special-action keys reach their bars then: none while the coach
+// guides, the listed ones in the process (the sample lists the item bar and
+// panel 2, which a mission has not, and indicator 1, the fury gauge), none
+// again once the mission stops.
 TEST_F(MatchPresentationTest, TheMissionsStagePanelsStandWhileItsProcessRuns) {
   CMissionMode mode;
   ASSERT_TRUE(SampleMissionMode(mode));
@@ -271,26 +273,33 @@ TEST_F(MatchPresentationTest, TheMissionsStagePanelsStandWhileItsProcessRuns) {
   CMatchPresentation pres;
   pres.Begin(mode);
   const CInMatchPanels& panels = *pres.Panels();
+  const CMatchHud& hud = *pres.Hud();
+  ASSERT_TRUE(hud.Kick() && hud.Fury() && hud.CornerPlate() && hud.Camera());
   const auto shown = [&] {
     std::string ids;
     for (int i = 0; i < 18; ++i)
       if (panels.IsShown(i)) ids += std::to_string(i) + " ";
+    ids += "|";
+    const BrelNode* indicators[4] = {hud.Kick(), hud.Fury(), hud.CornerPlate(), hud.Camera()};
+    for (int i = 0; i < 4; ++i)
+      if (indicators[i]->IsRender()) ids += " " + std::to_string(i);
     return ids;
   };
+  EXPECT_EQ(shown(), "|");  // at the coach
   mode.StepFrame(nullptr, true);
   pres.Frame();
-  EXPECT_EQ(shown(), "");
+  EXPECT_EQ(shown(), "|");
   ASSERT_TRUE(mode.StartMission(0));
   std::string guided = "never guided";
   StepToProcess(mode, pres, [&] { guided = shown(); });
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
-  EXPECT_EQ(guided, "");
+  EXPECT_EQ(guided, "|");
   mode.StepFrame(nullptr, true);
   pres.Frame();
-  EXPECT_EQ(shown(), "1 ");
+  EXPECT_EQ(shown(), "1 | 1");
   mode.StopMission();
   pres.Frame();
-  EXPECT_EQ(shown(), "");
+  EXPECT_EQ(shown(), "|");
   pres.End();
 }
 
