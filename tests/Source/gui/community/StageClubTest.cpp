@@ -239,25 +239,32 @@ TEST_F(StageClubTest, EveryEmblemsSymbolIsDrawnOverItsShape) {
   }
 }
 
-// Each icon table cell's frame is drawn after its icon (a later child of
-// the same parent): the chosen item's gold frame showed nowhere, under the
-// icon's opaque picture.
-TEST_F(StageClubTest, EveryIconTableFrameIsDrawnOverItsIcon) {
+// Each icon table cell's frame is drawn after its icon and its button (a
+// later child of the same parent): the chosen item's gold frame showed
+// nowhere under the icon's opaque picture, and only faintly under the
+// button's face. The pointer passes through the frame to the button.
+TEST_F(StageClubTest, EveryIconTableFrameIsDrawnOverItsIconAndButton) {
   for (int c = 1; c <= 18; ++c) {
-    char side[40], icon[40];
+    char side[40], icon[40], check[40];
     std::snprintf(side, sizeof side, "gui_club_icon_table_side_%02d", c);
     std::snprintf(icon, sizeof icon, "gui_club_icon_table_icon_%02d", c);
+    std::snprintf(check, sizeof check, "gui_club_icon_table_check_%02d", c);
     SCOPED_TRACE(side);
     BRELGUI::CWindow* s = GuiQuery::FindWidget(side);
     BRELGUI::CWindow* i = GuiQuery::FindWidget(icon);
-    ASSERT_TRUE(s && i);
+    BRELGUI::CWindow* b = GuiQuery::FindWidget(check);
+    ASSERT_TRUE(s && i && b);
     ASSERT_EQ(s->GetParent(), i->GetParent());
-    size_t si = 0, ii = 0;
+    ASSERT_EQ(s->GetParent(), b->GetParent());
+    size_t si = 0, ii = 0, bi = 0;
     for (size_t k = 0; k < s->GetParent()->GetChildCount(); ++k) {
       if (s->GetParent()->GetChildAt(k) == s) si = k;
       if (s->GetParent()->GetChildAt(k) == i) ii = k;
+      if (s->GetParent()->GetChildAt(k) == b) bi = k;
     }
     EXPECT_GT(si, ii) << "the frame is drawn before the icon it frames";
+    EXPECT_GT(si, bi) << "the frame is drawn before the button over the icon";
+    EXPECT_EQ(GuiQuery::GetProperty(side, "MousePassThroughEnabled"), "True");
   }
 }
 
