@@ -17,10 +17,13 @@
 # attributes buttons labelled, on the uniform tab the club's figure drawn
 # beside the pages with skin, not the bare body's red, on its forearms,
 # and with the wearer's hair, the uniform editor's uppers' icons each in
-# its jersey's colour and the chosen one's under the table, its try-on
+# its jersey's colour, the chosen cell framed in gold and the chosen
+# one's icon under the table, its try-on
 # box and the
 # kick-out question each on its own ground over the page under it, the
-# tried shirt shaded by the light.
+# tried shirt shaded by the light and named under it, the partner's
+# jersey's icon its own lime, and the figure wearing that jersey once the
+# club bought it.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -29,15 +32,15 @@ JOB="club screen window job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/club_list.scn YB_MAIN_JOB_SCRIPT=$S/club_screen_window.script
-export YB_MAIN_JOB_WANTS=$S/club_screen_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
+export YB_MAIN_JOB_WANTS=$S/club_screen_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-330}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=club_screen_window
 export YB_MAIN_JOB_CONSOLE_COPY=$BIN/club_screen_window.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 9 ]; then
-  echo "club screen window job: ${#shots[@]} of 9 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 10 ]; then
+  echo "club screen window job: ${#shots[@]} of 10 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -136,6 +139,13 @@ check "uniform figure's hair" gui_colour 90 55 25 30 $((w * h / 4000)) 467 219 4
 use_picture "${shots[6]}"
 check "the red jersey's icon red" gui_colour 200 40 40 40 $((w * h / 4000)) 380 132 52 52
 check "the blue jersey's icon blue" gui_colour 40 80 200 40 $((w * h / 4000)) 446 132 52 52
+# The chosen (first) cell framed in gold over its icon, the others not (the
+# frame lay under the icon's picture).
+check "the chosen cell's gold frame" gui_colour 250 200 40 60 $((w * h / 8000)) 378 130 56 56
+! gui_colour 250 200 40 40 30 446 132 52 52 || failed+=("a gold frame on a cell not chosen")
+# The partner's jersey has its own icon, lime (it was the red jersey's).
+check "the partner's jersey's icon lime" gui_colour 150 205 35 40 $((w * h / 4000)) 512 132 52 52
+! gui_colour 200 40 40 40 30 512 132 52 52 || failed+=("red in the partner's jersey's icon")
 # The chosen shirt's icon under the table, not a scrap of it showing
 # between the first row's cells.
 check "the chosen shirt's icon under the icon table" gui_colour 200 40 40 40 $((w * h / 4000)) 409 355 71 72
@@ -145,12 +155,19 @@ check "the chosen shirt's icon under the icon table" gui_colour 200 40 40 40 $((
 use_picture "${shots[7]}"
 check "try-on box's ground over the icon table" ground 95 384 160 150 28
 check "try-on box's OK label" dark 380 446 40 24
+# The tried item's name under it, over OK.
+check "try-on box's item name" dark 256 406 200 24
 # The tried shirt lit from one side: its shaded faces darker than the lit
 # ones (it was one flat patch of its colour).
 check "try-on shirt's shaded side" gui_colour 110 22 22 25 $((w * h / 200)) 309 215 184 168
+# The partner's jersey bought: the uniform page's figure wears it, lime
+# where the default red was.
+use_picture "${shots[8]}"
+check "uniform figure in the bought partner's jersey" gui_colour 150 205 35 50 $((w * h / 1000)) 455 258 68 50
+! gui_colour 210 30 40 60 $((w * h / 1000)) 455 258 68 50 || failed+=("the default red shirt still on the uniform figure")
 # The kick-out question on its ground over the member rows, its Yes and No
 # labelled.
-use_picture "${shots[8]}"
+use_picture "${shots[9]}"
 check "question's ground over the member rows" ground 97 380 250 170 45
 check "question's Yes label" dark 316 316 40 24
 check "question's No label" dark 444 316 40 24

@@ -254,8 +254,10 @@ COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 
            64: (30, 60, 90), 256: (230, 230, 230), 512: (240, 200, 20), 1024: (250, 120, 20), 2048: (60, 90, 160)}
 
 # Models whose texture has a colour of its own: the spiky hair is blond,
-# where the other hair is brown; the first shorts are the red jersey's.
-MODEL_COLOURS = {"1_hair_01": (225, 175, 60), "1_bottom_01": (200, 40, 40)}
+# where the other hair is brown; the first shorts are the red jersey's; the
+# practice partner's jersey is a lime bib, told apart from the red and blue
+# jerseys it is offered beside.
+MODEL_COLOURS = {"1_hair_01": (225, 175, 60), "1_bottom_01": (200, 40, 40), "1_top_03": (150, 205, 35)}
 
 
 def texture_colour(model, mask):

@@ -1502,7 +1502,7 @@ void CStageClub::DestroyModels() {
 }
 
 // The uniform editor's try-on: the chosen item alone on the turntable, in
-// its box; none hides both.
+// its box with its name (the icon table names none); none hides both.
 void CStageClub::PaintTryOn() {
   if (m_nTryOn == m_nTryOnShown) return;
   m_nTryOnShown = m_nTryOn;
@@ -1512,6 +1512,8 @@ void CStageClub::PaintTryOn() {
     else
       m_pItemPreview->ReleaseModel();
   }
+  const SItemRecord* item = m_nTryOn != 0 && g_pGameDataManager ? g_pGameDataManager->GetItem(m_nTryOn) : nullptr;
+  CWidget("gui_club_club_right_cloth_leader_view_msg_name").SetText(item ? item->Name.c_str() : "");
   CWidget("gui_club_club_right_cloth_leader_view_msg_root").SetVisible(m_nTryOn != 0);
   BREL_Print("club: try-on of item %d, %s\n", static_cast<int>(m_nTryOn),
              m_pItemPreview && m_pItemPreview->Model() ? "its model shown" : "no model");

@@ -239,6 +239,35 @@ TEST_F(StageClubTest, EveryEmblemsSymbolIsDrawnOverItsShape) {
   }
 }
 
+// Each icon table cell's frame is drawn after its icon and its button (a
+// later child of the same parent): the chosen item's gold frame showed
+// nowhere under the icon's opaque picture, and only faintly under the
+// button's face. The pointer passes through the frame to the button.
+TEST_F(StageClubTest, EveryIconTableFrameIsDrawnOverItsIconAndButton) {
+  for (int c = 1; c <= 18; ++c) {
+    char side[40], icon[40], check[40];
+    std::snprintf(side, sizeof side, "gui_club_icon_table_side_%02d", c);
+    std::snprintf(icon, sizeof icon, "gui_club_icon_table_icon_%02d", c);
+    std::snprintf(check, sizeof check, "gui_club_icon_table_check_%02d", c);
+    SCOPED_TRACE(side);
+    BRELGUI::CWindow* s = GuiQuery::FindWidget(side);
+    BRELGUI::CWindow* i = GuiQuery::FindWidget(icon);
+    BRELGUI::CWindow* b = GuiQuery::FindWidget(check);
+    ASSERT_TRUE(s && i && b);
+    ASSERT_EQ(s->GetParent(), i->GetParent());
+    ASSERT_EQ(s->GetParent(), b->GetParent());
+    size_t si = 0, ii = 0, bi = 0;
+    for (size_t k = 0; k < s->GetParent()->GetChildCount(); ++k) {
+      if (s->GetParent()->GetChildAt(k) == s) si = k;
+      if (s->GetParent()->GetChildAt(k) == i) ii = k;
+      if (s->GetParent()->GetChildAt(k) == b) bi = k;
+    }
+    EXPECT_GT(si, ii) << "the frame is drawn before the icon it frames";
+    EXPECT_GT(si, bi) << "the frame is drawn before the button over the icon";
+    EXPECT_EQ(GuiQuery::GetProperty(side, "MousePassThroughEnabled"), "True");
+  }
+}
+
 TEST_F(StageClubTest, TheBoardKeepsOnePlacardAndTheNotesNewestFirst) {
   Board(1, 0, 0, 100.0, u"old");
   Board(2, 0, 0, 300.0, u"new");
@@ -752,6 +781,11 @@ TEST_F(StageClubTest, TheQuestionsAndTheTryOnLieOnTheirGround) {
     SItemRecord item;
   } looks;
   SetFigureResources(&looks);
+  auto shirt = std::make_unique<SItemRecord>();
+  shirt->Index = 4100;
+  shirt->Name = "Club Shirt";
+  shirt->Type = 2;
+  data->m_apItems.Put(std::move(shirt));
   Info();
   Members(3, 3);
   club->OnMSG_EquipOK(501, 4100, 7002, 2);  // the boys' upper, bought by another member
@@ -787,10 +821,14 @@ TEST_F(StageClubTest, TheQuestionsAndTheTryOnLieOnTheirGround) {
   EXPECT_TRUE(PictureIsOpaque(GuiQuery::GetProperty("gui_club_club_right_cloth_leader_view_msg_root", "Image"), why)) << why;
   ASSERT_NE(preview->Model(), nullptr);
   EXPECT_EQ(preview->Model()->ItemId(), 4100u);
+  // The box names the item it turns (the icon table names none).
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_name"));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_cloth_leader_view_msg_name"), "Club Shirt");
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_view_ok"));
   club->Update();
   EXPECT_EQ(preview->Model(), nullptr);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_club_club_right_cloth_leader_view_msg_root"));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_club_right_cloth_leader_view_msg_name"), "");
   ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_cloth_leader_try"));
   club->Update();
   ASSERT_NE(preview->Model(), nullptr);

@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <map>
 
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
 #include "LocalZone.h"
+#include "Platform/ResourceLibrary.h"
+#include "gui/TipsPanel.h"
 #include "Source/gui/shop/ShopTestSupport.h"
 #include "gui/front/StageCloth.h"
 #include "gui/community/StageMailbox.h"
@@ -118,6 +121,41 @@ TEST_F(StageClothTest, OpeningChoosesTabsByModeAndPreselectsTheFirstListItem) {
 // The worn slot and the list draw their items' icons with the schemes they
 // load themselves (another screen's may be gone), and closing gives back
 // every load.
+// A tab's tooltip names its own part: the pointer over tab i arms tip
+// part + 16, whose text in the shipped table is the part's name (the sets'
+// 28 belongs to the shop's seventh tab, not to any wardrobe tab).
+TEST_F(StageClothTest, EachTabsTooltipNamesItsPart) {
+  yb::ResourceLibrary table;
+  ASSERT_TRUE(table.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
+  auto text = [&table](int id) {
+    char16_t buf[256] = {};
+    table.LoadStringW(static_cast<uint32_t>(id), buf, 256);
+    return std::u16string(buf);
+  };
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const struct {
+    int mode, tab, tip;
+    const char16_t* name;
+  } cases[] = {{31, 0, 16, u"Hair"},           {31, 1, 17, u"Face"},           {31, 5, 21, u"Extra (PR)"},
+               {32, 0, 22, u"Face accessory"}, {32, 3, 26, u"Foot accessory"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " tab " << c.tab);
+    Open(c.mode);
+    const std::string tab = "gui_cloth_lab_empty" + std::to_string(c.tab);
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(tab, x, y));
+    ASSERT_EQ(GuiQuery::HitAtCentre(tab), tab);
+    tips->ClearTip();
+    BRELGUIX::InjectMousePosition(x, y);
+    EXPECT_EQ(tips->GetTipId(), c.tip);
+    EXPECT_EQ(text(20000 + tips->GetTipId()), c.name);
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    screen->SetState(4);
+  }
+  EXPECT_EQ(text(20028), u"Sets");
+}
+
 TEST_F(StageClothTest, IconsAreLoadedForWornAndListedItemsAndReleasedOnClose) {
   AddItem(1002, 2);
   AddItem(1003, 3);
