@@ -245,19 +245,19 @@ void CAIManager::Reset() {
   BuildFieldGrid();
 }
 
-// The pitch runs along z (the goals at both ends of it, team 0 starting in
-// z < 0): the grid's 18 rows go from goal to goal, its 10 columns across.
+// The pitch runs along x (the goals at both ends of it, team 0 starting in
+// x < 0): the grid's 18 columns go from goal to goal, its 10 rows across.
 void CAIManager::BuildFieldGrid() {
   m_grid.clear();
   int32_t id = 0;
-  for (float z = -18.0f; z < 18.0f - 1e-7f; z += 2.0f)
-    for (float x = -10.0f; x < 10.0f - 1e-7f; x += 2.0f) {
+  for (float x = -18.0f; x < 18.0f - 1e-7f; x += 2.0f)
+    for (float z = -10.0f; z < 10.0f - 1e-7f; z += 2.0f) {
       SAIFieldCell c;
       c.left = x, c.top = z, c.right = x + 2.0f, c.bottom = z + 2.0f;
       c.cx = (c.left + c.right) * 0.5f, c.cz = (c.top + c.bottom) * 0.5f;
       c.id = id++;
-      // The nine rows before the middle line: the halves are equal.
-      c.half = z < 0.0f;
+      // The nine columns left of the middle line: the halves are equal.
+      c.half = x < 0.0f;
       m_grid.push_back(c);
     }
 }
@@ -608,9 +608,9 @@ SAIPoint CAIManager::GetNearestItemBox() const {
 bool CAIManager::IsBallPastShootLine() const {
   if (current == nullptr) return false;
   const int side = SideOf(current);
-  // The shoot line lies across the pitch's long axis (z), at the depth of
+  // The shoot line lies across the pitch's long axis (x), at the depth of
   // the shoot zone's second corner.
-  const float line = m_map.shootRB.z, b = GetBallPosition().z;
+  const float line = m_map.shootRB.x, b = GetBallPosition().x;
   if (Half() == 3) return side == 0 ? b > line : !(b > line);
   if (Half() == 1) return side == 0 ? b < -line : !(b < -line);
   return false;

@@ -50,10 +50,10 @@ SBallTuning SBallTuning::FromSettings() {
 SBallSetup SBallSetup::DefaultMap() {
   SBallSetup s;
   s.start = BrelVec3(0.0f, 0.2f, 0.0f);
-  s.gates.push_back({BrelVec3(0.0f, 0.0f, -20.0f), BrelVec3(0.0f, 0.0f, 1.0f), 0, 1,
-                     BrelVec3(-2.0f, 0.0f, -20.0f), BrelVec3(2.0f, 0.0f, -20.0f)});
-  s.gates.push_back({BrelVec3(0.0f, 0.0f, 20.0f), BrelVec3(0.0f, 0.0f, -1.0f), 1, 0,
-                     BrelVec3(-2.0f, 0.0f, 20.0f), BrelVec3(2.0f, 0.0f, 20.0f)});
+  s.gates.push_back({BrelVec3(-20.0f, 0.0f, 0.0f), BrelVec3(1.0f, 0.0f, 0.0f), 0, 1,
+                     BrelVec3(-20.0f, 0.0f, 2.0f), BrelVec3(-20.0f, 0.0f, -2.0f)});
+  s.gates.push_back({BrelVec3(20.0f, 0.0f, 0.0f), BrelVec3(-1.0f, 0.0f, 0.0f), 1, 0,
+                     BrelVec3(20.0f, 0.0f, -2.0f), BrelVec3(20.0f, 0.0f, 2.0f)});
   s.materials = {{"Default", 0.5f, 0.5f}, {"grass", 0.55f, 0.6f}, {"wall", 0.7f, 0.3f}, {"goalnet", 0.1f, 0.9f}};
   s.tuning = SBallTuning::FromSettings();
   return s;

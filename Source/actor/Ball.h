@@ -125,7 +125,7 @@ struct SBallSetup {
   std::vector<SBallMaterial> materials;  // "Default" is the fallback
   SBallTuning tuning;
 
-  // The embedded default map: goal lines at z = -20 and z = 20.
+  // The embedded default map: goal lines at x = -20 and x = 20.
   static SBallSetup DefaultMap();
   // The map's own: its ball position, its goal gates with their sides in
   // each half and their posts, and the materials

@@ -37,30 +37,30 @@ SKeeperSetup SKeeperSetup::DefaultMap(int32_t team) {
   s.team = team;
   s.name = team == 0 ? "Home Keeper" : "Away Keeper";
   s.configFile = "./Resource/goalkeeper/xml/default_gk";
-  SKeeperHalf south;  // the z = -20 goal
-  south.position = BrelVec3(0.0f, 0.0f, -19.2f);
-  south.angle = 0.0f * BrelMath::M_DEG2RAD;
-  south.throwAngleMin = -60.0f * BrelMath::M_DEG2RAD;
-  south.throwAngleMax = 60.0f * BrelMath::M_DEG2RAD;
-  south.boxMin = BrelVec3(-5.0f, 0.0f, -21.0f);
-  south.boxMax = BrelVec3(5.0f, 3.0f, -16.0f);
-  south.goalDirection = BrelVec3(0.0f, 0.0f, 1.0f);
-  SKeeperHalf north = south;  // the z = 20 goal
-  north.position = BrelVec3(0.0f, 0.0f, 19.2f);
-  north.angle = 180.0f * BrelMath::M_DEG2RAD;
-  north.throwAngleMin = 120.0f * BrelMath::M_DEG2RAD;
-  north.throwAngleMax = 240.0f * BrelMath::M_DEG2RAD;
-  north.boxMin = BrelVec3(-5.0f, 0.0f, 16.0f);
-  north.boxMax = BrelVec3(5.0f, 3.0f, 21.0f);
-  north.goalDirection = BrelVec3(0.0f, 0.0f, -1.0f);
-  for (SKeeperHalf* h : {&south, &north}) {
+  SKeeperHalf west;  // the x = -20 goal
+  west.position = BrelVec3(-19.2f, 0.0f, 0.0f);
+  west.angle = 90.0f * BrelMath::M_DEG2RAD;
+  west.throwAngleMin = 30.0f * BrelMath::M_DEG2RAD;
+  west.throwAngleMax = 150.0f * BrelMath::M_DEG2RAD;
+  west.boxMin = BrelVec3(-21.0f, 0.0f, -5.0f);
+  west.boxMax = BrelVec3(-16.0f, 3.0f, 5.0f);
+  west.goalDirection = BrelVec3(1.0f, 0.0f, 0.0f);
+  SKeeperHalf east = west;  // the x = 20 goal
+  east.position = BrelVec3(19.2f, 0.0f, 0.0f);
+  east.angle = 270.0f * BrelMath::M_DEG2RAD;
+  east.throwAngleMin = 210.0f * BrelMath::M_DEG2RAD;
+  east.throwAngleMax = 330.0f * BrelMath::M_DEG2RAD;
+  east.boxMin = BrelVec3(16.0f, 0.0f, -5.0f);
+  east.boxMax = BrelVec3(21.0f, 3.0f, 5.0f);
+  east.goalDirection = BrelVec3(-1.0f, 0.0f, 0.0f);
+  for (SKeeperHalf* h : {&west, &east}) {
     h->passRadiusMin = 5.0f;
     h->passRadiusMax = 15.0f;
     h->throwKickRadius = 20.0f;
     h->defenceRadius = 6.0f;
   }
-  s.first = team == 0 ? south : north;
-  s.second = team == 0 ? north : south;
+  s.first = team == 0 ? west : east;
+  s.second = team == 0 ? east : west;
   return s;
 }
 
