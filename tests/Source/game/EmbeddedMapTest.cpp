@@ -129,7 +129,7 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
         << name;
   }
   auto* near = dynamic_cast<CScriptActor*>(m_gameMap->FindObject("stand0"));
-  EXPECT_NEAR(near->GetPosition().x, -14.6f, 1e-5f);
+  EXPECT_NEAR(near->GetPosition().z, 14.6f, 1e-5f);
   EXPECT_FALSE(m_gameMap->GetResourceNode()->IsRender());
   ASSERT_NE(m_gameMap->FindNodeByName("corner_flag"), nullptr);
   EXPECT_EQ(m_gameMap->FindNodeByName(""), nullptr);
@@ -153,8 +153,8 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
   EXPECT_EQ(flag->GetID(), 4);
   EXPECT_EQ(flag->GetPrototype(), m_gameMap->FindNodeByName("corner_flag"));
   EXPECT_EQ(flag->GetParent()->GetName(), "flags");
-  EXPECT_NEAR(flag->GetPosition().x, 12.8f, 1e-5f);
-  EXPECT_NEAR(flag->GetPosition().z, 21.8f, 1e-5f);
+  EXPECT_NEAR(flag->GetPosition().x, 21.8f, 1e-5f);
+  EXPECT_NEAR(flag->GetPosition().z, -12.8f, 1e-5f);
   auto* area = dynamic_cast<CMapAreaObject*>(m_gameMap->FindObject("goal_area1"));
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->GetParent(), m_gameMap);
@@ -163,7 +163,7 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
 
   // The flag prototype's animation loops; an update moves the world caches.
   m_world->Update(kStep, false, true);
-  EXPECT_NEAR(area->GetWorldMatrix().GetTranslation().z, 19.0f, 1e-5f);
+  EXPECT_NEAR(area->GetWorldMatrix().GetTranslation().x, 19.0f, 1e-5f);
   BrelAnimationController* wave = m_gameMap->FindNodeByName("corner_flag")->GetAnimation("flag_wave");
   ASSERT_NE(wave, nullptr);
   EXPECT_TRUE(wave->IsLoop());
@@ -183,30 +183,30 @@ TEST_F(EmbeddedMap, PlayersArePlacedByFormationForEachHalf) {
   m_map->ApplyHalf("First");
   const auto& list = m_map->m_playerList;
   // Code 111 for team 0: cells 1, 3 and 8; code 201 for team 1: cells 0, 2, 7.
-  EXPECT_EQ(list[0].m_position, BrelVec3(0, 0, -3));
-  EXPECT_EQ(list[2].m_position, BrelVec3(-6, 0, -9));
-  EXPECT_EQ(list[4].m_position, BrelVec3(6, 0, -15));
-  EXPECT_EQ(list[1].m_position, BrelVec3(6, 0, 3));
-  EXPECT_EQ(list[3].m_position, BrelVec3(-6, 0, 3));
-  EXPECT_EQ(list[5].m_position, BrelVec3(0, 0, 15));
-  EXPECT_EQ(list[0].m_angle, 0.0f);
-  EXPECT_FLOAT_EQ(list[1].m_angle, BrelMath::PI);
+  EXPECT_EQ(list[0].m_position, BrelVec3(-3, 0, 0));
+  EXPECT_EQ(list[2].m_position, BrelVec3(-9, 0, 6));
+  EXPECT_EQ(list[4].m_position, BrelVec3(-15, 0, -6));
+  EXPECT_EQ(list[1].m_position, BrelVec3(3, 0, -6));
+  EXPECT_EQ(list[3].m_position, BrelVec3(3, 0, 6));
+  EXPECT_EQ(list[5].m_position, BrelVec3(15, 0, 0));
+  EXPECT_FLOAT_EQ(list[0].m_angle, BrelMath::PI * 0.5f);
+  EXPECT_FLOAT_EQ(list[1].m_angle, BrelMath::PI * 1.5f);
   // Every team-0 player starts in its own half, every team-1 player in the other.
-  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.z < 0.0f, slot % 2 == 0) << slot;
+  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.x < 0.0f, slot % 2 == 0) << slot;
 
-  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(0, 0, -20));
-  EXPECT_EQ(m_map->m_goalGates[0].postA, BrelVec3(-2, 0, -20));
-  EXPECT_EQ(m_map->m_goalGates[0].postB, BrelVec3(2, 0, -20));
-  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.z, -19.2f);
+  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(-20, 0, 0));
+  EXPECT_EQ(m_map->m_goalGates[0].postA, BrelVec3(-20, 0, 2));
+  EXPECT_EQ(m_map->m_goalGates[0].postB, BrelVec3(-20, 0, -2));
+  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.x, -19.2f);
 
   m_map->ApplyHalf("Half");
-  EXPECT_EQ(list[0].m_position.x, -12.0f);
-  EXPECT_EQ(list[1].m_position.x, 12.0f);
+  EXPECT_EQ(list[0].m_position.z, 12.0f);
+  EXPECT_EQ(list[1].m_position.z, -12.0f);
 
   m_map->ApplyHalf("Second");
-  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.z > 0.0f, slot % 2 == 0) << slot;
-  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(0, 0, 20));
-  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.z, 19.2f);
+  for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.x > 0.0f, slot % 2 == 0) << slot;
+  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(20, 0, 0));
+  EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.x, 19.2f);
 }
 
 TEST_F(EmbeddedMap, GroundTriggersAndMaterials) {
@@ -216,7 +216,7 @@ TEST_F(EmbeddedMap, GroundTriggersAndMaterials) {
 
   // A ball resting on the pitch touches the ground, material grass.
   auto sphere = BrelPhyGeomCreator::CreateSphere(0.2f);
-  sphere->SetPosition(BrelVec3(1, 0.19f, 2));
+  sphere->SetPosition(BrelVec3(2, 0.19f, -1));
   BrelTriColResBuf out(8);
   EXPECT_EQ(Names(1, *sphere, out), (std::vector<std::string>{"pitch"}));
   const BrelTriColData* ground = out.GetData(0);
@@ -225,20 +225,20 @@ TEST_F(EmbeddedMap, GroundTriggersAndMaterials) {
   EXPECT_NEAR(ground->depth, 0.01f, 1e-5f);
   EXPECT_FLOAT_EQ(materials.GetMaterial(ground->material).frictionCoeff, 0.6f);
   // Walls and triggers are not ground.
-  sphere->SetPosition(BrelVec3(0, 1, -20));
+  sphere->SetPosition(BrelVec3(-20, 1, 0));
   EXPECT_TRUE(Names(1, *sphere, out).empty());
 
   // A shot through the goal mouth crosses the "hit" trigger and that gate's
   // mission target "hit_1", one past the post a "miss" trigger, one over the
   // crossbar a "miss".
-  auto shot = BrelPhyGeomCreator::CreateSegment(BrelVec3(0.5f, 1, -19.5f), BrelVec3(0.5f, 1, -20.5f));
+  auto shot = BrelPhyGeomCreator::CreateSegment(BrelVec3(-19.5f, 1, -0.5f), BrelVec3(-20.5f, 1, -0.5f));
   EXPECT_EQ(Names(4, *shot, out), (std::vector<std::string>{"hit", "hit_1"}));
-  auto wide = BrelPhyGeomCreator::CreateSegment(BrelVec3(2.6f, 1, 19.6f), BrelVec3(2.6f, 1, 20.4f));
+  auto wide = BrelPhyGeomCreator::CreateSegment(BrelVec3(19.6f, 1, -2.6f), BrelVec3(20.4f, 1, -2.6f));
   EXPECT_EQ(Names(4, *wide, out), (std::vector<std::string>{"miss"}));
-  auto high = BrelPhyGeomCreator::CreateSegment(BrelVec3(0, 3, -19.5f), BrelVec3(0, 3, -20.5f));
+  auto high = BrelPhyGeomCreator::CreateSegment(BrelVec3(-19.5f, 3, 0), BrelVec3(-20.5f, 3, 0));
   EXPECT_EQ(Names(4, *high, out), (std::vector<std::string>{"miss"}));
   // The ball's own mask (-5) sees the net behind the mouth, never the triggers.
-  auto deep = BrelPhyGeomCreator::CreateSegment(BrelVec3(0.5f, 1, -19.5f), BrelVec3(0.5f, 1, -21.8f));
+  auto deep = BrelPhyGeomCreator::CreateSegment(BrelVec3(-19.5f, 1, -0.5f), BrelVec3(-21.8f, 1, -0.5f));
   EXPECT_EQ(Names(-5, *deep, out), (std::vector<std::string>{"goalnet"}));
 }
 
@@ -279,6 +279,10 @@ TEST_F(EmbeddedMap, CharacterModelsAndRootMotion) {
 
 namespace {
 
+// Where the own player stands by the end stand on the camera's side: as far
+// from its inner face (x = 22.2) as the pitch's own length allows.
+constexpr float kByTheEnd = 19.0f;
+
 // The team-side camera over the embedded map's stands, with the own player
 // and the ball at the centre spot.
 struct SStandsCamera {
@@ -293,10 +297,11 @@ struct SStandsCamera {
     root.Update(0.0f, true, true);
     processortier::SetFallback(true, true);
     Settle();
-    // Where the camera stands, seen from the centre spot.
+    // Where the camera stands, seen from the centre spot: behind one goal,
+    // looking along the pitch (x), the end stand there between them.
     side = camera.GetWorldPosition().x > 0.0f ? 1.0f : -1.0f;
-    nearStand = side > 0.0f ? "stand1" : "stand0";
-    farStand = side > 0.0f ? "stand0" : "stand1";
+    nearStand = side > 0.0f ? "stand3" : "stand2";
+    farStand = side > 0.0f ? "stand2" : "stand3";
   }
   void Settle() {
     for (int i = 0; i < 200; ++i) camera.Update(0.0f, false, true);
@@ -326,8 +331,8 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheOwnPlayerFades) {
   ASSERT_EQ(v.camera.Occluders().size(), 5u);
   // At the centre spot nothing is in the way.
   v.ExpectFaded(nullptr);
-  // Near the camera's touchline the stand there hides him: it fades.
-  v.own->at = BrelVec3(10.0f * v.side, 0.0f, 4.0f);
+  // Near the camera's end the stand there hides him: it fades.
+  v.own->at = BrelVec3(kByTheEnd * v.side, 0.0f, 4.0f);
   v.Settle();
   v.ExpectFaded(v.nearStand);
   // Off the list the stands are solid again and stay so.
@@ -341,12 +346,12 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheOwnPlayerFades) {
 // What the camera shows besides its pivot: with the camera on the ball (the
 // focus key's "Ball") the stand in front of the own player fades as he
 // walks under it, and with the camera on him the stand in front of the
-// ball; on the far touchline, the far stand behind either stays solid.
+// ball; at the far end, the far stand behind either stays solid.
 TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCameraFollows) {
   SStandsCamera v(*m_gameMap, *m_world);
   struct Case {
     StandInFigure* followed;  // the camera's target, at the centre spot
-    StandInFigure* away;      // the other, near a touchline
+    StandInFigure* away;      // the other, near an end or away from it
   };
   for (const Case& c : {Case{v.ball, v.own}, Case{v.own, v.ball}}) {
     SCOPED_TRACE(c.followed == v.ball ? "camera on the ball" : "camera on the own player");
@@ -354,21 +359,29 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCamera
     c.followed->at = c.away->at = BrelVec3{};
     v.Settle();
     v.ExpectFaded(nullptr);
-    c.away->at = BrelVec3(10.0f * v.side, 0.0f, 4.0f);
+    // The camera on a target eight from the middle toward its end, so
+    // that it stands behind the end stand: the stand fades for the other
+    // by the end wall beside the goal, and for nobody when he is at the far
+    // end.
+    c.followed->at = BrelVec3(8.0f * v.side, 0.0f, 0.0f);
+    c.away->at = BrelVec3(-kByTheEnd * v.side, 0.0f, 4.0f);
+    v.Settle();
+    v.ExpectFaded(nullptr);
+    c.away->at = BrelVec3(21.0f * v.side, 0.0f, 4.0f);
     v.Settle();
     v.ExpectFaded(v.nearStand);
-    c.away->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
+    c.away->at = BrelVec3(-kByTheEnd * v.side, 0.0f, 4.0f);
     v.Settle();
     v.ExpectFaded(nullptr);
   }
 }
 
-// With the own player by the camera's touchline the camera, standing off
+// With the own player by the camera's end the camera, standing off
 // the pitch behind the stand there, would show that stand and the world
 // behind it over the lower part of its picture: it looks further onto the
 // pitch instead, so that the ground the picture's lower band shows is the
 // pitch's, while he stays in the picture; what still stands over that
-// ground is faded. By the far touchline it stays on him.
+// ground is faded. By the far end it stays on him.
 TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
   SStandsCamera v(*m_gameMap, *m_world);
   const auto groundAt = [&](float row) {
@@ -384,18 +397,18 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
   for (float along : {-4.0f, 4.0f}) {
     SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", along " << along);
     v.camera.SetZoomDistance(zoom);
-    v.own->at = BrelVec3(10.0f * v.side, 0.0f, along);
+    v.own->at = BrelVec3(kByTheEnd * v.side, 0.0f, along);
     v.Settle();
     const BrelVec3 low = groundAt(0.15f);
     // At the settings' distance the band shows the pitch; rolled back it
-    // may show the strip beyond the touchline, never the stand or what lies
+    // may show the strip beyond the end wall, never the stand or what lies
     // past it.
     if (zoom == -20.0f) {
-      EXPECT_LE(std::fabs(low.x), 13.0f) << "the lower band shows ground off the pitch";
+      EXPECT_LE(std::fabs(low.x), 22.0f) << "the lower band shows ground off the pitch";
     }
     for (const SCameraOccluder& o : v.camera.Occluders()) {
       const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
-      if (box.max.z - box.min.z < 20.0f || box.min.x * box.max.x < 0.0f) continue;  // the stands along the touchlines
+      if (box.max.z - box.min.z < 20.0f || box.min.x * box.max.x < 0.0f) continue;  // the stands behind the goals
       EXPECT_LT(std::fabs(low.x), std::min(std::fabs(box.min.x), std::fabs(box.max.x))) << o.node->GetName();
     }
     EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
@@ -409,7 +422,7 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
     }
   }
   v.camera.SetZoomDistance(-20.0f);
-  v.own->at = BrelVec3(-10.0f * v.side, 0.0f, 4.0f);
+  v.own->at = BrelVec3(-kByTheEnd * v.side, 0.0f, 4.0f);
   v.Settle();
   EXPECT_NEAR(v.camera.m_vPivot.x, v.own->at.x, 0.01f);
   EXPECT_NEAR(v.camera.m_vPivot.z, v.own->at.z, 0.01f);
@@ -417,7 +430,7 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
 
 // Rolled back to the wheel's furthest, the team-side camera comes in as
 // far as its lower band needs to show the pitch while the own player works
-// along the stand by its touchline; as he steps to and fro over where it
+// along the stand behind its goal; as he steps to and fro over where it
 // needs to, the camera comes in once and stays, instead of stepping in and
 // out with him, and once he has left the stand for good it goes back out,
 // smoothly, to the wheel's distance.
@@ -426,9 +439,9 @@ TEST_F(EmbeddedMap, TheCameraComingInForItsLowerBandDoesNotStepInAndOut) {
   v.camera.SetZoomDistance(-30.0f);
   v.Settle();
   ASSERT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
-  // Between these two spots on the way to the touchline it needs to come
+  // Between these two spots on the way to the end stand it needs to come
   // in by a unit and by nine.
-  const float spots[2] = {4.5f, 6.0f};
+  const float spots[2] = {13.5f, 15.0f};
   float was = v.camera.m_fDistance, nearest = was;
   int out = 0;
   for (int step = 0; step < 240; ++step) {
@@ -466,9 +479,9 @@ TEST_F(EmbeddedMap, TheCameraComingInForItsLowerBandDoesNotStepInAndOut) {
 namespace {
 
 // Every map of the table, loaded as a match loads it: whatever stands
-// between a match camera and the own player fades, on both touchlines
-// (team 0's camera and team 1's) and behind either goal (the follow
-// camera's view along the pitch), and nothing else does.
+// between a match camera and the own player fades, behind either goal
+// (team 0's camera and team 1's) and for the follow camera's view 2,
+// and nothing else does.
 TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
   processortier::SetFallback(true, true);
   ASSERT_FALSE(m_maps.empty());
@@ -488,14 +501,14 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
     }
     m_world->Update(0.0f, true, true);
     // So does every other model object standing off the walled pitch
-    // (|x| <= 13, |z| <= 22) and a metre or more high: between a camera
+    // (|x| <= 22, |z| <= 13) and a metre or more high: between a camera
     // and the pitch, it would hide what the camera looks at.
     for (const SceneNodeRecord& node : m_map->m_sceneInfo.nodes) {
       auto* object = node.resType == RES_MODEL ? dynamic_cast<CScriptActor*>(m_gameMap->FindObject(node.name.c_str())) : nullptr;
       BrelAABB box;
       if (object == nullptr || !object->GetLocalBounds(true, box.min, box.max)) continue;
       box = BrelAABB::FromTransformedAABB(box, object->GetWorldMatrix());
-      const bool off = box.min.x > 13.0f || box.max.x < -13.0f || box.min.z > 22.0f || box.max.z < -22.0f;
+      const bool off = box.min.x > 22.0f || box.max.x < -22.0f || box.min.z > 13.0f || box.max.z < -13.0f;
       if (off && box.max.y - box.min.y >= 1.0f) {
         EXPECT_NE(std::find(faders.begin(), faders.end(), object), faders.end()) << node.name << " does not fade";
       }
@@ -507,7 +520,7 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       int32_t team;
       int32_t view;  // -1: the team-side camera; else the follow camera's view
     };
-    for (const Case& c : {Case{"team 0's side", 0, -1}, Case{"team 1's side", 1, -1}, Case{"along the pitch", 0, 2}}) {
+    for (const Case& c : {Case{"team 0's side", 0, -1}, Case{"team 1's side", 1, -1}, Case{"the follow camera's view 2", 0, 2}}) {
       SCOPED_TRACE(c.what);
       CMatchWorld world;
       auto* own = static_cast<StandInFigure*>(
@@ -531,11 +544,13 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
       settle();
       for (const CScriptActor* a : faders) EXPECT_FLOAT_EQ(alpha(a), 1.0f) << a->GetName() << " at the centre spot";
       // The own player by the stand on the camera's side, where it would
-      // hide him (the camera may look further onto the pitch, past it).
+      // hide him (the camera may look further onto the pitch, past it):
+      // behind a goal (x) or by a touchline (z), whichever the camera
+      // stands off.
       const BrelVec3 from = camera->GetWorldPosition();
-      const bool side = c.view < 0;
-      const float sign = (side ? from.x : from.z) > 0.0f ? 1.0f : -1.0f;
-      own->at = side ? BrelVec3(10.0f * sign, 0.0f, 4.0f) : BrelVec3(0.0f, 0.0f, 18.0f * sign);
+      const bool end = std::fabs(from.x) >= std::fabs(from.z);
+      const float sign = (end ? from.x : from.z) > 0.0f ? 1.0f : -1.0f;
+      own->at = end ? BrelVec3(18.0f * sign, 0.0f, 4.0f) : BrelVec3(4.0f, 0.0f, 10.0f * sign);
       settle();
       // Nothing solid between the camera and him or the ground its
       // picture's lower band shows; only what stands on the camera's side

@@ -82,11 +82,11 @@ TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
     bool hit;
     BrelVec3 point;
   } cases[] = {
-      {"the pitch", {-10, 9, 0}, {3, 0, 4}, true, {3, 0, 4}},
-      {"the far side wall", {-10, 9, 0}, {13, 2, 1}, true, {13, 2, 1}},
-      {"over the wall, the stands", {-10, 9, 0}, {20, 5, 0}, false, {}},
-      {"the outside of a goal's side net", {8, 6, 12}, {2, 1, 21}, true, {2, 1, 21}},
-      {"into the goal mouth, its back net", {0, 6, 10}, {0.5f, 1, 21.5f}, true, {0.5f, 1, 21.5f}},
+      {"the pitch", {0, 9, 10}, {4, 0, -3}, true, {4, 0, -3}},
+      {"the far side wall", {0, 9, 10}, {1, 2, -13}, true, {1, 2, -13}},
+      {"over the wall, the stands", {0, 9, 10}, {0, 5, -20}, false, {}},
+      {"the outside of a goal's side net", {12, 6, -8}, {21, 1, -2}, true, {21, 1, -2}},
+      {"into the goal mouth, its back net", {10, 6, 0}, {21.5f, 1, -0.5f}, true, {21.5f, 1, -0.5f}},
   };
   for (const Case& c : cases) {
     BrelCamera camera;

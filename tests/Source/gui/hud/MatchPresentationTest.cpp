@@ -624,7 +624,7 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   pres.Frame();
   ASSERT_NE(pres.AttackArrow(), nullptr);
   EXPECT_EQ(pres.AttackArrow()->GetEffectName(), BrelString("eff_attack_arrow"));
-  EXPECT_GT(pres.AttackArrow()->GetPosition().z, 0.0f);  // team 0 attacks +z first
+  EXPECT_GT(pres.AttackArrow()->GetPosition().x, 0.0f);  // team 0 attacks +x first
   bool arrowGone = false, banner = false, count = false, secondArrow = false;
   for (int f = 0; f < 60 * 40 && !(banner && secondArrow); ++f) {
     c.mode.StepFrame(nullptr, true);
@@ -633,7 +633,7 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
     if (c.mode.World().Flow().phase == kPhaseSecondHalf && !banner) {
       banner = hudEffect("eff_2nd_half");
       count = hudEffect("eff_321_start");
-      secondArrow = pres.AttackArrow() != nullptr && pres.AttackArrow()->GetPosition().z < 0.0f;
+      secondArrow = pres.AttackArrow() != nullptr && pres.AttackArrow()->GetPosition().x < 0.0f;
     }
   }
   EXPECT_TRUE(arrowGone);
@@ -1026,9 +1026,10 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
         for (size_t b = 0; b < seen.size(); ++b) {
           BrelVec2 ds = seen[a].screen - seen[b].screen;
           const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
-          // The tracking camera looks down the pitch: the minimap is its
-          // view turned a quarter (the far goal right, the view's right down).
-          if (kind == kCamTracking) ds = BrelVec2(ds.y, -ds.x);
+          // The team-side and follow cameras look down the pitch: the
+          // minimap is their view turned a quarter (the far goal right, the
+          // view's right down); the tracking camera looks across it.
+          if (kind != kCamTracking) ds = BrelVec2(ds.y, -ds.x);
           // Across the halves (the goals' line runs across the minimap)
           // and, within one side, across the pitch (depth on the screen).
           if (dm.x > 20.0f) {
@@ -1187,8 +1188,8 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     }
     return false;
   };
-  // Inside the stands' inner faces (x +-13.2, z +-22.2 on every map).
-  const auto onThePitch = [](const BrelVec3& eye) { return std::fabs(eye.x) < 13.2f && std::fabs(eye.z) < 22.2f; };
+  // Inside the stands' inner faces (x +-22.2, z +-13.2 on every map).
+  const auto onThePitch = [](const BrelVec3& eye) { return std::fabs(eye.x) < 22.2f && std::fabs(eye.z) < 13.2f; };
   const struct {
     const char* what;
     BrelVec3 point;
@@ -1196,9 +1197,9 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     float distance;
     bool closesIn;
   } kCases[] = {
-      {"in the open", {0, 0, 5}, {0, 0, 20}, -10.0f, false},
-      {"behind a shooter by the corner", {10, 0, 16}, {0, 0, 20}, -10.0f, true},
-      {"at the gate, looking out over the pitch", {0, 0, 20}, {0, 0, 0}, -8.0f, true},
+      {"in the open", {5, 0, 0}, {20, 0, 0}, -10.0f, false},
+      {"behind a shooter by the corner", {16, 0, -10}, {20, 0, 0}, -10.0f, true},
+      {"at the gate, looking out over the pitch", {20, 0, 0}, {0, 0, 0}, -8.0f, true},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.what);
