@@ -12,6 +12,8 @@
 #include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/room/StageRoom.h"
 #include "gui/WidgetArgs.h"
@@ -181,6 +183,29 @@ bool CStageRoom::CoopTipsEnter(const BRELGUI::CEventArgs& a) {
 }
 bool CStageRoom::CoopTipsLeave(const BRELGUI::CEventArgs& a) {
   if (m_RoomInfo.mode != 1) ShowCoopCreateMarker(static_cast<int>(widget_args::UserData(a)), false);
+  return true;
+}
+
+bool CStageRoom::TipsEnter(const BRELGUI::CEventArgs& a) {
+  const auto* w = widget_args::Args(a);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (w && tips && (w->GetUserData() >> 16) != 0) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    tips->SetTextTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return true;
+}
+bool CStageRoom::TipsLeave(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ClearTip();
+  return true;
+}
+bool CStageRoom::TipsMove(const BRELGUI::CEventArgs& a) {
+  const auto* w = widget_args::Args(a);
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (w && tips) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  }
   return true;
 }
 
