@@ -186,26 +186,31 @@ bool CStageRoom::CoopTipsLeave(const BRELGUI::CEventArgs& a) {
   return true;
 }
 
-bool CStageRoom::TipsEnter(const BRELGUI::CEventArgs& a) {
+namespace {
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+// The pointer of a widget event, in GUI pixels.
+bool PointerOf(const BRELGUI::CEventArgs& a, int& x, int& y) {
   const auto* w = widget_args::Args(a);
-  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
-  if (w && tips && (w->GetUserData() >> 16) != 0) {
-    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-    tips->SetTextTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
-  }
+  if (!w) return false;
+  x = static_cast<int>(w->GetMousePosition().x);
+  y = static_cast<int>(w->GetMousePosition().y);
+  return true;
+}
+}  // namespace
+
+bool CStageRoom::TipsEnter(const BRELGUI::CEventArgs& a) {
+  const int text = static_cast<int>(widget_args::UserData(a) >> 16);
+  int x = 0, y = 0;
+  if (CTipsPanel* tips = Tips(); tips && text && PointerOf(a, x, y)) tips->SetTextTip(text, x, y);
   return true;
 }
 bool CStageRoom::TipsLeave(const BRELGUI::CEventArgs&) {
-  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->ClearTip();
+  if (CTipsPanel* tips = Tips()) tips->ClearTip();
   return true;
 }
 bool CStageRoom::TipsMove(const BRELGUI::CEventArgs& a) {
-  const auto* w = widget_args::Args(a);
-  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
-  if (w && tips) {
-    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
-  }
+  int x = 0, y = 0;
+  if (CTipsPanel* tips = Tips(); tips && PointerOf(a, x, y)) tips->MoveTip(x, y);
   return true;
 }
 
