@@ -268,9 +268,15 @@ void CTipsPanel::OnShow() {
 
 void CTipsPanel::SetTip(int id, int x, int y) {
   m_nTipId = id;
+  m_nTextId = 0;
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;
+}
+
+void CTipsPanel::SetTextTip(int textId, int x, int y) {
+  SetTip(-1, x, y);
+  m_nTextId = textId;
 }
 
 void CTipsPanel::MoveTip(int x, int y) {
@@ -313,7 +319,8 @@ void CTipsPanel::RefreshTip() {
   root.SetVisible(shown);
   if (!shown) return;
   std::u16string text;
-  if (!TipText(m_nTipId, text)) {
+  if (m_nTextId > 0) text = TableText(m_nTextId);
+  if (m_nTextId > 0 ? text.empty() : !TipText(m_nTipId, text)) {
     root.SetVisible(false);
     return;
   }
@@ -359,7 +366,8 @@ void CTipsPanel::RefreshTip() {
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);
-  LogTip(("tip " + std::to_string(m_nTipId)).c_str(), text, "gui_tips_root");
+  LogTip((m_nTextId > 0 ? "tip text " + std::to_string(m_nTextId) : "tip " + std::to_string(m_nTipId)).c_str(), text,
+         "gui_tips_root");
 }
 
 // ---- The item box ----

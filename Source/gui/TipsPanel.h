@@ -45,6 +45,9 @@ class CTipsPanel : public CGlobalPanel {
   void OnShow() override;
 
   void SetTip(int id, int x, int y);
+  // The same delayed box with a string-table text of its own (for a
+  // screen's tips that have no tip id).
+  void SetTextTip(int textId, int x, int y);
   void MoveTip(int x, int y);
   void ClearTip();
   void ShowTips();
@@ -79,6 +82,7 @@ class CTipsPanel : public CGlobalPanel {
   static float ScreenWidth();
   int m_nDelay = -1;
   int m_nTipId = -1;
+  int m_nTextId = 0;  // SetTextTip's text, 0 for a tip id's
   int m_nX = 0;
   int m_nY = 0;
   bool m_bShown = true;  // so the first RefreshTip hides box 1

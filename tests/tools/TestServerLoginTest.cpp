@@ -368,43 +368,68 @@ TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
 
 // A room people sit in is on the first page of its mode (and of all
 // modes) for everyone, its maker too, with its name, count, limit and
-// settings; it stands in for the page's own room of the same number. The
-// page's own room, an item room, is on the pages of all modes and of item
-// rooms only: a mode tab lists that mode's rooms.
+// settings; it stands in for the page's own room of the same number. With
+// the scenario's room mode the page's own room is that room as a join
+// finds it: listed under its own mode only, with nobody in it before the
+// join and again after the leave. A mode tab lists that mode's rooms.
 TEST_F(DirectLoginTest, TheRoomsPeopleSitInAreListedOnTheFirstPage) {
   RecordingClient* c = LogIn("result accept\nroom_mode 1\nroom_size 2\nroom_map 3");
-  c->SendJoinRoom(100, nullptr);
-  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
   struct Case {
     uint8_t mode;
-    const char* room100;  // the name listed as room 100, null for none
-  } cases[] = {{0, "Room 100"}, {1, "Room 100"}, {2, "Page room"}, {3, nullptr}, {6, nullptr}, {15, nullptr}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(static_cast<int>(k.mode));
+    bool room100;  // room 100 on the page
+  } cases[] = {{0, true}, {1, true}, {2, false}, {3, false}, {6, false}, {15, false}};
+  auto check = [&](uint32_t players) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(k.mode) << ", " << players << " in room 100");
+      c->events.clear();
+      c->SendRequestRoomPage(k.mode, 0, 0);
+      ASSERT_TRUE(PollUntil([&] { return Has(c, k.room100 ? "page 1" : "page 0"); })) << server.Log();
+      const auto& rooms = c->GetRoomPageInfo().rooms;
+      for (const auto& [key, room] : rooms) {
+        const uint16_t mode = room.roomDataLength >= 4 ? yb::LoadLE<uint16_t>(room.roomData + 2) : 0;
+        if (k.mode != 0) EXPECT_EQ(mode, k.mode) << "room " << key;
+      }
+      if (!k.room100) {
+        EXPECT_EQ(rooms.count(100), 0u);
+        continue;
+      }
+      ASSERT_EQ(rooms.count(100), 1u);
+      const MOGRoomRecord& r = rooms.at(100);
+      EXPECT_EQ(yb::Utf16ToUtf8(r.name), "Room 100");
+      EXPECT_EQ(r.index, 0u);  // waiting
+      EXPECT_EQ(r.value, 0);  // no password
+      EXPECT_EQ(r.value2, 2);
+      EXPECT_EQ(r.playerCount, players);
+      EXPECT_EQ(r.playerIds.count(c->GetLocalPlayerId()), players);
+      ASSERT_EQ(r.roomDataLength, 4u);
+      EXPECT_EQ(yb::LoadLE<int16_t>(r.roomData), 3);
+      EXPECT_EQ(yb::LoadLE<uint16_t>(r.roomData + 2), 1);
+    }
+  };
+  check(0);
+  c->SendJoinRoom(100, nullptr);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  check(1);
+  c->SendLeaveRoom();
+  ASSERT_TRUE(PollUntil([&] { return server.Log().find(" left room 100") != std::string::npos; }))
+      << server.Log();
+  check(0);
+}
+
+// Without a room mode the page's own room is an item room held by one
+// player who is no client: on the pages of all modes and of item rooms.
+TEST_F(DirectLoginTest, WithoutARoomModeThePagesOwnRoomIsAnItemRoom) {
+  RecordingClient* c = LogIn("result accept");
+  for (uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     c->events.clear();
-    c->SendRequestRoomPage(k.mode, 0, 0);
-    ASSERT_TRUE(PollUntil([&] { return Has(c, k.room100 ? "page 1" : "page 0"); })) << server.Log();
+    c->SendRequestRoomPage(mode, 0, 0);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, mode == 1 ? "page 0" : "page 1"); })) << server.Log();
     const auto& rooms = c->GetRoomPageInfo().rooms;
-    for (const auto& [key, room] : rooms) {
-      const uint16_t mode = room.roomDataLength >= 4 ? yb::LoadLE<uint16_t>(room.roomData + 2) : 0;
-      if (k.mode != 0) EXPECT_EQ(mode, k.mode) << "room " << key;
-    }
-    if (!k.room100) {
-      EXPECT_EQ(rooms.count(100), 0u);
-      continue;
-    }
+    if (mode == 1) continue;
     ASSERT_EQ(rooms.count(100), 1u);
-    const MOGRoomRecord& r = rooms.at(100);
-    EXPECT_EQ(yb::Utf16ToUtf8(r.name), k.room100);
-    if (std::string(k.room100) == "Page room") continue;
-    EXPECT_EQ(r.index, 0u);  // waiting
-    EXPECT_EQ(r.value, 0);  // no password
-    EXPECT_EQ(r.value2, 2);
-    EXPECT_EQ(r.playerCount, 1u);
-    EXPECT_EQ(r.playerIds.count(c->GetLocalPlayerId()), 1u);
-    ASSERT_EQ(r.roomDataLength, 4u);
-    EXPECT_EQ(yb::LoadLE<int16_t>(r.roomData), 3);
-    EXPECT_EQ(yb::LoadLE<uint16_t>(r.roomData + 2), 1);
+    EXPECT_EQ(yb::Utf16ToUtf8(rooms.at(100).name), "Page room");
+    EXPECT_EQ(yb::LoadLE<uint16_t>(rooms.at(100).roomData + 2), 2);
   }
 }
 

@@ -561,26 +561,19 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       const uint8_t page = length > 5 ? body[5] : 0;
       const uint8_t mode = length > 4 ? body[4] : 0;
       // The page's own room, then the rooms people sit in (the asker's
-      // own among them) on the first page; a room of the same number
-      // stands instead of the page's own.
+      // own among them) on the first page.
       const std::vector<std::vector<uint8_t>> listed =
           page == 0 ? ListedRooms(mode) : std::vector<std::vector<uint8_t>>{};
-      const uint16_t ownKey = static_cast<uint16_t>(100 + page);
-      // The page's own room is an item room (mode 2): a page of another
-      // mode than all (0) and item lists only its own mode's rooms.
-      constexpr uint8_t kPageRoomMode = 2;
-      bool ownTaken = mode != 0 && mode != kPageRoomMode;
-      for (const std::vector<uint8_t>& room : listed) ownTaken = ownTaken || yb::LoadLE<uint16_t>(room.data() + 0x44) == ownKey;
+      const std::vector<uint8_t> own = PageOwnRoom(mode, page);
       Body rooms;
       rooms.Zeros(4)
           .Put<uint16_t>(7)
           .Put<uint8_t>(mode)
           .Put<uint8_t>(page)
           .Put<uint8_t>(0)
-          .Put<uint8_t>(static_cast<uint8_t>(listed.size() + (ownTaken ? 0 : 1)))
+          .Put<uint8_t>(static_cast<uint8_t>(listed.size() + (own.empty() ? 0 : 1)))
           .Zeros(2);
-      if (!ownTaken)
-        rooms.Raw(Room(static_cast<uint8_t>(page * 10 + 1), "Page room", ownKey, 1, true, {0x02, 0x00, kPageRoomMode, 0x00}).bytes);
+      rooms.Raw(own);
       for (const std::vector<uint8_t>& room : listed) rooms.Raw(room);
       Send(link, BREL_B2F2C_ROOMPAGE, rooms.bytes);
       // The second page: the first one is asked for while the list still

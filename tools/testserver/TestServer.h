@@ -155,6 +155,13 @@ class CTestServer {
   // The rooms with members a room page of a mode lists (0 all, 15 the
   // co-op modes), as page records; single-play rooms are never listed.
   std::vector<std::vector<uint8_t>> ListedRooms(int mode) const;
+  // The page's own room of a page, numbered 100 + page, when a page of
+  // that mode lists it (none when nobody's room of that number is listed
+  // instead): with the scenario's room mode, the room the server keeps
+  // under that number as a join finds it (its name, size, map and mode,
+  // nobody in it); without one, an item room (mode 2) held by one player
+  // who is no client.
+  std::vector<uint8_t> PageOwnRoom(int mode, uint8_t page) const;
   // The first free seat of a joiner (a co-op room's people stand where no
   // computer player does); -1 when none.
   int FreeSeat(const RoomState& room, int slot) const;

@@ -40,6 +40,38 @@ int CTestServer::RoomModeOf(const RoomState& room) const {
   return room.settings.size() >= 4 ? yb::LoadLE<uint16_t>(room.settings.data() + 2) : 0;
 }
 
+namespace {
+
+// A page record {state, name, password, number, limit, players, ids,
+// settings}: state 0 waiting, 2 playing.
+std::vector<uint8_t> PageRecord(uint8_t state, const std::u16string& name, uint16_t key, uint8_t limit,
+                                const std::vector<uint32_t>& members, const std::vector<uint8_t>& settings) {
+  Body b;
+  b.Put<uint8_t>(state)
+      .Zeros(1)
+      .Text64(name)
+      .Put<uint8_t>(0)
+      .Zeros(1)
+      .Put<uint16_t>(key)
+      .Zeros(2)
+      .Put<uint8_t>(limit)
+      .Put<uint8_t>(static_cast<uint8_t>(members.size()))
+      .Zeros(2)
+      .Put<uint32_t>(static_cast<uint32_t>(settings.size()));
+  for (uint32_t id : members) b.Put<uint32_t>(id);
+  return b.Raw(settings).bytes;
+}
+
+bool SinglePlayMode(int mode) { return mode == 5 || mode == 7 || (mode >= 11 && mode <= 14); }
+
+// Whether a page of a mode (0 all, 15 the co-op modes) lists a room of a mode.
+bool PageListsMode(int page, int room) {
+  if (SinglePlayMode(room)) return false;
+  return page == 0 ? true : page == 15 ? coop::IsCoopMode(room) : room == page;
+}
+
+}  // namespace
+
 std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
   std::vector<std::vector<uint8_t>> out;
   for (const auto& [key, r] : m_rooms) {
@@ -49,30 +81,37 @@ std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
       if (link && peer != m_peers.end()) members.push_back(peer->second.player);
     }
     const int own = RoomModeOf(r);
-    const bool singlePlay = own == 5 || own == 7 || (own >= 11 && own <= 14);
-    const bool listed = mode == 0 ? true : mode == 15 ? coop::IsCoopMode(own) : own == mode;
-    if (members.empty() || singlePlay || !listed) continue;
+    if (members.empty() || !PageListsMode(mode, own)) continue;
     const std::vector<uint8_t> settings =
         r.made ? r.settings
                : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(static_cast<uint16_t>(own)).bytes;
-    // {state, name, password, number, limit, players, ids, settings}: 0
-    // waiting, 2 playing.
-    Body b;
-    b.Put<uint8_t>(r.running || r.loading ? 2 : 0)
-        .Zeros(1)
-        .Text64(r.made ? r.name : yb::Utf8ToUtf16("Room " + std::to_string(key)))
-        .Put<uint8_t>(0)
-        .Zeros(1)
-        .Put<uint16_t>(key)
-        .Zeros(2)
-        .Put<uint8_t>(static_cast<uint8_t>(r.made ? r.limit : m_scenario.roomSize))
-        .Put<uint8_t>(static_cast<uint8_t>(members.size()))
-        .Zeros(2)
-        .Put<uint32_t>(static_cast<uint32_t>(settings.size()));
-    for (uint32_t id : members) b.Put<uint32_t>(id);
-    out.push_back(b.Raw(settings).bytes);
+    out.push_back(PageRecord(r.running || r.loading ? 2 : 0,
+                             r.made ? r.name : yb::Utf8ToUtf16("Room " + std::to_string(key)), key,
+                             static_cast<uint8_t>(r.made ? r.limit : m_scenario.roomSize), members, settings));
   }
   return out;
+}
+
+std::vector<uint8_t> CTestServer::PageOwnRoom(int mode, uint8_t page) const {
+  const uint16_t key = static_cast<uint16_t>(100 + page);
+  // A room people sit in under that number stands instead, on the pages
+  // of its own mode (and on no other: it is one room).
+  auto room = m_rooms.find(key);
+  if (room != m_rooms.end())
+    for (CNetSocketLink* link : room->second.slots)
+      if (link) return {};
+  if (m_scenario.roomMode == 0) {
+    constexpr uint8_t kItem = 2;
+    if (mode != 0 && mode != kItem) return {};
+    return PageRecord(static_cast<uint8_t>(page * 10 + 1), u"Page room", key, 1, {5000u + key * 10u},
+                      {0x02, 0x00, kItem, 0x00});
+  }
+  if (!PageListsMode(mode, m_scenario.roomMode)) return {};
+  return PageRecord(0, yb::Utf8ToUtf16("Room " + std::to_string(key)), key, static_cast<uint8_t>(m_scenario.roomSize), {},
+                    Body()
+                        .Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap))
+                        .Put<uint16_t>(static_cast<uint16_t>(m_scenario.roomMode))
+                        .bytes);
 }
 
 int CTestServer::FreeSeat(const RoomState& room, int slot) const {

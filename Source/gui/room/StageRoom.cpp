@@ -54,6 +54,9 @@ constexpr int kTextComputersFillPeoplesPlaces = 2362;
 constexpr int kTextStartsByItself = 2365;
 constexpr int kTextReadyByItself = 2366;
 constexpr int kTextCountHeldOnExit = 2367;
+// Tooltips: the three role icons (attacker, helper, defender), Move.
+constexpr int kTextRoleTips = 2369;
+constexpr int kTextMoveTip = 2372;
 
 bool LeftButton(const BRELGUI::CEventArgs& args) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&args);
@@ -174,6 +177,9 @@ CStageRoom::CStageRoom() : m_pWorld(&ProgramRoomWorld()) {
   bind("ML_defender", &CStageRoom::ML_attacker);
   bind("CoopTipsEnter", &CStageRoom::CoopTipsEnter);
   bind("CoopTipsLeave", &CStageRoom::CoopTipsLeave);
+  bind("TipsEnter", &CStageRoom::TipsEnter);
+  bind("TipsLeave", &CStageRoom::TipsLeave);
+  bind("TipsMove", &CStageRoom::TipsMove);
 }
 
 CStageRoom::~CStageRoom() {
@@ -240,6 +246,12 @@ void CStageRoom::Init() {
   BRELGUIX::CEditboxWidget("gui_room_gi_master_pw_text").SetMaxTextLen(31);
   BRELGUIX::CEditboxWidget("gui_room_gi_master_name_text").SetMaxTextLen(31);
   BRELGUIX::CWidget("gui_room_event").SetVisible(false);
+  // The tooltips' texts, in the high half of the widgets' user data.
+  const char* const roleIcons[] = {"gui_room_role_label_attacker", "gui_room_role_label_helper",
+                                   "gui_room_role_label_defender"};
+  for (int role = 0; role < 3; ++role)
+    BRELGUIX::CWidget(roleIcons[role]).SetUserData(static_cast<uint32_t>(kTextRoleTips + role) << 16);
+  BRELGUIX::CWidget("gui_room_main_change").SetUserData(static_cast<uint32_t>(kTextMoveTip) << 16);
 }
 
 void CStageRoom::SetState(int state) {
@@ -828,6 +840,9 @@ void CStageRoom::LeaveRoom() {
   m_vPendingAiChanges.clear();
   m_PeerLatency.clear();
   EnableAutoReady(false);
+  // The room's lines (its members' talk, its start count) go with it: the
+  // list's chat does not go on telling of a start that will not come.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->ClearOutput();
   if (g_pGUISystem) {
     g_pGUISystem->m_nFlags &= ~(1u << 25);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 10);
@@ -1575,8 +1590,9 @@ void CStageRoom::RefreshGameInfo(bool comboTexts) {
   // keep what the captain picked. The normal list has no " 2 v 1" nor
   // " 3 v 2": it keeps its text then.
   if (!comboTexts) return;
-  if (const char16_t* limit = LimitText(m_EditRoomInfo.userLimit)) {
-    if (m_EditRoomInfo.userLimit % 2 == 0) BRELGUIX::CWidget(kFamilyCombos[0].name).SetTextW(limit);
+  const int shownLimit = MatchLimitOf(m_EditRoomInfo.userLimit);
+  if (const char16_t* limit = LimitText(shownLimit)) {
+    if (shownLimit % 2 == 0) BRELGUIX::CWidget(kFamilyCombos[0].name).SetTextW(limit);
     BRELGUIX::CWidget(kFamilyCombos[1].name).SetTextW(limit);
   }
   BRELGUIX::CWidget(kFamilyCombos[2].name).SetTextW(CoopText(m_EditRoomInfo.mode));
@@ -1598,7 +1614,7 @@ void CStageRoom::InitPlayerNumCombo() {
     for (int i : {0, 1, 2}) combo.AddItem(std::u16string(kVsTexts[i]));
   }
   if (mode >= 16 && mode <= 18) combo.SetTextW(CoopText(mode));
-  else if (const char16_t* t = LimitText(m_RoomInfo.userLimit)) combo.SetTextW(t);
+  else if (const char16_t* t = LimitText(MatchLimitOf(m_RoomInfo.userLimit))) combo.SetTextW(t);
 }
 
 bool CStageRoom::LSA_change_num(const BRELGUI::CEventArgs&) {
@@ -1608,7 +1624,9 @@ bool CStageRoom::LSA_change_num(const BRELGUI::CEventArgs&) {
     if (coop != m_RoomInfo.mode) m_pWorld->SendSettings(m_RoomInfo.mapId, static_cast<uint16_t>(coop));
     return true;
   }
-  if (limit == m_RoomInfo.userLimit) return true;
+  // The size shown chosen again is no change (a room for one shows the
+  // whole pitch its match fills).
+  if (limit == m_RoomInfo.userLimit || limit == MatchLimitOf(m_RoomInfo.userLimit)) return true;
   m_nPlayerNumRefresh = 30;
   InitPlayerNumCombo();
   if (limit < m_RoomInfo.memberCount) {
@@ -1684,7 +1702,10 @@ bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
   const char* comboName = e.mode == 6 ? "gui_room_gi_map_player_friend"
                           : IsCoopMode(e.mode) ? "gui_room_gi_map_player_coop"
                                                : "gui_room_gi_map_player";
-  if (const int limit = UserLimitOfText(BRELGUIX::CWidget(comboName).GetTextW())) e.userLimit = limit;
+  // A room for one keeps its limit while the list shows the size it plays.
+  if (const int limit = UserLimitOfText(BRELGUIX::CWidget(comboName).GetTextW());
+      limit && limit != MatchLimitOf(e.userLimit))
+    e.userLimit = limit;
   // Both steps take the co-op modes as 16 to 20: a mode 15 room is no
   // co-op room and keeps its mode and limit.
   if (e.mode != m_RoomInfo.mode || e.mapId != m_RoomInfo.mapId) {

@@ -242,6 +242,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // a limit.
   static int UserLimitOfText(const std::u16string& text);
   static int CoopModeOfLimit(int limit);
+  // The players a room of a user limit plays with outside co-op: a room
+  // for one plays on every place (its computer players fill the others).
+  static int MatchLimitOf(int limit) { return limit == 1 ? kPositions : limit; }
 
  private:
   bool IsEventChannel() const;
@@ -311,6 +314,11 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool ML_attacker(const BRELGUI::CEventArgs& a);
   bool CoopTipsEnter(const BRELGUI::CEventArgs& a);
   bool CoopTipsLeave(const BRELGUI::CEventArgs& a);
+  // The tooltip of a widget whose user data's high half names its text
+  // (the role icons, Move): shown under the pointer, following it.
+  bool TipsEnter(const BRELGUI::CEventArgs& a);
+  bool TipsLeave(const BRELGUI::CEventArgs& a);
+  bool TipsMove(const BRELGUI::CEventArgs& a);
   bool IMEOn(const BRELGUI::CEventArgs& a);
   bool IMEOff(const BRELGUI::CEventArgs& a);
   bool MBU_invite(const BRELGUI::CEventArgs& a);

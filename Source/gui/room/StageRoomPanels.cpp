@@ -12,6 +12,8 @@
 #include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/room/StageRoom.h"
 #include "gui/WidgetArgs.h"
@@ -181,6 +183,34 @@ bool CStageRoom::CoopTipsEnter(const BRELGUI::CEventArgs& a) {
 }
 bool CStageRoom::CoopTipsLeave(const BRELGUI::CEventArgs& a) {
   if (m_RoomInfo.mode != 1) ShowCoopCreateMarker(static_cast<int>(widget_args::UserData(a)), false);
+  return true;
+}
+
+namespace {
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+// The pointer of a widget event, in GUI pixels.
+bool PointerOf(const BRELGUI::CEventArgs& a, int& x, int& y) {
+  const auto* w = widget_args::Args(a);
+  if (!w) return false;
+  x = static_cast<int>(w->GetMousePosition().x);
+  y = static_cast<int>(w->GetMousePosition().y);
+  return true;
+}
+}  // namespace
+
+bool CStageRoom::TipsEnter(const BRELGUI::CEventArgs& a) {
+  const int text = static_cast<int>(widget_args::UserData(a) >> 16);
+  int x = 0, y = 0;
+  if (CTipsPanel* tips = Tips(); tips && text && PointerOf(a, x, y)) tips->SetTextTip(text, x, y);
+  return true;
+}
+bool CStageRoom::TipsLeave(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = Tips()) tips->ClearTip();
+  return true;
+}
+bool CStageRoom::TipsMove(const BRELGUI::CEventArgs& a) {
+  int x = 0, y = 0;
+  if (CTipsPanel* tips = Tips(); tips && PointerOf(a, x, y)) tips->MoveTip(x, y);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelAnimationController.h"
 #include "Engine/scene/BrelNode.h"
@@ -97,6 +98,19 @@ bool RowChecks(int mode, bool& itemShown, bool& itemSelected, bool& keeperSelect
       return false;
   }
 }
+// A room's name as its card has room for: whole when it fits the name's
+// text area, else as much of it as fits followed by "...". (A count of
+// characters would cut a short Latin name that fits whole.)
+std::u16string CardName(const std::string& widget, const std::u16string& name) {
+  const BRELGUI::CWindow* w = BRELGUI::CGuiSystem::Get().GetWindow(widget);
+  const BRELGUI::CFont* font = w ? w->GetFont() : nullptr;
+  if (!font) return name;
+  const float room = w->GetTextArea().w;
+  if (font->GetTextExtent(name) <= room) return name;
+  std::u16string cut = name;
+  while (!cut.empty() && font->GetTextExtent(cut + u"...") > room) cut.pop_back();
+  return cut + u"...";
+}
 }  // namespace
 
 SMapNameLines SplitMapName(const std::u16string& name) {
@@ -122,17 +136,20 @@ int PlayerCodeOfText(const std::u16string& text) {
   return 6;
 }
 
+namespace {
+
 // The create panel's three player-count boxes, one per mode family: the
 // team sizes a room of that family may be made with.
+struct SCreateBox {
+  const char* name;
+  std::vector<const char16_t*> items;
+};
+const SCreateBox kCreateBoxes[] = {{"gui_roomlist_create_player", {u" 1 v 1", u" 2 v 2", u" 3 v 3"}},
+                                   {"gui_roomlist_create_player_friend", {u" 1 v 1", u" 2 v 1", u" 2 v 2", u" 3 v 2", u" 3 v 3"}},
+                                   {"gui_roomlist_create_player_coop", {u" 1 v 1", u" 2 v 1", u" 2 v 2"}}};
+
 void SetupCreatePlayerBoxes() {
-  struct SBox {
-    const char* name;
-    std::initializer_list<const char16_t*> items;
-  };
-  const SBox boxes[] = {{"gui_roomlist_create_player", {u" 1 v 1", u" 2 v 2", u" 3 v 3"}},
-                        {"gui_roomlist_create_player_friend", {u" 1 v 1", u" 2 v 1", u" 2 v 2", u" 3 v 2", u" 3 v 3"}},
-                        {"gui_roomlist_create_player_coop", {u" 1 v 1", u" 2 v 1", u" 2 v 2"}}};
-  for (const SBox& b : boxes) {
+  for (const SCreateBox& b : kCreateBoxes) {
     BRELGUIX::CComboboxWidget box(b.name);
     box.SetProperty("EditboxBorderWidthX", "12");
     box.SetProperty("DropListBorderWidthX", "11");
@@ -146,6 +163,11 @@ void SetupCreatePlayerBoxes() {
   }
   BRELGUIX::CListboxWidget("gui_roomlist_create_player__auto_droplist__").SetCurTextFormat(BRELGUIX::TF_CENTRED);
 }
+
+// The create panel's player-count box of a mode's family.
+const SCreateBox& CreatePlayerBox(int mode) { return kCreateBoxes[mode == 6 ? 1 : mode == 15 ? 2 : 0]; }
+
+}  // namespace
 
 int CoopModeOfText(const std::u16string& text) {
   if (text == u" 2 v 2") return 17;
@@ -313,6 +335,9 @@ void CStageRoomlist::SetState(int state) {
       }
       SetWidgetChildrenVisible("gui_roomlist", false);
       eventPicture();
+      // The pages kept are those from before the room: the room left still
+      // counts its leaver there. The list shows none until the fresh page.
+      ClearRoomMaps();
       m_nPageCountdown = 0;
       m_isJoiningRoom = false;
       break;
@@ -596,7 +621,7 @@ void CStageRoomlist::RefreshRoomList() {
                               : mode == 3 ? "set:roomlist_02 image:room_orange"
                               : mode == 6 ? "set:roomlist_02 image:room_blue"
                                           : "set:roomlist_02 image:room_normal");
-    BRELGUIX::CWidget(base + "_name").SetTextW(r.name.size() <= 4 ? r.name : r.name.substr(0, 4) + u"...");
+    BRELGUIX::CWidget(base + "_name").SetTextW(CardName(base + "_name", r.name));
     char text[32];
     snprintf(text, sizeof text, "%03d", r.serial);
     BRELGUIX::CWidget(base + "_serial").SetTextW(Ascii(text));
@@ -978,11 +1003,16 @@ void CStageRoomlist::StepCreateMode(int direction) {
   for (int l : m_anLabels)
     if (l != kNoLabel) ++n;
   if (n == 0) return;
+  // The team size chosen stays when the next mode's box offers it.
+  const std::u16string chosen = BRELGUIX::CWidget(CreatePlayerBox(CreateMode()).name).GetTextW();
   for (int step = 0; step < 2; ++step) {
     m_nCreateModeIndex = (m_nCreateModeIndex + direction + n) % n;
     if (CreateMode() != 0) break;
   }
   RefreshCreateMode();
+  const SCreateBox& box = CreatePlayerBox(CreateMode());
+  for (const char16_t* item : box.items)
+    if (chosen == item) BRELGUIX::CWidget(box.name).SetTextW(chosen);
 }
 
 bool CStageRoomlist::MC_create_mode_left(const BRELGUI::CEventArgs& a) {
@@ -1117,10 +1147,7 @@ void CStageRoomlist::CreateRoom() {
   }
   const std::u16string name = BRELGUIX::CWidget("gui_roomlist_create_name_text").GetTextW();
   int mode = CreateMode();
-  const char* box = mode == 6 ? "gui_roomlist_create_player_friend"
-                    : mode == 15 ? "gui_roomlist_create_player_coop"
-                                 : "gui_roomlist_create_player";
-  const std::u16string count = BRELGUIX::CWidget(box).GetTextW();
+  const std::u16string count = BRELGUIX::CWidget(CreatePlayerBox(mode).name).GetTextW();
   int code = PlayerCodeOfText(count);
   if (mode == 15) {
     mode = CoopModeOfText(count);

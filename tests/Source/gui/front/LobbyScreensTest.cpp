@@ -26,6 +26,7 @@
 #include "system/GameClientScreens.h"
 #include "data/GameDataManager.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 
 namespace {
 
@@ -524,7 +525,7 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
   rooms[0] = Room(10, u"Sevenxx", 1, 2, 2, 3, 17);
   rooms[1] = Room(20, u"Play", 2, 2, 2, 3, 17);
   GivePage(0, 0, 3, std::move(rooms));
-  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_name"), "Seve...");
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_name"), "Sevenxx");  // it fits whole
   EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_serial"), "010");
   EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_number"), "4/4");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_room1_number"));
@@ -547,6 +548,46 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_label1"));
   roomlist->Update();
   EXPECT_EQ(Sent(), "Page 2 0 0");
+}
+
+// A card's name reads whole where its text area has room for it; a longer
+// one is cut to as much of its start as fits, followed by "...".
+TEST_F(LobbyScreensTest, TheCardsNameReadsWholeAsFarAsItFits) {
+  OpenList();
+  const std::u16string longName = u"The longest room name of all the rooms";
+  GivePage(0, 0, 1, {Room(10, u"Page room", 0, 1, 0, 3, 1), Room(20, longName.c_str(), 0, 6, 1, 3, 1)});
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_name"), "Page room");
+  const BRELGUI::CWindow* name = GuiQuery::FindWidget("gui_roomlist_list_room1_name");
+  ASSERT_NE(name, nullptr);
+  const std::u16string shown = name->GetText();
+  ASSERT_GT(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+  const std::u16string kept = shown.substr(0, shown.size() - 3);
+  EXPECT_EQ(longName.rfind(kept, 0), 0u) << yb::Utf16ToUtf8(shown);
+  EXPECT_GT(kept.size(), 4u);  // more than a count of four characters gives
+  const float room = name->GetTextArea().w;
+  EXPECT_LE(name->GetTextExtent(), room);
+  // One character more would not have fitted.
+  EXPECT_GT(name->GetFont()->GetTextExtent(longName.substr(0, kept.size() + 1) + u"..."), room);
+}
+
+// Back from a room the list shows nothing of the pages from before it (the
+// room left would still count its leaver): the rows wait for the fresh
+// page, asked for at once, and show the count it gives.
+TEST_F(LobbyScreensTest, BackFromARoomTheListWaitsForAFreshPage) {
+  OpenList();
+  GivePage(0, 0, 1, {Room(100, u"Room 100", 0, 1, 1, 3, 1)});
+  ASSERT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_number"), "1/1");
+  client.sent.clear();
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 10);
+  roomlist->Update();
+  EXPECT_EQ(Sent(), "Page 0 0 0");
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_room0_number"));
+  EXPECT_EQ(roomlist->m_anRowRooms[0], 0);
+  GivePage(0, 0, 1, {Room(100, u"Room 100", 0, 1, 0, 3, 1)});
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_room0_number"));
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_number"), "0/1");
 }
 
 // A row's two rule boxes (items, goalkeepers) carry their names while
@@ -781,6 +822,45 @@ TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
     EXPECT_EQ(sent.rfind(std::string("Create 'Mine' none ") + k.code + " ", 0), 0u) << sent;
     EXPECT_EQ(sent.substr(sent.size() - 2), k.mode) << sent;
   }
+}
+
+// The mode arrows keep the team size chosen when the next mode's box offers
+// it; a size it lacks (" 3 v 2" of the friendly box) gives its " 2 v 2".
+TEST_F(LobbyScreensTest, TheCreatePanelKeepsTheChosenTeamSizeAcrossModes) {
+  OpenList();
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepUntilCameraArrives();
+  ASSERT_EQ(roomlist->GetState(), 21);
+  BRELGUIX::CComboboxWidget("gui_roomlist_create_player").SetSelectedIndex(2);  // item, " 3 v 3"
+  struct Step {
+    const char* arrow;
+    int mode;
+    const char* box;
+    const char* shown;
+  } steps[] = {{"gui_roomlist_create_mode_right", 1, "gui_roomlist_create_player", " 3 v 3"},
+               {"gui_roomlist_create_mode_right", 3, "gui_roomlist_create_player", " 3 v 3"},
+               {"gui_roomlist_create_mode_right", 6, "gui_roomlist_create_player_friend", " 3 v 3"},
+               {nullptr, 6, "gui_roomlist_create_player_friend", " 3 v 2"},
+               {"gui_roomlist_create_mode_right", 2, "gui_roomlist_create_player", " 2 v 2"},
+               {"gui_roomlist_create_mode_left", 6, "gui_roomlist_create_player_friend", " 2 v 2"}};
+  for (const Step& k : steps) {
+    SCOPED_TRACE(k.mode);
+    if (k.arrow) {
+      ASSERT_TRUE(GuiQuery::Click(k.arrow));
+    } else {
+      BRELGUIX::CComboboxWidget(k.box).SetSelectedIndex(3);
+    }
+    EXPECT_EQ(roomlist->m_anLabels[static_cast<size_t>(roomlist->m_nCreateModeIndex)], k.mode);
+    EXPECT_TRUE(GuiQuery::IsVisible(k.box));
+    EXPECT_EQ(GuiQuery::GetText(k.box), k.shown);
+  }
+  // What the box shows is what the room is made for.
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_mode_right"));  // item, normal
+  BRELGUIX::CComboboxWidget("gui_roomlist_create_player").SetSelectedIndex(2);
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_mode_right"));  // extreme
+  BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
+  EXPECT_EQ(Sent(), "Create 'Mine' none 6 3 3");
 }
 
 TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {

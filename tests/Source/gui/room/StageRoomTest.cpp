@@ -12,6 +12,7 @@
 #include "RecordingRoomWorld.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GuiCharacter.h"
+#include "gui/TipsPanel.h"
 #include "gui/room/PlayerNamePlate.h"
 #include "gui/room/StageRoom.h"
 #include "gui/room/StageRoomlist.h"
@@ -840,6 +841,21 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   EXPECT_TRUE(room->GetRoomInfo().valid);
 }
 
+// The room's lines go with the room: the list's chat, back from it, does
+// not go on announcing the start the leaver will not see.
+TEST_F(RoomTest, LeavingTakesTheRoomsLinesFromTheChat) {
+  CChatPanel* chat = global->GetChatPanel();
+  ASSERT_NE(chat, nullptr);
+  EnterAsCaptain(2);
+  chat->AddSystemLine(u"Game starts in 5 seconds.");
+  ASSERT_GT(chat->GetOutputLineCount(), 0u);
+  EXPECT_TRUE(GuiQuery::Click("gui_room_main_exit"));
+  room->OnMSG_Room_KickOut(7);
+  EXPECT_TRUE(gui->IsStageVisible(3));
+  EXPECT_EQ(chat->GetOutputLineCount(), 0u);
+  EXPECT_EQ(GuiQuery::GetText("gui_chat_output"), "");
+}
+
 TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
   EnterAsCaptain(2);
   // The item pop-up, the mailbox and the player list over the room; the
@@ -947,6 +963,60 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_gi"));
   for (const char* picker : {"gui_room_role_ground", "gui_room_role_button_defender"})
     EXPECT_TRUE(GuiQuery::IsVisible(picker)) << picker;
+}
+
+// A room for one plays on the whole pitch, its computer players on the
+// other places: its team-size boxes say " 3 v 3", and that size chosen
+// again (or applied from the settings) keeps the room for one; another
+// size is a new limit as in any room.
+TEST_F(RoomTest, ARoomForOneShowsTheTeamSizeItPlays) {
+  EnterAsCaptain(1);
+  w.Take();
+  EXPECT_EQ(GuiQuery::GetText("gui_room_player_num_combox"), " 3 v 3");
+  const BRELGUI::CEventFunctor* change = room->FindHandler("LSA_change_num");
+  ASSERT_NE(change, nullptr);
+  BRELGUIX::CWidgetEventArgs args(GuiQuery::FindWidget("gui_room_player_num_combox"));
+  (*change)(args);
+  EXPECT_TRUE(w.Take().empty());
+  GuiQuery::Click("gui_room_main_info");
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_map_player"), " 3 v 3");
+  GuiQuery::Click("gui_room_gi_change");
+  for (const std::string& sent : w.Take()) EXPECT_EQ(sent.rfind("limit", 0), std::string::npos) << sent;
+  BRELGUIX::CWidget("gui_room_player_num_combox").SetTextW(u" 2 v 2");
+  (*change)(args);
+  EXPECT_EQ(w.Take().back(), "limit 4");
+}
+
+// The role icons and Move say what they are in a tooltip under the
+// pointer, the string table's texts of the room.
+TEST_F(RoomTest, TheRoleIconsAndMoveHaveTooltips) {
+  UseShippedTexts();
+  EnterAsCaptain(2);
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const struct {
+    const char* widget;
+    const char16_t* tip;
+  } cases[] = {{"gui_room_role_label_attacker", u"Attacker: goes for goal. Choose it with the button below while not ready."},
+               {"gui_room_role_label_helper", u"Helper: passes and sets up the goals. Choose it with the button below while not ready."},
+               {"gui_room_role_label_defender", u"Defender: wins the ball back. Choose it with the button below while not ready."},
+               {"gui_room_main_change", u"Move: go over to the other team's side."}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.widget);
+    ASSERT_TRUE(GuiQuery::IsVisible(k.widget));
+    EXPECT_EQ(GuiQuery::HitAtCentre(k.widget), k.widget);
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(k.widget, x, y));
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+    for (int i = 0; i < CTipsPanel::kShowDelay; ++i) global->Update();
+    ASSERT_TRUE(tips->IsTipShown());
+    EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), k.tip);
+    // Off the widget the tip goes.
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(1.0f, 1.0f);
+    global->Update();
+    EXPECT_FALSE(tips->IsTipShown());
+  }
 }
 
 // The settings panel shows the one player-count list of the room's mode
