@@ -135,27 +135,27 @@ TEST_F(BallPitch, BouncesOnTheFloorAndRollsToAStop) {
 }
 
 TEST_F(BallPitch, PostAndNetAreSolid) {
-  CPlayer* shooter = AddPlayer(1, 0, 0, 10);
-  // Straight at the right-hand post of the z = 20 goal: it comes back.
-  Launch(BrelVec3(2.06f, 0, 12), 120.0f, 0.0f, 4, BrelVec3(2.06f, 0, 30));
+  CPlayer* shooter = AddPlayer(1, 0, 10, 0);
+  // Straight at the right-hand post of the x = 20 goal: it comes back.
+  Launch(BrelVec3(12, 0, -2.06f), 120.0f, 0.0f, 4, BrelVec3(30, 0, -2.06f));
   ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
   Frames(120);
-  EXPECT_LT(ball->Velocity().z, 0.0f);
-  EXPECT_LT(ball->SimPosition().z, 20.0f);
+  EXPECT_LT(ball->Velocity().x, 0.0f);
+  EXPECT_LT(ball->SimPosition().x, 20.0f);
   EXPECT_EQ(flow.goals, 0);
-  // Into the mouth: a goal, and the back of the net (z = 21.5) holds the
+  // Into the mouth: a goal, and the back of the net (x = 21.5) holds the
   // ball and takes most of its speed.
   world.Flow().goalInProgress = 0;
-  Launch(BrelVec3(0, 0, 12), 120.0f, 0.0f, 4, BrelVec3(0, 0, 30));
+  Launch(BrelVec3(12, 0, 0), 120.0f, 0.0f, 4, BrelVec3(30, 0, 0));
   ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
   float deepest = 0.0f, before = 0.0f, after = 0.0f;
   for (int i = 0; i < 240; ++i) {
-    const float vz = ball->Velocity().z;
+    const float vx = ball->Velocity().x;
     Frames(1);
-    deepest = std::max(deepest, ball->SimPosition().z);
-    if (vz > 0.0f && ball->Velocity().z <= 0.0f && before == 0.0f) {
-      before = vz;
-      after = -ball->Velocity().z;
+    deepest = std::max(deepest, ball->SimPosition().x);
+    if (vx > 0.0f && ball->Velocity().x <= 0.0f && before == 0.0f) {
+      before = vx;
+      after = -ball->Velocity().x;
     }
   }
   EXPECT_EQ(flow.goals, 1);
@@ -163,13 +163,13 @@ TEST_F(BallPitch, PostAndNetAreSolid) {
   // one step (0.4) past the net before it is put back.
   EXPECT_LT(deepest, 21.9f);
   EXPECT_GT(deepest, 21.2f);
-  EXPECT_LT(ball->SimPosition().z, 21.5f);
+  EXPECT_LT(ball->SimPosition().x, 21.5f);
   EXPECT_LT(after, before * 0.15f);
 }
 
 TEST_F(BallPitch, GoalCheckAtTheLine) {
-  CPlayer* blue = AddPlayer(1, 0, 0, 10);
-  CPlayer* red = AddPlayer(2, 1, 0, -10);
+  CPlayer* blue = AddPlayer(1, 0, 10, 0);
+  CPlayer* red = AddPlayer(2, 1, -10, 0);
   struct Row {
     const char* what;
     float x, z, toX, toZ;
@@ -180,10 +180,10 @@ TEST_F(BallPitch, GoalCheckAtTheLine) {
     uint8_t scorerFlag;
   };
   const Row rows[] = {
-      {"shot in by team 0 at z = 20", 0.0f, 16.0f, 0.0f, 30.0f, 1, 1, 1, 1, 1},
-      {"own goal of team 0 at z = -20", 0.5f, -16.0f, 0.5f, -30.0f, 1, 1, 1, 0, 0},
-      {"nobody touched it", 0.0f, 16.0f, 0.0f, 30.0f, -1, 0, 0, -1, 0},
-      {"wide of the post: a near miss", 3.5f, 16.0f, 3.5f, 30.0f, 2, 0, 0, -1, 0},
+      {"shot in by team 0 at x = 20", 16.0f, 0.0f, 30.0f, 0.0f, 1, 1, 1, 1, 1},
+      {"own goal of team 0 at x = -20", -16.0f, -0.5f, -30.0f, -0.5f, 1, 1, 1, 0, 0},
+      {"nobody touched it", 16.0f, 0.0f, 30.0f, 0.0f, -1, 0, 0, -1, 0},
+      {"wide of the post: a near miss", 16.0f, -3.5f, 30.0f, -3.5f, 2, 0, 0, -1, 0},
   };
   for (const Row& r : rows) {
     world.Flow().goalInProgress = 0;
@@ -209,7 +209,7 @@ TEST_F(BallPitch, GoalCheckAtTheLine) {
   // A ball leaving the goal through the mouth is moving away from the gate.
   world.Flow().goalInProgress = 0;
   flow.goals = 0;
-  Launch(BrelVec3(0, 0, 21), 60.0f, 0.0f, 4, BrelVec3(0, 0, 0));
+  Launch(BrelVec3(21, 0, 0), 60.0f, 0.0f, 4, BrelVec3(0, 0, 0));
   ball->SetLastToucher(1);
   int32_t told = -2;
   ball->SetGoalNotify([&told](int32_t v) { told = std::max(told, v); });
@@ -220,7 +220,7 @@ TEST_F(BallPitch, GoalCheckAtTheLine) {
   // The second half swaps the defenders of the gates.
   world.Flow().goalInProgress = 0;
   world.Flow().phase = kPhaseSecondHalf;
-  Launch(BrelVec3(0, 0, 16), 100.0f, 0.0f, 4, BrelVec3(0, 0, 30));
+  Launch(BrelVec3(16, 0, 0), 100.0f, 0.0f, 4, BrelVec3(30, 0, 0));
   ball->SetLastToucher(2);
   Frames(90);
   EXPECT_EQ(flow.goals, 1);
@@ -233,7 +233,7 @@ TEST_F(BallPitch, GoalCheckAtTheLine) {
 }
 
 // Mission trigger names: "hit_<n>" with 0 <= n < 18 is a target, reported
-// as n + 18 when hit on the x < 0 side.
+// as n + 18 when hit on the x < 0 side (the goal at x = -20).
 TEST(BallMissionTargetTest, TriggerNames) {
   struct Row {
     const char* name;
@@ -254,7 +254,8 @@ TEST(BallMissionTargetTest, TriggerNames) {
 }
 
 // In a mission the ball checks the mission's target layer (none without
-// one) and reports the target it went into once the mode counts the goal.
+// one) and reports the target it went into once the mode counts the goal:
+// the same target in the goal at x = -20 is told apart as n + 18.
 TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
   struct CMission : IMissionTargets {
     int32_t layer = 8;
@@ -265,8 +266,8 @@ TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
   } mission;
   std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  text += "object hit_5 8\nquad -2 0 20.2  0 0 20.2  0 2.4 20.2  -2 2.4 20.2\n"
-          "quad 0 0 20.2  2 0 20.2  2 2.4 20.2  0 2.4 20.2\n";
+  text += "object hit_5 8\nquad 20.2 0 2  20.2 0 -2  20.2 2.4 -2  20.2 2.4 2\n"
+          "quad -20.2 0 2  -20.2 0 -2  -20.2 2.4 -2  -20.2 2.4 2\n";
   auto targets = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
   BrelString error;
   ASSERT_TRUE(targets->Parse(text, BrelString("targets.col"), error)) << error.c_str();
@@ -274,23 +275,23 @@ TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
   ctx.collision = targets;
   ctx.modeKind = 3;
   ctx.mission = &mission;
-  AddPlayer(1, 0, 0, 10);
+  AddPlayer(1, 0, 10, 0);
   struct Row {
-    float x;
+    float end;  // the goal line shot at
     int32_t layer;
     const char* reported;  // null: no goal
   };
-  const Row rows[] = {{1.0f, 8, "hit_5"}, {-1.0f, 8, "hit_23"}, {1.0f, -1, nullptr}};
+  const Row rows[] = {{20.0f, 8, "hit_5"}, {-20.0f, 8, "hit_23"}, {20.0f, -1, nullptr}};
   for (const Row& r : rows) {
     mission.layer = r.layer;
     mission.hits.clear();
     world.Flow().goalInProgress = 0;
     flow.goals = 0;
-    Launch(BrelVec3(r.x, 0, 16.0f), 100.0f, 0.0f, 4, BrelVec3(r.x, 0, 30.0f));
+    Launch(BrelVec3(r.end * 0.8f, 0, -1.0f), 100.0f, 0.0f, 4, BrelVec3(r.end * 1.5f, 0, -1.0f));
     ball->SetLastToucher(1);
     Frames(90);
-    EXPECT_EQ(flow.goals, r.reported != nullptr ? 1 : 0) << r.x << " " << r.layer;
-    ASSERT_EQ(mission.hits.size(), r.reported != nullptr ? 1u : 0u) << r.x << " " << r.layer;
+    EXPECT_EQ(flow.goals, r.reported != nullptr ? 1 : 0) << r.end << " " << r.layer;
+    ASSERT_EQ(mission.hits.size(), r.reported != nullptr ? 1u : 0u) << r.end << " " << r.layer;
     if (r.reported != nullptr) { EXPECT_EQ(mission.hits[0], r.reported); }
   }
   ctx.mission = nullptr;
@@ -330,8 +331,8 @@ TEST_F(BallPitch, TouchGivesTheBallAndDribbles) {
 }
 
 TEST_F(BallPitch, SnapshotRestoresEveryByte) {
-  CPlayer* a = AddPlayer(1, 0, 0, 10);
-  Launch(BrelVec3(1, 0, 10), 110.0f, 0.3f, 2, BrelVec3(2, 0, 30));
+  CPlayer* a = AddPlayer(1, 0, 10, 0);
+  Launch(BrelVec3(10, 0, -1), 110.0f, 0.3f, 2, BrelVec3(30, 0, -2));
   ball->SetLastToucher(static_cast<int32_t>(a->Id()));
   Frames(20);
   CStateWriter saved;
@@ -370,18 +371,18 @@ TEST_F(BallPitch, ABallOnTheEdgeOfTwoFloorTrianglesTakesOneContact) {
     }
     return heights;
   };
-  const std::vector<float> off = drop(3.0f, -7.0f);
+  const std::vector<float> off = drop(-7.0f, -3.0f);
   EXPECT_EQ(drop(0.0f, 0.0f), off);
-  EXPECT_EQ(drop(6.5f, 11.0f), off);
+  EXPECT_EQ(drop(11.0f, -6.5f), off);
 }
 
 TEST_F(BallPitch, ABallDroppedOnTheFloorStaysWhereItLiesOnTheSeams) {
-  // The pitch's quad is cut along its diagonal from (-13, -22) to (13, 22),
+  // The pitch's quad is cut along its diagonal from (-22, 13) to (22, -13),
   // through the kick-off spot. Beside it the neighbouring triangle's edge
   // reaches into a ball that lands from a drop: it must not push the ball
   // sideways (it used to roll some 0.16 away and settle there).
-  const float len = std::sqrt(26.0f * 26.0f + 44.0f * 44.0f);
-  const float ax = 26.0f / len, az = 44.0f / len;  // along the diagonal
+  const float len = std::sqrt(44.0f * 44.0f + 26.0f * 26.0f);
+  const float ax = 44.0f / len, az = -26.0f / len;  // along the diagonal
   const float px = az, pz = -ax;                   // across it
   struct Row {
     const char* name;

@@ -17,18 +17,18 @@ int Count(const std::vector<std::string>& v, const std::string& s) {
 }
 
 TEST_F(BallPitch, PostImpactSoundsOnceThroughRollbacks) {
-  CPlayer* shooter = AddPlayer(1, 0, 0, 10);
-  // Straight at the right-hand post of the z = 20 goal, rolled back often.
+  CPlayer* shooter = AddPlayer(1, 0, 10, 0);
+  // Straight at the right-hand post of the x = 20 goal, rolled back often.
   // The strike reports the side net's surface (the net meets the post
   // there); the grass follows as it drops back.
-  Launch(BrelVec3(2.06f, 0, 12), 120.0f, 0.0f, 4, BrelVec3(2.06f, 0, 30));
+  Launch(BrelVec3(12, 0, -2.06f), 120.0f, 0.0f, 4, BrelVec3(30, 0, -2.06f));
   ball->SetLastToucher(static_cast<int32_t>(shooter->Id()));
   CStateWriter start;
   world.Save(start);
   std::vector<std::string> effects;
   const std::vector<std::string> rolled = PresentedSteps(120, 2, &effects);
   const uint64_t rolledHash = world.Hash();
-  EXPECT_LT(ball->Velocity().z, 0.0f);  // it came back off the post
+  EXPECT_LT(ball->Velocity().x, 0.0f);  // it came back off the post
   ASSERT_FALSE(rolled.empty());
   EXPECT_EQ(rolled.front(), "BAL_Net.wav");
   EXPECT_EQ(Count(rolled, "BAL_Net.wav"), 1);
@@ -52,8 +52,8 @@ TEST_F(BallPitch, ImpactsByMaterialAndSpeed) {
   };
   const Row rows[] = {
       {"a drop onto the grass", BrelVec3(0, 2, 0), 0.0f, 0.0f, BrelVec3(0, 0, 1), "BAL_Grass.wav", "eff_ball_grass"},
-      {"a shot into the net", BrelVec3(0, 0, 12), 120.0f, 0.0f, BrelVec3(0, 0, 30), "BAL_Net.wav", "eff_ball_net"},
-      {"a shot at the side wall", BrelVec3(8, 0, 0), 120.0f, 0.0f, BrelVec3(20, 0, 0), "BAL_Wall.wav", "eff_ball_wall"},
+      {"a shot into the net", BrelVec3(12, 0, 0), 120.0f, 0.0f, BrelVec3(30, 0, 0), "BAL_Net.wav", "eff_ball_net"},
+      {"a shot at the side wall", BrelVec3(0, 0, -8), 120.0f, 0.0f, BrelVec3(0, 0, -20), "BAL_Wall.wav", "eff_ball_wall"},
   };
   for (const Row& r : rows) {
     world.Flow().goalInProgress = 0;

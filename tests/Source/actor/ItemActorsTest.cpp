@@ -226,10 +226,10 @@ TEST_F(ItemActors, AMissionsBoxesMeetTheLayersOfItsBall) {
   ctx.mission = &mission;
   for (const int32_t kind : {1, 3}) {
     ctx.modeKind = kind;
-    // In the goal mouth at z = 20, just in front of the trigger at 20.2.
-    CItemBox* box = Box(6000, BrelVec3(0.0f, 1.2f, 20.1f), true);
+    // In the goal mouth at x = 20, just in front of the trigger at 20.2.
+    CItemBox* box = Box(6000, BrelVec3(20.1f, 1.2f, 0.0f), true);
     EXPECT_EQ(box->CollideWithMap(), kind == 1) << kind;
-    EXPECT_EQ(box->GetMatrix().GetTranslation().z != 20.1f, kind == 1) << kind;  // pushed off the plane
+    EXPECT_EQ(box->GetMatrix().GetTranslation().x != 20.1f, kind == 1) << kind;  // pushed off the plane
   }
   ctx.mission = nullptr;
 }

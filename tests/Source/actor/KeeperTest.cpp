@@ -41,7 +41,7 @@ class KeeperPitch : public BallPitch {
       g.CreateResourceGroup("GoalKeeper");
       g.AddResourceLocation(YB_RESOURCE_DIR "/goalkeeper/default", "FileSystem", "GoalKeeper", true);
     }
-    SKeeperSetup s = SKeeperSetup::DefaultMap(1);  // guards the z = 20 goal
+    SKeeperSetup s = SKeeperSetup::DefaultMap(1);  // guards the x = 20 goal
     s.configFile = YB_RESOURCE_DIR "/goalkeeper/xml/default_gk";
     auto k = std::make_unique<CGoalKeeper>(ctx, s);
     keeper = k.get();
@@ -55,9 +55,9 @@ class KeeperPitch : public BallPitch {
     keeper->Reset();
     const BrelVec3 k = keeper->HomePosition();
     ball->Reset(nullptr);
-    ball->PlaceAt(BrelVec3(k.x + 0.3f, 0.2f, k.z - 6.0f));
+    ball->PlaceAt(BrelVec3(k.x - 6.0f, 0.2f, k.z - 0.3f));
     ball->SetSuperDrift(60.0f, 0.0f, 0, nullptr);
-    ball->KickTowards(BrelVec3(k.x + 0.3f, 0.0f, k.z));
+    ball->KickTowards(BrelVec3(k.x, 0.0f, k.z - 0.3f));
     ball->SetLastToucher(static_cast<int32_t>(shooter.Id()));
   }
   CGoalKeeper* keeper = nullptr;
@@ -86,7 +86,7 @@ TEST_F(KeeperPitch, OneDrawPerDecisionAndTheChanceBands) {
   std::set<std::string> seen;
   for (uint32_t seed = 1; seed < 400; ++seed) {
     ball->Reset(nullptr);
-    ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+    ball->PlaceAt(BrelVec3(k.x - 0.5f, 1.0f, k.z));
     keeper->GetAction(0)->DeleteNextChain();
     world.Random().SetSeed(seed);
     CMatchRandom probe;
@@ -110,7 +110,7 @@ TEST_F(KeeperPitch, OneDrawPerDecisionAndTheChanceBands) {
   // catch height starts nothing and draws nothing.
   keeper->GetAction(0)->DeleteNextChain();
   ball->Reset(nullptr);
-  ball->PlaceAt(BrelVec3(k.x + 1.5f, 0.5f, k.z));
+  ball->PlaceAt(BrelVec3(k.x, 0.5f, k.z - 1.5f));
   world.Random().SetSeed(7);
   keeper->ChooseJumpSaveAction();
   EXPECT_EQ(DrawsSince(world, 7), 1);
@@ -130,13 +130,13 @@ TEST_F(KeeperPitch, BallZone) {
     int zone;
   };
   const Row rows[] = {
-      {0.0f, 0.2f, 8.0f, 0},         // far out
-      {0.0f, 0.2f, k.z - 1.0f, 2},   // inside the goal box
-      {0.0f, 0.2f, k.z - 11.0f, 0},  // more than 10 away
+      {8.0f, 0.2f, 0.0f, 0},         // far out
+      {k.x - 1.0f, 0.2f, 0.0f, 2},   // inside the goal box
+      {k.x - 11.0f, 0.2f, 0.0f, 0},  // more than 10 away
   };
   for (const Row& r : rows) {
     ball->PlaceAt(BrelVec3(r.x, r.y, r.z));
-    EXPECT_EQ(keeper->GetBallZone(), r.zone) << r.z;
+    EXPECT_EQ(keeper->GetBallZone(), r.zone) << r.x;
   }
   ball->SetCarrier(keeper);
   ball->SetDisabled(true);
@@ -183,7 +183,7 @@ TEST_F(KeeperPitch, BallPathTestUsesTheBodySlab) {
 }
 
 TEST_F(KeeperPitch, EachSaveKindFromAShot) {
-  CPlayer* shooter = AddPlayer(1, 0, 0, 12);
+  CPlayer* shooter = AddPlayer(1, 0, 12, 0);
   struct Row {
     int catching, punching;
     const char* first;  // the save action the shot meets
@@ -221,7 +221,7 @@ TEST_F(KeeperPitch, EachSaveKindFromAShot) {
 // throw or kick out are heard once each, rollbacks or not (the same sounds
 // as a run without them), and noting them changes nothing.
 TEST_F(KeeperPitch, SaveSoundsOnceThroughRollbacks) {
-  CPlayer* shooter = AddPlayer(1, 0, 0, 12);
+  CPlayer* shooter = AddPlayer(1, 0, 12, 0);
   ASSERT_TRUE(keeper->LoadConfigText(Config(100, 0, 20)));
   ShootAtKeeper(*shooter);
   CStateWriter start;
@@ -328,8 +328,8 @@ TEST_F(KeeperPitch, SaveDecisionTakesTheTableAdjustment) {
     world.Flow().score[1] = r.score1;
     for (uint32_t seed = 1; seed < 120; ++seed) {
       ball->Reset(nullptr);
-      ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
-      ball->SetVelocity(BrelVec3(0.0f, 0.0f, r.speed));
+      ball->PlaceAt(BrelVec3(k.x - 0.5f, 1.0f, k.z));
+      ball->SetVelocity(BrelVec3(r.speed, 0.0f, 0.0f));
       ball->SetLastToucher(r.toucher != nullptr ? static_cast<int32_t>(r.toucher->Id()) : -1);
       keeper->GetAction(0)->DeleteNextChain();
       CMatchRandom probe;
@@ -455,7 +455,7 @@ TEST(KeeperPlacementTest, FromTheMapDescription) {
 // holds nothing afterwards, and its next dive takes the ball.
 TEST_F(KeeperPitch, ResetAfterTheBallEmptiesTheKeepersHands) {
   ball->Reset(nullptr);
-  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 1.0f, -0.3f));
+  ball->PlaceAt(keeper->Position() + BrelVec3(-0.3f, 1.0f, 0.0f));
   keeper->StartCatch(0);
   ASSERT_EQ(ball->Holder(), keeper);
   ASSERT_EQ(keeper->HoldState(), 1);
@@ -464,7 +464,7 @@ TEST_F(KeeperPitch, ResetAfterTheBallEmptiesTheKeepersHands) {
   EXPECT_EQ(keeper->HoldState(), 0);
   EXPECT_EQ(ball->Holder(), nullptr);
   Steps(1);
-  ball->PlaceAt(keeper->Position() + BrelVec3(0.0f, 0.3f, -0.5f));
+  ball->PlaceAt(keeper->Position() + BrelVec3(-0.5f, 0.3f, 0.0f));
   keeper->StartJumpCatch(0);
   for (int i = 0; i < 5 && ball->Holder() != keeper; ++i) Steps(1);
   EXPECT_EQ(ball->Holder(), keeper);
@@ -496,17 +496,17 @@ TEST_F(KeeperPitch, ItemEffectsOnTheSevenAttributes) {
 TEST_F(KeeperPitch, HitByBigMamaDropsTheBall) {
   const BrelVec3 k = keeper->Position();
   ball->Reset(nullptr);
-  ball->PlaceAt(BrelVec3(k.x, 1.0f, k.z - 0.5f));
+  ball->PlaceAt(BrelVec3(k.x - 0.5f, 1.0f, k.z));
   keeper->TakeBall(true);
   ASSERT_EQ(keeper->HoldState(), 1);
   ASSERT_TRUE(ball->Disabled());
-  keeper->OnHitByBigMama(3, BrelVec3(k.x + 5.0f, 0.0f, k.z));
+  keeper->OnHitByBigMama(3, BrelVec3(k.x, 0.0f, k.z - 5.0f));
   EXPECT_EQ(keeper->HoldState(), 0);
   EXPECT_FALSE(ball->Disabled());
   EXPECT_EQ(ball->Holder(), nullptr);
   EXPECT_GT(ball->GetSpeed(), 0.0f);
   keeper->UpdateWorldMatrix();
-  EXPECT_NEAR(keeper->Yaw(), BrelMath::HALF_PI, 1e-4f);  // toward +x
+  EXPECT_NEAR(keeper->Yaw(), BrelMath::PI, 1e-4f);  // toward -z
   CAction* next = keeper->GetAction(0)->GetNextAction();
   ASSERT_NE(next, nullptr);
   EXPECT_STREQ(next->GetName(), "HittedbyBigMama");

@@ -140,20 +140,21 @@ TEST_F(KickPitch, CallForTheBallMakesAComputerMateHoldingItPass) {
 }
 
 TEST_F(KickPitch, KickButtonDrawsAFixedCount) {
-  CPlayer* p = AddPlayer(1, 0, 0, 10);
-  CPlayer* o = AddPlayer(2, 1, 5, 0);
+  // Facing the x = 20 goal.
+  CPlayer* p = AddPlayer(1, 0, 10, 0, BrelMath::HALF_PI);
+  CPlayer* o = AddPlayer(2, 1, 0, -5, BrelMath::HALF_PI);
   struct Row {
     const char* what;
     float opponentX, opponentZ;
     int draws[2];  // the counts that may occur
   };
   const Row rows[] = {
-      {"an opponent inside the closing distance", 1.0f, 10.0f, {2, 2}},
-      {"open goal", 8.0f, -10.0f, {3, 4}},
+      {"an opponent inside the closing distance", 10.0f, -1.0f, {2, 2}},
+      {"open goal", -10.0f, -8.0f, {3, 4}},
   };
   for (const Row& r : rows) {
     for (uint32_t seed = 1; seed < 40; ++seed) {
-      o->ResetPose(BrelVec3(r.opponentX, 0.0f, r.opponentZ), 0.0f);
+      o->ResetPose(BrelVec3(r.opponentX, 0.0f, r.opponentZ), BrelMath::HALF_PI);
       o->UpdateWorldMatrix();
       GiveBall(*p);
       world.Random().SetSeed(seed);
@@ -162,10 +163,10 @@ TEST_F(KickPitch, KickButtonDrawsAFixedCount) {
       const int n = DrawsSince(world, seed);
       EXPECT_TRUE(n == r.draws[0] || n == r.draws[1]) << r.what << " seed " << seed << " draws " << n;
       EXPECT_EQ(p->kickOrigin, 12);
-      // The aim lies on the goal line of the z = 20 goal, between the posts.
-      EXPECT_NEAR(p->targetZ, 20.0f, 1e-4f) << r.what;
-      EXPECT_GE(p->targetX, -2.0f);
-      EXPECT_LE(p->targetX, 2.0f);
+      // The aim lies on the goal line of the x = 20 goal, between the posts.
+      EXPECT_NEAR(p->targetX, 20.0f, 1e-4f) << r.what;
+      EXPECT_GE(p->targetZ, -2.0f);
+      EXPECT_LE(p->targetZ, 2.0f);
       p->Layer(0)->DeleteNextChain();
     }
   }
@@ -237,7 +238,7 @@ TEST_F(KickPitch, BodiesPartToExactlyPointEight) {
 }
 
 TEST_F(KickPitch, ShotFromTheKickButtonFliesAtTheGoal) {
-  CPlayer* p = AddPlayer(1, 0, 0, 12, 0.0f, "kick_fixture");
+  CPlayer* p = AddPlayer(1, 0, 12, 0, BrelMath::HALF_PI, "kick_fixture");
   Steps(1);
   GiveBall(*p);
   p->kickPower = 40.0f;
@@ -245,7 +246,7 @@ TEST_F(KickPitch, ShotFromTheKickButtonFliesAtTheGoal) {
   bool flying = false;
   for (int i = 0; i < 90 && !flying; ++i) {
     Steps(1);
-    flying = ball->Holder() == nullptr && ball->Velocity().z > 0.05f;
+    flying = ball->Holder() == nullptr && ball->Velocity().x > 0.05f;
   }
   ASSERT_TRUE(flying);
   EXPECT_EQ(p->kickOrigin, 17);
@@ -253,15 +254,15 @@ TEST_F(KickPitch, ShotFromTheKickButtonFliesAtTheGoal) {
   EXPECT_EQ(p->HoldState(), 2);
   // The aimed kick leaves within the offset table's largest angle.
   const BrelVec3 v = ball->Velocity();
-  EXPECT_LE(std::abs(v.x), v.z * std::tan(KickTuning(807) * BrelMath::M_DEG2RAD) + 1e-3f);
+  EXPECT_LE(std::abs(v.z), v.x * std::tan(KickTuning(807) * BrelMath::M_DEG2RAD) + 1e-3f);
 }
 
 TEST_F(KickPitch, StraightShotScores) {
-  CPlayer* p = AddPlayer(1, 0, 0, 12, 0.0f, "kick_fixture");
+  CPlayer* p = AddPlayer(1, 0, 12, 0, BrelMath::HALF_PI, "kick_fixture");
   p->SetAttributeBase(3, 1.0f);  // always straight
   Steps(1);
   GiveBall(*p);
-  p->AddControl(Cmd(10, 0, 20, 1));
+  p->AddControl(Cmd(10, 20, 0, 1));
   Steps(150);
   EXPECT_EQ(flow.goals, 1);
   EXPECT_EQ(flow.lastGateTeam, 1);

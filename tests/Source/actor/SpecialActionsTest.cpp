@@ -112,7 +112,7 @@ TEST_F(Specials, BallSpecialsReleaseTheBallAtTheirMoment) {
   };
   uint32_t id = 1;
   for (const Row& r : rows) {
-    CPlayer* p = Player(id, 0, 4.0f * static_cast<float>(id), -8.0f);
+    CPlayer* p = Player(id, 0, -8.0f, -4.0f * static_cast<float>(id), BrelMath::HALF_PI);
     ++id;
     Steps(1);
     GiveBall(*p);

@@ -68,7 +68,7 @@ TEST_F(MatchItemSetup, FromRoomMapAndRecords) {
     EXPECT_FLOAT_EQ(s.dropDistance, 3.0f);
     EXPECT_EQ(s.dropperRule.empty(), !r.dropper) << r.gameType;
     if (r.dropper) {
-      EXPECT_EQ(s.dropperPosition, "0 0 6");
+      EXPECT_EQ(s.dropperPosition, "6 0 0");
     }
     ASSERT_EQ(s.players.size(), 3u);
     EXPECT_EQ(s.Find(1)->ultimateId, 5000);

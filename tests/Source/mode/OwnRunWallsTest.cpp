@@ -8,6 +8,7 @@
 
 #include "ActorMatchClient.h"
 #include "InSourceDir.h"
+#include "Engine/scene/BrelMath.h"
 #include "Source/net/lockstep/FakeInput.h"
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"
@@ -51,9 +52,9 @@ class OwnRunWalls : public InSourceDir {
       client->mode.StepFrame(nullptr, true);
     }
   }
-  // Stands him at a point, facing along +z, at rest.
+  // Stands him at a point, facing along +x, at rest.
   void PlaceAt(float x, float z) {
-    own->ResetPose(BrelVec3(x, 0.0f, z), 0.0f);
+    own->ResetPose(BrelVec3(x, 0.0f, z), BrelMath::HALF_PI);
     Play(30);
   }
 
@@ -75,12 +76,12 @@ TEST_F(OwnRunWalls, HeldKeysSlideAlongWallsAndNets) {
     BrelVec3 along;  // the way he slides
     float least;     // how far he gets that way in two seconds
   } cases[] = {
-      {"up and left into the east wall", 11.0f, 0.0f, {200, 203}, {0, 0, 1}, 4.0f},
-      {"up and right past both seams of the east wall", 11.0f, 0.0f, {200, 205}, {0, 0, -1}, 4.0f},
-      {"up and left along the north end", 10.0f, 19.0f, {200, 203}, {1, 0, 0}, 2.0f},  // into the corner
-      {"left and down along the north end, behind a goal", 9.0f, 20.5f, {203, 208}, {-1, 0, 0}, 4.0f},
-      {"right and up out of a goal, past its post", 1.4f, 21.0f, {205, 200}, {1, 0, -1}, 3.0f},
-      {"down and right along a net's outside, round its post", 3.0f, 21.0f, {208, 205}, {0, 0, -1}, 3.0f},
+      {"right and up into the side wall at z = -13", 0.0f, -11.0f, {205, 200}, {1, 0, 0}, 4.0f},
+      {"right and down past both seams of the side wall at z = -13", 0.0f, -11.0f, {205, 208}, {-1, 0, 0}, 4.0f},
+      {"right and up along the x = 22 end", 19.0f, -10.0f, {205, 200}, {0, 0, -1}, 2.0f},  // into the corner
+      {"up and left along the x = 22 end, behind a goal", 20.5f, -9.0f, {200, 203}, {0, 0, 1}, 4.0f},
+      {"down and right out of a goal, past its post", 21.0f, -1.4f, {208, 205}, {-1, 0, -1}, 3.0f},
+      {"left and down along a net's outside, round its post", 21.0f, -3.0f, {203, 208}, {-1, 0, 0}, 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,11 +91,11 @@ TEST_F(OwnRunWalls, HeldKeysSlideAlongWallsAndNets) {
     for (int f = 0; f < 120; ++f) {
       Play(1);
       const BrelVec3 at = own->Position();
-      ASSERT_LE(std::abs(at.x), 12.5f + 1e-3f) << "frame " << f;
-      ASSERT_LE(std::abs(at.z), 21.5f + 1e-3f) << "frame " << f;
+      ASSERT_LE(std::abs(at.z), 12.5f + 1e-3f) << "frame " << f;
+      ASSERT_LE(std::abs(at.x), 21.5f + 1e-3f) << "frame " << f;
       // Never in a net's side: between its two sides or a body's width
       // outside them.
-      const bool inNetSide = std::abs(at.z) > 20.0f && std::abs(at.x) > 1.5f + 1e-3f && std::abs(at.x) < 2.5f - 1e-3f;
+      const bool inNetSide = std::abs(at.x) > 20.0f && std::abs(at.z) > 1.5f + 1e-3f && std::abs(at.z) < 2.5f - 1e-3f;
       ASSERT_FALSE(inNetSide) << "frame " << f << " at " << at.x << ", " << at.z;
     }
     const BrelVec3 d = own->Position() - from;
