@@ -105,5 +105,5 @@ TEST(AIConfigTest, MapSectionAndTheSecondMisspelledLoad) {
   ASSERT_FALSE(shipped.regions.empty());
   EXPECT_FALSE(shipped.Load("AICofnig.xml", 1, YB_SOURCE_DIR));
   EXPECT_TRUE(shipped.regions.empty());
-  EXPECT_FLOAT_EQ(shipped.shootLT.z, 16.0f);
+  EXPECT_FLOAT_EQ(shipped.shootLT.x, 16.0f);
 }

@@ -24,10 +24,10 @@ struct SDecisionCase {
 
 void AtMyShootingPoint(SAiPitch& p, float fury) {
   p.Spread();
-  p.Place(1, 0.0f, 14.0f);
+  p.Place(1, 14.0f, 0.0f);
   p.GiveBall(1);
   p.C(1).ChangeSituation(BALL_SELF);
-  p.C(1).shootingPoint = {0.0f, 14.5f};
+  p.C(1).shootingPoint = {14.5f, 0.0f};
   p.P(1).SetFury(fury);
 }
 
@@ -37,27 +37,27 @@ std::vector<SDecisionCase> Cases() {
        [](SAiPitch& p) {
          p.Spread();
          p.LooseBall(0.0f, 0.0f);
-         p.Place(1, 8.0f, 0.0f);
-         p.Place(2, 1.0f, 0.0f);
+         p.Place(1, 0.0f, -8.0f);
+         p.Place(2, 0.0f, -1.0f);
        },
        7, kCmdMoveTo, 10, 0, nullptr},
       {"loose ball, nobody nearer, remainder not 1: run to the scattered ball",
        [](SAiPitch& p) {
          p.Spread();
          p.LooseBall(0.0f, 0.0f);
-         p.Place(1, 1.0f, 0.0f);
+         p.Place(1, 0.0f, -1.0f);
        },
        SeedWithFirstDraw(11, 3), kCmdMoveTo, 10, 0,
        [](SAiPitch&, const CAIControler& c) {
          // Through the ball: the aim lies two units past it, within the scatter.
-         EXPECT_LT(c.lastPoint[0], 0.0f);
-         EXPECT_NEAR(c.lastPoint[2], 0.0f, 0.9f);
+         EXPECT_GT(c.lastPoint[2], 0.0f);
+         EXPECT_NEAR(c.lastPoint[0], 0.0f, 0.9f);
        }},
       {"loose ball, remainder 1, no opponent nearer: no command, no wait",
        [](SAiPitch& p) {
          p.Spread();
          p.LooseBall(0.0f, 0.0f);
-         p.Place(1, 1.0f, 0.0f);
+         p.Place(1, 0.0f, -1.0f);
        },
        SeedWithFirstDraw(11, 1), 0xFF, -1, 0, nullptr},
       {"at the shooting point with fury 709: a normal shot",
@@ -68,7 +68,7 @@ std::vector<SDecisionCase> Cases() {
        [](SAiPitch& p) {
          AtMyShootingPoint(p, 1000.0f);
          p.Mgr().ClearGoalKeepers();
-         p.Place(1, 0.0f, 5.0f);  // nobody between me and the origin
+         p.Place(1, 5.0f, 0.0f);  // nobody between me and the origin
        },
        SeedWithFirstDraw(11, 1), kCmdUltimate, 60, 0,
        [](SAiPitch&, const CAIControler& c) {
@@ -79,7 +79,7 @@ std::vector<SDecisionCase> Cases() {
        [](SAiPitch& p) {
          AtMyShootingPoint(p, 1000.0f);
          p.Mgr().ClearGoalKeepers();
-         p.Place(4, 0.0f, 7.0f);  // between me and the origin
+         p.Place(4, 7.0f, 0.0f);  // between me and the origin
        },
        SeedWithFirstDraw(11, 1), 0, 0, 0,
        [](SAiPitch&, const CAIControler& c) {
@@ -89,17 +89,17 @@ std::vector<SDecisionCase> Cases() {
       {"presser, holder facing me: run in front of the holder",
        [](SAiPitch& p) {
          p.Spread();
-         p.Place(4, 0.0f, 0.0f, BrelMath::PI);  // faces -z, towards me
-         p.Place(1, 0.0f, -3.0f);
+         p.Place(4, 0.0f, 0.0f, -BrelMath::HALF_PI);  // faces -x, towards me
+         p.Place(1, -3.0f, 0.0f);
          p.GiveBall(4);
          p.C(1).ChangeSituation(BALL_OPPONENT);
          p.C(1).role = 3;
        },
        5, kCmdMoveTo, 3, 0,
        [](SAiPitch&, const CAIControler& c) {
-         // H + 0.8 F = (0, -0.8), run through it: two units further.
-         EXPECT_NEAR(c.lastPoint[0], 0.0f, 0.01f);
-         EXPECT_NEAR(c.lastPoint[2], -0.8f + 2.0f, 0.02f);
+         // H + 0.8 F = (-0.8, 0), run through it: two units further.
+         EXPECT_NEAR(c.lastPoint[2], 0.0f, 0.01f);
+         EXPECT_NEAR(c.lastPoint[0], -0.8f + 2.0f, 0.02f);
        }},
       {"marker of a defending side with no mark target does nothing",
        [](SAiPitch& p) {
@@ -144,7 +144,7 @@ TEST(AIControlerTest, NoContestDrawsOncePlusOncePerOpponent) {
   SAiPitch pitch;
   pitch.Spread();
   pitch.LooseBall(0.0f, 0.0f);
-  pitch.Place(1, 1.0f, 0.0f);
+  pitch.Place(1, 0.0f, -1.0f);
   const uint32_t seed = SeedWithFirstDraw(11, 1);
   pitch.world.Random().SetSeed(seed);
   pitch.C(1).Update();
@@ -194,7 +194,7 @@ TEST(AIControlerTest, ZeroOrReversedTuningValuesDecideWithoutCrashing) {
   SAiPitch pitch;
   pitch.Spread();
   pitch.LooseBall(0.0f, 0.0f);
-  pitch.Place(1, 1.0f, 0.0f);
+  pitch.Place(1, 0.0f, -1.0f);
   CAIControler& c = pitch.C(1);
   c.config.nNobobyDashProbability = -1;  // modulo 0
   c.config.nSelfShootProbability = 0;
@@ -207,7 +207,7 @@ TEST(AIControlerTest, ZeroOrReversedTuningValuesDecideWithoutCrashing) {
   c.ChangeSituation(BALL_NOBODY);
   EXPECT_GE(c.waitLimit, 30);  // 30 + a draw modulo 19, as a reversed range gives
   EXPECT_LT(c.waitLimit, 49);
-  c.Shoot({0.0f, 10.0f});
+  c.Shoot({10.0f, 0.0f});
   EXPECT_EQ(aigeo::Mod(12345, 0), 0);
   EXPECT_EQ(aigeo::Mod(12345, -10), 5);
 }
@@ -253,7 +253,7 @@ TEST(AIControlerTest, StateTransitionsFollowTheBall) {
   EXPECT_EQ(m.machines[0].state->Id(), kTeamAttack);
   EXPECT_EQ(m.machines[1].state->Id(), kTeamDefend);
   // The new holder drew its shooting point in the zone of its attack.
-  EXPECT_GE(pitch.C(2).shootingPoint.z, 12.0f);
+  EXPECT_GE(pitch.C(2).shootingPoint.x, 12.0f);
 
   // The next run of the team machines hands out the roles.
   m.Update();
@@ -265,7 +265,7 @@ TEST(AIControlerTest, StateTransitionsFollowTheBall) {
 
   // The ball goes loose: everybody ends in the nobody state, whose entry
   // waits 20 to 30 frames with one draw.
-  pitch.LooseBall(5.0f, 5.0f);
+  pitch.LooseBall(5.0f, -5.0f);
   for (int id = 1; id <= 6; ++id) {
     CAIControler& c = pitch.C(id);
     c.ClearWait();

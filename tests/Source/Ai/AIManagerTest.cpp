@@ -10,22 +10,22 @@
 TEST(AIManagerTest, GridCellsAndHalves) {
   SActorContext ctx;
   CAIManager m(ctx);
-  // The grid runs along the pitch's long axis, z: 18 rows of 10 cells.
+  // The grid runs along the pitch's long axis, x: 18 columns of 10 cells.
   ASSERT_EQ(m.Grid().size(), 180u);
-  EXPECT_EQ(m.GetCellAt({-9.0f, -17.0f}), 0);
-  EXPECT_EQ(m.GetCellAt({-7.0f, -17.0f}), 1);
-  EXPECT_EQ(m.GetCellAt({-9.0f, -15.0f}), 10);
-  EXPECT_EQ(m.GetCellAt({9.0f, 17.0f}), 179);
-  EXPECT_EQ(m.GetCellAt({-8.0f, -17.0f}), -1);  // on a border
-  EXPECT_EQ(m.GetCellAt({0.5f, 19.0f}), -1);    // beyond the last row
+  EXPECT_EQ(m.GetCellAt({-17.0f, -9.0f}), 0);
+  EXPECT_EQ(m.GetCellAt({-17.0f, -7.0f}), 1);
+  EXPECT_EQ(m.GetCellAt({-15.0f, -9.0f}), 10);
+  EXPECT_EQ(m.GetCellAt({17.0f, 9.0f}), 179);
+  EXPECT_EQ(m.GetCellAt({-17.0f, -8.0f}), -1);  // on a border
+  EXPECT_EQ(m.GetCellAt({19.0f, 0.5f}), -1);    // beyond the last column
   EXPECT_TRUE(m.Grid()[0].half);
   EXPECT_FALSE(m.Grid()[179].half);
-  EXPECT_TRUE(m.Grid()[89].half);   // the row from z -2 to 0
-  EXPECT_FALSE(m.Grid()[90].half);  // the row from z 0 to 2
+  EXPECT_TRUE(m.Grid()[89].half);   // the column from x -2 to 0
+  EXPECT_FALSE(m.Grid()[90].half);  // the column from x 0 to 2
   m.SwapFieldHalves();
   EXPECT_FALSE(m.Grid()[0].half);
   m.SwapFieldHalves();
-  for (const SAIFieldCell& c : m.Grid()) EXPECT_EQ(c.half, c.top < 0.0f) << c.id;
+  for (const SAIFieldCell& c : m.Grid()) EXPECT_EQ(c.half, c.left < 0.0f) << c.id;
   // No ball stored: nobody has it.
   EXPECT_EQ(m.GetBallSituation(), BALL_NOBODY);
 }
@@ -153,14 +153,14 @@ TEST(AIManagerTest, ShootingPointsLieInTheZoneForTheAttackDirection) {
   for (int i = 0; i < 30; ++i) {
     m.current = &pitch.P(1);  // side 0, first half: the zone as written
     const SAIPoint a = m.GetRandomShootPoint(pitch.C(1));
-    EXPECT_GE(a.x, -3.0f);
-    EXPECT_LT(a.x, 3.0f);
-    EXPECT_GE(a.z, 12.0f);
-    EXPECT_LT(a.z, 16.0f);
+    EXPECT_GE(a.z, -3.0f);
+    EXPECT_LT(a.z, 3.0f);
+    EXPECT_GE(a.x, 12.0f);
+    EXPECT_LT(a.x, 16.0f);
     m.current = &pitch.P(4);  // side 1: mirrored
     const SAIPoint b = m.GetRandomShootPoint(pitch.C(4));
-    EXPECT_LT(b.z, -12.0f);
-    EXPECT_GE(b.z, -16.0f);
+    EXPECT_LT(b.x, -12.0f);
+    EXPECT_GE(b.x, -16.0f);
   }
   // A zone narrower than a unit: x is B.x plus the truncated A.x, no draw.
   m.MapInfo().shootLT = {0.5f, 16.0f};
@@ -186,10 +186,10 @@ TEST(AIManagerTest, RunsIntoTheGoalsStopOutsideTheNets) {
     const char* what;
     SAIPoint from, to;
   } cases[] = {
-      {"straight at the north goal's back", {0.0f, 10.0f}, {0.0f, 21.0f}},
-      {"at a ball beside the north goal's post", {-6.0f, 15.0f}, {-1.7f, 20.4f}},
-      {"across the south goal mouth", {-5.0f, -19.0f}, {1.0f, -21.0f}},
-      {"from the touch line into the south goal", {8.0f, -12.0f}, {0.5f, -20.6f}},
+      {"straight at the back of the goal at x = 20", {10.0f, 0.0f}, {21.0f, 0.0f}},
+      {"at a ball beside a post of the goal at x = 20", {15.0f, 6.0f}, {20.4f, 1.7f}},
+      {"across the mouth of the goal at x = -20", {-19.0f, 5.0f}, {-21.0f, -1.0f}},
+      {"from the touch line into the goal at x = -20", {-12.0f, -8.0f}, {-20.6f, -0.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,6 +198,6 @@ TEST(AIManagerTest, RunsIntoTheGoalsStopOutsideTheNets) {
     pitch.C(1).MoveTo(c.to);
     const float x = pitch.C(1).lastPoint[0], z = pitch.C(1).lastPoint[2];
     // Not in a goal, nor so near its line that the body reaches past it.
-    EXPECT_FALSE(std::abs(x) < 2.5f && std::abs(z) > 19.5f + 1e-4f) << x << ", " << z;
+    EXPECT_FALSE(std::abs(z) < 2.5f && std::abs(x) > 19.5f + 1e-4f) << x << ", " << z;
   }
 }

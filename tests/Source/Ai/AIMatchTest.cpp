@@ -2,7 +2,7 @@
 // every frame, across prediction and rollback, and the trace matches the
 // golden file. A change to the computer players or the simulation that
 // moves the trace must update data/ai_golden.txt on purpose:
-//   build/dev/bin/matchsim --computers --seed 20261240 --seconds 60 --hash-every 300
+//   build/dev/bin/matchsim --computers --seed 5 --seconds 60 --hash-every 300
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +18,7 @@ SMatchSimOptions Options() {
   std::filesystem::current_path(YB_SOURCE_DIR);
   SMatchSimOptions o;
   o.computers = true;
-  o.seed = 20261240;
+  o.seed = 5;
   ParsePlayers("1:0,2:0,3:0,4:1,5:1,6:1", o.players);
   o.matchSeconds = 60;
   o.hashEvery = 300;

@@ -1,8 +1,8 @@
 // Whole matches of computer players on the shipped pitches: every frame,
 // every field player and keeper stands inside the walls, no body crosses a
 // net between two frames, and no computer player keeps standing inside a
-// goal. The pitch is walled at x = +-13 and z = +-22; each goal's net has
-// its sides at x = +-2 and its back 1.5 behind the goal line at z = +-20.
+// goal. The pitch is walled at z = +-13 and x = +-22; each goal's net has
+// its sides at z = +-2 and its back 1.5 behind the goal line at x = +-20.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,8 +23,8 @@ struct SPanel {
 
 // The nets' sides and backs in the pitch plane.
 const SPanel kNets[] = {
-    {-2.0f, 20.0f, -2.0f, 21.5f},   {2.0f, 20.0f, 2.0f, 21.5f},   {-2.0f, 21.5f, 2.0f, 21.5f},
-    {-2.0f, -20.0f, -2.0f, -21.5f}, {2.0f, -20.0f, 2.0f, -21.5f}, {-2.0f, -21.5f, 2.0f, -21.5f},
+    {20.0f, -2.0f, 21.5f, -2.0f},   {20.0f, 2.0f, 21.5f, 2.0f},   {21.5f, -2.0f, 21.5f, 2.0f},
+    {-20.0f, -2.0f, -21.5f, -2.0f}, {-20.0f, 2.0f, -21.5f, 2.0f}, {-21.5f, -2.0f, -21.5f, 2.0f},
 };
 
 float Cross(float ax, float az, float bx, float bz) { return ax * bz - az * bx; }
@@ -38,7 +38,7 @@ bool Crosses(float ax, float az, float bx, float bz, const SPanel& p) {
   return ((d1 < 0.0f && d2 > 0.0f) || (d1 > 0.0f && d2 < 0.0f)) && ((d3 <= 0.0f && d4 >= 0.0f) || (d3 >= 0.0f && d4 <= 0.0f));
 }
 
-bool InGoal(float x, float z) { return std::abs(x) < 2.0f && std::abs(z) > 20.0f && std::abs(z) < 21.5f; }
+bool InGoal(float x, float z) { return std::abs(z) < 2.0f && std::abs(x) > 20.0f && std::abs(x) < 21.5f; }
 
 struct SWatch {
   std::map<int32_t, std::pair<float, float>> last;
@@ -59,7 +59,7 @@ struct SWatch {
       if (player == nullptr && dynamic_cast<const CGoalKeeper*>(c) == nullptr) continue;
       const int32_t id = player ? player->Id() : 1000 + c->Team();
       const float x = c->Position().x, z = c->Position().z;
-      if (!(std::abs(x) < 13.0f && std::abs(z) < 22.0f)) Fault(frame, id, "beyond a wall", x, z);
+      if (!(std::abs(z) < 13.0f && std::abs(x) < 22.0f)) Fault(frame, id, "beyond a wall", x, z);
       if (auto it = last.find(id); it != last.end()) {
         const auto [px, pz] = it->second;
         // A kick-off places the players on their spots: no step.

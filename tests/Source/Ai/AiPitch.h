@@ -38,9 +38,10 @@ struct SAiPitch {
     P(id).ResetPose(BrelVec3(x, 0.0f, z), yaw);
     P(id).UpdateWorldMatrix();
   }
-  // Everybody far from the middle unless placed again.
+  // Everybody far from the middle, each side in its own half, unless placed
+  // again.
   void Spread() {
-    for (int i = 1; i <= 6; ++i) Place(i, -10.0f + 4.0f * static_cast<float>(i), i <= 3 ? -15.0f : 15.0f);
+    for (int i = 1; i <= 6; ++i) Place(i, i <= 3 ? -15.0f : 15.0f, 10.0f - 4.0f * static_cast<float>(i));
   }
   void GiveBall(int id) { Ball().ResetBall(id); }
   void LooseBall(float x, float z) {

@@ -67,7 +67,7 @@ TEST(AIWorldBuilderTest, SeatsRegistrationAndMissingAttributeIndex) {
   }
   // The second, misspelled map read left the shipped map without regions.
   EXPECT_TRUE(m.MapInfo().regions.empty());
-  EXPECT_FLOAT_EQ(m.MapInfo().shootLT.z, 16.0f);
+  EXPECT_FLOAT_EQ(m.MapInfo().shootLT.x, 16.0f);
 }
 
 TEST(AIWorldBuilderTest, PracticeBuildKeepsTheRegionsAndMakesNoControllers) {
@@ -84,7 +84,7 @@ TEST(AIWorldBuilderTest, PracticeBuildKeepsTheRegionsAndMakesNoControllers) {
 // Every map of the shipped map table has its own record in the shipped
 // "AIConfig.xml", lying on the pitch its world is built on: the map
 // rectangle within the pitch, the shoot zone within the rectangle in front
-// of the goal at z = 20, the forbidden regions around the two goals. A map
+// of the goal at x = 20, the forbidden regions around the two goals. A map
 // without a record takes the default pitch's, never the zones of another.
 TEST(AIWorldBuilderTest, EveryMapHasItsRecordOnItsPitchAndAMissingOneFallsBack) {
   std::filesystem::current_path(YB_SOURCE_DIR);
@@ -107,10 +107,10 @@ TEST(AIWorldBuilderTest, EveryMapHasItsRecordOnItsPitchAndAMissingOneFallsBack) 
     EXPECT_LE(m.mapRB.x, pitch.max.x) << mapId;
     EXPECT_LE(m.mapRB.z, pitch.max.z) << mapId;
     for (const SAIPoint& p : {m.shootLT, m.shootRB}) {
-      EXPECT_GT(p.x, m.mapLT.x) << mapId;
-      EXPECT_LT(p.x, m.mapRB.x) << mapId;
-      EXPECT_GT(p.z, 0.0f) << mapId;  // the attacking half
-      EXPECT_LT(p.z, 20.0f) << mapId;
+      EXPECT_GT(p.z, m.mapLT.z) << mapId;
+      EXPECT_LT(p.z, m.mapRB.z) << mapId;
+      EXPECT_GT(p.x, 0.0f) << mapId;  // the attacking half
+      EXPECT_LT(p.x, 20.0f) << mapId;
     }
     EXPECT_GT(m.shootLT.x, m.shootRB.x) << mapId;  // the first corner carries the larger x and z
     EXPECT_GT(m.shootLT.z, m.shootRB.z) << mapId;
@@ -120,9 +120,9 @@ TEST(AIWorldBuilderTest, EveryMapHasItsRecordOnItsPitchAndAMissingOneFallsBack) 
     ASSERT_TRUE(own.Load("AIConfig.xml", mapId, YB_SOURCE_DIR)) << mapId;
     ASSERT_EQ(own.regions.size(), 2u) << mapId;
     for (const SAIRegion& r : own.regions) {
-      EXPECT_NEAR(std::abs(r.cz), 21.75f, 0.5f) << mapId;
-      EXPECT_LT(r.left, -2.0f) << mapId;  // wider than the posts
-      EXPECT_GT(r.right, 2.0f) << mapId;
+      EXPECT_NEAR(std::abs(r.cx), 21.75f, 0.5f) << mapId;
+      EXPECT_LT(r.top, -2.0f) << mapId;  // wider than the posts
+      EXPECT_GT(r.bottom, 2.0f) << mapId;
     }
   }
   CMatchWorld world;
@@ -135,7 +135,7 @@ TEST(AIWorldBuilderTest, EveryMapHasItsRecordOnItsPitchAndAMissingOneFallsBack) 
   SAIMapInfo fallback;
   ASSERT_TRUE(fallback.Load("AIConfig.xml", 0, YB_SOURCE_DIR));
   const SAIMapInfo& m = b.Manager()->MapInfo();
-  EXPECT_EQ(m.shootLT.z, fallback.shootLT.z);
-  EXPECT_EQ(m.shootRB.x, fallback.shootRB.x);
-  EXPECT_EQ(m.mapRB.z, fallback.mapRB.z);
+  EXPECT_EQ(m.shootLT.x, fallback.shootLT.x);
+  EXPECT_EQ(m.shootRB.z, fallback.shootRB.z);
+  EXPECT_EQ(m.mapRB.x, fallback.mapRB.x);
 }

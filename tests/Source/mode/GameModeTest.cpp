@@ -113,10 +113,10 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
     float firstYaw;
   };
   const Want wants[] = {
-      {1, {-6, 0, -3}, {-12, 0, -2}, {6, 0, 3}, 0.0f},            // H0
-      {2, {6, 0, -3}, {-12, 0, -6}, {-6, 0, 3}, 0.0f},            // H2
-      {3, {0, 0, 9}, {12, 0, 10}, {0, 0, -9}, BrelMath::PI},      // A4
-      {4, {-6, 0, 15}, {12, 0, 18}, {6, 0, -15}, BrelMath::PI},   // A8
+      {1, {-3, 0, 6}, {-2, 0, 12}, {3, 0, -6}, BrelMath::HALF_PI},      // H0
+      {2, {-3, 0, -6}, {-6, 0, 12}, {3, 0, 6}, BrelMath::HALF_PI},      // H2
+      {3, {9, 0, 0}, {10, 0, -12}, {-9, 0, 0}, BrelMath::PI + BrelMath::HALF_PI},    // A4
+      {4, {15, 0, 6}, {18, 0, -12}, {-15, 0, -6}, BrelMath::PI + BrelMath::HALF_PI},  // A8
   };
   const auto expectAt = [](const BrelVec3& got, const BrelVec3& want, int32_t id, const char* period) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << id << " " << period;
@@ -135,11 +135,11 @@ TEST(GameMode, PlayersStartAtTheMapsFormationCellsAndChangePlacesWithThePeriods)
   EXPECT_NEAR(ball->SimPosition().y, 0.2f + ball->Radius(), 1e-5f);
   ASSERT_EQ(ball->Gates().size(), 2u);
   const SBallGate& home = ball->Gates()[0];
-  EXPECT_EQ(home.position.z, -20.0f);
+  EXPECT_EQ(home.position.x, -20.0f);
   EXPECT_EQ(home.firstTeam, 0);
   EXPECT_EQ(home.secondTeam, 1);
-  EXPECT_NEAR(home.postA.x, -2.0f, 1e-3f);
-  EXPECT_NEAR(home.postB.x, 2.0f, 1e-3f);
+  EXPECT_NEAR(home.postA.z, 2.0f, 1e-3f);
+  EXPECT_NEAR(home.postB.z, -2.0f, 1e-3f);
   EXPECT_EQ(ball->Gates()[1].firstTeam, 1);
   bool known = false;
   EXPECT_EQ(ball->MaterialOf("model/goalnet", &known).spring, 0.1f);

@@ -55,7 +55,7 @@ TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
   EXPECT_GE(mode.PartnerPosition(0), 0);
   EXPECT_LT(mode.PartnerPosition(1), 3);
   // Each partner starts in the row of his position on the default pitch
-  // (rows at 3, 9 and 15 from the centre line, team 0 in z < 0); partner 1,
+  // (rows at 3, 9 and 15 from the centre line, team 0 in x < 0); partner 1,
   // alone in team 1, in its middle cell.
   for (int i = 1; i <= 2; ++i) {
     const IMatchActor* p = w.FindPlayer(w.Slot(i).playerId);
@@ -63,8 +63,8 @@ TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
     const auto* player = dynamic_cast<const CPlayer*>(p);
     ASSERT_NE(player, nullptr);
     const float depth = 3.0f + 6.0f * static_cast<float>(mode.PartnerPosition(i - 1));
-    EXPECT_NEAR(player->StartPosition().z, w.Slot(i).team == 0 ? -depth : depth, 1e-4f) << i;
-    if (i == 1) { EXPECT_NEAR(player->StartPosition().x, 0.0f, 1e-4f); }
+    EXPECT_NEAR(player->StartPosition().x, w.Slot(i).team == 0 ? -depth : depth, 1e-4f) << i;
+    if (i == 1) { EXPECT_NEAR(player->StartPosition().z, 0.0f, 1e-4f); }
   }
   // The partners' positions are synchronised draws: at least two were made.
   CMatchRandom r;
