@@ -27,15 +27,26 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
     if (m_items) GenerateItems(*player, id, in);
     const BrelVec3 b = ball->SimPosition();
     if (ball->HolderId() == slot.playerId) {
+      // The goal the holder's team attacks in this half: the gate the ball
+      // gives the other team; its mouth spans the pitch's width at its line.
+      BrelVec3 goal(0.0f, 0.0f, slot.team == 0 ? 20.0f : -20.0f);
+      bool alongX = false;
+      for (size_t g = 0; g < ball->Gates().size(); ++g)
+        if (ball->GateTeam(g) != slot.team) {
+          goal = ball->Gates()[g].position;
+          const BrelVec3 post = ball->Gates()[g].postB - ball->Gates()[g].postA;
+          alongX = (post.z < 0.0f ? -post.z : post.z) > (post.x < 0.0f ? -post.x : post.x);
+          break;
+        }
       // Near the other goal: shoot at it.
-      const float goalZ = slot.team == 0 ? 20.0f : -20.0f;
-      const float toGoal = goalZ - player->Position().z;
+      const float toGoal = alongX ? goal.x - player->Position().x : goal.z - player->Position().z;
       if ((toGoal < 0.0f ? -toGoal : toGoal) < 10.0f && r % 6 == 0) {
         SMatchCommand& c = in.control[in.controlCount++];
         c.kind = kCmdShoot;
         c.playerId = id;
         c.flag = 1;
-        const float aim[3] = {static_cast<float>(static_cast<int32_t>((r >> 8) % 30) - 15) * 0.1f, 0.0f, goalZ};
+        const float across = static_cast<float>(static_cast<int32_t>((r >> 8) % 30) - 15) * 0.1f;
+        const float aim[3] = {alongX ? goal.x : goal.x + across, 0.0f, alongX ? goal.z + across : goal.z};
         c.SetPoint(aim);
         continue;
       }
@@ -44,9 +55,9 @@ void CActorInputGenerator::Generate(const CMatchWorld& world, uint32_t frame, SM
         SMatchCommand& c = in.control[in.controlCount++];
         c.kind = kCmdRunTo;
         c.playerId = id;
-        const float goal[3] = {static_cast<float>(static_cast<int32_t>(Next() % 160) - 80) * 0.1f, 0.0f,
-                               slot.team == 0 ? 20.0f : -20.0f};
-        c.SetPoint(goal);
+        const float weave = static_cast<float>(static_cast<int32_t>(Next() % 160) - 80) * 0.1f;
+        const float to[3] = {alongX ? goal.x : goal.x + weave, 0.0f, alongX ? goal.z + weave : goal.z};
+        c.SetPoint(to);
       }
       continue;
     }

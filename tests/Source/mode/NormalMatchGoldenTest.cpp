@@ -23,7 +23,7 @@ SMatchSimOptions Options() {
   SMatchSimOptions o;
   o.computers = true;
   o.people = 2;
-  o.seed = 6;
+  o.seed = 8;
   ParsePlayers("4242:0,4243:1,11:0,12:0,13:1,14:1", o.players);
   o.matchSeconds = 60;
   o.hashEvery = 300;
