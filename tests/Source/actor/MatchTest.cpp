@@ -62,9 +62,9 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
       const BrelVec3 d = p->Position() - last[i];
       travelled += d.Dot(d) > 0.0f ? std::sqrt(d.Dot(d)) : 0.0f;
       last[i] = p->Position();
-      // Inside the walls (x within 13, z within 22, less the body radius).
-      ASSERT_LE(std::abs(p->Position().x), 12.6f) << f;
-      ASSERT_LE(std::abs(p->Position().z), 21.6f) << f;
+      // Inside the walls (x within 22, z within 13, less the body radius).
+      ASSERT_LE(std::abs(p->Position().x), 21.6f) << f;
+      ASSERT_LE(std::abs(p->Position().z), 12.6f) << f;
       ASSERT_NEAR(p->Position().y, 0.0f, 1e-4f) << f;
     }
   }
