@@ -60,7 +60,7 @@ for k in 3 4; do
   check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 121 150 32
   check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 121 236 58
   # The scorer's name on its row under the caption, in his team's blue.
-  check "the scorer's name in his team's blue in picture $((k + 1))" gui_colour 92 174 255 50 40 552 122 150 26
+  check "the scorer's name in his team's blue in picture $((k + 1))" gui_colour 92 174 255 50 40 552 152 150 26
 done
 # The console's record of a picture's view (the line after its name).
 view_of() { sed 's/<[^>]*>//g' "$CONSOLE" | awk -v f="$1" '$0 == "screenshot: " f { n = 1; next } n && /^match view:/ { print; exit }'; }

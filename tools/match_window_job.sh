@@ -758,13 +758,15 @@ echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 # the picture saved once it was told shows its words, and none of them in
 # the bar's first or last 16 columns, where a text that creeps in from
 # beyond the right edge, or scrolls on out at the left, is cut; none stand
-# in the rows of the score plate above it.
+# in the rows of the score plate above it (the old band's stretch right of
+# the team counters, where a hint there showed; the counters' own light
+# rims are of a near colour).
 hintWords=0 hintCut=0 hintHigh=0
 if [ -n "$HINT_SHOT" ] && [ -e "${shots[$((HINT_SHOT - 1))]:-}" ]; then
   f=${shots[$((HINT_SHOT - 1))]}
   band=($((86 * PH / 600)) $((12 * PH / 600)))
   hintWords=$(near 215 145 30 75 0 "${band[0]}" "$PW" "${band[1]}" "$f")
-  hintHigh=$(near 215 145 30 75 0 $((7 * PH / 600)) "$PW" "${band[1]}" "$f")
+  hintHigh=$(near 215 145 30 75 $((640 * PW / 800)) $((7 * PH / 600)) $((144 * PW / 800)) "${band[1]}" "$f")
   left=$(near 215 145 30 75 $((111 * PW / 800)) "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
   right=$(near 215 145 30 75 $((PW - 16 * PW / 800)) "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
   hintCut=$((${left:-0} + ${right:-0}))

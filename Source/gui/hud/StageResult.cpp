@@ -349,6 +349,9 @@ void CStageResult::ApplyPodium() {
   // icons over the names) would hang over his head in front of them.
   bool anyForward = false;
   for (const SPodiumSlot& p : m_podium) anyForward = anyForward || (p.present && p.forward);
+  // The own counters stand where a figure steps forward: they give him the
+  // place while he is there (the ranking shows the person's own then).
+  Visible("gui_result_own", m_model.localSlot >= 0 && !anyForward);
   for (int s = 0; s < 6; ++s) {
     CGuiCharacter* f = m_figures[s].get();
     if (!f) continue;

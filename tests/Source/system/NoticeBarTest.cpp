@@ -300,12 +300,7 @@ TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
 // one by one, and the pass is over once all of them went. The menus'
 // place comes back whole.
 TEST_F(NoticeBarTest, APlaceMovesTheBarAndClipsItsTextAtTheLeftEnd) {
-  SNoticePlace place;
-  place.barLeft = 110;
-  place.barTop = 83;
-  place.shotLeft = 110;
-  place.shotTop = 114;
-  cursor->PlaceNotices(place);
+  cursor->PlaceNotices({.barLeft = 110, .barTop = 83, .shotLeft = 110, .shotTop = 114});
   EXPECT_EQ(cursor->NoticeBarPiece(0)->GetXY(), BrelVec4(110, -110, 263, -83));
   EXPECT_EQ(cursor->NoticeBarPiece(1)->GetXY(), BrelVec4(263, -110, 847, -83));
   EXPECT_EQ(cursor->NoticeBarPiece(2)->GetXY(), BrelVec4(847, -110, 1000, -83));

@@ -751,7 +751,8 @@ TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
 
 // The person's own counters stand from the screen's start, before any
 // board came, each with its number from his row of the result (the club's
-// of his side) under his name; the ring's number is the star points before
+// of his side) under his name, giving their place to a figure that steps
+// forward there; the ring's number is the star points before
 // the match and counts up with the pieces. A replay has no ring to count
 // on: no caption and no number either.
 TEST_F(ResultScreen, TheOwnCountersShowFromTheStart) {
@@ -777,6 +778,18 @@ TEST_F(ResultScreen, TheOwnCountersShowFromTheStart) {
     for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
   }
   EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), "1111");  // the base's share came
+  // A figure stepping forward takes their place while he stands there.
+  for (int code : {6, 8}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) {
+      st->Update();
+      if (code == 8 && guard == 0) EXPECT_FALSE(GuiQuery::IsVisible("gui_result_own"));
+    }
+  }
+  host.code = 9;
+  st->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own"));
   st.reset();
   BRELGUI::CGuiSystem::Get().Reset();
   root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
