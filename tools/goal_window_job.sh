@@ -37,7 +37,7 @@ if [ "${#shots[@]}" -lt 5 ]; then
   echo "goal window job: ${#shots[@]} pictures were saved, not the five of the kick-off, the first half, half time and the goal" >&2
   exit 1
 fi
-# The plate's caption (GUI 546,91, 150 x 32) and its ground.
+# The plate's caption (GUI 546,121, 150 x 32) and its ground.
 gold="250 200 40 60"
 navy="20 32 80 30"
 # The kick-off's half name and count (GUI 400,180 their centre): their
@@ -54,13 +54,13 @@ check "no special-action slot right of the middle" eval '! gui_colour 235 195 45
 check "no item slot above the kick gauge's band" eval '! gui_colour 175 160 170 30 200 280 440 260 55'
 check "the item slots on the kick gauge's top" gui_colour 175 160 170 30 400 290 500 180 45
 use_picture "${shots[1]}"
-check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 91 150 32) $gold 97 "$f"
+check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 121 150 32) $gold 97 "$f"
 for k in 3 4; do
   use_picture "${shots[$k]}"
-  check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 91 150 32
-  check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 91 236 58
+  check "the caption's gold in picture $((k + 1))" gui_colour $gold 150 546 121 150 32
+  check "the plate's ground in picture $((k + 1))" gui_colour $navy 400 546 121 236 58
   # The scorer's name on its row under the caption, in his team's blue.
-  check "the scorer's name in his team's blue in picture $((k + 1))" gui_colour 92 174 255 50 40 552 122 150 26
+  check "the scorer's name in his team's blue in picture $((k + 1))" gui_colour 92 174 255 50 40 552 152 150 26
 done
 # The console's record of a picture's view (the line after its name).
 view_of() { sed 's/<[^>]*>//g' "$CONSOLE" | awk -v f="$1" '$0 == "screenshot: " f { n = 1; next } n && /^match view:/ { print; exit }'; }

@@ -751,23 +751,29 @@ if [ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
 [ "${cursor:-0}" -ge 20 ] || status=1
-# The arrow key's hint on the notice bar (its words in rows 7 to 31 at the
-# top of the layout, gold over the bar's blue, the screenshot line's black
-# plate over their lower half at the right) enters whole and stands so: the
-# picture saved once it was told shows its words, and none of them in the
-# bar's first or last 16 columns, where a text that creeps in from beyond
-# the right edge, or scrolls on out at the left, is cut.
-hintWords=0 hintCut=0
+# The arrow key's hint on the notice bar (in a match the bar stands under
+# the score plate, rows 83 to 110 of the layout, from the clock's right at
+# 111: its words in rows 86 to 110, gold over the bar's blue; the
+# screenshot line's black plate under the bar) enters whole and stands so:
+# the picture saved once it was told shows its words, and none of them in
+# the bar's first or last 16 columns, where a text that creeps in from
+# beyond the right edge, or scrolls on out at the left, is cut; none stand
+# in the rows of the score plate above it (the old band's stretch right of
+# the team counters, where a hint there showed; the counters' own light
+# rims are of a near colour).
+hintWords=0 hintCut=0 hintHigh=0
 if [ -n "$HINT_SHOT" ] && [ -e "${shots[$((HINT_SHOT - 1))]:-}" ]; then
   f=${shots[$((HINT_SHOT - 1))]}
-  band=($((7 * PH / 600)) $((12 * PH / 600)))
+  band=($((86 * PH / 600)) $((12 * PH / 600)))
   hintWords=$(near 215 145 30 75 0 "${band[0]}" "$PW" "${band[1]}" "$f")
-  left=$(near 215 145 30 75 0 "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
+  hintHigh=$(near 215 145 30 75 $((640 * PW / 800)) $((7 * PH / 600)) $((144 * PW / 800)) "${band[1]}" "$f")
+  left=$(near 215 145 30 75 $((111 * PW / 800)) "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
   right=$(near 215 145 30 75 $((PW - 16 * PW / 800)) "${band[0]}" $((16 * PW / 800)) "${band[1]}" "$f")
   hintCut=$((${left:-0} + ${right:-0}))
 fi
-echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends"
-[ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] || { echo "$JOB: the arrow key's hint did not enter whole" >&2; status=1; }
+echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends, $hintHigh in the score plate's rows"
+[ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] && [ "${hintHigh:-0}" -lt 3 ] ||
+  { echo "$JOB: the arrow key's hint did not enter whole under the score plate" >&2; status=1; }
 # The refused Z key's reason over the special-action slots (from (6, 483)
 # of the layout, 360 wide and 24 high): light gold words on a dark plate.
 refusedWords=0

@@ -13,7 +13,7 @@
 # Success: the console lines of practice_controls_window.wants; the
 # pictures: the pitch's green over a good part of the screen, the own
 # player standing at the far wall, the menu's note under its greyed quit
-# (its dark text), the arrows' hint on the notice bar's plate across the top;
+# (its dark text), the arrows' hint on the notice bar's plate under the goal count;
 # the fifth pictures the control page (kept for a look).
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail

@@ -289,10 +289,13 @@ bool Crosses(const SCameraOccluder& o, const BrelVec3& origin, const SSight& sig
 // between the camera and that ground (the near touchline's, under a camera
 // standing off the pitch behind it) would cover a band of the picture
 // while the sight to the pivot still passes over it. Sights through that
-// band, each up to where it meets the ground, find it.
-constexpr float kGroundRows[] = {0.1f, 0.2f, 0.3f, 0.4f};  // from the picture's bottom
+// band, each up to where it meets the ground, find it. The band starts
+// over the HUD's bars (the lowest sixth of the picture, the minimap's plate
+// a quarter up at the right): a stand only under them hides nothing the
+// bars leave to be seen, and faded it would draw a see-through strip there.
+constexpr float kGroundRows[] = {0.2f, 0.3f, 0.4f};  // from the picture's bottom
 constexpr float kGroundColumns[] = {0.2f, 0.5f, 0.8f};
-constexpr int kGroundSights = 12;
+constexpr int kGroundSights = 9;
 static_assert(kGroundSights == std::size(kGroundRows) * std::size(kGroundColumns));
 
 struct SGroundSight {

@@ -78,6 +78,7 @@ SGuiServices BuiltIns() {
   };
   s.AttachCursor = [](BrelNode*) {};
   s.DetachCursor = [] {};
+  s.PlaceNotices = [](const SNoticePlace&) {};
   s.OpenDebugWindows = [] {
     if (ISystemHooks* hooks = SystemHooks()) hooks->OpenDebugWindows();
   };
@@ -189,6 +190,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.ForgetScene, in.ForgetScene);
   Take(s.AttachCursor, in.AttachCursor);
   Take(s.DetachCursor, in.DetachCursor);
+  Take(s.PlaceNotices, in.PlaceNotices);
   Take(s.OpenDebugWindows, in.OpenDebugWindows);
   Take(s.CloseDebugWindows, in.CloseDebugWindows);
   Take(s.SetupImeWindows, in.SetupImeWindows);

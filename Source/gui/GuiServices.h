@@ -14,6 +14,17 @@
 class BrelScene;
 class BrelNode;
 
+// Where the notice bar and the screenshot line stand, in the units of the
+// 2D layer they hang on, from its top left (rows downwards): the bar's left
+// end and its top row (it is 27 rows high and runs to the right edge), the
+// screenshot line's left end and top row. The menus keep the bar at the
+// top; a match moves both clear of the plates its HUD hangs from the top.
+struct SNoticePlace {
+  float barLeft = 0.0f, barTop = 4.0f;
+  float shotLeft = 400.0f, shotTop = 35.0f;
+  bool operator==(const SNoticePlace&) const = default;
+};
+
 struct SGuiServices {
   std::function<std::u16string(int id)> GetResString;
   std::function<std::string()> GetResourceRoot;
@@ -45,6 +56,7 @@ struct SGuiServices {
   std::function<void(BrelScene* scene)> ForgetScene;
   std::function<void(BrelNode* view)> AttachCursor;
   std::function<void()> DetachCursor;
+  std::function<void(const SNoticePlace& place)> PlaceNotices;
   std::function<void()> OpenDebugWindows;
   std::function<void()> CloseDebugWindows;
   std::function<void()> SetupImeWindows;

@@ -67,6 +67,9 @@ SGuiServices MakeGameGuiServices() {
   s.DetachCursor = [] {
     if (g_pMouseCursor) g_pMouseCursor->DetachFromScene();
   };
+  s.PlaceNotices = [](const SNoticePlace& place) {
+    if (g_pMouseCursor) g_pMouseCursor->PlaceNotices(place);
+  };
   s.ChatCountdown = []() -> int* {
     CNoticeTicker* t = CursorTicker();
     return t ? &t->m_nChatCountdown : nullptr;

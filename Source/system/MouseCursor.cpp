@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Engine/app/BrelInput.h"
+#include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiFont.h"
@@ -170,7 +171,6 @@ void CMouseCursor::BuildNoticeNodes() {
   SetTexelUV(m_pBarPieces[0], 0, 201, 152, 228);
   SetTexelUV(m_pBarPieces[1], 156, 201, 169, 228);
   SetTexelUV(m_pBarPieces[2], 0, 229, 153, 256);
-  LayOutBar();
 
   m_pScroller = new CNoticeScroller(*this, "notice_scroller");
   m_pBarRoot->AddChild(m_pScroller);
@@ -188,7 +188,6 @@ void CMouseCursor::BuildNoticeNodes() {
   m_pScreenshotText->Font(FontFile());
   m_pScreenshotText->Size(20.0f, 20.0f, -1.0f);
   m_pScreenshotText->SetText(BrelString(g_pGameApp ? GetResStringA(44) : ""));
-  m_pScreenshotText->Translate(400.0f, -20.0f, 0.0f);
   m_pScreenshotText->SetRenderLayer(kScreenshotLayer);
   m_pScreenshotText->EnableRender(false);
   m_pScreenshotBack = new Brel2DRect("screenshot_background");
@@ -198,13 +197,56 @@ void CMouseCursor::BuildNoticeNodes() {
   m_pScreenshotBack->SetColor(0.0f, 0.0f, 0.0f, 1.0f);
   m_pScreenshotBack->SetRenderLayer(kScreenshotBackLayer);
   m_pScreenshotText->AddChild(m_pScreenshotBack);
+  LayOutBar();
 }
 
 void CMouseCursor::LayOutBar() {
   const float w = static_cast<float>(NoticeScreenWidth());
-  m_pBarPieces[0]->SetXY(0.0f, -31.0f, 153.0f, -4.0f);
-  m_pBarPieces[1]->SetXY(153.0f, -31.0f, w - 153.0f, -4.0f);
-  m_pBarPieces[2]->SetXY(w - 153.0f, -31.0f, w, -4.0f);
+  const float l = m_place.barLeft, top = -m_place.barTop, bottom = top - 27.0f;
+  m_pBarPieces[0]->SetXY(l, bottom, l + 153.0f, top);
+  m_pBarPieces[1]->SetXY(l + 153.0f, bottom, w - 153.0f, top);
+  m_pBarPieces[2]->SetXY(w - 153.0f, bottom, w, top);
+  // The texts three rows under the bar's top; the screenshot line where
+  // the place puts it (its plate hangs 25 rows under the text's origin).
+  m_pScroller->m_fY = top - 3.0f;
+  m_pScroller->Identity();
+  m_pScroller->Translate(static_cast<float>(m_pScroller->m_nX), m_pScroller->m_fY, 0.0f);
+  m_pScreenshotText->Identity();
+  m_pScreenshotText->Translate(m_place.shotLeft, -m_place.shotTop, 0.0f);
+}
+
+void CMouseCursor::PlaceNotices(const SNoticePlace& place) {
+  if (place == m_place) return;
+  m_place = place;
+  LayOutBar();
+  BREL_Print("notice bar: at %.0f, %.0f; screenshot line at %.0f, %.0f\n", place.barLeft, place.barTop, place.shotLeft,
+             place.shotTop);
+}
+
+bool CMouseCursor::ClipNotice(int x) {
+  const int left = static_cast<int>(m_place.barLeft);
+  if (left <= 0) return false;
+  // A new pass starts whole again.
+  size_t cut = x >= left ? 0 : m_clipBytes;
+  int cutWidth = cut > 0 ? DrawnWidth(m_noticeWhole.substr(0, cut)) : 0;
+  // Whole characters (UTF-8 sequences) go while their left edge lies left
+  // of the bar's left end.
+  while (cut < m_noticeWhole.size() && x + cutWidth < left) {
+    do ++cut;
+    while (cut < m_noticeWhole.size() && (static_cast<unsigned char>(m_noticeWhole[cut]) & 0xC0) == 0x80);
+    cutWidth = DrawnWidth(m_noticeWhole.substr(0, cut));
+  }
+  if (cut != m_clipBytes) {
+    m_clipBytes = cut;
+    const BrelString rest(m_noticeWhole.substr(cut));
+    m_pNoticeText->SetText(rest);
+    m_pNoticeShadow->SetText(rest);
+    m_pNoticeText->Identity();
+    m_pNoticeText->Translate(static_cast<float>(cutWidth), 0.0f, 0.0f);
+    m_pNoticeShadow->Identity();
+    m_pNoticeShadow->Translate(static_cast<float>(cutWidth) + 1.0f, -1.0f, 1.0f);
+  }
+  return cut >= m_noticeWhole.size();
 }
 
 void CMouseCursor::AttachToScene(BrelHierarchy* layer) {
@@ -245,8 +287,14 @@ void CMouseCursor::PushHint(const BrelString& text) {
 }
 
 void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
+  m_noticeWhole = text;
+  m_clipBytes = 0;
   m_pNoticeText->SetText(text);
   m_pNoticeShadow->SetText(text);
+  m_pNoticeText->Identity();
+  m_pNoticeText->Translate(0.0f, 0.0f, 0.0f);
+  m_pNoticeShadow->Identity();
+  m_pNoticeShadow->Translate(1.0f, -1.0f, 1.0f);
   m_pNoticeText->SetColor(kFaceColour);
   m_pNoticeShadow->SetColor(kShadowColour);
   for (Brel2DRect* piece : m_pBarPieces) piece->SetColor(kBarColour);
@@ -258,11 +306,11 @@ void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
     // Its right end a little inside the bar's right end (a text wider than
     // the screen from its left edge), read standing, then off to the left.
     const int drawn = DrawnWidth(text);
-    m_pScroller->m_nX = std::max(0, NoticeScreenWidth() - drawn - 24);
+    m_pScroller->m_nX = std::max(static_cast<int>(m_place.barLeft), NoticeScreenWidth() - drawn - 24);
     m_pScroller->m_nTextWidth = drawn;
     m_pScroller->m_nHold = kHintHoldFrames;
     m_pScroller->Identity();
-    m_pScroller->Translate(static_cast<float>(m_pScroller->m_nX), CNoticeScroller::kY, 0.0f);
+    m_pScroller->Translate(static_cast<float>(m_pScroller->m_nX), m_pScroller->m_fY, 0.0f);
   }
 }
 
@@ -285,7 +333,7 @@ bool CMouseCursor::UpdateNotice() {
 }
 
 bool CMouseCursor::CarriesNotice(const BrelString& text) const {
-  if (m_pScroller->m_nPasses > 0 && m_pNoticeText->GetText() == text) return true;
+  if (m_pScroller->m_nPasses > 0 && m_noticeWhole == text) return true;
   return std::any_of(m_queue.begin(), m_queue.end(), [&](const SNoticeEntry& e) { return e.text == text; });
 }
 

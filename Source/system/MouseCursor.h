@@ -19,6 +19,7 @@
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/BrelVec4.h"
 #include "common/Singleton.h"
+#include "gui/GuiServices.h"
 #include "system/CursorRect.h"
 #include "system/NoticeScroller.h"
 #include "system/NoticeTicker.h"
@@ -68,6 +69,15 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
 
   void AttachToScene(BrelHierarchy* layer);
   void DetachFromScene();
+  // Moves the notice bar and the screenshot line (a match keeps them clear
+  // of its HUD's top plates); the default place is the menus'. A bar that
+  // starts right of the screen's left edge takes a scrolling text's
+  // characters away as they reach its left end, so none is drawn left of it.
+  void PlaceNotices(const SNoticePlace& place);
+  const SNoticePlace& NoticePlace() const { return m_place; }
+  // Keeps the running notice's text right of the bar's left end with the
+  // scroller's left edge at x; true once nothing of it is left to draw.
+  bool ClipNotice(int x);
 
   // Shows a server notice at once, or queues it while another one runs. A
   // repeat count below 1 scrolls once.
@@ -131,6 +141,9 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   Brel2DString* m_pNoticeText = nullptr;
   Brel2DString* m_pNoticeShadow = nullptr;
   std::deque<SNoticeEntry> m_queue;
+  SNoticePlace m_place;
+  BrelString m_noticeWhole;  // the running notice's text, before any clip
+  size_t m_clipBytes = 0;    // bytes of it taken away at the bar's left end
   Brel2DString* m_pScreenshotText = nullptr;
   Brel2DRect* m_pScreenshotBack = nullptr;
   SCursorState m_states[kStateCount];

@@ -20,6 +20,7 @@ class CNoticeScroller : public Brel2DRect {
   int m_nTextWidth = 0;  // pixels
   int m_nPasses = 0;     // passes left; 0 when no notice runs
   int m_nHold = 0;       // frames it stands still before moving on (a hint)
+  float m_fY = kY;       // the texts' row: three under the bar's top
 
  protected:
   void UpdateSelf(float dt) override;

@@ -264,10 +264,12 @@ def hud_sheets():
     cv.panel(0, 167, 180, 223, kit[1])
     cv.save(os.path.join(out, "256psd03.png"))
 
-    # Kick gauge, team banners, full mark and the ball pointer arrows.
+    # Kick gauge, team banners, full mark and the ball pointer arrows. The
+    # banner behind the gauge is a see-through band in its rim: the pitch
+    # and the own goal show through it under the bar.
     cv = Canvas(256, 256)
-    cv.panel(0, 0, 231, 38, RED)
-    cv.panel(0, 39, 231, 77, BLUE)
+    cv.panel(0, 0, 231, 38, RED[:3] + (120,))
+    cv.panel(0, 39, 231, 77, BLUE[:3] + (120,))
     cv.vgrad(0, 78, 184, 88, (120, 255, 120, 255), (20, 160, 40, 255))
     cv.panel(0, 89, 184, 99, (30, 30, 30, 200), WHITE)
     cv.panel(0, 100, 81, 148, (255, 170, 0, 255))

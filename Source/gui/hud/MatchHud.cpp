@@ -83,6 +83,25 @@ void CMatchHud::GatherPlates() {
   if (m_clock && m_clock->IsRender()) AddPlates(*m_clock, m_clock->GetMatrix());
 }
 
+SNoticePlace CMatchHud::NoticePlace() const {
+  SNoticePlace place;
+  const float w = brelhud::Screen().width;
+  // Rows from the top: a plate's box has y upwards, 0 at the top edge.
+  float under = 0.0f;
+  for (const SHudBox& b : m_plates)
+    if (b.top >= -kNoticeBarRows && b.left < w * 2.0f / 3.0f && b.right > w / 3.0f) under = std::max(under, -b.bottom);
+  if (under <= 0.0f) return place;
+  place.barTop = under + kNoticeGap;
+  const float barBottom = place.barTop + kNoticeBarRows;
+  float left = 0.0f;
+  for (const SHudBox& b : m_plates)
+    if (b.right < w / 3.0f && -b.top < barBottom && -b.bottom > place.barTop) left = std::max(left, b.right);
+  place.barLeft = left > 0.0f ? left + kNoticeGap : 0.0f;
+  place.shotLeft = place.barLeft;
+  place.shotTop = barBottom + kNoticeGap;
+  return place;
+}
+
 void CMatchHud::AddPlates(const BrelHierarchy& node, const BrelMat4& world) {
   const float w = brelhud::Screen().width, h = brelhud::Screen().height;
   for (int i = 0; i < node.GetChildCount(); ++i) {

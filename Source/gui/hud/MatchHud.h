@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Engine/scene/Brel2DView.h"
+#include "gui/GuiServices.h"
 #include "gui/hud/HudElements.h"
 
 class CMatchHud {
@@ -50,6 +51,14 @@ class CMatchHud {
   // gathered again each update.
   void SetPanelPlates(const std::vector<SHudBox>& boxes) { m_panelPlates = boxes; }
   const std::vector<SHudBox>& Plates() const { return m_plates; }
+  // Where the notice bar and the screenshot line stand clear of the plates
+  // gathered at the last update: under those that hang from the top over
+  // the screen's middle (the score plate and the team counters), right of
+  // those at the left that reach down into the bar's rows (the clock), the
+  // screenshot line under the bar from its left end. Without such plates
+  // both keep the menus' place.
+  SNoticePlace NoticePlace() const;
+  static constexpr float kNoticeBarRows = 27.0f, kNoticeGap = 4.0f;
   // The mission's process counter ("Complete Stat"), null in other modes.
   CNumberSprite* MissionStat() const { return m_stat.get(); }
   bool MissionStatShown() const { return m_statShown; }

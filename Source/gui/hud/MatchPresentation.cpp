@@ -752,14 +752,18 @@ void CMatchPresentation::Frame() {
   m_resultEffects.Follow(*m_mode, brelhud::Screen().width, m_sound);
   GatherBarPlates();
   m_hud->Update(dt);
+  // The notice bar and the screenshot line clear of the HUD's top plates.
+  if (GuiServices().PlaceNotices) GuiServices().PlaceNotices(m_hud->NoticePlace());
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
 }
 
 void CMatchPresentation::GatherBarPlates() {
   // The bars the in-match screens show over the match: the special-action
-  // and ultra slots, the item slots and a replay's control bar.
-  static constexpr const char* kBars[] = {"game_sa_bar", "game_ua_bar", "game_item_bar", "gui_camcorder_dock"};
+  // and ultra slots, the item slots, a replay's control bar and the
+  // practice's goal count at the top.
+  static constexpr const char* kBars[] = {"game_sa_bar",        "game_ua_bar",        "game_item_bar",
+                                          "gui_camcorder_dock", "game_practice_goals"};
   m_barPlates.clear();
   const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
   if (dw > 0.0f && dh > 0.0f) {
@@ -1129,6 +1133,8 @@ void CMatchPresentation::UpdatePlayers() {
 void CMatchPresentation::End() {
   if (!m_mode) return;
   m_input.RequestUnregister();
+  // The menus' place again.
+  if (GuiServices().PlaceNotices) GuiServices().PlaceNotices(SNoticePlace());
   // The balloons are the manager's: they go before the HUD view's nodes.
   if (g_pChatBubbleManager) g_pChatBubbleManager->Clear();
   m_players.clear();

@@ -201,6 +201,7 @@ void CStageResult::Init() {
     Image("gui_result_rank_grade", image);
     BREL_Print("result screen: own grade %c (%s)\n", "SABCD"[g], image);
   }
+  ShowOwnCounters();
   const int32_t g0 = m.block.goals[0], g1 = m.block.goals[1];
   Image("gui_result_result_blue_winlost", g0 == g1 ? "set:result_02 image:draw" : g0 > g1 ? "set:result_01 image:win" : "set:result_03 image:lose");
   Image("gui_result_result_red_winlost", g0 == g1 ? "set:result_02 image:draw" : g1 > g0 ? "set:result_01 image:win" : "set:result_03 image:lose");
@@ -240,8 +241,10 @@ void CStageResult::Init() {
   m_before = m.before;
   m_ringTime = m_ringTarget = m_ringLength * static_cast<float>(m_before % 30000) / 30000.0f;
   ShowRing();
+  ShowStarCount();
   if (m_inputs.replay || event) {
-    Visible("gui_result_star_ring", false);
+    // No ring to count on: neither its caption nor its number.
+    for (const char* w : {"gui_result_star_ring", "gui_result_star_ring_label", "gui_result_star_ring_num"}) Visible(w, false);
   } else {
     BREL_Print("Star point: %d + %d = %d\n", m_before, m.gained, m_inputs.starPointsNow);
   }
@@ -346,6 +349,9 @@ void CStageResult::ApplyPodium() {
   // icons over the names) would hang over his head in front of them.
   bool anyForward = false;
   for (const SPodiumSlot& p : m_podium) anyForward = anyForward || (p.present && p.forward);
+  // The own counters stand where a figure steps forward: they give him the
+  // place while he is there (the ranking shows the person's own then).
+  Visible("gui_result_own", m_model.localSlot >= 0 && !anyForward);
   for (int s = 0; s < 6; ++s) {
     CGuiCharacter* f = m_figures[s].get();
     if (!f) continue;
@@ -571,7 +577,34 @@ void CStageResult::ShowRing() {
 void CStageResult::AddStars(int32_t n) {
   const uint16_t old = m_before;
   m_before = static_cast<uint16_t>(m_before + n);
+  ShowStarCount();
   BREL_Print("current star point: %d -> %d\n", old, m_before);
+}
+
+void CStageResult::ShowStarCount() { Text("gui_result_star_ring_num", m_before); }
+
+void CStageResult::ShowOwnCounters() {
+  const SResultModel& m = m_model;
+  Visible("gui_result_own", m.localSlot >= 0);
+  if (m.localSlot < 0) return;
+  const SResultSlot& me = m.slots[static_cast<size_t>(m.localSlot)];
+  CWidget("gui_result_own_name").SetTextW(Fill(m_host.Text(kTextOwnMatch), u"%s", me.name));
+  // The gains as the screen counts them: the experience gain reads 0 at
+  // the top level, as the ranking board's digits do.
+  const int32_t exp = TopLevel(m_host.LevelByExp(m_host.CharacterExperience())) ? 0 : Cap(me.experience, 999);
+  const auto gain = [](int32_t v) { return (v >= 0 ? "+" : "") + std::to_string(v); };
+  Text("gui_result_own_goal", me.goals);
+  Text("gui_result_own_assist", me.assists);
+  CWidget("gui_result_own_star").SetText(gain(m.gained).c_str());
+  CWidget("gui_result_own_exp").SetText(gain(exp).c_str());
+  Text("gui_result_own_clubcoins", m.clubCoins);
+  Text("gui_result_own_clubpoints", m.clubPoints);
+  Text("gui_result_own_playervalue", me.playerValue);
+  Text("gui_result_own_playerpoints", me.playerPoints);
+  BREL_Print("result screen: own counters of %s: goals %d, assists %d, star points %s, experience %s, club coins %d, "
+             "club points %d, player value %d, player points %d\n",
+             yb::Utf16ToUtf8(me.name).c_str(), me.goals, me.assists, gain(m.gained).c_str(), gain(exp).c_str(),
+             m.clubCoins, m.clubPoints, me.playerValue, me.playerPoints);
 }
 
 bool CStageResult::TopLevel(int32_t level) const { return level >= kTopLevel; }

@@ -127,6 +127,10 @@ class CStageResult : public CStage {
   void SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage);
   void HideBadges();
   void AddStars(int32_t n);
+  // The star points the ring stands for, as a number beside it.
+  void ShowStarCount();
+  // The person's own counters of the result, shown from the start.
+  void ShowOwnCounters();
   void DrawExperience();
   // Frames a code still takes: the current one from where it stands, a
   // later one as it runs from its start.

@@ -170,7 +170,8 @@ TEST_F(NoticeBarTest, ScreenshotMessageShowsFor100FramesRestartingWhenShownAgain
   Brel2DString* msg = cursor->ScreenshotMessage();
   EXPECT_FALSE(msg->IsRender());
   EXPECT_EQ(msg->GetRenderLayer(), 845);
-  EXPECT_EQ(msg->GetPosition(), BrelVec3(400, -20, 0));
+  // Under the bar (rows 4 to 31), its plate (25 rows) clear of the bar's text.
+  EXPECT_EQ(msg->GetPosition(), BrelVec3(400, -35, 0));
   EXPECT_EQ(msg->GetSize().x, 20.0f);
   EXPECT_EQ(cursor->ScreenshotBackground()->GetXY(), BrelVec4(0, -25, 400, 0));
   EXPECT_EQ(cursor->ScreenshotBackground()->GetColor(), BrelColor(0, 0, 0, 1));
@@ -291,4 +292,45 @@ TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
     ++frames;
   }
   expectWhole("after the notice it waited behind");
+}
+
+// A match's place: the bar under its HUD's top plates and right of the
+// clock, the screenshot line under the bar from its left end; a notice's
+// text never draws left of the bar's left end: its characters go there
+// one by one, and the pass is over once all of them went. The menus'
+// place comes back whole.
+TEST_F(NoticeBarTest, APlaceMovesTheBarAndClipsItsTextAtTheLeftEnd) {
+  cursor->PlaceNotices({.barLeft = 110, .barTop = 83, .shotLeft = 110, .shotTop = 114});
+  EXPECT_EQ(cursor->NoticeBarPiece(0)->GetXY(), BrelVec4(110, -110, 263, -83));
+  EXPECT_EQ(cursor->NoticeBarPiece(1)->GetXY(), BrelVec4(263, -110, 847, -83));
+  EXPECT_EQ(cursor->NoticeBarPiece(2)->GetXY(), BrelVec4(847, -110, 1000, -83));
+  EXPECT_EQ(cursor->ScreenshotMessage()->GetPosition(), BrelVec3(110, -114, 0));
+  const BrelString text("Notice with several words in it");
+  cursor->PushNotice(text, 2);
+  EXPECT_EQ(Scroller().GetPosition(), BrelVec3(1000, -86, 0));
+  bool clipped = false;
+  int frames = 0;
+  while (Scroller().m_nPasses == 2 && frames < 1000) {
+    Frames(1);
+    ++frames;
+    const float left = Scroller().GetPosition().x + cursor->NoticeText()->GetPosition().x;
+    if (!cursor->NoticeText()->GetText().empty()) EXPECT_GE(left, 110.0f) << "frame " << frames;
+    const std::string shown = cursor->NoticeText()->GetText();
+    EXPECT_EQ(text.substr(text.size() - shown.size()), shown) << "frame " << frames;  // the text's end, whole
+    EXPECT_EQ(cursor->NoticeShadow()->GetText(), shown);
+    clipped = clipped || (shown.size() < text.size() && !shown.empty());
+  }
+  EXPECT_TRUE(clipped);
+  // The pass ended once all of it went at the left end, long before the
+  // scroller's left edge reached the screen's.
+  EXPECT_EQ(Scroller().m_nPasses, 1);
+  EXPECT_LT(frames, (1000 - 110 + CMouseCursor::DrawnWidth(text)) / CNoticeScroller::kStep + 2);
+  // The next pass starts whole again; the queue still knows the text.
+  EXPECT_EQ(cursor->NoticeText()->GetText(), text);
+  EXPECT_EQ(cursor->NoticeText()->GetPosition(), BrelVec3(0, 0, 0));
+  EXPECT_TRUE(cursor->CarriesNotice(text));
+  cursor->PlaceNotices(SNoticePlace());
+  EXPECT_EQ(cursor->NoticeBarPiece(0)->GetXY(), BrelVec4(0, -31, 153, -4));
+  EXPECT_EQ(cursor->ScreenshotMessage()->GetPosition(), BrelVec3(400, -35, 0));
+  EXPECT_EQ(Scroller().GetPosition().y, -7.0f);
 }

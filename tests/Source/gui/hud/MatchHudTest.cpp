@@ -609,3 +609,38 @@ TEST(MatchHud, ShootingHintNeedsBallGameTypeAndTheOpponentsGoal) {
     EXPECT_EQ(h->IsRender(), c.zone);
   }
 }
+
+// The notice bar (27 rows to the right edge) and the screenshot line (400
+// by 25 from its origin) stand where no plate of the HUD does: in a match
+// under the score plate and right of the clock, in a practice under its
+// goal count; a mission's top is free, so both keep the menus' place.
+TEST(MatchHud, TheNoticesStandClearOfTheTopPlates) {
+  const struct {
+    int kind;
+    std::vector<SHudBox> panels;  // the in-match screens' plates
+    SNoticePlace want;
+  } cases[] = {
+      {1, {}, {111, 83, 111, 114}},
+      {2, {{336, -12, 464, -72}}, {0, 76, 0, 107}},
+      {3, {}, {}},
+  };
+  for (const auto& c : cases) {
+    Views v;
+    CFakeHudView m;
+    m.kind = c.kind;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    hud.SetPanelPlates(c.panels);
+    hud.Update(1.0f / 60.0f);
+    const SNoticePlace p = hud.NoticePlace();
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    EXPECT_EQ(p, c.want) << p.barLeft << " " << p.barTop << " " << p.shotLeft << " " << p.shotTop;
+    const SHudBox bar{p.barLeft, -p.barTop, brelhud::Screen().width, -p.barTop - CMatchHud::kNoticeBarRows};
+    const SHudBox shot{p.shotLeft, -p.shotTop, p.shotLeft + 400.0f, -p.shotTop - 25.0f};
+    ASSERT_FALSE(hud.Plates().empty());
+    for (const SHudBox& b : hud.Plates()) {
+      EXPECT_FALSE(bar.Meets(b)) << "bar over " << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+      EXPECT_FALSE(shot.Meets(b)) << "screenshot line over " << b.left << " " << b.top << " " << b.right << " "
+                                  << b.bottom;
+    }
+  }
+}

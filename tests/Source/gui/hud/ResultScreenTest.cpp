@@ -705,7 +705,7 @@ TEST_F(ResultScreen, ContinueEndsThePanelsSlide) {
 TEST_F(ResultScreen, EachBoardsContentStaysInsideItsFrame) {
   auto st = Open(Inputs());
   for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
-                            "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
+                            "gui_result_best_h", "gui_result_best_d", "gui_result_best_p", "gui_result_own"}) {
     const BRELGUI::CWindow* b = GuiQuery::FindWidget(board);
     ASSERT_NE(b, nullptr) << board;
     const BRELGUI::SRect o = b->GetAbsRect();
@@ -749,6 +749,59 @@ TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
                                                             {22, {"Player value", "Player points"}}}));
 }
 
+// The person's own counters stand from the screen's start, before any
+// board came, each with its number from his row of the result (the club's
+// of his side) under his name, giving their place to a figure that steps
+// forward there; the ring's number is the star points before
+// the match and counts up with the pieces. A replay has no ring to count
+// on: no caption and no number either.
+TEST_F(ResultScreen, TheOwnCountersShowFromTheStart) {
+  CBlock w{setup.result};
+  w.I16(148, 0, 7);  // player points of row 0
+  w.I16(160, 0, 5);  // player value
+  w.I16(40, 3, 4);   // another row's goals are not his
+  auto st = Open(Inputs());
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_result_own_name"), u"Your match: P0");
+  const std::pair<const char*, const char*> rows[] = {
+      {"goal", "2"},       {"assist", "0"},      {"star", "+300"},       {"exp", "+40"},
+      {"clubcoins", "11"}, {"clubpoints", "22"}, {"playervalue", "5"}, {"playerpoints", "7"}};
+  for (const auto& [row, value] : rows) {
+    EXPECT_EQ(GuiQuery::GetText(std::string("gui_result_own_") + row), value) << row;
+    EXPECT_FALSE(GuiQuery::GetText(std::string("gui_result_own_label_") + row).empty()) << row;
+  }
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_star_ring_num"));
+  EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), "1000");
+  for (int code : {1, 4, 5}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+  }
+  EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), "1111");  // the base's share came
+  // A figure stepping forward takes their place while he stands there.
+  for (int code : {6, 8}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) {
+      st->Update();
+      if (code == 8 && guard == 0) EXPECT_FALSE(GuiQuery::IsVisible("gui_result_own"));
+    }
+  }
+  host.code = 9;
+  st->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own"));
+  st.reset();
+  BRELGUI::CGuiSystem::Get().Reset();
+  root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+  root.SetRoot();
+  SResultInputs replay = Inputs();
+  replay.replay = true;
+  st = Open(replay);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring_label"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_result_star_ring_num"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own"));
+}
+
 // The badges, the ring and the way back stand clear of every board at its
 // place, and of each other where they show together.
 TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
@@ -764,7 +817,8 @@ TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
   const std::vector<std::string> badges = {"gui_result_sp",         "gui_result_sp_label",   "gui_result_status",
                                            "gui_result_status_label", "gui_result_sp1",      "gui_result_sp1_label",
                                            "gui_result_sp2",        "gui_result_sp2_label",  "gui_result_star_ring",
-                                           "gui_result_star_ring_label", "gui_result_continue", "gui_result_time_left"};
+                                           "gui_result_star_ring_label", "gui_result_star_ring_num",
+                                           "gui_result_continue", "gui_result_time_left", "gui_result_own"};
   for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
                             "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
     BRELGUIX::CWidget(board).SetXPosition(188.0f / 800.0f);  // where a slide-in stops
@@ -775,10 +829,11 @@ TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
   // status badge (which takes the first one's place), and always the rest.
   const std::vector<std::vector<std::string>> together = {
       {"gui_result_sp", "gui_result_sp_label", "gui_result_sp1", "gui_result_sp1_label", "gui_result_sp2",
-       "gui_result_sp2_label", "gui_result_star_ring", "gui_result_star_ring_label", "gui_result_continue",
-       "gui_result_time_left", "gui_result_status_small_plate"},
+       "gui_result_sp2_label", "gui_result_star_ring", "gui_result_star_ring_label", "gui_result_star_ring_num",
+       "gui_result_continue", "gui_result_time_left", "gui_result_status_small_plate", "gui_result_own"},
       {"gui_result_sp", "gui_result_sp_label", "gui_result_status", "gui_result_status_label", "gui_result_star_ring",
-       "gui_result_star_ring_label", "gui_result_continue", "gui_result_time_left", "gui_result_status_small_plate"}};
+       "gui_result_star_ring_label", "gui_result_star_ring_num", "gui_result_continue", "gui_result_time_left",
+       "gui_result_status_small_plate", "gui_result_own"}};
   for (const auto& group : together)
     for (size_t i = 0; i < group.size(); ++i)
       for (size_t j = i + 1; j < group.size(); ++j)

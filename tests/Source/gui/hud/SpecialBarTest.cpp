@@ -1,5 +1,7 @@
 #include "FakeInMatchHost.h"
 #include "gui/hud/StageGameSA.h"
+#include "FakeHudView.h"
+#include "gui/hud/MatchHud.h"
 
 #include <filesystem>
 #include <fstream>
@@ -402,5 +404,51 @@ TEST_F(SpecialBar, TheBarStandsOnTheOwnTeamsGround) {
       EXPECT_EQ(GuiQuery::GetProperty(shown, "Image").rfind("set:game_01 image:sa_bar_" + own + "_", 0), 0u)
           << GuiQuery::GetProperty(shown, "Image");
     }
+  }
+}
+
+// Each gauge's tooltip spot lies on its gauge as the match's HUD draws it
+// (in the HUD's units, y upwards): the power spot inside the kick gauge at
+// the bottom middle and off the minimap's plate at the right, the fury
+// spots on the fury fan's plate.
+TEST_F(SpecialBar, TheGaugesTipSpotsLieOnTheirGauges) {
+  Build();
+  Brel2DView hudView("hud_view"), first("first_view");
+  CFakeHudView m;
+  m.kind = 1;
+  CMatchHud hud(&hudView, &first, &m);
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  // The pieces' boxes about their alignment's anchor.
+  const auto pieces = [&](const BrelHierarchy& node) {
+    std::vector<SHudBox> boxes;
+    for (int i = 0; i < node.GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(node.GetChild(i))) {
+        const int a = r->GetAlignment();
+        const BrelVec4 xy = r->GetXY();
+        const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
+        boxes.push_back({ax + std::min(xy.x, xy.z), ay + std::max(xy.y, xy.w), ax + std::max(xy.x, xy.z),
+                         ay + std::min(xy.y, xy.w)});
+      }
+    return boxes;
+  };
+  const auto spot = [&](const char* name) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    const float kx = w / BRELGUIX::GetDisplayWidth(), ky = h / BRELGUIX::GetDisplayHeight();
+    return SHudBox{r.x * kx, -r.y * ky, (r.x + r.w) * kx, -(r.y + r.h) * ky};
+  };
+  const auto within = [](const SHudBox& in, const std::vector<SHudBox>& boxes) {
+    SHudBox all{1e9f, -1e9f, -1e9f, 1e9f};
+    for (const SHudBox& b : boxes)
+      all = {std::min(all.left, b.left), std::max(all.top, b.top), std::max(all.right, b.right),
+             std::min(all.bottom, b.bottom)};
+    return in.left >= all.left - 0.5f && in.right <= all.right + 0.5f && in.top <= all.top + 0.5f &&
+           in.bottom >= all.bottom - 0.5f;
+  };
+  const SHudBox power = spot("game_tips_power");
+  EXPECT_TRUE(within(power, pieces(*hud.Kick())));
+  for (const SHudBox& b : pieces(*hud.CornerPlate())) EXPECT_FALSE(power.Meets(b));
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "game_tips_fury_" + std::to_string(i);
+    EXPECT_TRUE(within(spot(name.c_str()), pieces(*hud.Fury()))) << name;
   }
 }
