@@ -211,7 +211,7 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   });
   const auto* keeper = dynamic_cast<const CGoalKeeper*>(c.mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
   ASSERT_NE(keeper, nullptr);
-  ASSERT_TRUE(c.Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000));
+  ASSERT_TRUE(c.Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(4.0f, 0.0f, 0.0f), 0.0f, keeper->Id(), 7000));
   CCharacter* mama = c.Npcs()->FindByName("BigMama");
   bool hit = false;
   float clock = 0.0f;

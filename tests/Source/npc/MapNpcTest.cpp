@@ -180,7 +180,7 @@ TEST_F(InSource, PassersKeepStep) {
   }
   // The second leg of the second passer starts at its second point.
   EXPECT_EQ(static_cast<CPassers&>(second).StartPoint(), 1);
-  EXPECT_NEAR(static_cast<CPassers&>(lead).Position().x, -11.0f, 1e-3f);
+  EXPECT_NEAR(static_cast<CPassers&>(lead).Position().z, 11.0f, 1e-3f);
 }
 
 TEST_F(InSource, TwoClientsWithPassersAgreeAcrossRollback) {
@@ -463,7 +463,7 @@ TEST_F(InSource, CoupleKissesAndCries) {
     EXPECT_EQ(couple.GetActorKind(), 5);
     EXPECT_EQ(couple.AnimationFor("Kiss"), "Nhj03_kiss");
     EXPECT_EQ(couple.AnimationFor("Wave"), "");
-    EXPECT_NEAR(couple.Position().z, -19.0f, 1e-4f);
+    EXPECT_NEAR(couple.Position().x, -19.0f, 1e-4f);
     ball.pos = BrelVec3(100.0f, 0.0f, 0.0f);
     for (int i = 1; i < r.seated; ++i) couple.UpdateNpc(1.0f / 60.0f);
     if (r.bump) {

@@ -174,9 +174,9 @@ TEST_F(MapPitch, ChiefGetsAngryWithinReachAndShowsTheOutcome) {
 TEST_F(MapPitch, SandManTripsTheFirstPlayerInReachAndMovesOn) {
   Load(kMexico, "SandMan");
   auto& sand = Npc<CSandMan>();
-  EXPECT_NEAR(sand.Position().x, 4.0f, 1e-4f);
-  EXPECT_NEAR(sand.Position().z, 6.0f, 1e-4f);
-  EXPECT_NEAR(std::abs(sand.Yaw()), BrelMath::PI, 1e-3f);
+  EXPECT_NEAR(sand.Position().x, 6.0f, 1e-4f);
+  EXPECT_NEAR(sand.Position().z, -4.0f, 1e-4f);
+  EXPECT_NEAR(NpcWrapAngle(sand.Yaw() - 1.5f * BrelMath::PI), 0.0f, 1e-3f);
   const BrelVec3 at = sand.Position();
   CPlayer* far = AddPlayer(3, BrelVec3(at.x + 1.0f, at.y, at.z));
   EXPECT_EQ(sand.TrampledPlayer(), nullptr);  // 1.0 is out of reach
@@ -262,7 +262,7 @@ TEST_F(MapPitch, DancerWalksToAFarFreeSeatAndDropsOncePerApproach) {
   ASSERT_GE(boy.HeldSeat(), 0);
   CNpcSeats seats(boy);
   EXPECT_TRUE(seats.IsTaken(boy.HeldSeat()));
-  EXPECT_GE((seats.At(boy.HeldSeat()).position - BrelVec3(-13.5f, 0.0f, 4.0f)).Length(), 5.0f);
+  EXPECT_GE((seats.At(boy.HeldSeat()).position - BrelVec3(4.0f, 0.0f, 13.5f)).Length(), 5.0f);
   // The ball still within 0.7 as he sets off throws nothing; away and back
   // (at exactly 0.005) it throws one box.
   for (int i = 0; i < 40 && StateOf(boy) != "DanceGuyMove"; ++i) boy.UpdateNpc(kDt);
@@ -339,7 +339,7 @@ TEST_F(MapPitch, DiverTakesABallLyingOnHisGroundAndThrowsItOnce) {
     Load(kMexico, "ScubaBoy");
     auto& diver = Npc<CScubaBoy>();
     ball = CRecordingBall();
-    ball.pos = BrelVec3(-13.0f, 0.2f, 17.0f);
+    ball.pos = BrelVec3(17.0f, 0.2f, 13.0f);
     group->SetSurfaceName("grass");
     Steps(diver, 3);
     EXPECT_EQ(StateOf(diver), "ScubaBoySleep") << c.what;
@@ -376,7 +376,7 @@ TEST_F(MapPitch, GangStrikesOncePerVisitToItsGround) {
   Load(kTemple, "ShaolinGang");
   auto& gang = Npc<CShaolinGang>();
   EXPECT_FALSE(gang.IsRender());
-  EXPECT_NEAR(gang.Position().z, 23.0f, 1e-4f);
+  EXPECT_NEAR(gang.Position().x, 23.0f, 1e-4f);
   EXPECT_EQ(gang.DropPool(), (std::vector<int32_t>{6001, 6001, 6002}));
   for (uint32_t id = 1; id <= 6; ++id) AddPlayer(id, BrelVec3(static_cast<float>(id), 0.0f, 0.0f));
   group->SetSurfaceName("goalnet");

@@ -38,7 +38,7 @@ TEST(NpcGoldenTest, NpcMapsGiveTheGoldenTraces) {
 // it: the beach dancer by the touch line, reached by the ball while he
 // waits, walks off to a crowd seat, the river's cyclist and couple are
 // hit, the temple's monk shooter catches it and throws it on, and its
-// training monk, on his spot by the east wall, beats it. Another seed of
+// training monk, on his spot by the side wall, beats it. Another seed of
 // the beach map never brings the ball to a dancer.
 TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
   std::filesystem::current_path(YB_SOURCE_DIR);
@@ -48,22 +48,22 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
     std::vector<const char*> lines;
     bool shown;
   } kCases[] = {{2,
-                 63,
+                 35,
                  {"map NPC DanceGuy: the dancer walks off, reached by the ball while he waits",
                   "map NPC DanceGuy: the dancer is seated"},
                  true},
                 {2, 9, {"map NPC DanceGuy: the dancer walks off", "map NPC DanceGuy: the dancer is seated"}, false},
-                {6, 19, {"map NPC BicycleRider: the cyclist falls, hit by the ball"}, true},
+                {6, 1, {"map NPC BicycleRider: the cyclist falls, hit by the ball"}, true},
                 {6,
-                 9,
+                 13,
                  {"map NPC Couple: the couple cry, hit by the ball"},
                  true},
                 {3,
-                 21,
+                 4,
                  {"map NPC MonkShooter: the monk shooter catches the ball",
                   "map NPC MonkShooter: the monk shooter throws the ball"},
                  true},
-                {3, 38, {"map NPC TraningMonk: the training monk beats the ball"}, true}};
+                {3, 80, {"map NPC TraningMonk: the training monk beats the ball"}, true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;
     o.actors = true;

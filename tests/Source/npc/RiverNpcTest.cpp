@@ -67,7 +67,7 @@ TEST_F(RiverNpcs, AuntPicksFreeSeatsFarEnough) {
     auto& aunt = *dynamic_cast<CBackAunt*>(group.GetAt(0));
     EXPECT_EQ(aunt.DropPool(), (std::vector<int32_t>{6001, 6001, 6001, 6003})) << c.what;
     EXPECT_EQ(aunt.HeldSeat(), -1);
-    EXPECT_NEAR(aunt.TargetAngle(), BrelMath::PI / 2.0f, 1e-5f);
+    EXPECT_NEAR(aunt.TargetAngle(), BrelMath::PI, 1e-5f);
     for (int i = 0; i < c.taken; ++i) group.OccupySeat(i);
     const BrelVec3 seatBefore = aunt.TargetSeat();
     const uint32_t before = pitch.random.GetSeed();
@@ -125,13 +125,13 @@ TEST_F(RiverNpcs, AuntPicksFreeSeatsFarEnough) {
 // Turning, walking backwards to the seat, falling when bumped while she
 // walks; a bump while she turns does nothing.
 TEST_F(RiverNpcs, AuntWalksBackwardsAndFallsWhenBumped) {
-  SNpcPitch pitch(21);
+  SNpcPitch pitch(20);  // her first seat lies along her row, a quarter turn away
   CMapNpcGroup group(pitch.ctx);
   group.SetMapInfo(map.get());
   group.CreateNpcs({RiverRecord(*map, "BackAunt")});
   auto& aunt = *dynamic_cast<CBackAunt*>(group.GetAt(0));
-  EXPECT_NEAR(aunt.Position().x, -15.0f, 1e-4f);
-  EXPECT_NEAR(aunt.Position().z, -12.0f, 1e-4f);
+  EXPECT_NEAR(aunt.Position().x, -12.0f, 1e-4f);
+  EXPECT_NEAR(aunt.Position().z, 15.0f, 1e-4f);
   CFakeBall& ball = pitch.ball;
   ball.pos = BrelVec3(100.0f, 0.0f, 0.0f);
   aunt.UpdateNpc(kDt);
@@ -312,7 +312,7 @@ TEST_F(RiverNpcs, BigMamaRunsAtTheKeeperAndHides) {
     EXPECT_EQ(mama.GetCount(), 0);
     const BrelVec3 home = keeper->Position();
     const uint32_t seed = pitch.random.GetSeed();
-    ASSERT_TRUE(group.SummonNpc("BigMama", home - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000));
+    ASSERT_TRUE(group.SummonNpc("BigMama", home - BrelVec3(4.0f, 0.0f, 0.0f), 0.0f, keeper->Id(), 7000));
     EXPECT_TRUE(mama.IsRender());
     EXPECT_EQ(mama.PlaceId(), 7000);
     int steps = 0;

@@ -66,7 +66,7 @@ TEST_F(InSource, EveryShippedMapRunsItsNpcsInStep) {
         for (SNpcClient* c : {&a, &b}) {
           const auto* keeper = dynamic_cast<const CGoalKeeper*>(c->mode.World().FindActor(EMatchActorKind::GoalKeeper, 1));
           ASSERT_NE(keeper, nullptr);
-          c->Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(0.0f, 0.0f, 4.0f), 0.0f, keeper->Id(), 7000);
+          c->Npcs()->SummonNpc("BigMama", keeper->Position() - BrelVec3(4.0f, 0.0f, 0.0f), 0.0f, keeper->Id(), 7000);
         }
       }
       ASSERT_NO_FATAL_FAILURE(StepBoth(a, b, gen, f, input));
@@ -189,11 +189,11 @@ TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
     const char* npc;
     const char* standing;
     const char* reaction;
-    float x, vx;  // where the ball rolls and its speed toward the wall
+    float z, vz;  // where the ball rolls and its speed toward the wall
     bool mayBounce;
-  } cases[] = {{"TraningMonk", "TraningMonkStand", "TraningMonkBeat", 12.8f, 0.02f, false},
-               {"MonkShooter", "MonkShooterStand", "MonkShooterHoldBall", 12.8f, 0.02f, false},
-               {"DefenceMonk", "DefenceMonkStand", "DefenceMonkHoldBall", -12.6f, 0.0f, true}};
+  } cases[] = {{"TraningMonk", "TraningMonkStand", "TraningMonkBeat", -12.8f, -0.02f, false},
+               {"MonkShooter", "MonkShooterStand", "MonkShooterHoldBall", -12.8f, -0.02f, false},
+               {"DefenceMonk", "DefenceMonkStand", "DefenceMonkHoldBall", 12.6f, 0.0f, true}};
   for (const SCase& k : cases) {
     SCOPED_TRACE(k.npc);
     SMatchSetup setup = FourPlayerSetup(3, 7);
@@ -212,11 +212,11 @@ TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
       c.mode.StepFrame(&none, true);
       if (!rolled && c.builder.Context().Running() && StateOf(*monk) == k.standing) {
         // From 1.5 before him, rolling along the wall or the touch line.
-        ball->PlaceAt(BrelVec3(k.x, 0.2f, monk->Position().z - 1.5f));
-        ball->SetVelocity(BrelVec3(k.vx, 0.0f, 0.1f));
+        ball->PlaceAt(BrelVec3(monk->Position().x - 1.5f, 0.2f, k.z));
+        ball->SetVelocity(BrelVec3(0.1f, 0.0f, k.vz));
         rolled = true;
       }
-      reacted = rolled && (StateOf(*monk) == k.reaction || (k.mayBounce && ball->Velocity().z < 0.0f));
+      reacted = rolled && (StateOf(*monk) == k.reaction || (k.mayBounce && ball->Velocity().x < 0.0f));
     }
     EXPECT_TRUE(rolled);
     EXPECT_TRUE(reacted);

@@ -104,13 +104,13 @@ TEST_F(Temple, ChiefMonkRidesWithItsPlayerAndGoesHomeOnItsGoal) {
   trainer.SetArmed(false);
   EXPECT_FALSE(monk.IsRender());
   const BrelVec3 home = monk.Position();
-  CPlayer* first = AddPlayer(1, BrelVec3(0.0f, 0.0f, 14.0f));
-  CPlayer* second = AddPlayer(2, BrelVec3(-6.0f, 0.0f, 8.0f));
+  CPlayer* first = AddPlayer(1, BrelVec3(14.0f, 0.0f, 0.0f));
+  CPlayer* second = AddPlayer(2, BrelVec3(8.0f, 0.0f, 6.0f));
   BallAt(BrelVec3(0.0f, 0.2f, 0.0f), 0.0f);
-  ASSERT_TRUE(group->SummonNpc("ChiefMonk", BrelVec3(5.0f, 0.0f, 5.0f), 1.0f, 1, CChiefMonk::kEffectId));
+  ASSERT_TRUE(group->SummonNpc("ChiefMonk", BrelVec3(5.0f, 0.0f, -5.0f), 1.0f, 1, CChiefMonk::kEffectId));
   EXPECT_TRUE(monk.IsRender());
   EXPECT_TRUE(monk.GateOpen());
-  EXPECT_NEAR(monk.GetMatrix().GetTranslation().z, home.z, 1e-4f);  // from home, whatever the position given
+  EXPECT_NEAR(monk.GetMatrix().GetTranslation().x, home.x, 1e-4f);  // from home, whatever the position given
   int steps = 0;
   for (; steps < 400 && StateOf(monk) != "ChiefMonkAttach"; ++steps) Steps(1);
   ASSERT_EQ(StateOf(monk), "ChiefMonkAttach");
@@ -165,7 +165,7 @@ TEST_F(Temple, DefendingMonkWalksOutOnItsGroundAndKicksBallsAway) {
   auto& monk = Get<CDefenceMonk>("DefenceMonk");
   EXPECT_EQ(monk.Path().size(), 3u);
   EXPECT_EQ(monk.Materials(), std::vector<std::string>{"wall"});
-  EXPECT_NEAR(monk.Position().x, -12.75f, 1e-4f);
+  EXPECT_NEAR(monk.Position().z, 12.75f, 1e-4f);
   BallAt(BrelVec3(0.0f, 0.2f, 0.0f), 0.0f);
   group->SetSurfaceName("grass");
   Steps(200);
