@@ -49,12 +49,12 @@ drive() {
   sleep 1
   picture 2 || return 1
   xdotool key Left
-  # A click on the far wall (the grey band above the pitch) is a point on
-  # its face: he runs there and stands, none beyond it to run into the wall
-  # for.
+  # A click on the far wall (the grey band above the pitch, beside the far
+  # goal) is a point on its face: he runs there and stands, none beyond it
+  # to run into the wall for.
   local runs
   runs=$(count '^own control: kind 0 at')
-  click 400 110
+  click 250 60
   more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click on the far wall ran nothing" >&2; return 1; }
   WALL_X=$(console | grep '^own control: kind 0 at' | tail -1 | sed 's/^own control: kind 0 at (\([-0-9.]*\),.*$/\1/')
   echo "$JOB: the click on the far wall: a run to x = $WALL_X"
@@ -140,9 +140,9 @@ box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 6
 # shellcheck disable=SC2046
 "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[3]}" >/dev/null ||
   { echo "$JOB: no note under the greyed quit in ${SHOTS[3]}" >&2; status=1; }
-# The far wall's face is x = 13: a run's point on it, not beyond.
-awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 12 && x <= 13.01) }' ||
-  { echo "$JOB: the click on the far wall ran to x = ${WALL_X:-none}, not to the wall (x = 13)" >&2; status=1; }
+# The far end wall's face is x = 22: a run's point on it, not beyond.
+awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 21 && x <= 22.01) }' ||
+  { echo "$JOB: the click on the far wall ran to x = ${WALL_X:-none}, not to the wall (x = 22)" >&2; status=1; }
 [ "${KICKS:-0}" -eq "$TAPS" ] || { echo "$JOB: ${KICKS:-0} kicks for $TAPS taps" >&2; status=1; }
 [ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
 mkdir -p "$BIN/practice_controls_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_controls_window_job/"

@@ -2,9 +2,10 @@
 # A practice played and left by real X input events: under xvfb-run,
 # xdotool logs in, opens the practice from the menu bar (its first group
 # button, then the practice button), presses Print Screen on the pitch,
-# runs onto the ball and with it towards the camera to the near stand,
-# clicks the practice screen's Stop, presses Print Screen on its question
-# and clicks Yes; the practice ends and the client comes back to the menus
+# runs onto the ball and with it towards the camera to the end stand behind
+# the own goal, beside its mouth, clicks the practice screen's Stop,
+# presses Print Screen on its question and clicks Yes; the practice ends
+# and the client comes back to the menus
 # (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
@@ -22,8 +23,9 @@ JOB="practice window job"
 export YB_MAIN_JOB_PERIOD=120
 start_client practice_window tutorial_book
 
-# The ball taken to the near stand: the person runs onto the ball where the
-# last picture's record saw it and, once he has it, on with it to the
+# The ball taken to the near stand, the end stand behind the own goal: the
+# person runs onto the ball where the last picture's record saw it and,
+# once he has it, on with it beside the goal mouth and then to the
 # picture's bottom edge (towards the camera, whatever side it stands on),
 # a picture after each run, until a record has the stand between the
 # camera and the ball faded with the ball in the picture (THROUGH: that
@@ -33,7 +35,7 @@ has_ball() {
   console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
 }
 to_near_stand() {
-  local n k view x
+  local n k view z
   while ! seen "match ended with reason"; do
     view=$(console | grep '^match view:' | tail -1)
     if [[ $view == *" ball "*" in;"*" in front of ball: "*" faded;"* ]]; then
@@ -41,8 +43,17 @@ to_near_stand() {
       return 0
     fi
     if has_ball; then
-      x=$(sed -n 's/.* own \([-0-9.]*\) [-0-9.]* in;.*/\1/p' <<<"$view" | awk '{ printf "%d", $1 * 800 } END { if (NR == 0) print 400 }')
-      click "$x" 585
+      # Off to the side of the goal mouth (posts at z = -2 and 2) until the
+      # own player is well clear of it, a point ahead and beside him above
+      # the bottom's panels: straight on he would run into his own goal,
+      # his keeper takes the ball and the net hides the grass.
+      z=$(console | sed -n 's/^own control: .*at ([-0-9.]*, \([-0-9.]*\))$/\1/p' | tail -1)
+      # shellcheck disable=SC2046
+      click $(sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2/p' <<<"$view" | awk -v z="${z:-0}" '
+        { x = $1 * 800; y = $2 * 600 } END {
+          if (NR == 0) { x = 400; y = 300 }
+          if (z > -4.5 && z < 4.5) { x += 120; y += 60; if (y > 440) y = 440 } else y = 585
+          printf "%d %d\n", (x > 790 ? 790 : x), y }')
       sleep 0.8
     else
       # shellcheck disable=SC2046
