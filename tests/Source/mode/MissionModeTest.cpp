@@ -328,7 +328,7 @@ class SampleMission : public ::testing::Test {
       mode->MoveBall({p.x, p.y + 0.5f, p.z});
       Frames(1);
     }
-    mode->MoveBall({0.0f, 0.2f, -7.0f});
+    mode->MoveBall({-7.0f, 0.2f, 0.0f});
     Frames(2);
   }
   void RunToEnd() {
@@ -423,7 +423,7 @@ TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
   EXPECT_EQ(coach->ScriptName(), "coach");
   EXPECT_EQ(coach->DefaultAnimation(), "tr_jiaolianA_1");
   EXPECT_EQ(coach->CharacterName(), yb::Utf16ToUtf8(GetResString(4000)));
-  EXPECT_LT(NpcDistance(coach->Position(), {1.0f, 0.0f, -6.0f}), 1.0f);
+  EXPECT_LT(NpcDistance(coach->Position(), {-6.0f, 0.0f, -1.0f}), 1.0f);
   EXPECT_EQ(coach->Script().StopFlag(), CActorScript::kNoScript);  // END cleared it
   EXPECT_EQ(mode->Npcs()->GetAt(0), coach);
 
@@ -574,13 +574,13 @@ TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
   BallThrough("flag0");
-  mode->SelfPlayer()->MoveBy({5.0f, 0.0f, 13.0f});  // away from the start
+  mode->SelfPlayer()->MoveBy({13.0f, 0.0f, -5.0f});  // away from the start
   mode->OnGoal(1);  // the ball's goal check: the net is the failure target
   EXPECT_EQ(mode->Scoring().FailTotal(), 5);
   // After the celebration the process's placement comes back, not a kick-off.
   for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
-  EXPECT_NEAR(mode->SelfPlayer()->Position().z, -8.0f, 0.5f);
-  EXPECT_NEAR(mode->Ball()->SimPosition().z, -7.0f, 0.5f);
+  EXPECT_NEAR(mode->SelfPlayer()->Position().x, -8.0f, 0.5f);
+  EXPECT_NEAR(mode->Ball()->SimPosition().x, -7.0f, 0.5f);
   // The goal celebration holds the world; the verdict follows it.
   for (int i = 0; i < 600 && mode->Succeeded(); ++i) Frames(1);
   EXPECT_FALSE(mode->Succeeded());
@@ -934,8 +934,10 @@ TEST_F(SampleMission, ResultResetsEveryPlayersStartPose) {
   self->MoveBy({4.0f, 0.0f, 6.0f});
   self->TurnBy(1.0f);
   mode->ShowResult();
-  EXPECT_EQ(self->Position().x, self->StartPosition().x);
-  EXPECT_EQ(self->Position().z, self->StartPosition().z);
+  // The start lies off both axes: the move back and the turn leave it
+  // within a float's rounding.
+  EXPECT_FLOAT_EQ(self->Position().x, self->StartPosition().x);
+  EXPECT_FLOAT_EQ(self->Position().z, self->StartPosition().z);
   EXPECT_NEAR(self->Yaw(), self->StartYaw(), 1e-5f);
   EXPECT_EQ(mode->CameraKind(), 10);
   EXPECT_EQ(self->kickPower, 0.0f);
