@@ -1160,7 +1160,7 @@ class ShippedMissions : public SampleMission {
     ASSERT_NE(self, nullptr);
     ASSERT_NE(ball, nullptr);
     const CMissionFigure* sander = mode->Figures()->Find("sander");
-    const BrelVec3 box(0.5f, 0.0f, 13.0f), aim(0.6f, 0.0f, 21.0f);
+    const BrelVec3 box(13.0f, 0.0f, -0.5f), aim(21.0f, 0.0f, -0.6f);
     const auto flat = [](const BrelVec3& a, const BrelVec3& b) {
       const BrelVec3 d(a.x - b.x, 0.0f, a.z - b.z);
       return d.Length();
@@ -1177,7 +1177,7 @@ class ShippedMissions : public SampleMission {
       if (ball->HolderId() == self->Id()) {
         if (id == 10 && sander != nullptr && sander->Body() != nullptr) {
           // Up to the centre first: a long pass dies before it reaches him.
-          const BrelVec3 centre(0.0f, 0.0f, 6.0f);
+          const BrelVec3 centre(6.0f, 0.0f, 0.0f);
           if (flat(me, sander->Body()->Position()) > 8.0f && !carrying) {
             ClickAt(centre);
             carrying = true;
@@ -1329,7 +1329,7 @@ TEST_F(ShippedMissions, LaraDribblesTheBallSheTakesAtHerSpot) {
   const BrelVec3 start = lara->Body()->Position();
   Frames(120);
   EXPECT_EQ(mode->Ball()->HolderId(), lara->Body()->Id());
-  EXPECT_LT(lara->Body()->Position().x, start.x - 2.0f);  // on her way to the left wing
+  EXPECT_GT(lara->Body()->Position().z, start.z + 2.0f);  // on her way to the left wing
   mode->StopMission();
 }
 
@@ -1596,8 +1596,8 @@ TEST_F(ShippedMissions, SpicysHiddenBallIsTakenByNobody) {
   ASSERT_NE(ball, nullptr);
   const BrelVec3 spot = ball->SimPosition();
   // Across the spot, from his start behind it to a point beyond.
-  ASSERT_LT(self->Position().z, spot.z - 2.0f);
-  ClickAt(BrelVec3(spot.x, 0.0f, spot.z + 3.0f));
+  ASSERT_LT(self->Position().x, spot.x - 2.0f);
+  ClickAt(BrelVec3(spot.x + 3.0f, 0.0f, spot.z));
   float nearest = 1e9f;
   for (int i = 0; i < 300; ++i) {
     Frames(1);
