@@ -223,7 +223,7 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
     coach.ballBehaviour = 1;
     coach.scriptName = "coach";
     coach.team = -1;  // the coach stands on no side: no ring
-    coach.position = BrelVec3{3.0f, 0.0f, -8.0f};
+    coach.position = BrelVec3{-8.0f, 0.0f, -3.0f};
     npcs->Attach(m.MakeNpc(kCoachId, -1, coach));
   }
   // The self player as "realplayer".

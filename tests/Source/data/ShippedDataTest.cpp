@@ -1073,7 +1073,7 @@ TEST_F(ShippedDataTest, ARepeatedMissionIsFoundByTheDrillRule) {
       {"its lines laid out anew", "xml/Copy/Copy_ProcessInfo.xml", "\n           ", " ",
        {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\"",
         "mission 20 \"Copy\" repeats the scripts of mission 5 \"Auto Shoot\""}},
-      {"a guide stand of its own", "script/Copy/realplayer_guide_0.xml", "0 0 2 0", "0.5 0 2 0",
+      {"a guide stand of its own", "script/Copy/realplayer_guide_0.xml", "2 0 0 90", "2 0 -0.5 90",
        {"mission 20 \"Copy\" repeats the task of mission 5 \"Auto Shoot\""}},
       {"a rule of its own", "xml/Copy/Copy_CompletenessInfo.xml", "CollisionScore=\"5\"", "CollisionScore=\"6\"",
        {"mission 20 \"Copy\" repeats the scripts of mission 5 \"Auto Shoot\""}},

@@ -328,7 +328,7 @@ class SampleMission : public ::testing::Test {
       mode->MoveBall({p.x, p.y + 0.5f, p.z});
       Frames(1);
     }
-    mode->MoveBall({0.0f, 0.2f, -7.0f});
+    mode->MoveBall({-7.0f, 0.2f, 0.0f});
     Frames(2);
   }
   void RunToEnd() {
@@ -423,7 +423,7 @@ TEST_F(SampleMission, TheCoachGuidesBeforeTheCountdown) {
   EXPECT_EQ(coach->ScriptName(), "coach");
   EXPECT_EQ(coach->DefaultAnimation(), "tr_jiaolianA_1");
   EXPECT_EQ(coach->CharacterName(), yb::Utf16ToUtf8(GetResString(4000)));
-  EXPECT_LT(NpcDistance(coach->Position(), {1.0f, 0.0f, -6.0f}), 1.0f);
+  EXPECT_LT(NpcDistance(coach->Position(), {-6.0f, 0.0f, -1.0f}), 1.0f);
   EXPECT_EQ(coach->Script().StopFlag(), CActorScript::kNoScript);  // END cleared it
   EXPECT_EQ(mode->Npcs()->GetAt(0), coach);
 
@@ -574,13 +574,13 @@ TEST_F(SampleMission, BallInTheNetFailsAndSendsNothing) {
   ASSERT_TRUE(mode->StartMission(0));
   RunToProcess();
   BallThrough("flag0");
-  mode->SelfPlayer()->MoveBy({5.0f, 0.0f, 13.0f});  // away from the start
+  mode->SelfPlayer()->MoveBy({13.0f, 0.0f, -5.0f});  // away from the start
   mode->OnGoal(1);  // the ball's goal check: the net is the failure target
   EXPECT_EQ(mode->Scoring().FailTotal(), 5);
   // After the celebration the process's placement comes back, not a kick-off.
   for (int i = 0; i < 600 && mode->World().Tasks().FindByKind(ETaskKind::Goal); ++i) Frames(1);
-  EXPECT_NEAR(mode->SelfPlayer()->Position().z, -8.0f, 0.5f);
-  EXPECT_NEAR(mode->Ball()->SimPosition().z, -7.0f, 0.5f);
+  EXPECT_NEAR(mode->SelfPlayer()->Position().x, -8.0f, 0.5f);
+  EXPECT_NEAR(mode->Ball()->SimPosition().x, -7.0f, 0.5f);
   // The goal celebration holds the world; the verdict follows it.
   for (int i = 0; i < 600 && mode->Succeeded(); ++i) Frames(1);
   EXPECT_FALSE(mode->Succeeded());
@@ -934,8 +934,10 @@ TEST_F(SampleMission, ResultResetsEveryPlayersStartPose) {
   self->MoveBy({4.0f, 0.0f, 6.0f});
   self->TurnBy(1.0f);
   mode->ShowResult();
-  EXPECT_EQ(self->Position().x, self->StartPosition().x);
-  EXPECT_EQ(self->Position().z, self->StartPosition().z);
+  // The start lies off both axes: the move back and the turn leave it
+  // within a float's rounding.
+  EXPECT_FLOAT_EQ(self->Position().x, self->StartPosition().x);
+  EXPECT_FLOAT_EQ(self->Position().z, self->StartPosition().z);
   EXPECT_NEAR(self->Yaw(), self->StartYaw(), 1e-5f);
   EXPECT_EQ(mode->CameraKind(), 10);
   EXPECT_EQ(self->kickPower, 0.0f);
@@ -1158,7 +1160,7 @@ class ShippedMissions : public SampleMission {
     ASSERT_NE(self, nullptr);
     ASSERT_NE(ball, nullptr);
     const CMissionFigure* sander = mode->Figures()->Find("sander");
-    const BrelVec3 box(0.5f, 0.0f, 13.0f), aim(0.6f, 0.0f, 21.0f);
+    const BrelVec3 box(13.0f, 0.0f, -0.5f), aim(21.0f, 0.0f, -0.6f);
     const auto flat = [](const BrelVec3& a, const BrelVec3& b) {
       const BrelVec3 d(a.x - b.x, 0.0f, a.z - b.z);
       return d.Length();
@@ -1175,7 +1177,7 @@ class ShippedMissions : public SampleMission {
       if (ball->HolderId() == self->Id()) {
         if (id == 10 && sander != nullptr && sander->Body() != nullptr) {
           // Up to the centre first: a long pass dies before it reaches him.
-          const BrelVec3 centre(0.0f, 0.0f, 6.0f);
+          const BrelVec3 centre(6.0f, 0.0f, 0.0f);
           if (flat(me, sander->Body()->Position()) > 8.0f && !carrying) {
             ClickAt(centre);
             carrying = true;
@@ -1327,7 +1329,7 @@ TEST_F(ShippedMissions, LaraDribblesTheBallSheTakesAtHerSpot) {
   const BrelVec3 start = lara->Body()->Position();
   Frames(120);
   EXPECT_EQ(mode->Ball()->HolderId(), lara->Body()->Id());
-  EXPECT_LT(lara->Body()->Position().x, start.x - 2.0f);  // on her way to the left wing
+  EXPECT_GT(lara->Body()->Position().z, start.z + 2.0f);  // on her way to the left wing
   mode->StopMission();
 }
 
@@ -1594,8 +1596,8 @@ TEST_F(ShippedMissions, SpicysHiddenBallIsTakenByNobody) {
   ASSERT_NE(ball, nullptr);
   const BrelVec3 spot = ball->SimPosition();
   // Across the spot, from his start behind it to a point beyond.
-  ASSERT_LT(self->Position().z, spot.z - 2.0f);
-  ClickAt(BrelVec3(spot.x, 0.0f, spot.z + 3.0f));
+  ASSERT_LT(self->Position().x, spot.x - 2.0f);
+  ClickAt(BrelVec3(spot.x + 3.0f, 0.0f, spot.z));
   float nearest = 1e9f;
   for (int i = 0; i < 300; ++i) {
     Frames(1);

@@ -191,12 +191,12 @@ TEST(MissionProcessFileTest, SampleProcessAndRule) {
   EXPECT_EQ(p->cameraIndex, 10);
   EXPECT_EQ(p->itemSlotCount, 2);
   EXPECT_EQ(p->ballGiven, 1);
-  EXPECT_EQ(p->ballPos, (BrelVec3{0, 0, -7}));
+  EXPECT_EQ(p->ballPos, (BrelVec3{-7, 0, 0}));
   ASSERT_EQ(p->objects.size(), 3u);
   EXPECT_EQ(p->objects.at(1).name, "flag0");
   EXPECT_EQ(p->objects.at(1).scriptName, "gate");
   EXPECT_EQ(p->play.slotX, 1001);
-  EXPECT_NEAR(p->effects.at(0).yaw, 1.5708f, 1e-4f);
+  EXPECT_NEAR(p->effects.at(0).yaw, 3.14159f, 1e-4f);
   const CMissionCompleteness& rule = set.Rule(0);
   EXPECT_EQ(rule.success.objects, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(rule.useItems, (std::vector<std::pair<int32_t, int32_t>>{{1, 6001}}));

@@ -125,6 +125,10 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
       // Right button: a tap shoots, a long press passes; both lock the gate.
       {"right tap", 0, true, {{"m1+"}, {"m1-"}, {"m0+"}}, "3:1 10:1"},
       {"right long", 0, true, cat(cat({{"m1+"}}, hold(11)), {{"m1-"}}), "3:1 4:1"},
+      // The tap window's edge: let go ten frames after the press still
+      // shoots, eleven frames after it is a pass (or a wound-up kick).
+      {"right let go on the tenth frame", 0, true, cat(cat({{"m1+"}}, hold(9)), {{"m1-"}}), "3:1 10:1"},
+      {"right let go on the eleventh frame", 0, true, cat(cat({{"m1+"}}, hold(10)), {{"m1-"}}), "3:1 4:1"},
       // The option panel takes movement and aiming, not the release.
       {"option panel", 0, false, {{"m0+"}, {"opt"}, {"opt", "m0-"}, {"opt", "m1+"}, {"opt", "m0+"}}, "0:0 7:1"},
       // A click on the minimap's plate ("hud") is the plate's, both
