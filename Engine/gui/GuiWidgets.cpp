@@ -570,6 +570,7 @@ bool CComboboxWindow::IsDropListVisible() const { return m_list && m_list->IsVis
 
 void CComboboxWindow::ShowDropList(bool on) {
   if (!m_list) return;
+  if (on) PlaceDropList();
   m_list->SetVisible(on);
   if (on) m_list->MoveToFront();
   CGuiSystem& sys = CGuiSystem::Get();
@@ -577,6 +578,23 @@ void CComboboxWindow::ShowDropList(bool on) {
     sys.SetPopup(m_list);
   else if (sys.GetPopup() == m_list)
     sys.SetPopup(nullptr);
+}
+
+// A read-only box draws its field one line high at its top (the rest of a
+// layout's height is room for the list), so its list opens right under
+// that field; a box one types in is a field its whole height. Either way the
+// list is as tall as its rows, eight at the most, so that it neither hangs
+// apart from its field nor runs far past its last row.
+void CComboboxWindow::PlaceDropList() {
+  const SRect r = GetAbsRect();
+  if (!(r.h > 0.0f)) return;
+  const CFont* f = GetFont();
+  const float line = f && f->GetLineSpacing() > 0.0f ? f->GetLineSpacing() : 16.0f;
+  const float field = IsReadOnly() ? std::min(r.h, line + 4.0f) : r.h;
+  const size_t rows = std::min<size_t>(std::max<size_t>(GetItemCount(), 1), 8);
+  const float height = static_cast<float>(rows) * m_list->GetItemHeight() + 2.0f;
+  m_list->SetPosition(0.0f, field / r.h);
+  m_list->SetSize(1.0f, height / r.h);
 }
 
 bool CComboboxWindow::OnClicked(BRELGUIX::CWidgetEventArgs& args) {

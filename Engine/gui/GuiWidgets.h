@@ -300,6 +300,7 @@ class CComboboxWindow : public CWindow {
   bool GetKindProperty(const std::string& name, std::string& value) const override;
 
  private:
+  void PlaceDropList();
   CListboxWindow* m_list = nullptr;
   bool m_readOnly = true;
   size_t m_maxLen = 256;

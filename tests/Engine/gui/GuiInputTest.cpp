@@ -449,8 +449,13 @@ TEST_F(GuiTest, CheckListComboAndScrollbar) {
   EXPECT_FALSE(GuiQuery::IsVisible("combo__auto_droplist__"));
   GuiQuery::Click("combo");
   EXPECT_TRUE(GuiQuery::IsVisible("combo__auto_droplist__"));
-  // The drop list lies below the combo box, outside its area, and is hittable.
+  // The drop list opens right under the read-only box's one-line field,
+  // as tall as its two rows, and is hittable.
   auto* list = static_cast<BRELGUI::CListboxWindow*>(GuiQuery::FindWidget("combo__auto_droplist__"));
+  const BRELGUI::SRect box = GuiQuery::FindWidget("combo")->GetAbsRect(), drop = list->GetAbsRect();
+  const float line = GuiQuery::FindWidget("combo")->GetFont() ? GuiQuery::FindWidget("combo")->GetFont()->GetLineSpacing() : 16.0f;
+  EXPECT_NEAR(drop.y, box.y + std::min(box.h, line + 4.0f), 0.01f);
+  EXPECT_NEAR(drop.h, 2.0f * list->GetItemHeight() + 2.0f, 0.01f);
   const BRELGUI::SRect r = list->GetTextArea();
   BRELGUIX::InjectMousePosition(r.x + 5.0f, r.y + list->GetItemHeight() * 1.5f);
   BRELGUIX::InjectMouseButtonDown(0);
