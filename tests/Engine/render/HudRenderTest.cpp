@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "Engine/gui/GuiFont.h"
-#include "Engine/gui/GuiScheme.h"
 #include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelBubble.h"
@@ -200,21 +198,7 @@ TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
 // its width; without the pictures set the same character draws no face.
 TEST_F(HudRenderTest, PictureCharactersInA2DTextShowTheirImages) {
   const auto dir = std::filesystem::temp_directory_path() / ("yb_hud_faces_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string tga = (dir / "faces.tga").string();
-  {
-    // 4 x 4 of green, top row first.
-    std::vector<uint8_t> v = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 32, 8};
-    for (int i = 0; i < 16; ++i) v.insert(v.end(), {0, 255, 0, 255});
-    std::ofstream(tga, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-  }
-  BRELGUI::CSchemeManager::Get().SetMemoryFile(
-      "imageset_hud_faces.xml", "<ImageSet Name=\"hud_faces\" Imagefile=\"" + tga +
-                                    "\"><Image Name=\"f2\" XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"4\"/></ImageSet>");
-  BRELGUI::CSchemeManager::Get().SetMemoryFile(
-      "hud_faces_scheme.xml",
-      "<GUIScheme Name=\"hud_faces\"><ImageSet Name=\"hud_faces\" Filename=\"imageset_hud_faces.xml\"/></GUIScheme>");
-  ASSERT_TRUE(BRELGUI::CSchemeManager::Get().LoadScheme("hud_faces_scheme.xml"));
+  ASSERT_TRUE(LoadGreenImageScheme(dir, "hud_faces", "f2"));
   auto* text = new Brel2DString(BrelString("bubble_text"));
   text->Font("arial_12");
   text->Size(20.0f, 20.0f, -1.0f);
