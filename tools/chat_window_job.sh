@@ -4,12 +4,15 @@
 # (tools/testserver/scenarios/chat_window.*): the room list's chat view
 # after a channel line with an emotion face, a whisper to oneself and the
 # refused team channel; then the training ground's match until the coach has
-# given his first tip. Success: the console lines of chat_window.wants (the
+# given his second tip, then the refused yelling channel and a whisper
+# typed there. Success: the console lines of chat_window.wants (the
 # coach's line without a label), no line of the coach with "(#"; in the
 # picture the chat view holds the normal line's black, the whisper's pink,
 # the system line's blue and the face's yellow, and the tab of the view on
 # show is held down; a line the flood limit refused stays in the input on
-# the selection's blue, and the input typed full has a red edge.
+# the selection's blue, and the input typed full has a red edge; in the
+# match's picture the game view holds the coach's white, the system line's
+# blue and the whisper's pink.
 #   tools/chat_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_window_job.sh <build folder>}
@@ -53,7 +56,18 @@ else
   use_picture "${shots[2]}"
   check "the full input's edge" gui_colour 227 56 26 40 60 48 525 189 31
 fi
+# The training match's closed chat: its game view over the pitch at the
+# left (14,278 320x180 of the GUI) holds the coach's tip in its white, the
+# refused yelling channel's system blue and the whisper's pink.
+if [ "${#shots[@]}" -lt 4 ]; then
+  failed+=("no picture of the match's game view")
+else
+  use_picture "${shots[3]}"
+  check "the coach's white in the game view" gui_colour 255 255 255 40 80 14 278 320 180
+  check "the system line's blue in the game view" gui_colour 0 12 255 70 40 14 278 320 180
+  check "the whisper's pink in the game view" gui_colour 228 0 225 70 40 14 278 320 180
+fi
 for what in "${failed[@]}"; do echo "chat window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
-[ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face; the shown tab, the refused line and the full input are marked"
+[ "${#failed[@]}" -eq 0 ] && echo "chat window job: the chat view shows each line in its colour and the face; the shown tab, the refused line and the full input are marked; the match's game view shows the coach's, the system's and the whisper's lines in their colours"
 exit "$status"

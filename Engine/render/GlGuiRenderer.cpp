@@ -53,22 +53,9 @@ void GlGuiRenderer::EndFrame() {
   m_commands = m_r.TakeCommands();
 }
 
-namespace {
-// The scheme image's set and cell, and the folder its picture lies in.
-const BRELGUI::SImageset* FindCell(const std::string& ref, BRELGUI::SImageRect& r, std::string& folder) {
-  std::string setName, imageName;
-  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, setName, imageName)) return nullptr;
-  const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset(setName);
-  if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, r)) return nullptr;
-  folder = set->folder.empty() ? std::string("Resource/gui") : set->folder;
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return set;
-}
-}  // namespace
-
 bool GlGuiRenderer::ImageCell(const std::string& ref, std::string& path, BRELGUI::SImageRect& cell) {
   std::string folder;
-  const BRELGUI::SImageset* set = FindCell(ref, cell, folder);
+  const BRELGUI::SImageset* set = GlRenderer::SchemeCell(ref, cell, folder);
   if (!set) return false;
   path = GlRenderer::TexturePath(set->imageFile, folder);
   return !path.empty();
@@ -120,19 +107,7 @@ BRELGUI::SImageLook GlGuiRenderer::LookOf(const std::string& ref) {
 }
 
 bool GlGuiRenderer::DrawImage(const std::string& ref, float x, float y, float w, float h) {
-  BRELGUI::SImageRect r;
-  std::string folder;
-  const BRELGUI::SImageset* set = FindCell(ref, r, folder);
-  if (!set) return false;
-  const unsigned tex = m_r.TextureForMaterial(set->imageFile, folder);
-  int tw = 0, th = 0;
-  if (!tex || !m_r.GetTextureSize(tex, tw, th) || tw <= 0 || th <= 0) return false;
-  // Half a texel in from the image's edges: filtering never reaches the
-  // neighbouring images of the picture (a 1 x 1 image stretches evenly).
-  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-  m_r.DrawRect(x, y, w, h, Rgba{}, tex, (r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw,
-               (r.y + r.h - 0.5f) / fh);
-  return true;
+  return m_r.DrawSchemeImage(ref, x, y, w, h);
 }
 
 float GlGuiRenderer::TextExtent(const BRELGUI::CFont& font, const std::u16string& text) {
@@ -143,30 +118,7 @@ float GlGuiRenderer::TextExtent(const BRELGUI::CFont& font, const std::u16string
 void GlGuiRenderer::Text(const BRELGUI::CWindow& w, const std::u16string& text, float x, float y, const Rgba& color) {
   BRELGUI::CFont* font = w.GetFont();
   if (!font || text.empty()) return;
-  const float px = PixelSize(font->GetPointSize()) * m_scale;
-  if (std::none_of(text.begin(), text.end(), BRELGUI::CInlinePictures::IsPicture)) {
-    m_r.DrawText(font->GetFile(), px, x, y, text, color, font, m_scale);
-    return;
-  }
-  // Picture characters (faces in a chat line) are drawn as their images,
-  // a square of the line's height each; the words between them as text.
-  const float side = font->GetLineSpacing() * m_scale;
-  size_t from = 0;
-  float cx = x;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    std::string ref;
-    if (i < text.size() && !BRELGUI::CInlinePictures::Picture(text[i], ref)) continue;
-    if (i > from) {
-      const std::u16string run = text.substr(from, i - from);
-      m_r.DrawText(font->GetFile(), px, cx, y, run, color, font, m_scale);
-      cx += TextExtent(*font, run);
-    }
-    if (i < text.size()) {
-      DrawImage(ref, cx, y, side, side);
-      cx += side;
-    }
-    from = i + 1;
-  }
+  m_r.DrawText(font->GetFile(), PixelSize(font->GetPointSize()) * m_scale, x, y, text, color, font, m_scale);
 }
 
 void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& gr, int layer) {

@@ -9,6 +9,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiFont.h"
+#include "Engine/gui/GuiScheme.h"
 #include "Engine/render/BrelMovie.h"
 #include "Engine/render/HungParts.h"
 #include "Engine/render/ShaderPasses.h"
@@ -1465,8 +1466,14 @@ Glyph* GlRenderer::GlyphFor(const std::string& fontFile, float pixelSize, char16
 float GlRenderer::TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text) {
   float w = 0;
   GlyphAtlas* atlas = nullptr;
-  for (char16_t c : text)
-    if (const Glyph* g = GlyphFor(fontFile, pixelSize, c, &atlas)) w += g->advance;
+  for (char16_t c : text) {
+    if (BRELGUI::CInlinePictures::IsPicture(c)) {
+      GlyphFor(fontFile, pixelSize, u' ', &atlas);
+      if (atlas && atlas->IsValid()) w += atlas->GetLineHeight();
+    } else if (const Glyph* g = GlyphFor(fontFile, pixelSize, c, &atlas)) {
+      w += g->advance;
+    }
+  }
   return w;
 }
 
@@ -1476,12 +1483,22 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
   float pen = x;
   GlyphAtlas* atlas = nullptr;
   // Rasterise every glyph first, so one upload serves the whole line.
-  for (char16_t c : text) GlyphFor(fontFile, pixelSize, c, &atlas);
+  GlyphFor(fontFile, pixelSize, u' ', &atlas);
+  for (char16_t c : text)
+    if (!BRELGUI::CInlinePictures::IsPicture(c)) GlyphFor(fontFile, pixelSize, c, &atlas);
   if (!atlas || !atlas->IsValid()) return 0;
   // Glyphs are only ever added, so draws already queued stay right.
   atlas->Sync();
   const float baseline = y + atlas->GetAscender();
+  std::string picture;
   for (char16_t c : text) {
+    if (BRELGUI::CInlinePictures::Picture(c, picture)) {
+      // As wide as the layout measured it, and as high.
+      const float side = layoutFont ? layoutFont->GetCharAdvance(c) * layoutScale : atlas->GetLineHeight();
+      DrawSchemeImage(picture, pen, y, side, side);
+      pen += side;
+      continue;
+    }
     const Glyph* g = c < u' ' ? nullptr : atlas->Get(c);  // control characters have no picture
     if (!g) continue;
     if (g->width > 0 && g->height > 0)
@@ -1490,6 +1507,33 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
     pen += layoutFont ? layoutFont->GetCharAdvance(c) * layoutScale : g->advance;
   }
   return pen - x;
+}
+
+const BRELGUI::SImageset* GlRenderer::SchemeCell(const std::string& ref, BRELGUI::SImageRect& cell,
+                                                 std::string& folder) {
+  std::string setName, imageName;
+  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, setName, imageName)) return nullptr;
+  const BRELGUI::SImageset* set = BRELGUI::CSchemeManager::Get().GetImageset(setName);
+  if (!set || !BRELGUI::CSchemeManager::Get().GetImage(setName, imageName, cell)) return nullptr;
+  folder = set->folder.empty() ? std::string("Resource/gui") : set->folder;
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return set;
+}
+
+bool GlRenderer::DrawSchemeImage(const std::string& ref, float x, float y, float w, float h) {
+  BRELGUI::SImageRect r;
+  std::string folder;
+  const BRELGUI::SImageset* set = SchemeCell(ref, r, folder);
+  if (!set) return false;
+  const unsigned tex = TextureForMaterial(set->imageFile, folder);
+  int tw = 0, th = 0;
+  if (!tex || !GetTextureSize(tex, tw, th) || tw <= 0 || th <= 0) return false;
+  // Half a texel in from the image's edges: filtering never reaches the
+  // neighbouring images of the picture (a 1 x 1 image stretches evenly).
+  const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+  DrawRect(x, y, w, h, Rgba{}, tex, (r.x + 0.5f) / fw, (r.y + 0.5f) / fh, (r.x + r.w - 0.5f) / fw,
+           (r.y + r.h - 0.5f) / fh);
+  return true;
 }
 
 void GlRenderer::SetClip(float x, float y, float w, float h) {

@@ -33,6 +33,8 @@
 
 namespace BRELGUI {
 class CFont;
+struct SImageRect;
+struct SImageset;
 }
 class BrelScene;
 class BrelCamera;
@@ -121,9 +123,17 @@ class GlRenderer {
   // advance times layoutScale instead of its own: a GUI laid out at one
   // size and drawn at another keeps each text as wide as the layout
   // measured it (hinted advances do not grow in step with the size).
+  // A picture character (BRELGUI::CInlinePictures: a face in a chat line)
+  // is drawn as its scheme image, a square of the line's height.
   float DrawText(const std::string& fontFile, float pixelSize, float x, float y, const std::u16string& text,
                  const Rgba& color, const BRELGUI::CFont* layoutFont = nullptr, float layoutScale = 1.0f);
   float TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text);
+  // A GUI scheme image ("set:S image:I") stretched over the rectangle;
+  // false when no scheme holds it or its picture does not decode.
+  bool DrawSchemeImage(const std::string& ref, float x, float y, float w, float h);
+  // The image set and cell of a scheme image, and the folder its picture
+  // lies in; null when unknown.
+  static const BRELGUI::SImageset* SchemeCell(const std::string& ref, BRELGUI::SImageRect& cell, std::string& folder);
   // Scissor for the following 2D draws (w <= 0: none).
   void SetClip(float x, float y, float w, float h);
   // Render layer of the following 2D draws: Flush draws lower layers first

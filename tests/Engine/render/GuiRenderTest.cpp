@@ -377,19 +377,7 @@ TEST_F(GuiRenderTest, MultiLineBoxLinesKeepTheirColoursAndPictureCharactersShowT
 
   // U+E000 + n stands for image "f<n + 1>" of a one-colour picture.
   const auto dir = std::filesystem::temp_directory_path() / ("yb_gui_inline_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string tga = (dir / "faces.tga").string();
-  {
-    std::vector<uint8_t> v = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 32, 8};
-    for (int i = 0; i < 16; ++i) v.insert(v.end(), {0, 255, 0, 255});
-    std::ofstream(tga, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
-  }
-  BRELGUI::CSchemeManager::Get().SetMemoryFile(
-      "imageset_faces.xml", "<ImageSet Name=\"faces\" Imagefile=\"" + tga +
-                                "\"><Image Name=\"f1\" XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"4\"/></ImageSet>");
-  BRELGUI::CSchemeManager::Get().SetMemoryFile(
-      "faces_scheme.xml", "<GUIScheme Name=\"faces\"><ImageSet Name=\"faces\" Filename=\"imageset_faces.xml\"/></GUIScheme>");
-  ASSERT_TRUE(BRELGUI::CSchemeManager::Get().LoadScheme("faces_scheme.xml"));
+  ASSERT_TRUE(LoadGreenImageScheme(dir, "faces", "f1"));
   BRELGUI::CInlinePictures::Set(0xE000, 3, "set:faces image:f%d", 1);
   box->SetText(std::u16string(u"MM") + char16_t(0xE000) + u"MM");
   img = Frame();

@@ -1,16 +1,22 @@
 // The HUD's 2D views read back: anchors, transforms down the tree, fans,
 // empty cells, inherited render layers and bubbles at their target's head
-// point.
+// point; faces among a text's words.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "Engine/gui/GuiFont.h"
+#include "Engine/scene/Brel2DString.h"
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelBubble.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelScene.h"
+#include "Platform/TextConvert.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -185,6 +191,49 @@ TEST_F(HudRenderTest, BubblesFollowTheirTargetsHeadPointAndHideWhenHidden) {
   EXPECT_FALSE(Is(At(img, mx, my), 255, 255, 0));
   const BrelVec2 moved = brelhud::HeadPointOnScreen(target);
   EXPECT_TRUE(Is(At(img, static_cast<int>(std::lround(moved.x - 27.5f)), my), 255, 255, 0));
+}
+
+// A face among the words of a chat bubble (a picture character) is drawn
+// as its scheme image in the text's run, and the words after it move on by
+// its width; without the pictures set the same character draws no face.
+TEST_F(HudRenderTest, PictureCharactersInA2DTextShowTheirImages) {
+  const auto dir = std::filesystem::temp_directory_path() / ("yb_hud_faces_" + std::to_string(getpid()));
+  ASSERT_TRUE(LoadGreenImageScheme(dir, "hud_faces", "f2"));
+  auto* text = new Brel2DString(BrelString("bubble_text"));
+  text->Font("arial_12");
+  text->Size(20.0f, 20.0f, -1.0f);
+  text->SetColor(1, 0, 0, 1);
+  // Emotion 1 of a chat line: image f2 (the pictures count from 1).
+  text->SetText(BrelString(yb::Utf16ToUtf8(std::u16string(u"MM") + char16_t(0xE001) + u"MM")));
+  text->Translate(20.0f, -100.0f, 0.0f);
+  view->AddChild(text);
+  struct SSpan {
+    int greens = 0, firstGreen = kW, lastRed = -1;
+  };
+  const auto scan = [&] {
+    const yb::render::Image img = Frame();
+    SSpan s;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Px p = At(img, x, y);
+        if (Is(p, 0, 255, 0)) ++s.greens, s.firstGreen = std::min(s.firstGreen, x);
+        if (Is(p, 255, 0, 0)) s.lastRed = std::max(s.lastRed, x);
+      }
+    return s;
+  };
+  BRELGUI::CInlinePictures::Clear();
+  const SSpan plain = scan();
+  BRELGUI::CInlinePictures::Set(0xE000, 27, "set:hud_faces image:f%d", 1);
+  const SSpan faced = scan();
+  BRELGUI::CInlinePictures::Clear();
+  EXPECT_EQ(plain.greens, 0);
+  // A square of about the line's height (20 px text: over 15 x 15).
+  EXPECT_GT(faced.greens, 15 * 15);
+  ASSERT_GT(faced.lastRed, 0);
+  EXPECT_GT(faced.lastRed, faced.firstGreen);  // the words after the face
+  EXPECT_GT(faced.lastRed, plain.lastRed + 10);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 // A text with line feeds is drawn a line under the other: a two-line

@@ -4,15 +4,39 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "Engine/gui/GuiScheme.h"
 #include "Engine/render/WindowFrontEnd.h"
 
 inline bool PrepareDisplay(std::string* why) {
   const char* d = std::getenv("DISPLAY");
   if ((!d || !*d) && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   return yb::CanOpenGameWindow(why);
+}
+
+// A GUI scheme `name` holding the one image `image`: a 4 x 4 green picture
+// written into `dir` (the face a picture character of a text stands for).
+inline bool LoadGreenImageScheme(const std::filesystem::path& dir, const std::string& name, const std::string& image) {
+  std::filesystem::create_directories(dir);
+  const std::string tga = (dir / (name + ".tga")).string();
+  {
+    std::vector<uint8_t> v = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 32, 8};
+    for (int i = 0; i < 16; ++i) v.insert(v.end(), {0, 255, 0, 255});
+    std::ofstream(tga, std::ios::binary).write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+  }
+  BRELGUI::CSchemeManager& schemes = BRELGUI::CSchemeManager::Get();
+  schemes.SetMemoryFile("imageset_" + name + ".xml", "<ImageSet Name=\"" + name + "\" Imagefile=\"" + tga +
+                                                         "\"><Image Name=\"" + image +
+                                                         "\" XPos=\"0\" YPos=\"0\" Width=\"4\" Height=\"4\"/></ImageSet>");
+  schemes.SetMemoryFile(name + "_scheme.xml", "<GUIScheme Name=\"" + name + "\"><ImageSet Name=\"" + name +
+                                                  "\" Filename=\"imageset_" + name + ".xml\"/></GUIScheme>");
+  return schemes.LoadScheme(name + "_scheme.xml");
 }
 
 struct Px {
