@@ -327,6 +327,23 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
   m_playerAnchors.resize(n);
 }
 
+void CNpcPresentation::Prepare(const CMatchWorld& world) {
+  PlacePlayerAnchors(world);
+  // The NPCs the steps follow, and those whose hits and states they keep
+  // (as AfterStep and AfterConfirmedStep walk them).
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* g = world.Actor(i).AsGroup();
+    if (g == nullptr) continue;
+    const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind != 5 && kind != 6 && kind != 8) continue;
+    for (int k = 0; k < g->Size(); ++k) {
+      const CCharacter& npc = *g->GetAt(k);
+      m_figures->Prepare(kind, npc);
+      if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr) m_seen[{kind, npc.GroupId()}];
+    }
+  }
+}
+
 void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   ++m_step;
   PlacePlayerAnchors(world);

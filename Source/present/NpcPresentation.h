@@ -72,6 +72,9 @@ class CNpcPresentation {
   // Where the NPCs' name labels hang (a HUD view); unset, the match HUD's.
   void SetHudRoot(BrelHierarchy* root);
 
+  // Once the world is built, before its first step: the NPCs' figures and
+  // what the steps keep for each NPC and player, made now.
+  void Prepare(const CMatchWorld& world);
   // After each step: the chase mark over the dog's target, the effects the
   // NPCs carry and their labels.
   void AfterStep(const CMatchWorld& world);
