@@ -339,7 +339,9 @@ void CNpcPresentation::Prepare(const CMatchWorld& world) {
     for (int k = 0; k < g->Size(); ++k) {
       const CCharacter& npc = *g->GetAt(k);
       m_figures->Prepare(kind, npc);
-      if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr) m_seen[{kind, npc.GroupId()}];
+      // Room for the longest state name: a long one later allocates nothing.
+      if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr)
+        m_seen[{kind, npc.GroupId()}].state.reserve(SSeen::kStateRoom);
     }
   }
 }
@@ -528,7 +530,8 @@ int CNpcPresentation::NpcSe(const char* sound) const {
 
 void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
   const CAction* a = npc.GetAction(0);
-  const std::string state = a != nullptr ? a->GetName() : "";
+  // By view: asked of every map NPC each step.
+  const std::string_view state = a != nullptr ? std::string_view(a->GetName()) : std::string_view();
   const auto key = std::make_pair(static_cast<int32_t>(6), npc.GroupId());
   if (state != seen.state) {
     // A looping sound ends with its state.

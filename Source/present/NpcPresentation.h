@@ -102,6 +102,7 @@ class CNpcPresentation {
 
  private:
   struct SSeen {
+    static constexpr size_t kStateRoom = 48;
     std::string state;
     float timer = 0.0f;
     int32_t hold = 0;
