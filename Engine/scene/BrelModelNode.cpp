@@ -104,6 +104,16 @@ void BrelModelNode::ResolveBones() {
   bonesResolved_ = true;
 }
 
+void BrelModelNode::ReadyPose() {
+  if (!model_) return;
+  const size_t nb = model_->GetBones().size();
+  if (sums_.size() != nb) {
+    sums_.assign(nb, BoneSum());
+    wasDriven_.assign(nb, 0);
+  }
+  boneNodes_.reserve(nb);
+}
+
 void BrelModelNode::StepWithoutBones(float dt) {
   deferBones_ = true;
   bonesStale_ = true;

@@ -45,6 +45,9 @@ class BrelModelNode : public BrelNode {
   // stand and updates the subtree under this node's world matrix (nothing
   // when it was not stepped since).
   void RefreshBones();
+  // The pose's working lists sized for the model now, as its first pose
+  // would size them: that pose, in play, then allocates nothing.
+  void ReadyPose();
   void DeferBones(bool on) { bonesOnDemand_ = on; }
   bool IsDeferringBones() const { return bonesOnDemand_; }
   bool Update(float dt, bool force, bool recurse) override;

@@ -128,7 +128,7 @@ BrelAnimationController* BrelNode::CreateAnimation(std::string_view name) {
   if (!data) data = EmptyAnimation(name, ReportsMissingAnimation());
   // Room for a character's usual set, so its first animations of a match
   // do not grow the list.
-  if (controllers_.capacity() < 32) controllers_.reserve(32);
+  ReserveAnimations();
   std::unique_ptr<BrelAnimationController> c = TakeSpare();
   if (c) {
     c->Reinit(std::move(data));

@@ -74,6 +74,11 @@ class BrelNode : public BrelRenderable {
   // Looks the animation up now (a missing one is reported and its empty
   // stand-in made), so that its first play later only takes a controller.
   void PrepareAnimation(const BrelString& name) const;
+  // Room for a character's usual set of controllers, taken now.
+  void ReserveAnimations() {
+    if (controllers_.capacity() < kAnimationRoom) controllers_.reserve(kAnimationRoom);
+  }
+  static constexpr size_t kAnimationRoom = 32;
   int GetAnimationCount() const { return static_cast<int>(controllers_.size()); }
   BrelAnimationController* GetAnimationAt(int index) const;
   void RemoveAnimation(BrelAnimationController* c);

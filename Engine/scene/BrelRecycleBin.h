@@ -32,6 +32,20 @@ class BrelRecycleBin {
     return c;
   }
 
+  // At least `count` containers of `capacity` kept, made now: the first
+  // objects made in play find theirs here too.
+  static void Stock(std::size_t count, std::size_t capacity) {
+    Bin& bin = Get();
+    std::lock_guard<std::mutex> g(bin.lock);
+    std::size_t have = 0;
+    for (const C& c : bin.kept) have += c.capacity() >= capacity ? 1 : 0;
+    for (; have < count && bin.kept.size() < kKeep; ++have) {
+      C c;
+      c.reserve(capacity);
+      bin.kept.push_back(std::move(c));
+    }
+  }
+
   static void Give(C& c) noexcept {
     if (c.capacity() <= C().capacity()) return;  // no storage of its own
     c.clear();

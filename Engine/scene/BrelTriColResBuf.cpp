@@ -4,6 +4,12 @@
 
 // Buffers come and go with the objects a match makes while it runs: their
 // storage is recycled.
+void BrelTriColResBuf::Stock(size_t count, int capacity) {
+  const size_t n = static_cast<size_t>(capacity > 0 ? capacity : 0);
+  BrelRecycleBin<std::vector<BrelTriColData>>::Stock(count, n);
+  BrelRecycleBin<std::vector<BrelBoxColDataDbg>>::Stock(count, n);
+}
+
 BrelTriColResBuf::BrelTriColResBuf(int capacity) {
   const size_t n = static_cast<size_t>(capacity > 0 ? capacity : 0);
   data_ = BrelRecycleBin<std::vector<BrelTriColData>>::Take(n);

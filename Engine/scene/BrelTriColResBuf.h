@@ -1,5 +1,6 @@
 #pragma once
 // A contact buffer of fixed capacity that queries fill from the start.
+#include <cstddef>
 #include <vector>
 
 #include "Engine/scene/BrelTriColData.h"
@@ -8,6 +9,9 @@ class BrelTriColResBuf {
  public:
   explicit BrelTriColResBuf(int capacity = 8);
   ~BrelTriColResBuf();
+  // The storage of `count` buffers of `capacity` made ahead: buffers made
+  // in play (with item actors and obstacles) take theirs from it.
+  static void Stock(size_t count, int capacity);
   BrelTriColResBuf(const BrelTriColResBuf&) = default;
   BrelTriColResBuf& operator=(const BrelTriColResBuf&) = default;
   int GetCapacity() const { return static_cast<int>(data_.size()); }

@@ -1,5 +1,6 @@
 #include "actor/Action.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "actor/ActorState.h"
@@ -179,6 +180,11 @@ bool CAction::RestoreChain(CStateReader& in) {
 }
 
 // ---- Action list ----
+
+void CActionList::StockStorage(size_t lists, size_t moreTexts, size_t textRoom) {
+  BrelRecycleBin<std::vector<CAction*>>::Stock(lists, kActionRoom);
+  BrelRecycleBin<std::string>::Stock(lists * kSpareTexts + moreTexts, std::max(kSpareText, textRoom));
+}
 
 CActionList::~CActionList() {
   ClearActions();

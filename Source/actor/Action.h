@@ -147,11 +147,14 @@ class CActionList {
   // while the stopped ones are still held. The storage is recycled: item
   // actors come and go while a match runs.
   CActionList()
-      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(8)) {
+      : m_actions(BrelRecycleBin<std::vector<CAction*>>::Take(kActionRoom)) {
     for (std::string& t : m_spareTexts) t = BrelRecycleBin<std::string>::Take(kSpareText);
   }
   virtual ~CActionList();
   CActionList(const CActionList&) = delete;
+  // The storage of `lists` lists made ahead into the recycle bins, with
+  // `moreTexts` texts of at least `textRoom` bytes besides (a character's).
+  static void StockStorage(size_t lists, size_t moreTexts, size_t textRoom);
   CActionList& operator=(const CActionList&) = delete;
 
   void SetActionRegistry(const CActionRegistry* r) { m_registry = r; }
@@ -193,6 +196,7 @@ class CActionList {
   void RemoveAt(size_t i);
   // Deletes an action the list let go of, keeping its parameter's storage.
   void Drop(CAction* a);
+  static constexpr size_t kActionRoom = 8;
   static constexpr size_t kSpareText = 48;
   // Several texts may be lent before any comes back: two pushes on one
   // player in a frame, a sign pass and its follower.

@@ -37,6 +37,11 @@ class CActorGroup : public IMatchActor {
   CCharacter* FindByName(const std::string& name) const;
   int Size() const { return static_cast<int>(m_actors.size()); }
   int32_t NextGroupId() const { return m_nextId; }
+  // Room for `count` members, so attaching up to them allocates nothing.
+  void Reserve(size_t count) {
+    m_actors.reserve(count);
+    m_node.ReserveChildren(count);
+  }
 
   // IMatchActor
   EMatchActorKind Kind() const override { return m_kind; }
@@ -66,6 +71,9 @@ CCharacter* FindWorldCharacter(const CMatchWorld& world, int32_t kind, int32_t i
 // The item group ("ItemActorRoot"): item actors are not reset at kick-off.
 class CItemGroup : public CActorGroup {
  public:
-  explicit CItemGroup(int32_t id = 0) : CActorGroup("ItemActorRoot", EMatchActorKind::ItemActor, id) {}
+  // Room for the item actors and boxes a match holds at once (several
+  // for each player, the dropper's boxes).
+  static constexpr size_t kRoom = 64;
+  explicit CItemGroup(int32_t id = 0) : CActorGroup("ItemActorRoot", EMatchActorKind::ItemActor, id) { Reserve(kRoom); }
   void ResetAll() override {}
 };

@@ -41,6 +41,8 @@ CCharacter::CCharacter(SActorContext& ctx, const SCharacterSetup& setup)
   EnableUpdate(false);
 }
 
+void CCharacter::StockStorage(size_t characters) { CActionList::StockStorage(characters, characters, kAnimNameRoom); }
+
 CCharacter::~CCharacter() {
   ClearActions();
   BrelRecycleBin<std::string>::Give(m_animName);

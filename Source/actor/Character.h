@@ -51,6 +51,9 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
  public:
   CCharacter(SActorContext& ctx, const SCharacterSetup& setup);
   ~CCharacter() override;
+  // The recycled storage of `characters` characters made ahead: those made
+  // in play (item actors) take theirs from it.
+  static void StockStorage(size_t characters);
   const char* GetRuntimeClass() const override { return "CCharacter"; }
 
   SActorContext& Context() const { return m_ctx; }
@@ -143,6 +146,7 @@ class CCharacter : public BrelModelNode, public CActionList, public IMatchActor 
   int GetDropPoolSize() const { return static_cast<int>(m_dropPool.size()); }
   // The item actors this character put on the pitch, by group id.
   void AddSpawnedId(int32_t groupId);
+  void ReserveSpawnedIds(size_t count) { m_spawnedIds.reserve(count); }
   int SpawnedCount() const { return static_cast<int>(m_spawnedIds.size()); }
   virtual void RemoveFromLists(const CCharacter* actor);
   // The character told when this one leaves its actor group (null: none).

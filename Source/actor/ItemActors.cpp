@@ -70,6 +70,11 @@ void PrepareItemActors() {
   for (size_t size : {sizeof(CItemBox), sizeof(CBananaObject), sizeof(CGasTrapObject), sizeof(CItemModelObject),
                       sizeof(CShoutWord), sizeof(CDefenseWall)})
     matchpool::Reserve(size, kEach);
+  // Their action lists, animation names and contact buffers come from the
+  // recycle bins, and so do the ice blocks' and walls' buffers: the first
+  // of them in a match find storage there too.
+  CCharacter::StockStorage(2 * kEach);
+  BrelTriColResBuf::Stock(3 * kEach, 8);
 }
 
 CItemActor::CItemActor(SActorContext& ctx, int32_t type, const std::string& model, int32_t team, int32_t lifetime,
@@ -346,6 +351,7 @@ CTransport::CTransport(SActorContext& ctx, const std::string& position, const st
   m_at = p;
   m_dropReady = 1;
   m_dropEnabled = 1;
+  ReserveSpawnedIds(CItemGroup::kRoom);
   LoadRule(rulePath);
   SnapToGround();
   Identity();

@@ -72,13 +72,18 @@ CCharacter* PlaceItemActor(CPlayer& user, int32_t kind, int32_t itemId) {
   return raw;
 }
 
+// Scratch of CollectItemTargets that keeps its capacity: nothing there
+// fills it again before its last read.
+std::vector<CPlayer*>& ItemTargetPlayers() {
+  static thread_local std::vector<CPlayer*> players;
+  return players;
+}
+
 // The targets of one target group, in the order every client walks them.
 void CollectItemTargets(CPlayer& user, int32_t kind, int32_t itemId, std::vector<CCharacter*>& out) {
   SActorContext& ctx = user.Context();
   const int32_t team = user.Team();
-  // Scratch that keeps its capacity: nothing below fills it again before
-  // its last read.
-  static thread_local std::vector<CPlayer*> players;
+  std::vector<CPlayer*>& players = ItemTargetPlayers();
   players.clear();
   for (const auto& [id, p] : ctx.players)
     if (p != nullptr) players.push_back(p);
@@ -177,6 +182,10 @@ CPlayer* RandomOpponentOf(CPlayer& user) {
 }
 
 }  // namespace
+
+void ReadyItemTargetScratch() {
+  if (ItemTargetPlayers().capacity() < kItemTargetRoom) ItemTargetPlayers().reserve(kItemTargetRoom);
+}
 
 void KnockBallAway(CPlayer& t, int32_t kickType) {
   IActorBall* ball = t.Context().ball;

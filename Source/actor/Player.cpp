@@ -79,6 +79,8 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
     : CCharacter(ctx, SCharacterSetup{s.model, "PlayerOrigin", s.team, 3, false, 0}), m_id(s.id), m_statId(s.statId) {
   SetActionRegistry(&PlayerActionRegistry());
   ActionMaskOf(nullptr);  // the mask table is built with the first player, not on a match frame
+  ReadyItemTargetScratch();
+  m_itemTargets.reserve(kItemTargetRoom);
   Rename(BrelString(s.name));
   SetName(s.name);
   for (int i = 0; i < 12; ++i) {

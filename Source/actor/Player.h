@@ -94,6 +94,11 @@ struct SPlayerSetup {
 // Allowed-action mask of a body action (the table's "ActionEnd" row for
 // names it does not list).
 uint32_t ActionMaskOf(const char* bodyAction);
+// Room for an item's targets (every seat, both keepers and an NPC group)
+// in the scratch the item uses share, taken when a player is made: the
+// first item used in a match allocates nothing for them.
+constexpr size_t kItemTargetRoom = 32;
+void ReadyItemTargetScratch();
 
 class CPlayer : public CCharacter {
  public:

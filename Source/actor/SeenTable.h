@@ -7,6 +7,7 @@
 // memory keeps it across steps). Actors come in world order, so a look-up
 // starts where the last one ended and mostly finds its key at once.
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,15 @@ class CSeenTable {
   void Reserve(size_t count) {
     m_was.reserve(count);
     m_now.reserve(count);
+  }
+  // Entries for `count` keys a step made ahead in both tables, each value
+  // given its storage by `ready`: the first steps allocate nothing either.
+  template <typename F>
+  void Ready(size_t count, F ready) {
+    for (std::vector<std::pair<K, V>>* t : {&m_was, &m_now}) {
+      t->reserve(count);
+      while (t->size() < count) ready(t->emplace_back().second);
+    }
   }
   void Begin() {
     m_nowSize = 0;

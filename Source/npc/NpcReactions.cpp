@@ -74,7 +74,7 @@ const CStringMap* CNpcReactions::ForType(const std::string& type) const {
 
 std::shared_ptr<const CNpcReactions> CNpcReactions::ForContext(const SActorContext& ctx) {
   if (ctx.mapInfo == nullptr || ctx.mapInfo->m_materialFile.empty()) return nullptr;
-  const std::string path = ctx.mapInfo->m_materialFile;
+  const std::string& path = ctx.mapInfo->m_materialFile;  // asked by NPCs every step: no copy
   SReactionCache& cache = Cache();
   std::lock_guard<std::mutex> guard(cache.lock);
   auto it = cache.tables.find(path);

@@ -279,6 +279,13 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_cameraAnimation->EnableUpdate(true);
   m_restedSteps = 0;
   PlayIntro();
+  // The figures, afterimages and lists the first steps would make: read
+  // and made now, so no step of the match allocates for them.
+  m_items->Prepare(world);
+  m_npcs->Prepare(world);
+  ReadyPoses(*m_scene->GetRoot());
+  for (int32_t k = 0; k < kCamSlots; ++k)
+    if (CGameCamera* cam = m_cameras->Get(k); cam != nullptr && cam->GetParent() == nullptr) ReadyPoses(*cam);
 
   const SMatchFlowState& f = world.Flow();
   m_seenScore[0] = f.score[0];
@@ -291,6 +298,11 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_courseLines = 0;
 }
 
+void CModePresentation::ReadyPoses(BrelHierarchy& node) {
+  if (auto* model = dynamic_cast<BrelModelNode*>(&node)) model->ReadyPose();
+  for (int i = 0; i < node.GetChildCount(); ++i) ReadyPoses(*node.GetChild(i));
+}
+
 void CModePresentation::Release() {
   if (!m_mode) return;
   m_items.reset();
@@ -301,16 +313,16 @@ void CModePresentation::Release() {
   delete m_pChargeMarker;
   m_pChargeMarker = nullptr;
   // The characters belong to the world: out of the tree before it goes.
+  // Taken off from the last child back, so the walk needs no list (the
+  // match's last frame allocates nothing for it).
   if (m_worldNode) {
-    std::vector<BrelHierarchy*> characters;
-    for (int i = 0; i < m_worldNode->GetChildCount(); ++i) {
+    for (int i = m_worldNode->GetChildCount(); i-- > 0;) {
       BrelHierarchy* child = m_worldNode->GetChild(i);
-      if (CachedCast<IMatchActor>(child)) characters.push_back(child);
+      if (CachedCast<IMatchActor>(child)) child->Detach();
     }
     for (size_t i = 0; i < m_mode->World().ActorCount(); ++i)
       if (auto* g = CachedCast<CActorGroup>(&m_mode->World().Actor(i)); g != nullptr && g->Node().GetParent() == m_worldNode.get())
-        characters.push_back(&g->Node());
-    for (BrelHierarchy* c : characters) c->Detach();
+        g->Node().Detach();
   }
   // The cameras belong to their set, the world node to this.
   if (m_cameras) {

@@ -129,6 +129,8 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
  private:
   const IMatchActor* OwnPlayer() const;
   void AttachCharacters();
+  // Every model's pose lists under `node` sized before play.
+  static void ReadyPoses(BrelHierarchy& node);
   // The intro's fly-over on the animation camera, when the match has one.
   void PlayIntro();
   // The own player's body action as the cameras see it.

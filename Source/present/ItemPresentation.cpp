@@ -211,9 +211,8 @@ CItemPresentation::CItemPresentation(BrelNode* parent, int32_t fps, int32_t loca
   // The ice blocks stand ready before play: the first freeze reads no file.
   for (size_t i = 0; i < kReadyIceBlocks; ++i) m_spareIce.push_back(MakeIceBlock());
   m_ice.reserve(kReadyIceBlocks);
-  // Fake boxes standing at once (each player may drop several within
-  // their lifetime), and each character's item marks.
-  m_fakeBoxes.Reserve(4 * matchinput::kMaxSlots);
+  // The fake boxes standing at once, and each character's item marks.
+  m_fakeBoxes.Reserve(kFakeBoxRoom);
   m_seenMarks.Reserve((matchinput::kMaxSlots + 2) * std::size(kItemMarks));
   m_ballModel.reset(ModelOrFile("ball", "./Resource/character/ball/ball.model", "ball"));
   // The ball shows one afterimage at a time: one flash every third second
@@ -270,6 +269,25 @@ void CItemPresentation::Want(const CCharacter& c, int32_t kind, int32_t id, cons
       return;
     }
   m_want.emplace_back(key, place);
+}
+
+void CItemPresentation::Prepare(const CMatchWorld& world) {
+  // Every spare effect may show at once: the lists of the shown ones never
+  // grow in play.
+  size_t lasting = 0, oneShots = 0;
+  for (const SSpareEffect& s : m_spareEffects) ++(s.oneShot ? oneShots : lasting);
+  m_want.reserve(lasting);
+  m_lasting.reserve(lasting);
+  m_lastingNext.reserve(lasting);
+  m_oneShots.reserve(oneShots);
+  // Every seat and both keepers, and the item groups' members (the fake
+  // boxes the table above keeps room for, and as many traps and walls).
+  m_roster.reserve(matchinput::kMaxSlots + 2);
+  m_itemMembers.reserve(2 * kFakeBoxRoom);
+  m_seen.Ready(matchinput::kMaxSlots, [](SSeenPlayer& s) { s.actions.reserve(kSeenActions); });
+  CollectRoster(world);
+  for (const SRosterEntry& r : m_roster)
+    if (r.player != nullptr) ReadyAfterimages(*r.player, kReadyAfterimages);
 }
 
 void CItemPresentation::CollectRoster(const CMatchWorld& world) {

@@ -69,6 +69,9 @@ class CItemPresentation {
   // The HUD node the item screen effects hang under.
   void SetHudRoot(BrelNode* root) { m_screen.SetHudRoot(root); }
 
+  // Once the world is built, before its first step: what the first steps
+  // would make (each player's afterimages, the lists' room) is made now.
+  void Prepare(const CMatchWorld& world);
   // After each step: the lasting effects follow what runs now.
   void AfterStep(const CMatchWorld& world);
   // After each confirmed step: one-shots, afterimages, sounds and camera
@@ -134,6 +137,9 @@ class CItemPresentation {
   // An ice item freezes every player of its target side: a block for
   // each player stands ready.
   static constexpr size_t kReadyIceBlocks = matchinput::kMaxSlots;
+  // Fake boxes standing at once: each player may drop several within
+  // their lifetime.
+  static constexpr size_t kFakeBoxRoom = 4 * matchinput::kMaxSlots;
   static std::unique_ptr<BrelModelNode> MakeIceBlock();
   void Want(const CCharacter& c, int32_t kind, int32_t id, const char* effect, float up);
   void OneShot(const char* effect, const BrelVec3& at);

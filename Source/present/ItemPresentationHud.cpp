@@ -38,6 +38,7 @@ CItemScreenEffects::CItemScreenEffects() {
   // Room for what a match shows at once, taken before play: the players,
   // the gas traps standing, the timed effects on the characters.
   m_seenItems.Reserve(matchinput::kMaxSlots);
+  m_carriers.reserve(matchinput::kMaxSlots + 2);
   m_seenTraps.Reserve(4 * matchinput::kMaxSlots);
   m_seenEffects.Reserve(2 * (matchinput::kMaxSlots + 2));
 }

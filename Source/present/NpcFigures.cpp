@@ -256,32 +256,34 @@ void CNpcFigures::Animate(SEntry& e, const CCharacter& npc) {
   e.playing = want;
 }
 
-void CNpcFigures::HangProp(SEntry& e, const char* model, const char* bone) {
-  std::unique_ptr<BrelModelNode>& p = e.props[model];
-  if (!p) {
-    p = std::make_unique<BrelModelNode>(BrelString(PropPath(model)));
+BrelModelNode& CNpcFigures::PropOf(SEntry& e, const char* model, BrelNode* parent) {
+  // Found by the name as it is: a long model name makes no text a step.
+  auto it = e.props.find(std::string_view(model));
+  if (it == e.props.end()) {
+    auto p = std::make_unique<BrelModelNode>(BrelString(PropPath(model)));
     p->Dependent(false);
+    if (parent != nullptr) parent->AddChild(p.get());
     if (!HasModel(*p)) Problem(std::string("NPC prop: no model \"") + model + "\"");
+    it = e.props.emplace(model, std::move(p)).first;
   }
+  return *it->second;
+}
+
+void CNpcFigures::HangProp(SEntry& e, const char* model, const char* bone) {
+  BrelModelNode& p = PropOf(e, model, nullptr);
   BrelHierarchy* at = e.body->GetSubHierarchy(bone);
-  if (at == nullptr || p->GetParent() == at) return;
-  p->Detach();
-  at->AddChild(p.get());
+  if (at == nullptr || p.GetParent() == at) return;
+  p.Detach();
+  at->AddChild(&p);
 }
 
 void CNpcFigures::PlaceProp(SEntry& e, const char* model, const CCharacter& npc, bool shown) {
-  std::unique_ptr<BrelModelNode>& p = e.props[model];
-  if (!p) {
-    p = std::make_unique<BrelModelNode>(BrelString(PropPath(model)));
-    p->Dependent(false);
-    m_parent.AddChild(p.get());
-    if (!HasModel(*p)) Problem(std::string("NPC prop: no model \"") + model + "\"");
-  }
-  p->Identity();
-  p->Translate(npc.Position());
-  p->RotateY(npc.Yaw());
-  p->EnableRender(shown);
-  p->EnableUpdate(shown);
+  BrelModelNode& p = PropOf(e, model, &m_parent);
+  p.Identity();
+  p.Translate(npc.Position());
+  p.RotateY(npc.Yaw());
+  p.EnableRender(shown);
+  p.EnableUpdate(shown);
 }
 
 void CNpcFigures::Dress(SEntry& e, const CCharacter&) {
@@ -326,13 +328,28 @@ void CNpcFigures::TakeKinds(SEntry& e, const CCharacter& npc) {
   e.sandMan = CachedCast<const CSandMan>(&npc);
 }
 
-void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
+CNpcFigures::SEntry& CNpcFigures::EntryOf(int32_t kind, const CCharacter& npc) {
   std::unique_ptr<SEntry>& slot = m_entries[{kind, npc.GroupId()}];
   if (!slot) slot = std::make_unique<SEntry>();
   SEntry& e = *slot;
-  e.seen = step;
   if (e.kindFor != &npc || e.kindOf != &typeid(npc)) TakeKinds(e, npc);
   if (e.npc != &npc || e.body == nullptr || (!e.figure && e.body != &npc)) Bind(e, npc);
+  return e;
+}
+
+void CNpcFigures::Prepare(int32_t kind, const CCharacter& npc) {
+  SEntry& e = EntryOf(kind, npc);
+  if (e.figure) e.figure->ReserveAnimations();
+  // The props the steps hang or place, made but left where they are.
+  if (e.chief != nullptr) PropOf(e, kBoard, nullptr);
+  if (e.slipBoy != nullptr) PropOf(e, kSkateboard, nullptr);
+  // The pile stands in the world: hidden until a step places it.
+  if (e.sandMan != nullptr) PropOf(e, kSandPile, &m_parent).EnableRender(false);
+}
+
+void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
+  SEntry& e = EntryOf(kind, npc);
+  e.seen = step;
   if (e.figure) Animate(e, npc);
   if (e.chief != nullptr) HangProp(e, kBoard, "biaopai");
   if (const CSlipBoy* boy = e.slipBoy) HangProp(e, kSkateboard, boy->BoardAt().c_str());

@@ -45,6 +45,9 @@ class CNpcFigures {
   // The item records dressing looks up (default: the data manager's).
   void SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload);
 
+  // Before play, for every NPC the world was built with: its figure and
+  // props read from their files now, not in the step that first shows it.
+  void Prepare(int32_t kind, const CCharacter& npc);
   // Once per step for every NPC of kind `kind` (its group's actor kind).
   void Follow(int32_t kind, const CCharacter& npc, uint32_t step);
   // Drops what belongs to NPCs not seen at `step`.
@@ -91,7 +94,7 @@ class CNpcFigures {
     BrelVec3 placedAt;
     float placedYaw = 0.0f, waistTurn = 0.0f;
     BrelMat4 placedMatrix, waistMatrix;
-    std::map<std::string, std::unique_ptr<BrelModelNode>> props;
+    std::map<std::string, std::unique_ptr<BrelModelNode>, std::less<>> props;
     std::unique_ptr<SDressing> dressing;
     CThrottledEffectNode* ring = nullptr;
     int32_t ringTeam = -1;
@@ -106,9 +109,13 @@ class CNpcFigures {
     const CSlipBoy* slipBoy = nullptr;
     const CSandMan* sandMan = nullptr;
   };
+  // The NPC's entry, its kinds taken and its body bound.
+  SEntry& EntryOf(int32_t kind, const CCharacter& npc);
   static void TakeKinds(SEntry& e, const CCharacter& npc);
   void Bind(SEntry& e, const CCharacter& npc);
   void Animate(SEntry& e, const CCharacter& npc);
+  // The prop of that model, read on its first use (under `parent`, if any).
+  BrelModelNode& PropOf(SEntry& e, const char* model, BrelNode* parent);
   void HangProp(SEntry& e, const char* model, const char* bone);
   void PlaceProp(SEntry& e, const char* model, const CCharacter& npc, bool shown);
   void Dress(SEntry& e, const CCharacter& npc);

@@ -327,6 +327,25 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
   m_playerAnchors.resize(n);
 }
 
+void CNpcPresentation::Prepare(const CMatchWorld& world) {
+  PlacePlayerAnchors(world);
+  // The NPCs the steps follow, and those whose hits and states they keep
+  // (as AfterStep and AfterConfirmedStep walk them).
+  for (size_t i = 0; i < world.ActorCount(); ++i) {
+    const auto* g = world.Actor(i).AsGroup();
+    if (g == nullptr) continue;
+    const auto kind = static_cast<int32_t>(g->Kind());
+    if (kind != 5 && kind != 6 && kind != 8) continue;
+    for (int k = 0; k < g->Size(); ++k) {
+      const CCharacter& npc = *g->GetAt(k);
+      m_figures->Prepare(kind, npc);
+      // Room for the longest state name: a long one later allocates nothing.
+      if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr)
+        m_seen[{kind, npc.GroupId()}].state.reserve(SSeen::kStateRoom);
+    }
+  }
+}
+
 void CNpcPresentation::AfterStep(const CMatchWorld& world) {
   ++m_step;
   PlacePlayerAnchors(world);
@@ -511,7 +530,8 @@ int CNpcPresentation::NpcSe(const char* sound) const {
 
 void CNpcPresentation::MapNpc(const CCharacter& npc, SSeen& seen) {
   const CAction* a = npc.GetAction(0);
-  const std::string state = a != nullptr ? a->GetName() : "";
+  // By view: asked of every map NPC each step.
+  const std::string_view state = a != nullptr ? std::string_view(a->GetName()) : std::string_view();
   const auto key = std::make_pair(static_cast<int32_t>(6), npc.GroupId());
   if (state != seen.state) {
     // A looping sound ends with its state.

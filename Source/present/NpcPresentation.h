@@ -72,6 +72,9 @@ class CNpcPresentation {
   // Where the NPCs' name labels hang (a HUD view); unset, the match HUD's.
   void SetHudRoot(BrelHierarchy* root);
 
+  // Once the world is built, before its first step: the NPCs' figures and
+  // what the steps keep for each NPC and player, made now.
+  void Prepare(const CMatchWorld& world);
   // After each step: the chase mark over the dog's target, the effects the
   // NPCs carry and their labels.
   void AfterStep(const CMatchWorld& world);
@@ -99,6 +102,7 @@ class CNpcPresentation {
 
  private:
   struct SSeen {
+    static constexpr size_t kStateRoom = 48;
     std::string state;
     float timer = 0.0f;
     int32_t hold = 0;

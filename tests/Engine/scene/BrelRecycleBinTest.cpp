@@ -39,6 +39,31 @@ TEST(BrelRecycleBinTest, TakesBackDroppedStorageThatIsLargeEnough) {
   BrelRecycleBin<Items>::Give(smaller);
 }
 
+// Stocking keeps the asked count ready once, however often it is asked:
+// the stocked containers are taken as dropped ones are, and a bin stocked
+// twice holds no more than the count.
+TEST(BrelRecycleBinTest, StockKeepsTheCountReadyOnce) {
+  struct SStocked {
+    int value = 0;
+  };
+  using Stocked = std::vector<SStocked>;
+  BrelRecycleBin<Stocked>::Stock(2, 32);
+  BrelRecycleBin<Stocked>::Stock(2, 32);
+  Stocked a = BrelRecycleBin<Stocked>::Take(32);
+  Stocked b = BrelRecycleBin<Stocked>::Take(16);
+  EXPECT_TRUE(a.empty());
+  EXPECT_GE(a.capacity(), 32u);
+  EXPECT_GE(b.capacity(), 32u);
+  EXPECT_NE(a.data(), b.data());
+  EXPECT_EQ(BrelRecycleBin<Stocked>::Take(8).capacity(), 8u);  // the bin is empty
+  // Too small for a larger stock: those are made besides.
+  BrelRecycleBin<Stocked>::Give(a);
+  BrelRecycleBin<Stocked>::Stock(1, 64);
+  EXPECT_GE(BrelRecycleBin<Stocked>::Take(64).capacity(), 64u);
+  EXPECT_GE(BrelRecycleBin<Stocked>::Take(32).capacity(), 32u);
+  BrelRecycleBin<Stocked>::Give(b);
+}
+
 // A contact buffer made after another was dropped uses its storage and
 // starts empty, at its own capacity, with no contact of the old one.
 TEST(BrelRecycleBinTest, ContactBufferReusesADroppedOneAndStartsEmpty) {

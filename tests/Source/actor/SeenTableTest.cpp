@@ -3,6 +3,8 @@
 // that saw fewer keys than the one before (its stale entries unread).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "actor/SeenTable.h"
 
 namespace {
@@ -26,6 +28,32 @@ TEST(SeenTable, WasFindsEachKeyOfTheLastStepOnly) {
   EXPECT_EQ(*t.Was(2), 8);
   EXPECT_EQ(t.Was(2), t.Was(2));
   for (int k : {1, 3, 4, 5}) EXPECT_EQ(t.Was(k), nullptr) << k;
+}
+
+// Entries readied before play are no entries seen: nothing reads as seen,
+// and the keys set in the first steps take the readied values' storage,
+// whichever table each step fills.
+TEST(SeenTable, ReadiedEntriesAreUnseenAndKeepTheirStorage) {
+  CSeenTable<int, std::vector<int>> t;
+  t.Ready(3, [](std::vector<int>& v) { v.reserve(16); });
+  t.Begin();
+  EXPECT_EQ(t.Was(0), nullptr);
+  t.End();
+  EXPECT_EQ(t.Size(), 0u);
+  for (int step = 0; step < 2; ++step) {
+    t.Begin();
+    for (int k : {4, 5, 6}) {
+      if (step == 1) {
+        ASSERT_NE(t.Was(k), nullptr) << k;
+        EXPECT_EQ(t.Was(k)->front(), k) << k;
+      }
+      std::vector<int>& v = t.Set(k);
+      EXPECT_GE(v.capacity(), 16u) << "step " << step << " key " << k;
+      v.assign(1, k);
+    }
+    t.End();
+    EXPECT_EQ(t.Size(), 3u);
+  }
 }
 
 }  // namespace

@@ -125,6 +125,48 @@ TEST_F(InSource, EveryMapShowsItsNpcsWithTheirBonesAndProps) {
   EXPECT_GT(shownNpcs, 0);
 }
 
+// Prepared before play, each NPC's figure and props are the ones its first
+// step shows (read once, not made again then), and the sand pile stays
+// hidden until a step places it.
+TEST_F(InSource, PreparedFiguresAreTheOnesTheFirstStepShows) {
+  std::map<int32_t, SMapEntry> maps;
+  MapLists lists;
+  ASSERT_TRUE(LoadMaps("./Resource/1033/maps.xml", maps, lists));
+  constexpr const char* kProps[] = {"Nme_goal", "Nhj06_slipboard", "bg02_moxige_shadui"};
+  int prepared = 0;
+  for (const auto& [id, entry] : maps) {
+    SCOPED_TRACE("map " + std::to_string(id));
+    SNpcClient c(FourPlayerSetup(id, 5 + static_cast<uint32_t>(id)));
+    ASSERT_TRUE(c.ok);
+    const CMatchWorld& world = c.mode.World();
+    BrelNode view("view");
+    CNpcPresentation shown(&view, 60);
+    shown.Prepare(world);
+    const CNpcFigures& figures = shown.Figures();
+    std::map<std::pair<int32_t, int32_t>, std::vector<const BrelNode*>> made;
+    EachNpc(world, [&](int32_t kind, const CCharacter& npc) {
+      SCOPED_TRACE(npc.CharacterName());
+      std::vector<const BrelNode*>& nodes = made[{kind, npc.GroupId()}];
+      nodes.push_back(figures.Body(kind, npc.GroupId()));
+      EXPECT_NE(nodes.back(), nullptr);
+      for (const char* model : kProps) {
+        nodes.push_back(figures.Prop(kind, npc.GroupId(), model));
+        if (nodes.back() != nullptr && dynamic_cast<const CSandMan*>(&npc) != nullptr) EXPECT_FALSE(nodes.back()->IsRender());
+      }
+      ++prepared;
+    });
+    EXPECT_EQ(figures.Problems(), std::vector<std::string>());
+    shown.AfterStep(world);
+    EachNpc(world, [&](int32_t kind, const CCharacter& npc) {
+      SCOPED_TRACE(npc.CharacterName());
+      std::vector<const BrelNode*> now = {figures.Body(kind, npc.GroupId())};
+      for (const char* model : kProps) now.push_back(figures.Prop(kind, npc.GroupId(), model));
+      EXPECT_EQ(now, (made[{kind, npc.GroupId()}]));
+    });
+  }
+  EXPECT_GT(prepared, 0);
+}
+
 // A figure that is missing, or lacks a bone, is named on the console once.
 TEST_F(InSource, MissingFigureOrBoneIsReported) {
   SNpcClient c(FourPlayerSetup(2, 3));  // the beach map
