@@ -483,6 +483,10 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   // The frame pacing of the match's link: the render-rate control runs
   // in a peer-to-peer match only.
   if (!(IsReplay() && g_pReplay && g_pReplay->IsPlayback())) m_pClient->RoomHandlers().EnterMatchLink();
+  // The menus' lines go before the match's first step: what the match
+  // says from then on (a coach's tip on its first step) stays for the HUD,
+  // which is built on a later frame.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->ClearOutput();
   mode->EnterMatch();
   if (m_pMatchScene != nullptr) {
     if (g_pGameSystem) g_pGameSystem->SetScene(m_pMatchScene);

@@ -50,12 +50,12 @@ void CInMatchPanels::Build() {
   }
   BuildInMatchScreens(*this);
   // The chat panel and the tips go with the match GUI; the chat shows in
-  // its match placement (not over a replay), emptied of the menus' lines.
+  // its match placement (not over a replay), with the lines the match has
+  // said since its start (which emptied it of the menus').
   if (g_pGlobalGUI) {
     g_pGlobalGUI->AttachRoot(root);
     m_globalAttached = true;
     CChatPanel::Place(CChatPanel::PLACE_MATCH, !m_host.IsReplay());
-    if (CChatPanel* chat = g_pGlobalGUI->GetChatPanel()) chat->ClearOutput();
   }
 }
 

@@ -672,12 +672,12 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   // at the end only detaches it: the cursor's nodes are its own).
   if (GuiServices().AttachCursor) GuiServices().AttachCursor(&m_hudView);
   // The chat in its match place: closed (its fading game view only) until
-  // Enter opens it, none over a replay.
+  // Enter opens it, none over a replay. The match's start emptied it of the
+  // menus' lines; what the match has said since stays.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
     m_chatPlacement = chat->Placement();
     m_chatShown = chat->IsVisible();
     chat->SetPlacement(CChatPanel::PLACE_MATCH);
-    chat->ClearOutput();
     g_pGlobalGUI->ShowPanel(0, !mode.IsPlayback());
   }
   for (int t = 0; t < 2; ++t) m_score[t] = mode.World().Flow().score[t];
