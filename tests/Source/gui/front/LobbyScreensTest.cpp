@@ -364,6 +364,59 @@ TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_way"));
 }
 
+// The ALL tab lists every channel of the level kinds, by number, pages of
+// eight like any tab; the event channels keep their own tab. A channel
+// picked there keeps its own kind's levels (the Join greyed for a level
+// outside them, with the reason) and its own kind when joined, so the room
+// list treats a co-op channel as one.
+TEST_F(LobbyScreensTest, TheAllTabListsEveryChannelEachKeepingItsOwnKind) {
+  UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."},
+                        {2364, u"Choose a character of Lv.%d ~ Lv.%d."}});
+  std::vector<CChannelInfo> list = {Channel(3, 30, 0, 100, u"Town"), Channel(1, 10, 0, 100, u"Open"),
+                                    Channel(2, 20, 0, 100, u"Coop"), Channel(6, 60, 0, 100, u"Event"),
+                                    Channel(5, 50, 0, 100, u"World")};
+  for (uint32_t i = 0; i < 5; ++i) list.push_back(Channel(4, 40 + i, 0, 100, u"City"));
+  GiveChannels(list);
+  client.level = 2;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab0"));
+  const char* const firstPage[] = {"001    Open", "002    Coop", "003    Town", "004    City",
+                                   "005    City", "006    City", "007    City", "008    City"};
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_" + std::to_string(row))) << row;
+    EXPECT_EQ(GuiQuery::GetText("gui_lobby_room" + std::to_string(row) + "_text"), firstPage[row]) << row;
+  }
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_arrow_r"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_arrow_r"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_room0_text"), "009    World");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_1"));  // the event channel is not among them
+  EXPECT_EQ(lobby->m_iHighlighted, 50);
+  // The world channel's levels, not the tab's: greyed for a level 2.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_lobby_join"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), "Your level is Lv.2: this channel takes Lv.36 ~ Lv.50.");
+  const size_t before = client.sent.size();
+  lobby->JoinSelected();
+  EXPECT_EQ(client.sent.size(), before);
+  EXPECT_TRUE(MessageShown());
+  CloseMessage();
+  // The co-op channel from the first page: joined as the co-op kind.
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_arrow_l"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_select1"));
+  EXPECT_EQ(lobby->m_iHighlighted, 20);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_lobby_join"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_join"));
+  EXPECT_EQ(Sent(), "JoinLobby 20");
+  lobby->OnMSG_JoinLobbyOK();
+  EXPECT_EQ(client.channel.m_uChannelNumber, 20u);
+  EXPECT_EQ(client.channel.m_uId, 2u);
+  // The other tabs still list their own kind only.
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab2"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_room0_text"), "001    Town");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_1"));
+}
+
 // The title names the tab chosen, the event tab after any other too; the
 // event kind keeps the last kind's title image and header text.
 TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
