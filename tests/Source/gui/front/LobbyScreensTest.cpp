@@ -624,6 +624,33 @@ TEST_F(LobbyScreensTest, TheCardsNameReadsWholeAsFarAsItFits) {
   EXPECT_GT(name->GetFont()->GetTextExtent(longName.substr(0, kept.size() + 1) + u"..."), room);
 }
 
+// The channel's chat keeps the screen's lower left beside the list: every
+// room card of a full page, its page bar and the list's buttons stand clear
+// of the chat's frame as the list shows it, so no card hides under it.
+TEST_F(LobbyScreensTest, TheRoomCardsAndButtonsStandClearOfTheChat) {
+  OpenList();
+  std::vector<MOGRoomRecord> rooms;
+  for (uint16_t i = 0; i < 6; ++i) rooms.push_back(Room(static_cast<uint16_t>(10 + i), u"Room", 0, 6, 1, 3, 1));
+  GivePage(0, 0, 2, rooms);
+  roomlist->Update();
+  if (g_pGlobalGUI) g_pGlobalGUI->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_common") && GuiQuery::IsVisible("gui_chat_frame"));
+  const BRELGUI::SRect chat = GuiQuery::FindWidget("gui_chat_frame")->GetAbsRect();
+  ASSERT_GT(chat.w * chat.h, 0.0f);
+  std::vector<std::string> widgets = {"gui_roomlist_list_scroll",     "gui_roomlist_list_edt_ground",
+                                      "gui_roomlist_list_enter",      "gui_roomlist_list_userlist",
+                                      "gui_roomlist_list_new",        "gui_roomlist_list_quickstart",
+                                      "gui_roomlist_list_back",       "gui_roomlist_list_lobby_tips"};
+  for (int row = 0; row < 6; ++row) widgets.push_back("gui_roomlist_list_room" + std::to_string(row));
+  for (const std::string& name : widgets) {
+    ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const BRELGUI::SRect b = GuiQuery::FindWidget(name)->GetAbsRect();
+    const bool apart = b.x + b.w <= chat.x || chat.x + chat.w <= b.x || b.y + b.h <= chat.y || chat.y + chat.h <= b.y;
+    EXPECT_TRUE(apart) << name << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << "; the chat at " << chat.x
+                       << "," << chat.y << " " << chat.w << "x" << chat.h;
+  }
+}
+
 // Back from a room the list shows nothing of the pages from before it (the
 // room left would still count its leaver): the rows wait for the fresh
 // page, asked for at once, and show the count it gives.
