@@ -66,14 +66,16 @@ if [ -n "$(picture character_delete_dialog)" ]; then
   use_picture "$(picture character_delete_dialog)"
   check "the delete dialog's title" gui_colour 255 224 128 60 $((w * h / 20000)) 104 308 104 14
 fi
-# The second character chosen: the info panel (its light ground) ends above
-# the figure's head, which stands in the panel's old lower strip (547, 250,
-# 78 x 23 of the GUI); the lottery's page shown marked by the purple bar
-# under its tab (40, 67, 110 x 5).
+# The second character chosen: the info panel (its light ground), Play and
+# Delete on its last row, ends above the right-hand figure's head (662,
+# 286, 46 x 20 of the GUI), and the gold ring of the chosen slot lies on
+# that figure's stand (650, 455, 100 x 12); the lottery's page shown marked
+# by the purple bar under its tab (40, 67, 110 x 5).
 if [ -n "$(picture second_character)" ]; then
   use_picture "$(picture second_character)"
   check "the info panel above the chosen figure's head" \
-    "$BIN/imagecheck" --away $(gui_box 547 250 78 23) 214 222 235 30 90 "$f"
+    "$BIN/imagecheck" --away $(gui_box 662 286 46 20) 214 222 235 30 90 "$f"
+  check "the chosen slot's gold ring" gui_colour 250 220 60 50 $((w * h / 8000)) 650 455 100 12
 fi
 if [ -n "$(picture lottery)" ]; then
   use_picture "$(picture lottery)"

@@ -3,12 +3,13 @@
 # of xvfb-run when no display is set, else SDL's offscreen driver), on
 # world.scn (tools/testserver/scenarios/world_rooms_window.script): the
 # Striker (Lv.5) on the lobby's co-op tab, Print Screen on its greyed Join;
-# the event tab, Print Screen on its title; an all-levels channel joined, the room list's quick start, Print Screen
+# the event tab, Print Screen on its title; the all-levels tab, Print Screen
+# on its list; an all-levels channel joined, the room list's quick start, Print Screen
 # in the room, and again while the room counts down to its start.
 # Success: the console lines of world_rooms_window.wants and the server's of
 # its .server.wants, and in the pictures: the lines beside and under the
 # greyed Join (why, and the way in: a character of the channel's levels);
-# the event tab's own panel;
+# the event tab's own panel; the ALL tab's rows of every level kind;
 # in the room the title line, the line that no computer player is chosen
 # here, and the countdown's blue lines in the room's chat and its own
 # line over the buttons.
@@ -26,8 +27,8 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=world_rooms_window YB_MAIN_JOB_C
 run_in_window
 status=$?
 collect_shots "$BIN/world_rooms_window.console.html" world_rooms_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "$JOB: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "$JOB: ${#shots[@]} of 5 pictures were saved" >&2
   exit 1
 fi
 use_picture "${shots[0]}"
@@ -37,9 +38,14 @@ use_picture "${shots[1]}"
 # The event tab's panel of rules on the right (its light boxes).
 check "the event tab's panel ($f)" gui_colour 255 255 255 30 2000 510 180 150 200
 use_picture "${shots[2]}"
+# The ALL tab lists the world's five channels of every level kind: a name
+# on its second row (the co-op channel) and on its fifth (the top levels').
+check "the ALL tab's second channel ($f)" gui_colour 0 0 0 70 40 107 190 200 28
+check "the ALL tab's fifth channel ($f)" gui_colour 0 0 0 70 40 107 291 200 28
+use_picture "${shots[3]}"
 check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 6 248 18
 check "the line that no computer player is chosen here ($f)" gui_colour 255 255 255 60 40 344 465 448 21
-use_picture "${shots[3]}"
+use_picture "${shots[4]}"
 check "the countdown under the entry line in the room's chat ($f)" gui_colour 0 12 255 60 40 8 380 240 45
 # The same count in whole seconds over the room's lines on who plays, in
 # its light yellow.

@@ -142,7 +142,7 @@ logged_in() {
   step "Logged in to" 60 || return 1
   step "Character On.state 4" 60 || return 1
   sleep 2
-  step "CStageLobby::SetState 0" 60 569 377 || return 1   # the character screen's play
+  step "CStageLobby::SetState 0" 60 566 260 || return 1   # the character screen's play
   sleep 2
   step "CStageRoomlist:SetState 20" 60 480 487 || return 1   # the lobby's join
   sleep 2

@@ -357,6 +357,9 @@ def character():
         empty = s.bone("empty%d_select_node" % i, root, (x, 0, 0))
         s.piece("empty", empty, "mdl_empty.tsm")
         arrows = s.bone("arrow%d_select_node" % i, root, (x, 0, 0))
+        # The chosen slot's mark: a gold ring on its stand, shown with the
+        # slot's arrows.
+        s.piece("select_mark", arrows, "mdl_ring.tsm")
         for side, dx in (("l", -1.2), ("r", 1.2)):
             holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, 1.0, 0))
             s.piece("arrow_select_%s" % side, holder, "mdl_arrow.tsm")

@@ -1,6 +1,7 @@
 #include "gui/front/StageLobby.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "Engine/app/BrelOutput.h"
@@ -143,16 +144,46 @@ void CStageLobby::Init() {
   BRELGUIX::CMultiLineEditboxWidget("gui_lobby_event_rule").SetReadOnly(true);
 }
 
+std::vector<CChannelInfo*> CStageLobby::ShownChannels() {
+  std::vector<CChannelInfo*> shown;
+  if (m_iLobbyKind < 0 || m_iLobbyKind >= kKinds) return shown;
+  if (m_iLobbyKind != kAllKind) {
+    for (auto& [number, ch] : m_aChannels[m_iLobbyKind]) shown.push_back(&ch);
+    return shown;
+  }
+  // The ALL tab is where a person looks for any channel: the channels of
+  // every level kind, by number (a number in two kinds counts once, in the
+  // lower kind), the event channels keeping their own tab.
+  std::map<uint32_t, CChannelInfo*> all;
+  for (int kind = kAllKind; kind < kEventKind; ++kind)
+    for (auto& [number, ch] : m_aChannels[kind]) all.emplace(number, &ch);
+  for (auto& [number, ch] : all) shown.push_back(ch);
+  return shown;
+}
+
+CChannelInfo* CStageLobby::HighlightedChannel() {
+  for (CChannelInfo* ch : ShownChannels())
+    if (static_cast<int64_t>(ch->m_uChannelNumber) == m_iHighlighted) return ch;
+  return nullptr;
+}
+
+int CStageLobby::HighlightedKind() {
+  // On the ALL tab a channel keeps the levels and rates of its own kind.
+  if (m_iLobbyKind == kAllKind)
+    if (const CChannelInfo* ch = HighlightedChannel()) return static_cast<int>(ch->m_uId);
+  return m_iLobbyKind;
+}
+
 void CStageLobby::HighlightFirst() {
-  const auto& map = m_aChannels[m_iLobbyKind];
-  m_iHighlighted = map.empty() ? -1 : static_cast<int64_t>(map.begin()->first);
+  const auto shown = ShownChannels();
+  m_iHighlighted = shown.empty() ? -1 : static_cast<int64_t>(shown.front()->m_uChannelNumber);
 }
 
 void CStageLobby::HighlightPageFirst() {
-  const auto& map = m_aChannels[m_iLobbyKind];
-  auto it = map.begin();
-  for (int i = 0; i < m_iPageOffset && it != map.end(); ++i) ++it;
-  m_iHighlighted = it == map.end() ? -1 : static_cast<int64_t>(it->first);
+  const auto shown = ShownChannels();
+  m_iHighlighted = m_iPageOffset >= 0 && m_iPageOffset < static_cast<int>(shown.size())
+                       ? static_cast<int64_t>(shown[static_cast<size_t>(m_iPageOffset)]->m_uChannelNumber)
+                       : -1;
 }
 
 void CStageLobby::SetState(int state) {
@@ -205,11 +236,11 @@ void CStageLobby::RefreshList() {
   if (!g_pGUISystem || !g_pGUISystem->m_bActive) return;
   const bool event = m_iLobbyKind == kEventKind;
   SetWidgetVisible("gui_lobby_event", event);
-  auto& map = m_aChannels[m_iLobbyKind];
-  auto it = map.begin();
-  for (int i = 0; i < m_iPageOffset && it != map.end(); ++i) ++it;
+  const auto shown = ShownChannels();
+  auto it = shown.begin();
+  for (int i = 0; i < m_iPageOffset && it != shown.end(); ++i) ++it;
   for (int row = 0; row < kRows; ++row) {
-    if (it == map.end()) {
+    if (it == shown.end()) {
       SetWidgetVisible(Name("gui_lobby_list_%d", row), false);
       if (event && m_iHighlighted < 0) {
         BRELGUIX::CWidget("gui_lobby_event_name").SetTextW(GuiServices().GetResString(1013));
@@ -218,7 +249,7 @@ void CStageLobby::RefreshList() {
       }
       continue;
     }
-    CChannelInfo& ch = it->second;
+    CChannelInfo& ch = **it;
     ++it;
     SetWidgetVisible(Name("gui_lobby_list_%d", row), true);
     const int light = LoadLight(ch.m_wPlayerCount, ch.m_wCapacity);
@@ -255,7 +286,7 @@ void CStageLobby::RefreshList() {
     cover.SetVisible(static_cast<int>(BRELGUIX::CWidget(Name("gui_lobby_lab%d", i)).GetUserData()) == m_iLobbyKind);
   }
   RefreshHeader();
-  const int count = static_cast<int>(map.size());
+  const int count = static_cast<int>(shown.size());
   BRELGUIX::CWidget left("gui_lobby_arrow_l"), right("gui_lobby_arrow_r");
   left.SetVisible(count > kRows);
   right.SetVisible(count > kRows);
@@ -266,9 +297,11 @@ void CStageLobby::RefreshList() {
 }
 
 void CStageLobby::RefreshHeader() {
+  const int kind = HighlightedKind();
   if (m_iLobbyKind >= 1 && m_iLobbyKind <= 5) {
     const SKindLook& look = kLooks[m_iLobbyKind - 1];
-    BRELGUIX::CWidget("gui_lobby_info_text").SetTextW(GuiServices().GetResString(look.header));
+    const int header = kind >= 1 && kind <= 5 ? kLooks[kind - 1].header : look.header;
+    BRELGUIX::CWidget("gui_lobby_info_text").SetTextW(GuiServices().GetResString(header));
     BRELGUIX::CWidget("gui_lobby_title").SetProperty("Image", look.title);
   }
   // The event kind keeps the last title image and header text, but the
@@ -280,7 +313,7 @@ void CStageLobby::RefreshHeader() {
     m_strTitle = title;
   }
   int lower = 0, upper = 0;
-  LevelRange(m_iLobbyKind, lower, upper);
+  LevelRange(kind, lower, upper);
   const std::u16string text = FillNumbers(GuiServices().GetResString(1000), {lower, upper});
   BRELGUIX::CWidget("gui_lobby_emblem_text").SetTextW(text);
   BRELGUIX::CWidget("gui_lobby_emblem_text_on").SetTextW(text);
@@ -315,16 +348,15 @@ void CStageLobby::ShowLimitMessage() { Message(m_iLobbyKind == kEventKind ? 1012
 void CStageLobby::JoinSelected() {
   if (m_bJoinPending || m_iHighlighted < 0) return;
   int lower = 0, upper = 0;
-  LevelRange(m_iLobbyKind, lower, upper);
+  LevelRange(HighlightedKind(), lower, upper);
   if (m_iPlayerLevel < lower || m_iPlayerLevel > upper) {
     ShowLimitMessage();
     return;
   }
-  auto& map = m_aChannels[m_iLobbyKind];
-  auto it = map.find(static_cast<uint32_t>(m_iHighlighted));
-  if (it == map.end()) return;
+  const CChannelInfo* found = HighlightedChannel();
+  if (!found) return;
   ILobbyScreenClient* c = LobbyScreenClient();
-  const CChannelInfo& ch = it->second;
+  const CChannelInfo& ch = *found;
   const bool room = ch.m_wPlayerCount + 10 < ch.m_wCapacity;
   if (room || (c && c->LobbyPrivileged())) {
     if (room && GuiServices().SetGameModeKind) GuiServices().SetGameModeKind(1);
@@ -356,17 +388,19 @@ void CStageLobby::OnMSG_JoinLobbyOK() {
     m_bEntered = true;
   }
   if (c) {
-    // The channel asked for, by the number kept with the join: a number the
-    // list no longer holds gets a default record of that number and kind.
-    auto& map = m_aChannels[m_iLobbyKind];
-    auto it = map.find(m_uPendingChannel);
-    if (it == map.end()) {
+    // The channel asked for, by the number kept with the join (a channel of
+    // the ALL tab with its own kind): a number the list no longer holds gets
+    // a default record of that number and the tab's kind.
+    const CChannelInfo* joined = nullptr;
+    for (const CChannelInfo* ch : ShownChannels())
+      if (ch->m_uChannelNumber == m_uPendingChannel) joined = ch;
+    if (!joined) {
       CChannelInfo rec;
       rec.m_uId = static_cast<uint32_t>(m_iLobbyKind);
       rec.m_uChannelNumber = m_uPendingChannel;
-      it = map.emplace(m_uPendingChannel, rec).first;
+      joined = &m_aChannels[m_iLobbyKind].emplace(m_uPendingChannel, rec).first->second;
     }
-    c->CurrentChannel() = it->second;
+    c->CurrentChannel() = *joined;
   }
   if (g_pGUISystem) {
     g_pGUISystem->m_nInviteSerial = -1;
@@ -485,17 +519,9 @@ int CStageLobby::OnKeyboardKeyUp(const BREL_UEvent& e) {
       if (BRELGUIX::CWidget(Name("gui_lobby_select%d_bg", r)).IsVisible()) row = r;
     if (row >= 0) {
       const int target = key == kKeyUp ? (row > 0 ? row - 1 : 0) : (row < kRows - 1 ? row + 1 : kRows - 1);
-      const auto& map = m_aChannels[m_iLobbyKind];
-      const int index = m_iPageOffset + target;
-      if (!map.empty()) {
-        auto it = map.begin();
-        if (index >= static_cast<int>(map.size())) {
-          it = std::prev(map.end());
-        } else {
-          std::advance(it, index);
-        }
-        m_iHighlighted = it->first;
-      }
+      const auto shown = ShownChannels();
+      const size_t index = static_cast<size_t>(m_iPageOffset + target);
+      if (!shown.empty()) m_iHighlighted = shown[std::min(index, shown.size() - 1)]->m_uChannelNumber;
       RefreshList();
     }
   }
@@ -557,7 +583,7 @@ bool CStageLobby::MBU_left(const BRELGUI::CEventArgs& a) {
 
 bool CStageLobby::MBU_right(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
-  if (m_iPageOffset < static_cast<int>(m_aChannels[m_iLobbyKind].size()) - kRows) {
+  if (m_iPageOffset < static_cast<int>(ShownChannels().size()) - kRows) {
     m_iPageOffset += kRows;
     HighlightPageFirst();
     RefreshList();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Engine/gui/GuiEvents.h"
 #include "data/ChannelInfo.h"
@@ -14,6 +15,7 @@
 class CStageLobby : public CStage, public IStageLobbyView {
  public:
   static constexpr int kKinds = 7;
+  static constexpr int kAllKind = 1;  // the ALL tab: every level kind's channels
   static constexpr int kEventKind = 6;
   static constexpr int kRows = 8;
 
@@ -64,6 +66,11 @@ class CStageLobby : public CStage, public IStageLobbyView {
   bool MBU_msg_ok(const BRELGUI::CEventArgs& a);
   bool MBU_left(const BRELGUI::CEventArgs& a);
   bool MBU_right(const BRELGUI::CEventArgs& a);
+  // The channels the chosen tab lists, in list order.
+  std::vector<CChannelInfo*> ShownChannels();
+  CChannelInfo* HighlightedChannel();
+  // The kind whose levels and rates the highlighted channel keeps.
+  int HighlightedKind();
   void HighlightFirst();
   void HighlightPageFirst();
   void ShowLimitMessage();

@@ -992,8 +992,11 @@ void CStageRoom::AutoReadyStep() {
   }
   m_bExitHold = 0;
   if (counting) {
-    const int fps = std::max(1, m_pWorld->FrameRate());
-    ShowStartCount(captain ? kTextStartsByItself : kTextReadyByItself, (m_nAutoReadyCountdown + fps - 1) / fps);
+    // The seconds the room's chat announces and the start keeps to: the
+    // count's own 30 updates to a second, so the line under the buttons
+    // never says another time than the chat beside it.
+    ShowStartCount(captain ? kTextStartsByItself : kTextReadyByItself,
+                   (m_nAutoReadyCountdown + kCountUpdatesPerSecond - 1) / kCountUpdatesPerSecond);
   } else {
     ShowStartCount(0, 0);
   }
@@ -1010,8 +1013,9 @@ void CStageRoom::AutoReadyStep() {
       RequestReady();
     }
   }
-  if (m_nAutoReadyCountdown % 30 == 0 && m_nAutoReadyCountdown <= 150 && !event && captain && start.IsEnabled()) {
-    const int seconds = m_nAutoReadyCountdown / 30;
+  if (m_nAutoReadyCountdown % kCountUpdatesPerSecond == 0 && m_nAutoReadyCountdown <= 5 * kCountUpdatesPerSecond &&
+      !event && captain && start.IsEnabled()) {
+    const int seconds = m_nAutoReadyCountdown / kCountUpdatesPerSecond;
     BREL_Print("--------------------------------%d\n", seconds);
     int32_t ids[6] = {0, 0, 0, 0, 0, 0};
     GetSlotMemberIds(ids);

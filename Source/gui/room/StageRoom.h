@@ -97,6 +97,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   static constexpr int kSlot = 4;
   static constexpr int kPositions = 6;
   static constexpr int kAutoReadyFrames = 450;
+  // The updates the start's count takes as one second, in its chat lines
+  // and in the line the person sees.
+  static constexpr int kCountUpdatesPerSecond = 30;
   static constexpr int kEventLobbyKind = 6;
   static constexpr int kTitleMaxChars = 127;
 

@@ -364,6 +364,59 @@ TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_way"));
 }
 
+// The ALL tab lists every channel of the level kinds, by number, pages of
+// eight like any tab; the event channels keep their own tab. A channel
+// picked there keeps its own kind's levels (the Join greyed for a level
+// outside them, with the reason) and its own kind when joined, so the room
+// list treats a co-op channel as one.
+TEST_F(LobbyScreensTest, TheAllTabListsEveryChannelEachKeepingItsOwnKind) {
+  UseTextsAndMatchRoot({{2340, u"Your level is Lv.%d: this channel takes Lv.%d ~ Lv.%d."},
+                        {2364, u"Choose a character of Lv.%d ~ Lv.%d."}});
+  std::vector<CChannelInfo> list = {Channel(3, 30, 0, 100, u"Town"), Channel(1, 10, 0, 100, u"Open"),
+                                    Channel(2, 20, 0, 100, u"Coop"), Channel(6, 60, 0, 100, u"Event"),
+                                    Channel(5, 50, 0, 100, u"World")};
+  for (uint32_t i = 0; i < 5; ++i) list.push_back(Channel(4, 40 + i, 0, 100, u"City"));
+  GiveChannels(list);
+  client.level = 2;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab0"));
+  const char* const firstPage[] = {"001    Open", "002    Coop", "003    Town", "004    City",
+                                   "005    City", "006    City", "007    City", "008    City"};
+  for (int row = 0; row < 8; ++row) {
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_" + std::to_string(row))) << row;
+    EXPECT_EQ(GuiQuery::GetText("gui_lobby_room" + std::to_string(row) + "_text"), firstPage[row]) << row;
+  }
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_arrow_r"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_arrow_r"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_room0_text"), "009    World");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_1"));  // the event channel is not among them
+  EXPECT_EQ(lobby->m_iHighlighted, 50);
+  // The world channel's levels, not the tab's: greyed for a level 2.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_lobby_join"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), "Your level is Lv.2: this channel takes Lv.36 ~ Lv.50.");
+  const size_t before = client.sent.size();
+  lobby->JoinSelected();
+  EXPECT_EQ(client.sent.size(), before);
+  EXPECT_TRUE(MessageShown());
+  CloseMessage();
+  // The co-op channel from the first page: joined as the co-op kind.
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_arrow_l"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_select1"));
+  EXPECT_EQ(lobby->m_iHighlighted, 20);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_lobby_join"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_join"));
+  EXPECT_EQ(Sent(), "JoinLobby 20");
+  lobby->OnMSG_JoinLobbyOK();
+  EXPECT_EQ(client.channel.m_uChannelNumber, 20u);
+  EXPECT_EQ(client.channel.m_uId, 2u);
+  // The other tabs still list their own kind only.
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab2"));
+  EXPECT_EQ(GuiQuery::GetText("gui_lobby_room0_text"), "001    Town");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_1"));
+}
+
 // The title names the tab chosen, the event tab after any other too; the
 // event kind keeps the last kind's title image and header text.
 TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
@@ -569,6 +622,33 @@ TEST_F(LobbyScreensTest, TheCardsNameReadsWholeAsFarAsItFits) {
   EXPECT_LE(name->GetTextExtent(), room);
   // One character more would not have fitted.
   EXPECT_GT(name->GetFont()->GetTextExtent(longName.substr(0, kept.size() + 1) + u"..."), room);
+}
+
+// The channel's chat keeps the screen's lower left beside the list: every
+// room card of a full page, its page bar and the list's buttons stand clear
+// of the chat's frame as the list shows it, so no card hides under it.
+TEST_F(LobbyScreensTest, TheRoomCardsAndButtonsStandClearOfTheChat) {
+  OpenList();
+  std::vector<MOGRoomRecord> rooms;
+  for (uint16_t i = 0; i < 6; ++i) rooms.push_back(Room(static_cast<uint16_t>(10 + i), u"Room", 0, 6, 1, 3, 1));
+  GivePage(0, 0, 2, rooms);
+  roomlist->Update();
+  if (g_pGlobalGUI) g_pGlobalGUI->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_chat_common") && GuiQuery::IsVisible("gui_chat_frame"));
+  const BRELGUI::SRect chat = GuiQuery::FindWidget("gui_chat_frame")->GetAbsRect();
+  ASSERT_GT(chat.w * chat.h, 0.0f);
+  std::vector<std::string> widgets = {"gui_roomlist_list_scroll",     "gui_roomlist_list_edt_ground",
+                                      "gui_roomlist_list_enter",      "gui_roomlist_list_userlist",
+                                      "gui_roomlist_list_new",        "gui_roomlist_list_quickstart",
+                                      "gui_roomlist_list_back",       "gui_roomlist_list_lobby_tips"};
+  for (int row = 0; row < 6; ++row) widgets.push_back("gui_roomlist_list_room" + std::to_string(row));
+  for (const std::string& name : widgets) {
+    ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const BRELGUI::SRect b = GuiQuery::FindWidget(name)->GetAbsRect();
+    const bool apart = b.x + b.w <= chat.x || chat.x + chat.w <= b.x || b.y + b.h <= chat.y || chat.y + chat.h <= b.y;
+    EXPECT_TRUE(apart) << name << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << "; the chat at " << chat.x
+                       << "," << chat.y << " " << chat.w << "x" << chat.h;
+  }
 }
 
 // Back from a room the list shows nothing of the pages from before it (the

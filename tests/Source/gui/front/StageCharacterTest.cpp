@@ -823,6 +823,47 @@ TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoo
   EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 13", "select 13"}));
 }
 
+// The chosen slot wears the mark of the shipped scene (a ring on its stand,
+// a model one sees, with its turning arrows), the other slots none; a click
+// on another figure moves the mark there. Play and Delete stand on the info
+// panel's last row, inside it, not over the scene between the figures.
+TEST_F(CharacterPickTest, TheChosenSlotIsMarkedAndItsButtonsStandOnItsPanel) {
+  Account(11, -1, 13, 0);
+  Character(11, u"Ann", 3, 2);
+  Character(13, u"Cid", 2, 1);
+  screen->OnGameAddCharItemObjectEnd(11);
+  screen->OnGameAddCharItemObjectEnd(13);
+  screen->SetState(0);
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 4);
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  const auto marked = [&] {
+    std::vector<int> slots;
+    for (int i = 0; i < 3; ++i) {
+      const BrelNode* group = root->GetSubNode("arrow" + std::to_string(i) + "_select_node");
+      const auto* mark = group ? dynamic_cast<const CGuiCharacter*>(group->GetSubNode("select_mark")) : nullptr;
+      if (!group || !mark || !mark->GetModel() || mark->GetModel()->GetMeshes().empty()) continue;
+      if (group->IsRender() && mark->IsRender()) slots.push_back(i);
+    }
+    return slots;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{0});
+  Aim(3.0f, 1.0f, 0.0f);  // slot 2's figure
+  screen->OnMouseClick(Centre());
+  ASSERT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  const BRELGUI::SRect panel = GuiQuery::FindWidget("gui_character_info")->GetAbsRect();
+  for (const char* b : {"gui_character_info_play", "gui_character_info_delete"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(b)) << b;
+    EXPECT_EQ(GuiQuery::HitAtCentre(b), b);
+    const BRELGUI::SRect r = GuiQuery::FindWidget(b)->GetAbsRect();
+    EXPECT_TRUE(r.x >= panel.x && r.y >= panel.y && r.x + r.w <= panel.x + panel.w && r.y + r.h <= panel.y + panel.h)
+        << b << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << "; the panel at " << panel.x << ","
+        << panel.y << " " << panel.w << "x" << panel.h;
+  }
+}
+
 TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
   Account(-1, -1, -1, 1);
   screen->SetState(4);

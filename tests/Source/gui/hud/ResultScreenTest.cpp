@@ -291,6 +291,10 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   EXPECT_EQ(kits.Colour(1), 0xC82828u);
   const std::pair<const char*, const char*> labels[] = {
       {"gui_result_result_label_goal", "Goals"},       {"gui_result_rank_label_exp", "Experience +"},
+      // The row of the result's "special actions used" counts says so: a
+      // bare "Special actions" beside two numbers reads as a score.
+      {"gui_result_result_label_sa", "Special actions used"},
+      {"gui_result_rank_label_sa", "Special actions used"},
       {"gui_result_sp_label", "Match star points +"},         {"gui_result_star_ring_label", "Star points"},
       {"gui_result_status_small_label0", "Best attacker"},
       {"gui_result_status_small_label3", "Best player"},

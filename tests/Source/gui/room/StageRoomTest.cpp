@@ -360,6 +360,35 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
 }
 
+// The line the person sees under the buttons and the room's chat lines
+// tell the same count: when "Game starts in N seconds." goes out, the line
+// says N s too, and the start goes out once both have run down (the tuning
+// frame rate, here 2 a second, has no say in either).
+TEST_F(RoomTest, TheCountUnderTheButtonsSaysWhatTheChatSays) {
+  UseShippedTexts();
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  room->EnableAutoReady(true);
+  w.Take();
+  std::vector<std::pair<std::string, std::string>> said;  // chat line, the line under the buttons
+  int readyAt = -1;
+  for (int frame = 1; frame <= 460; ++frame) {
+    room->Update();
+    for (const std::string& s : w.Take()) {
+      if (s.rfind("chat", 0) == 0) said.emplace_back(s, yb::Utf16ToUtf8(GuiQuery::GetTextW("gui_room_start_count")));
+      if (s == "ready" && readyAt < 0) readyAt = frame;
+    }
+  }
+  ASSERT_EQ(said.size(), 5u);
+  for (size_t i = 0; i < said.size(); ++i) {
+    const std::string n = std::to_string(5 - i);
+    EXPECT_EQ(said[i].first, "chat 1 Game starts in " + n + " seconds.");
+    EXPECT_EQ(said[i].second, "Game starts by itself in " + n + " s: Start now, or Exit to leave.");
+  }
+  EXPECT_EQ(readyAt, 451);
+}
+
 // A captain alone in a room for one starts by himself when the count runs
 // out; with the pointer resting on Exit the count stands still (no ready,
 // no repeated countdown line), so the click that follows leaves the room
@@ -397,7 +426,7 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
   input.Update(0.0f);
   EXPECT_EQ(run(10), std::vector<std::string>{});
   EXPECT_EQ(GuiQuery::GetTextW("gui_room_start_count"),
-            u"Game starts by itself in 10 s: Start now, or Exit to leave.");  // 19 updates at 2 a second
+            u"Game starts by itself in 1 s: Start now, or Exit to leave.");  // 19 updates left
   // Pressed and let go on Exit: the leave request; while its answer is on
   // the way no start follows, wherever the pointer goes.
   input.InjectMousePosition(ex, ey);
@@ -414,8 +443,9 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
 }
 
 // The count the person sees under the buttons, in whole seconds of the
-// tuning frame rate: a captain's to the start from the full count down,
-// none while his start is disabled, a member's to his own ready.
+// count's own 30 updates to a second (whatever the tuning frame rate, here
+// 2): a captain's to the start from the full count down, none while his
+// start is disabled, a member's to his own ready.
 TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
   UseShippedTexts();
   EnterAsCaptain(1);
@@ -429,11 +459,11 @@ TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
   struct Step {
     int frames;  // updates before the look
     const char* shown;
-  } steps[] = {{1, "Game starts by itself in 225 s: Start now, or Exit to leave."},  // 450 frames at 2 a second
-               {1, "Game starts by itself in 225 s: Start now, or Exit to leave."},
-               {1, "Game starts by itself in 224 s: Start now, or Exit to leave."},
-               {444, "Game starts by itself in 2 s: Start now, or Exit to leave."},
-               {2, "Game starts by itself in 1 s: Start now, or Exit to leave."}};
+  } steps[] = {{1, "Game starts by itself in 15 s: Start now, or Exit to leave."},  // 450 updates at 30 a second
+               {29, "Game starts by itself in 15 s: Start now, or Exit to leave."},
+               {1, "Game starts by itself in 14 s: Start now, or Exit to leave."},
+               {270, "Game starts by itself in 5 s: Start now, or Exit to leave."},
+               {149, "Game starts by itself in 1 s: Start now, or Exit to leave."}};
   for (const Step& k : steps) {
     for (int i = 0; i < k.frames; ++i) room->Update();
     EXPECT_EQ(count(), k.shown);
@@ -455,7 +485,7 @@ TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
   room->SetState(0);
   room->OnCameraAnimaionOver(0);
   room->Update();
-  EXPECT_EQ(count(), "Ready by itself in 225 s.");
+  EXPECT_EQ(count(), "Ready by itself in 15 s.");
   w.seats[1].ready = 1;  // the ready the server took
   room->OnRoomPositionChanged(1);
   room->Update();
