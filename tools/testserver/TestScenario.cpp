@@ -208,6 +208,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.manner = static_cast<int32_t>(n);
         else if (k == "club" && num(-1, 0x7FFFFFFF))
           c.club = static_cast<int32_t>(n);
+        else if (k == "class" && num(0, 4))
+          c.clubClass = static_cast<int8_t>(n);
         else if (k == "sex" && num(1, 2))
           c.sex = static_cast<uint8_t>(n);
         else if (k == "look" && ParseLook(value, c.look))

@@ -404,6 +404,75 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(club->Members().size(), 2u);
 }
 
+// Each member list header sorts its column, ascending then descending on
+// a second click; another header starts ascending. Equal values keep the
+// order they had (a stable sort), and the points compare signed.
+TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
+  Info();
+  struct SMember {
+    int32_t id;
+    const char16_t* name;
+    int32_t cls;
+    uint32_t exp;
+    int32_t points;
+    bool online;
+  };
+  const SMember members[] = {{7001, u"Striker", 4, 1200, 10, true},
+                             {7002, u"Winger", 0, 400, 30, false},
+                             {7003, u"Keeper", 3, 50, 20, true},
+                             {7004, u"Ace", 1, 400, -5, true}};
+  std::vector<uint8_t> all;
+  for (const SMember& m : members) {
+    std::vector<uint8_t> r = Member(m.id, 501, m.cls, m.name, m.online);
+    yb::StoreLE<uint32_t>(r.data() + 144, m.exp);
+    yb::StoreLE<int32_t>(r.data() + 124, m.points);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  club->OnMSG_GuildMemberList(501, 4, CNetBytes{all.data(), static_cast<uint32_t>(all.size())});
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  auto rows = [] {
+    std::string names;
+    for (int r = 1; r <= 4; ++r) names += (r > 1 ? " " : "") + GuiQuery::GetText(community::Name("gui_club_memberlist_%02d_name", r));
+    return names;
+  };
+  // On entry: the members on line first, in the order received.
+  EXPECT_EQ(rows(), "Striker Keeper Ace Winger");
+  for (int a = 0; a <= 4; ++a) EXPECT_FALSE(GuiQuery::IsVisible("gui_club_memberlist_tital_arrow" + std::to_string(a))) << a;
+  struct SSort {
+    const char* header;
+    int key;
+    const char* order;
+  };
+  const SSort sorts[] = {{"gui_club_memberlist_level", 1, "Keeper Ace Winger Striker"},
+                         {"gui_club_memberlist_level", 2, "Striker Ace Winger Keeper"},
+                         {"gui_club_memberlist_playername", 3, "Ace Keeper Striker Winger"},
+                         {"gui_club_memberlist_playername", 4, "Winger Striker Keeper Ace"},
+                         {"gui_club_memberlist_rank", 5, "Winger Ace Keeper Striker"},
+                         {"gui_club_memberlist_rank", 6, "Striker Keeper Ace Winger"},
+                         {"gui_club_memberlist_point", 7, "Ace Striker Keeper Winger"},
+                         {"gui_club_memberlist_point", 8, "Winger Keeper Striker Ace"},
+                         {"gui_club_memberlist_level", 1, "Keeper Winger Ace Striker"}};
+  for (const SSort& s : sorts) {
+    ASSERT_TRUE(GuiQuery::Click(s.header)) << s.key;
+    club->Update();
+    EXPECT_EQ(rows(), s.order) << s.key;
+    EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_page_number"), "1/1") << s.key;
+    for (int a = 0; a <= 4; ++a)
+      EXPECT_EQ(GuiQuery::IsVisible("gui_club_memberlist_tital_arrow" + std::to_string(a)), a == (s.key + 1) / 2)
+          << s.key << " " << a;
+  }
+  // The class and points columns follow their rows.
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_01_rank"), Text(6104));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_03_point"), "-5");
+  // The column titles.
+  for (int t = 0; t <= 4; ++t) {
+    EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t)), Text(6070 + t)) << t;
+    EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t) + "_shadow"), Text(6070 + t)) << t;
+  }
+}
+
 // The member menu opens on its own ground with its top on the clicked
 // row, beside the names, whole inside the list for the last row too.
 TEST_F(StageClubTest, TheMemberMenuOpensOnItsGroundAtTheClickedRow) {
