@@ -473,6 +473,123 @@ TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
   }
 }
 
+// The emblem change page starts on the symbols with the club's emblem;
+// its shape tab switches the table to the shapes, whose choice replaces
+// only the low half. Change asks for the price in club coins and sends
+// the edited emblem; entering again drops an unsent edit.
+TEST_F(StageClubTest, TheEmblemChangePageSwitchesBetweenSymbolAndShape) {
+  Info();
+  std::vector<uint8_t> comment(2, 0);
+  club->OnMSG_BaseInfoOK(501, 11u << 16 | 21u, 1999, 0, CNetBytes{comment.data(), 2});
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);  // "Club information updated."
+  gui->RefreshStages();
+  data->m_mapClubCreateData[6] = {11, 12, 13};
+  data->m_mapClubCreateData[7] = {21, 22, 23};
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab2"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_emblem"));
+  club->Update();
+  ASSERT_EQ(club->PageShown(), CStageClub::PAGE_EMBLEM);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_icon_table_root"));
+  struct SSide {
+    const char* tab;   // the tab clicked, null for none
+    const char* mark;  // the tab's mark shown
+    const char* other;
+    int32_t first;     // the first cell's item
+    const char* cell;  // the cell then chosen, null for none
+    uint32_t emblem;   // the edited emblem after it
+  };
+  const SSide sides[] = {
+      {nullptr, "gui_club_club_right_emblem_lab0_b", "gui_club_club_right_emblem_lab1_b", 11, nullptr, 11u << 16 | 21u},
+      {"gui_club_club_right_emblem_lab1", "gui_club_club_right_emblem_lab1_b", "gui_club_club_right_emblem_lab0_b", 21,
+       "gui_club_icon_table_check_03", 11u << 16 | 23u},
+      {"gui_club_club_right_emblem_lab0", "gui_club_club_right_emblem_lab0_b", "gui_club_club_right_emblem_lab1_b", 11,
+       "gui_club_icon_table_check_02", 12u << 16 | 23u}};
+  auto image = [](int32_t id) { return "set:e" + std::to_string(id) + " image:e" + std::to_string(id); };
+  for (const SSide& s : sides) {
+    if (s.tab) ASSERT_TRUE(GuiQuery::Click(s.tab)) << s.tab;
+    club->Update();
+    EXPECT_TRUE(GuiQuery::IsVisible(s.mark)) << s.mark;
+    EXPECT_FALSE(GuiQuery::IsVisible(s.other)) << s.other;
+    EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_icon_01", "Image"), image(s.first)) << s.mark;
+    if (s.cell) ASSERT_TRUE(GuiQuery::Click(s.cell)) << s.cell;
+    club->Update();
+    // The symbol over the shape, in the preview and in the final emblem.
+    for (const char* w : {"gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_final_front"})
+      EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), image(static_cast<int32_t>(s.emblem >> 16))) << w;
+    for (const char* w : {"gui_club_club_right_emblem_up_label_back", "gui_club_club_right_emblem_up_label_final_back"})
+      EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), image(static_cast<int32_t>(s.emblem & 0xFFFF))) << w;
+  }
+  // One coin short of the price, Change is off; with the price it sends.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_emblem_change"));
+  club->OnMSG_FundsChange(501, 0, 2000);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_club_club_right_emblem_change"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_emblem_change"));
+  EXPECT_EQ(client.sent.back(), "change 501 " + std::to_string(12u << 16 | 23u));
+  // No answer came: back on the page, the club's own emblem again.
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  club->RequestPage(CStageClub::PAGE_EMBLEM);
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_emblem_lab0_b"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_right_emblem_up_label_final_back", "Image"), image(21));
+}
+
+// The icon table lies over the right-hand part of each of its four
+// editors: none of the editor's own widgets may lie under it, or its
+// tabs, choices and texts would be hidden or take no clicks.
+TEST_F(StageClubTest, TheIconTableCoversNoneOfItsEditorsWidgets) {
+  Info();
+  struct SEditor {
+    bool withClub;
+    int page;
+    const char* root;
+    std::vector<std::string> elsewhere;  // the editor's widgets held by another root
+  };
+  const SEditor editors[] = {
+      {false, 2, "gui_club_create_club_right_emblem",
+       {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"}},
+      {false, 3, "gui_club_create_club_right_cloth", {}},
+      {true, CStageClub::PAGE_EMBLEM, "gui_club_club_right_emblem_root", {}},
+      {true, CStageClub::PAGE_UNIFORM_EDIT, "gui_club_club_right_cloth_leader_root", {}}};
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (const SEditor& e : editors) {
+    Character(7001, u"Striker", e.withClub ? 501 : -1, e.withClub ? 4 : 0);
+    gui->OpenStage(GUI_STAGE_CLUB, 3);
+    club->RequestPage(e.page);
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_club_icon_table_root")) << e.page;
+    ASSERT_TRUE(GuiQuery::IsVisible(e.root)) << e.page;
+    const BRELGUI::SRect table = GuiQuery::FindWidget("gui_club_icon_table_root")->GetAbsRect();
+    std::istringstream tree(GuiQuery::Dump(e.root));
+    std::vector<std::string> names = e.elsewhere, covered;
+    std::string line;
+    std::getline(tree, line);  // the editor's own ground
+    while (std::getline(tree, line)) {
+      const size_t at = line.find_first_not_of(' ');
+      names.push_back(line.substr(at, line.find(" [") - at));
+    }
+    EXPECT_GT(names.size(), 5u) << e.page;
+    for (const std::string& name : names) {
+      if (!GuiQuery::IsVisible(name)) continue;
+      const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+      if (r.w > 0 && r.h > 0 && !apart(r, table)) covered.push_back(name);
+    }
+    EXPECT_TRUE(covered.empty()) << "page " << e.page << ": " << ::testing::PrintToString(covered);
+    club->SetState(1);
+  }
+}
+
 // The member menu opens on its own ground with its top on the clicked
 // row, beside the names, whole inside the list for the last row too.
 TEST_F(StageClubTest, TheMemberMenuOpensOnItsGroundAtTheClickedRow) {
