@@ -3,6 +3,8 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -587,6 +589,49 @@ TEST_F(StageClubTest, TheIconTableCoversNoneOfItsEditorsWidgets) {
     }
     EXPECT_TRUE(covered.empty()) << "page " << e.page << ": " << ::testing::PrintToString(covered);
     club->SetState(1);
+  }
+}
+
+// Each club page marks its tab with a strip of its own picture along the
+// tab's foot, drawn over the tab's face (a mark behind the face was never
+// seen) and clear of the other tabs and of the pages' grounds; the other
+// tabs show none.
+TEST_F(StageClubTest, EachClubPageMarksItsTabWhereItShows) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  const auto rect = [](const std::string& name) { return GuiQuery::FindWidget(name)->GetAbsRect(); };
+  const std::pair<int, int> pages[] = {{CStageClub::PAGE_BOARD, 0},      {CStageClub::PAGE_MEMBERS, 1},
+                                       {CStageClub::PAGE_MEMBER_INFO, 1}, {CStageClub::PAGE_ATTRIBUTES_ALL, 2},
+                                       {CStageClub::PAGE_EMBLEM, 2},      {CStageClub::PAGE_UNIFORM, 3},
+                                       {CStageClub::PAGE_CLUB_LIST, 4},   {CStageClub::PAGE_SIXTH, 5}};
+  static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
+                                       "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",
+                                       "gui_club_club_right_cloth_root",      "gui_club_club_right_emblem_root",
+                                       "gui_club_club_right_power_root"};
+  for (const auto& [page, tab] : pages) {
+    club->RequestPage(page);
+    club->Update();
+    if (page == CStageClub::PAGE_MEMBER_INFO) continue;  // no member chosen: back to the list
+    for (int k = 0; k < 6; ++k) {
+      const std::string mark = "gui_club_club_right_lab" + std::to_string(k) + "_pic";
+      EXPECT_EQ(GuiQuery::IsVisible(mark), k == tab) << page << " " << mark;
+    }
+    const std::string own = "gui_club_club_right_lab" + std::to_string(tab), mark = own + "_pic";
+    EXPECT_NE(GuiQuery::GetProperty(mark, "Image"), "") << mark;
+    const BRELGUI::SRect m = rect(mark), t = rect(own);
+    EXPECT_TRUE(m.x >= t.x && m.x + m.w <= t.x + t.w && m.y >= t.y && std::abs(m.y + m.h - (t.y + t.h)) < 0.5f) << mark << " off its tab's foot";
+    const auto& children = GuiQuery::FindWidget(own)->GetParent()->GetChildren();
+    const auto at = [&](const std::string& name) {
+      return std::find(children.begin(), children.end(), GuiQuery::FindWidget(name)) - children.begin();
+    };
+    EXPECT_GT(at(mark), at(own)) << mark << " drawn under its tab";
+    for (int k = 0; k < 6; ++k)
+      if (k != tab) EXPECT_TRUE(apart(m, rect("gui_club_club_right_lab" + std::to_string(k)))) << mark << " under tab " << k;
+    for (const char* root : kRoots)
+      if (GuiQuery::IsVisible(root)) EXPECT_TRUE(apart(rect(mark), rect(root))) << mark << " under " << root;
   }
 }
 
