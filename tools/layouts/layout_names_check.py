@@ -6,7 +6,9 @@ binds and paints, both ways:
     widget of the layout (a format: at least one);
   - every widget of the layout must be painted by the code (its name
     written there, whole or by a format) or bound: subscribed to an event
-    whose handler key the code binds (Bind("key", ...)).
+    whose handler key the code binds (Bind("key", ...));
+  - every handler key the code binds must be called by a widget of the
+    layout (a handler no widget reaches is a control the player lacks).
 A widget the code only reaches as the parent of others counts as painted
 when the code names it; a place that only holds widgets the code paints
 or binds (a frame their offsets are taken in) counts with them. Exit status 1 with a line for each name that fails.
@@ -78,6 +80,9 @@ def main(argv):
         for h in widgets[name]:
             if h not in keys:
                 problems.append("the layout's %s calls %s, which the code does not bind" % (name, h))
+    called = {h for handlers in widgets.values() for h in handlers}
+    for key in sorted(keys - called):
+        problems.append("the code binds %s, which no widget of the layout calls" % key)
     for line in problems:
         print(line)
     print("%s: %d widgets, %d names and %d formats written, %d handler keys: %d problems"

@@ -208,6 +208,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.manner = static_cast<int32_t>(n);
         else if (k == "club" && num(-1, 0x7FFFFFFF))
           c.club = static_cast<int32_t>(n);
+        else if (k == "class" && num(0, 4))
+          c.clubClass = static_cast<int8_t>(n);
         else if (k == "sex" && num(1, 2))
           c.sex = static_cast<uint8_t>(n);
         else if (k == "look" && ParseLook(value, c.look))
@@ -250,18 +252,20 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
     } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       community = args[0] == "on";
     } else if (key == "club") {
-      long long id = 0, leader = 0, front = 0, back = 0, points = 0;
-      if ((args.size() != 3 && args.size() != 5 && args.size() != 6) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||
+      long long id = 0, leader = 0, front = 0, back = 0, points = 0, level = 1;
+      if ((args.size() != 3 && (args.size() < 5 || args.size() > 7)) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||
           !ToInt(args[1], 1, 0x7FFFFFFF, leader) ||
           (args.size() >= 5 && (!ToInt(args[3], 0, 0xFFFF, front) || !ToInt(args[4], 0, 0xFFFF, back))) ||
-          (args.size() == 6 && !ToInt(args[5], 0, 0xFFFFFFFF, points)))
-        return fail("expected: club ID LEADER NAME [FRONT BACK [POINTS]]");
+          (args.size() >= 6 && !ToInt(args[5], 0, 0xFFFFFFFF, points)) ||
+          (args.size() == 7 && !ToInt(args[6], 1, 0xFFFF, level)))
+        return fail("expected: club ID LEADER NAME [FRONT BACK [POINTS [LEVEL]]]");
       Club& club = clubs[static_cast<int32_t>(id)];
       club.leader = static_cast<int32_t>(leader);
       club.name = args[2];
       club.emblem = static_cast<uint32_t>(front << 16 | back);
       club.listed = args.size() >= 5;
       club.points = static_cast<uint32_t>(points);
+      club.level = static_cast<uint16_t>(level);
     } else if (key == "coins" && one(-0x80000000ll, 0x7FFFFFFF)) {
       coins = static_cast<int32_t>(v);
     } else if (key == "level_up_price" && one(0, 0xFFFF)) {

@@ -31,6 +31,8 @@ struct TestScenario {
     uint16_t emptyStars = 0;
     int32_t manner = 50;
     int32_t club = -1;
+    // The class in that club; -1: Leader for a club's leader, else Normal.
+    int8_t clubClass = -1;
     uint8_t sex = 1;
     // The attribute groups' levels: heart, brain, leg, foot.
     std::array<uint8_t, 4> groupLevels{};

@@ -441,7 +441,8 @@ bool CTestServer::HasListedClubs() const {
 
 uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
   // The clubs given an emblem, one 188-byte row each: id, name, leader,
-  // emblem, points and coins, then level, members and member limit.
+  // emblem, points and coins, then level, members and member limit (the
+  // level and coins as the club's requests have left them).
   Body rows;
   uint32_t count = 0;
   for (const auto& [id, club] : m_scenario.clubs) {
@@ -449,7 +450,8 @@ uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
     uint16_t members = 0;
     for (const auto& [character, values] : m_scenario.characterValues) members += ClubOf(character) == id ? 1 : 0;
     rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
-    rows.Put<uint32_t>(club.points).Zeros(180 - 80).Put<uint16_t>(1).Put<uint16_t>(members).Put<uint16_t>(kClubMaxMembers).Zeros(2);
+    rows.Put<uint32_t>(club.points).Put<uint32_t>(club.coins).Zeros(180 - 84);
+    rows.Put<uint16_t>(club.level).Put<uint16_t>(members).Put<uint16_t>(kClubMaxMembers).Zeros(2);
     ++count;
   }
   Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);

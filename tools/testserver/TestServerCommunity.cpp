@@ -142,6 +142,7 @@ CNetSocketLink* CTestServer::LinkOfCharacter(int32_t character) {
 
 uint8_t CTestServer::ClubClassOf(int32_t character) const {
   if (auto it = m_clubClasses.find(character); it != m_clubClasses.end()) return it->second;
+  if (const int8_t given = m_scenario.CharacterOf(character).clubClass; given >= 0) return static_cast<uint8_t>(given);
   for (const auto& [id, club] : m_scenario.clubs)
     if (club.leader == character) return 4;
   return 0;

@@ -3,6 +3,8 @@
 // page, the bounded attribute levels, uniform slots and level-up request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -402,6 +404,235 @@ TEST_F(StageClubTest, TheMemberListPageAndItsFunctions) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_message_text"), Text(6620));
   club->OnMSG_GuildExitOK(501, 7003, 0);
   EXPECT_EQ(club->Members().size(), 2u);
+}
+
+// Each member list header sorts its column, ascending then descending on
+// a second click; another header starts ascending. Equal values keep the
+// order they had (a stable sort), and the points compare signed.
+TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
+  Info();
+  struct SMember {
+    int32_t id;
+    const char16_t* name;
+    int32_t cls;
+    uint32_t exp;
+    int32_t points;
+    bool online;
+  };
+  const SMember members[] = {{7001, u"Striker", 4, 1200, 10, true},
+                             {7002, u"Winger", 0, 400, 30, false},
+                             {7003, u"Keeper", 3, 50, 20, true},
+                             {7004, u"Ace", 1, 400, -5, true}};
+  std::vector<uint8_t> all;
+  for (const SMember& m : members) {
+    std::vector<uint8_t> r = Member(m.id, 501, m.cls, m.name, m.online);
+    yb::StoreLE<uint32_t>(r.data() + 144, m.exp);
+    yb::StoreLE<int32_t>(r.data() + 124, m.points);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  club->OnMSG_GuildMemberList(501, 4, CNetBytes{all.data(), static_cast<uint32_t>(all.size())});
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  auto rows = [] {
+    std::string names;
+    for (int r = 1; r <= 4; ++r) names += (r > 1 ? " " : "") + GuiQuery::GetText(community::Name("gui_club_memberlist_%02d_name", r));
+    return names;
+  };
+  // On entry: the members on line first, in the order received.
+  EXPECT_EQ(rows(), "Striker Keeper Ace Winger");
+  for (int a = 0; a <= 4; ++a) EXPECT_FALSE(GuiQuery::IsVisible("gui_club_memberlist_tital_arrow" + std::to_string(a))) << a;
+  struct SSort {
+    const char* header;
+    int key;
+    const char* order;
+  };
+  const SSort sorts[] = {{"gui_club_memberlist_level", 1, "Keeper Ace Winger Striker"},
+                         {"gui_club_memberlist_level", 2, "Striker Ace Winger Keeper"},
+                         {"gui_club_memberlist_playername", 3, "Ace Keeper Striker Winger"},
+                         {"gui_club_memberlist_playername", 4, "Winger Striker Keeper Ace"},
+                         {"gui_club_memberlist_rank", 5, "Winger Ace Keeper Striker"},
+                         {"gui_club_memberlist_rank", 6, "Striker Keeper Ace Winger"},
+                         {"gui_club_memberlist_point", 7, "Ace Striker Keeper Winger"},
+                         {"gui_club_memberlist_point", 8, "Winger Keeper Striker Ace"},
+                         {"gui_club_memberlist_level", 1, "Keeper Winger Ace Striker"}};
+  for (const SSort& s : sorts) {
+    ASSERT_TRUE(GuiQuery::Click(s.header)) << s.key;
+    club->Update();
+    EXPECT_EQ(rows(), s.order) << s.key;
+    EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_page_number"), "1/1") << s.key;
+    for (int a = 0; a <= 4; ++a)
+      EXPECT_EQ(GuiQuery::IsVisible("gui_club_memberlist_tital_arrow" + std::to_string(a)), a == (s.key + 1) / 2)
+          << s.key << " " << a;
+  }
+  // The class and points columns follow their rows.
+  EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_01_rank"), Text(6104));
+  EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_03_point"), "-5");
+  // The column titles.
+  for (int t = 0; t <= 4; ++t) {
+    EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t)), Text(6070 + t)) << t;
+    EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t) + "_shadow"), Text(6070 + t)) << t;
+  }
+}
+
+// The emblem change page starts on the symbols with the club's emblem;
+// its shape tab switches the table to the shapes, whose choice replaces
+// only the low half. Change asks for the price in club coins and sends
+// the edited emblem; entering again drops an unsent edit.
+TEST_F(StageClubTest, TheEmblemChangePageSwitchesBetweenSymbolAndShape) {
+  Info();
+  std::vector<uint8_t> comment(2, 0);
+  club->OnMSG_BaseInfoOK(501, 11u << 16 | 21u, 1999, 0, CNetBytes{comment.data(), 2});
+  gui->SetStageFlag(GUI_STAGE_MESSAGE, false);  // "Club information updated."
+  gui->RefreshStages();
+  data->m_mapClubCreateData[6] = {11, 12, 13};
+  data->m_mapClubCreateData[7] = {21, 22, 23};
+  SGuiServices icons;
+  icons.LoadItemIcon = [](int32_t id, std::string& set) {
+    set = "e" + std::to_string(id);
+    return true;
+  };
+  SetGuiServices(icons);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab2"));
+  club->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_power_emblem"));
+  club->Update();
+  ASSERT_EQ(club->PageShown(), CStageClub::PAGE_EMBLEM);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_icon_table_root"));
+  struct SSide {
+    const char* tab;   // the tab clicked, null for none
+    const char* mark;  // the tab's mark shown
+    const char* other;
+    int32_t first;     // the first cell's item
+    const char* cell;  // the cell then chosen, null for none
+    uint32_t emblem;   // the edited emblem after it
+  };
+  const SSide sides[] = {
+      {nullptr, "gui_club_club_right_emblem_lab0_b", "gui_club_club_right_emblem_lab1_b", 11, nullptr, 11u << 16 | 21u},
+      {"gui_club_club_right_emblem_lab1", "gui_club_club_right_emblem_lab1_b", "gui_club_club_right_emblem_lab0_b", 21,
+       "gui_club_icon_table_check_03", 11u << 16 | 23u},
+      {"gui_club_club_right_emblem_lab0", "gui_club_club_right_emblem_lab0_b", "gui_club_club_right_emblem_lab1_b", 11,
+       "gui_club_icon_table_check_02", 12u << 16 | 23u}};
+  auto image = [](int32_t id) { return "set:e" + std::to_string(id) + " image:e" + std::to_string(id); };
+  for (const SSide& s : sides) {
+    if (s.tab) ASSERT_TRUE(GuiQuery::Click(s.tab)) << s.tab;
+    club->Update();
+    EXPECT_TRUE(GuiQuery::IsVisible(s.mark)) << s.mark;
+    EXPECT_FALSE(GuiQuery::IsVisible(s.other)) << s.other;
+    EXPECT_EQ(GuiQuery::GetProperty("gui_club_icon_table_icon_01", "Image"), image(s.first)) << s.mark;
+    if (s.cell) ASSERT_TRUE(GuiQuery::Click(s.cell)) << s.cell;
+    club->Update();
+    // The symbol over the shape, in the preview and in the final emblem.
+    for (const char* w : {"gui_club_club_right_emblem_up_label_front", "gui_club_club_right_emblem_up_label_final_front"})
+      EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), image(static_cast<int32_t>(s.emblem >> 16))) << w;
+    for (const char* w : {"gui_club_club_right_emblem_up_label_back", "gui_club_club_right_emblem_up_label_final_back"})
+      EXPECT_EQ(GuiQuery::GetProperty(w, "Image"), image(static_cast<int32_t>(s.emblem & 0xFFFF))) << w;
+  }
+  // One coin short of the price, Change is off; with the price it sends.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_club_club_right_emblem_change"));
+  club->OnMSG_FundsChange(501, 0, 2000);
+  club->Update();
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_club_club_right_emblem_change"));
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_emblem_change"));
+  EXPECT_EQ(client.sent.back(), "change 501 " + std::to_string(12u << 16 | 23u));
+  // No answer came: back on the page, the club's own emblem again.
+  club->RequestPage(CStageClub::PAGE_ATTRIBUTES_ALL);
+  club->Update();
+  club->RequestPage(CStageClub::PAGE_EMBLEM);
+  club->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_club_club_right_emblem_lab0_b"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_club_club_right_emblem_up_label_final_back", "Image"), image(21));
+}
+
+// The icon table lies over the right-hand part of each of its four
+// editors: none of the editor's own widgets may lie under it, or its
+// tabs, choices and texts would be hidden or take no clicks.
+TEST_F(StageClubTest, TheIconTableCoversNoneOfItsEditorsWidgets) {
+  Info();
+  struct SEditor {
+    bool withClub;
+    int page;
+    const char* root;
+    std::vector<std::string> elsewhere;  // the editor's widgets held by another root
+  };
+  const SEditor editors[] = {
+      {false, 2, "gui_club_create_club_right_emblem",
+       {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"}},
+      {false, 3, "gui_club_create_club_right_cloth", {}},
+      {true, CStageClub::PAGE_EMBLEM, "gui_club_club_right_emblem_root", {}},
+      {true, CStageClub::PAGE_UNIFORM_EDIT, "gui_club_club_right_cloth_leader_root", {}}};
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  for (const SEditor& e : editors) {
+    Character(7001, u"Striker", e.withClub ? 501 : -1, e.withClub ? 4 : 0);
+    gui->OpenStage(GUI_STAGE_CLUB, 3);
+    club->RequestPage(e.page);
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_club_icon_table_root")) << e.page;
+    ASSERT_TRUE(GuiQuery::IsVisible(e.root)) << e.page;
+    const BRELGUI::SRect table = GuiQuery::FindWidget("gui_club_icon_table_root")->GetAbsRect();
+    std::istringstream tree(GuiQuery::Dump(e.root));
+    std::vector<std::string> names = e.elsewhere, covered;
+    std::string line;
+    std::getline(tree, line);  // the editor's own ground
+    while (std::getline(tree, line)) {
+      const size_t at = line.find_first_not_of(' ');
+      names.push_back(line.substr(at, line.find(" [") - at));
+    }
+    EXPECT_GT(names.size(), 5u) << e.page;
+    for (const std::string& name : names) {
+      if (!GuiQuery::IsVisible(name)) continue;
+      const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+      if (r.w > 0 && r.h > 0 && !apart(r, table)) covered.push_back(name);
+    }
+    EXPECT_TRUE(covered.empty()) << "page " << e.page << ": " << ::testing::PrintToString(covered);
+    club->SetState(1);
+  }
+}
+
+// Each club page marks its tab with a strip of its own picture along the
+// tab's foot, drawn over the tab's face (a mark behind the face was never
+// seen) and clear of the other tabs and of the pages' grounds; the other
+// tabs show none.
+TEST_F(StageClubTest, EachClubPageMarksItsTabWhereItShows) {
+  Info();
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  const auto rect = [](const std::string& name) { return GuiQuery::FindWidget(name)->GetAbsRect(); };
+  const std::pair<int, int> pages[] = {{CStageClub::PAGE_BOARD, 0},      {CStageClub::PAGE_MEMBERS, 1},
+                                       {CStageClub::PAGE_MEMBER_INFO, 1}, {CStageClub::PAGE_ATTRIBUTES_ALL, 2},
+                                       {CStageClub::PAGE_EMBLEM, 2},      {CStageClub::PAGE_UNIFORM, 3},
+                                       {CStageClub::PAGE_CLUB_LIST, 4},   {CStageClub::PAGE_SIXTH, 5}};
+  static const char* const kRoots[] = {"gui_club_club_right_msg_root",        "gui_club_club_right_clublist_root",
+                                       "gui_club_club_right_memberlist_root", "gui_club_club_right_memberinfo_root",
+                                       "gui_club_club_right_cloth_root",      "gui_club_club_right_emblem_root",
+                                       "gui_club_club_right_power_root"};
+  for (const auto& [page, tab] : pages) {
+    club->RequestPage(page);
+    club->Update();
+    if (page == CStageClub::PAGE_MEMBER_INFO) continue;  // no member chosen: back to the list
+    for (int k = 0; k < 6; ++k) {
+      const std::string mark = "gui_club_club_right_lab" + std::to_string(k) + "_pic";
+      EXPECT_EQ(GuiQuery::IsVisible(mark), k == tab) << page << " " << mark;
+    }
+    const std::string own = "gui_club_club_right_lab" + std::to_string(tab), mark = own + "_pic";
+    EXPECT_NE(GuiQuery::GetProperty(mark, "Image"), "") << mark;
+    const BRELGUI::SRect m = rect(mark), t = rect(own);
+    EXPECT_TRUE(m.x >= t.x && m.x + m.w <= t.x + t.w && m.y >= t.y && std::abs(m.y + m.h - (t.y + t.h)) < 0.5f) << mark << " off its tab's foot";
+    const auto& children = GuiQuery::FindWidget(own)->GetParent()->GetChildren();
+    const auto at = [&](const std::string& name) {
+      return std::find(children.begin(), children.end(), GuiQuery::FindWidget(name)) - children.begin();
+    };
+    EXPECT_GT(at(mark), at(own)) << mark << " drawn under its tab";
+    for (int k = 0; k < 6; ++k)
+      if (k != tab) EXPECT_TRUE(apart(m, rect("gui_club_club_right_lab" + std::to_string(k)))) << mark << " under tab " << k;
+    for (const char* root : kRoots)
+      if (GuiQuery::IsVisible(root)) EXPECT_TRUE(apart(rect(mark), rect(root))) << mark << " under " << root;
+  }
 }
 
 // The member menu opens on its own ground with its top on the clicked
