@@ -577,6 +577,14 @@ WIDE_CELLS.update(STATE_WORDS)
 # shows greyed through a veil, crossed by a red band with the words.
 CELL_SIZES.update({("change_cloth_08", "item_big_disable"): (256.0, 240.0)})
 WIDE_CELLS.add(("change_cloth_08", "item_big_disable"))
+# The coach's detail panel signs (currency and fury, widgets of 24 x 24)
+# drawn as large as the item shop's info panel, which shares the currency
+# signs, wants them.
+CELL_SIZES.update({("actioncoach_03", n): (64.0, 64.0) for n in ("icon_part", "icon_star", "icon_coin", "icon_fury")})
+# A learned action's mark over its coach slot (0.9 of the slot): the
+# action's icon greyed through a veil, a band across it saying so.
+CELL_SIZES.update({("actioncoach_02", "gray"): (256.0, 256.0)})
+WIDE_CELLS.add(("actioncoach_02", "gray"))
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1843,6 +1851,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         band = h // 4
         word_plate(cv, x, y + (h - band) // 2, w, band, "WORN OUT", (160, 55, 45, 255))
         return True
+    if (set_name, image) == ("actioncoach_02", "gray"):
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((60, 62, 72, 120)) * w
+        band = h // 4
+        word_plate(cv, x, y + h - band - h // 16, w, band, "LEARNT", (60, 120, 70, 255))
+        return True
     if (set_name, image) in STATE_WORDS:
         word_plate(cv, x, y, w, h, *STATE_WORDS[(set_name, image)])
         return True
@@ -2158,6 +2172,17 @@ def picture(cv, set_name, image, x, y, w, h, base):
                  lambda: star(cv, cx, cy, r, GOLD),
                  lambda: cv.disc(cx, cy, r * 0.7, BLUE)]
         shape[k % 4]()
+        return True
+    if set_name == "actioncoach_03" and low == "icon_fury":
+        # The fury an action costs: a flame on a clear ground, beside the
+        # figure in the coach's detail panel.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        for scale, colour in ((1.0, (220, 70, 30, 255)), (0.55, (250, 200, 40, 255))):
+            top, bottom, half = y + h * (0.5 - 0.42 * scale), y + h * (0.5 + 0.4 * scale), w * 0.32 * scale
+            polygon(cv, [(cx, top), (cx + half * 0.6, cy - h * 0.1 * scale), (cx + half, cy + h * 0.15 * scale),
+                         (cx + half * 0.7, bottom - h * 0.05), (cx, bottom), (cx - half * 0.7, bottom - h * 0.05),
+                         (cx - half, cy + h * 0.15 * scale), (cx - half * 0.4, cy - h * 0.2 * scale)], colour)
         return True
     if re.match(r"^icon_(part|star|coin)$", low):
         # The currency signs of every price (grid, detail, question): on a
