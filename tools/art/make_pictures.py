@@ -2504,7 +2504,12 @@ def outlined(cv, points, ink):
 WEAR_PLATE = (150, 160, 185, 255)
 
 
-def item_icon(kind, name, ink=None):
+# Cards the game names by a colour (the referee's yellow card, the green
+# card) are drawn in that colour, so the bag tells them apart at a glance.
+CARD_COLOURS = {"Yellow": (250, 205, 40, 255), "Green": (60, 175, 80, 255), "Red": (215, 50, 40, 255)}
+
+
+def item_icon(kind, name, ink=None, card=None):
     if name in CLUB_SYMBOLS:
         return club_symbol(CLUB_SYMBOLS[name])
     if name in CLUB_SHAPES:
@@ -2559,7 +2564,7 @@ def item_icon(kind, name, ink=None):
         cv.rect(20, 18, 44, 54, ink)
         cv.rect(24, 30, 40, 42, base)
     elif kind in (16, 17):  # a ticket or a card
-        cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, ink)
+        cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, card or ink)
         cv.rect(20, 22 if kind == 17 else 28, 44, 26 if kind == 17 else 32, base)
     elif not worn:  # a parcel
         cv.rect(14, 20, 50, 52, ink)
@@ -2616,7 +2621,8 @@ def item_icons():
         kind = int(item.get("Type", "0") or 0)
         if item.get("SubType") == "100":
             kind = 18  # a set: its box
-        item_icon(kind, icon, item_ink(item.attrib, records, members)).save(os.path.join(ROOT, "gui", icon + "i.png"))
+        card = CARD_COLOURS.get(item.get("Name", "").split(" ")[0]) if kind == 17 else None
+        item_icon(kind, icon, item_ink(item.attrib, records, members), card).save(os.path.join(ROOT, "gui", icon + "i.png"))
 
 
 if __name__ == "__main__":
