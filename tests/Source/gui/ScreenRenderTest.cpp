@@ -155,13 +155,14 @@ TEST_F(GuiStateTest, TheRoomsButtonsAndTheStarRingHaveTheirPictures) {
 
 // Panels that cover what lies behind them (the status and quest screens,
 // the quest confirmation, the room's game-information, player-information
-// and role panels, the result screen's boards) are drawn from pictures
+// and role panels, the wardrobe's question, fix and separate panels over
+// its cells, the result screen's boards) are drawn from pictures
 // without a see-through pixel; the room's co-op pointer zones over its
 // characters draw nothing.
 TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
   std::vector<std::pair<std::string, std::string>> refs;  // {what, image ref}
   for (const char* name : {"gui_status_bg", "gui_quest_bg", "gui_quest_msg_bg", "gui_room_gi", "gui_room_pi",
-                           "gui_room_role"}) {
+                           "gui_room_role", "gui_cloth_msg", "gui_cloth_fix", "gui_cloth_saparate"}) {
     ASSERT_TRUE(GuiQuery::Exists(name)) << name;
     refs.emplace_back(name, GuiQuery::GetProperty(name, "Image"));
   }
