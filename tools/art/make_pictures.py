@@ -580,7 +580,8 @@ WIDE_CELLS.add(("change_cloth_08", "item_big_disable"))
 # The coach's detail panel signs (currency and fury, widgets of 24 x 24)
 # drawn as large as the item shop's info panel, which shares the currency
 # signs, wants them.
-CELL_SIZES.update({("actioncoach_03", n): (64.0, 64.0) for n in ("icon_part", "icon_star", "icon_coin", "icon_fury")})
+CELL_SIZES.update({("actioncoach_03", n): (64.0, 64.0)
+                   for n in ("icon_part", "icon_star", "icon_coin", "icon_fury", "icon_number", "icon_time")})
 # A learned action's mark over its coach slot (0.9 of the slot): the
 # action's icon greyed through a veil, a band across it saying so.
 CELL_SIZES.update({("actioncoach_02", "gray"): (256.0, 256.0)})
@@ -2172,6 +2173,22 @@ def picture(cv, set_name, image, x, y, w, h, base):
                  lambda: star(cv, cx, cy, r, GOLD),
                  lambda: cv.disc(cx, cy, r * 0.7, BLUE)]
         shape[k % 4]()
+        return True
+    if set_name == "actioncoach_03" and low in ("icon_number", "icon_time"):
+        # What a mailed item's figure counts: pieces (a stack of three
+        # cards) or days (a clock face), on a clear ground.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        if low == "icon_number":
+            for k in range(3):
+                x0, y0 = x + w * (0.12 + 0.12 * k), y + h * (0.42 - 0.14 * k)
+                cv.rect(int(x0), int(y0), int(x0 + w * 0.5), int(y0 + h * 0.42), (40, 55, 90, 255))
+                cv.rect(int(x0) + 2, int(y0) + 2, int(x0 + w * 0.5) - 2, int(y0 + h * 0.42) - 2, (110, 145, 210, 255))
+        else:
+            cv.disc(cx, cy, r, (40, 55, 90, 255))
+            cv.disc(cx, cy, r * 0.8, (250, 220, 120, 255))
+            cv.rect(int(cx) - 1, int(cy - r * 0.6), int(cx) + 1, int(cy) + 1, (40, 55, 90, 255))
+            cv.rect(int(cx) - 1, int(cy) - 1, int(cx + r * 0.45), int(cy) + 1, (40, 55, 90, 255))
         return True
     if set_name == "actioncoach_03" and low == "icon_fury":
         # The fury an action costs: a flame on a clear ground, beside the

@@ -233,6 +233,30 @@ TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
   EXPECT_EQ(clear, 0);
 }
 
+// The signs beside a figure (a mailed item's pieces or days, the coach's
+// fury and prices) are drawn on a clear ground: a plain square in their
+// place tells the player nothing.
+TEST_F(GuiStateTest, TheSignsBesideFiguresAreDrawnOnAClearGround) {
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset("actioncoach_03");
+  ASSERT_NE(s, nullptr);
+  yb::render::Image img;
+  ASSERT_TRUE(LoadImagesetPicture(*s, img));
+  for (const char* image : {"icon_number", "icon_time", "icon_fury", "icon_part", "icon_star", "icon_coin"}) {
+    BRELGUI::SImageRect r;
+    ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage("actioncoach_03", image, r)) << image;
+    int clear = 0, ink = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x) {
+        const uint8_t a = img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3];
+        clear += a == 0;
+        ink += a == 255;
+      }
+    const int area = static_cast<int>(r.w * r.h);
+    EXPECT_GE(clear, area / 5) << image;
+    EXPECT_GE(ink, area / 5) << image;
+  }
+}
+
 // The match bars' key caps (Z, X, C, V, Ctrl, up and pressed) carry their
 // key's name inside the cap's rim: a letter drawn over the rim's row loses
 // that stroke to it, and the C's top bar gone leaves an L.
