@@ -130,17 +130,24 @@ check "item store's other tabs without a gold rim ($f)" eval '! gui_colour 250 2
 # The item store's buy question: its words black on the box's white field.
 use_picture "${shots[4]}"
 check "item store's question in black ($f)" gui_colour 0 0 0 60 $((w * h / 3000)) 258 228 280 60
-# The action coach: the pressed first slot's gold rim, none round the
-# second, whose plain ground shows.
+# The action coach: the pressed second slot's gold rim, none round the
+# third, whose plain ground shows; the first, a learned action, its icon
+# greyed under the band that says so; the pressed action's star-point
+# sign and fury flame beside their figures.
 use_picture "${shots[5]}"
 want_star_figure
 want_row_pushed 229
 # The coach's shown tab (Actions, the first) in a gold rim, the other without.
 check "action coach's shown tab in a gold rim ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 30 96 30
 check "action coach's other tab without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 148 34 88 22'
-check "action coach's selected slot ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 40 108 76 78
-check "action coach's plain slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 124 112 68 70'
-check "action coach's plain slot ($f)" near 130 120 56 56 232 236 244 30
+check "action coach's selected slot ($f)" gui_colour 250 200 40 60 $((w * h / 4000)) 120 108 76 78
+check "action coach's plain slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 204 112 68 70'
+check "action coach's plain slot ($f)" near 210 120 56 56 232 236 244 30
+check "action coach's learned slot without a gold rim ($f)" eval '! gui_colour 250 200 40 60 20 40 108 76 78'
+check "action coach's learned slot's band ($f)" gui_colour 70 135 82 30 $((w * h / 4000)) 44 150 68 28
+check "action coach's learned slot's icon greyed, not hidden ($f)" gui_colour 140 80 114 25 $((w * h / 4000)) 48 112 60 28
+check "action coach's star-point sign ($f)" gui_colour 150 95 210 45 $((w * h / 6000)) 284 368 32 32
+check "action coach's fury flame ($f)" gui_colour 220 70 30 45 $((w * h / 8000)) 284 398 32 32
 for what in "${failed[@]}"; do echo "shop window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "shop window job: the figures match the server's balances; the selected cells and slots, the menu bar and the figure show" || status=1
 exit "$status"

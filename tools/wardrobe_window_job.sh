@@ -8,7 +8,8 @@
 # the worn hair's face in skin colour, not white, and its blond tufts over the
 # crown; the ankle bands' orange on both feet over the boots with no
 # button face over them; the actions' icons in framed cells, no bare check
-# boxes; after Equip the action's icon in the Z slot.
+# boxes; after Equip the action's icon in the Z slot; the fix panel of the
+# worn-out shorts on its opaque ground over the wardrobe's cells.
 #   tools/wardrobe_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: wardrobe_window_job.sh <build folder>}
@@ -23,8 +24,8 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=wardrobe_window YB_MAIN_JOB_CONS
 run_in_window
 status=$?
 collect_shots "$BIN/wardrobe_window.console.html" wardrobe_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "$JOB: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 5 ]; then
+  echo "$JOB: ${#shots[@]} of 5 pictures were saved" >&2
   exit 1
 fi
 # none WHAT R G B TOLERANCE N X Y W H: fewer than N such pixels in the box.
@@ -57,9 +58,15 @@ check "the empty third cell's frame ($f)" "$BIN/imagecheck" --near $(gui_box 240
 use_picture "${shots[3]}"
 check "the equipped action's icon in the Z slot ($f)" gui_colour 88 208 185 50 $((w * h / 1000)) 90 390 70 74
 none "the equipped action's icon still in its cell ($f)" 88 208 185 50 $((w * h / 4000)) 78 115 55 58
+# The fix panel over the list's second and third rows of cells: its light
+# ground between the duration and the buttons, none of the cells' frames
+# or the wardrobe's teal showing through.
+use_picture "${shots[4]}"
+check "the fix panel's ground ($f)" "$BIN/imagecheck" --near $(gui_box 420 270 110 36) 224 230 241 14 90 "$f"
+check "the fix panel's price ($f)" gui_colour 150 95 210 45 $((w * h / 20000)) 430 228 30 30
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1
 fi
-echo "$JOB: the worn hair's face, the ankle bands clear of the buttons and the actions' icons are seen"
+echo "$JOB: the worn hair's face, the ankle bands clear of the buttons, the actions' icons and the fix panel are seen"
 exit "$status"

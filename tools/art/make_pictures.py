@@ -577,6 +577,15 @@ WIDE_CELLS.update(STATE_WORDS)
 # shows greyed through a veil, crossed by a red band with the words.
 CELL_SIZES.update({("change_cloth_08", "item_big_disable"): (256.0, 240.0)})
 WIDE_CELLS.add(("change_cloth_08", "item_big_disable"))
+# The coach's detail panel signs (currency and fury, widgets of 24 x 24)
+# drawn as large as the item shop's info panel, which shares the currency
+# signs, wants them.
+CELL_SIZES.update({("actioncoach_03", n): (64.0, 64.0)
+                   for n in ("icon_part", "icon_star", "icon_coin", "icon_fury", "icon_number", "icon_time")})
+# A learned action's mark over its coach slot (0.9 of the slot): the
+# action's icon greyed through a veil, a band across it saying so.
+CELL_SIZES.update({("actioncoach_02", "gray"): (256.0, 256.0)})
+WIDE_CELLS.add(("actioncoach_02", "gray"))
 # The menu bar's figures, one digit a widget of 16 x 24.
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
@@ -1843,6 +1852,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
         band = h // 4
         word_plate(cv, x, y + (h - band) // 2, w, band, "WORN OUT", (160, 55, 45, 255))
         return True
+    if (set_name, image) == ("actioncoach_02", "gray"):
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((60, 62, 72, 120)) * w
+        band = h // 4
+        word_plate(cv, x, y + h - band - h // 16, w, band, "LEARNT", (60, 120, 70, 255))
+        return True
     if (set_name, image) in STATE_WORDS:
         word_plate(cv, x, y, w, h, *STATE_WORDS[(set_name, image)])
         return True
@@ -2158,6 +2173,33 @@ def picture(cv, set_name, image, x, y, w, h, base):
                  lambda: star(cv, cx, cy, r, GOLD),
                  lambda: cv.disc(cx, cy, r * 0.7, BLUE)]
         shape[k % 4]()
+        return True
+    if set_name == "actioncoach_03" and low in ("icon_number", "icon_time"):
+        # What a mailed item's figure counts: pieces (a stack of three
+        # cards) or days (a clock face), on a clear ground.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        if low == "icon_number":
+            for k in range(3):
+                x0, y0 = x + w * (0.12 + 0.12 * k), y + h * (0.42 - 0.14 * k)
+                cv.rect(int(x0), int(y0), int(x0 + w * 0.5), int(y0 + h * 0.42), (40, 55, 90, 255))
+                cv.rect(int(x0) + 2, int(y0) + 2, int(x0 + w * 0.5) - 2, int(y0 + h * 0.42) - 2, (110, 145, 210, 255))
+        else:
+            cv.disc(cx, cy, r, (40, 55, 90, 255))
+            cv.disc(cx, cy, r * 0.8, (250, 220, 120, 255))
+            cv.rect(int(cx) - 1, int(cy - r * 0.6), int(cx) + 1, int(cy) + 1, (40, 55, 90, 255))
+            cv.rect(int(cx) - 1, int(cy) - 1, int(cx + r * 0.45), int(cy) + 1, (40, 55, 90, 255))
+        return True
+    if set_name == "actioncoach_03" and low == "icon_fury":
+        # The fury an action costs: a flame on a clear ground, beside the
+        # figure in the coach's detail panel.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
+        for scale, colour in ((1.0, (220, 70, 30, 255)), (0.55, (250, 200, 40, 255))):
+            top, bottom, half = y + h * (0.5 - 0.42 * scale), y + h * (0.5 + 0.4 * scale), w * 0.32 * scale
+            polygon(cv, [(cx, top), (cx + half * 0.6, cy - h * 0.1 * scale), (cx + half, cy + h * 0.15 * scale),
+                         (cx + half * 0.7, bottom - h * 0.05), (cx, bottom), (cx - half * 0.7, bottom - h * 0.05),
+                         (cx - half, cy + h * 0.15 * scale), (cx - half * 0.4, cy - h * 0.2 * scale)], colour)
         return True
     if re.match(r"^icon_(part|star|coin)$", low):
         # The currency signs of every price (grid, detail, question): on a
@@ -2479,7 +2521,12 @@ def outlined(cv, points, ink):
 WEAR_PLATE = (150, 160, 185, 255)
 
 
-def item_icon(kind, name, ink=None):
+# Cards the game names by a colour (the referee's yellow card, the green
+# card) are drawn in that colour, so the bag tells them apart at a glance.
+CARD_COLOURS = {"Yellow": (250, 205, 40, 255), "Green": (60, 175, 80, 255), "Red": (215, 50, 40, 255)}
+
+
+def item_icon(kind, name, ink=None, card=None):
     if name in CLUB_SYMBOLS:
         return club_symbol(CLUB_SYMBOLS[name])
     if name in CLUB_SHAPES:
@@ -2534,7 +2581,7 @@ def item_icon(kind, name, ink=None):
         cv.rect(20, 18, 44, 54, ink)
         cv.rect(24, 30, 40, 42, base)
     elif kind in (16, 17):  # a ticket or a card
-        cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, ink)
+        cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, card or ink)
         cv.rect(20, 22 if kind == 17 else 28, 44, 26 if kind == 17 else 32, base)
     elif not worn:  # a parcel
         cv.rect(14, 20, 50, 52, ink)
@@ -2591,7 +2638,8 @@ def item_icons():
         kind = int(item.get("Type", "0") or 0)
         if item.get("SubType") == "100":
             kind = 18  # a set: its box
-        item_icon(kind, icon, item_ink(item.attrib, records, members)).save(os.path.join(ROOT, "gui", icon + "i.png"))
+        card = CARD_COLOURS.get(item.get("Name", "").split(" ")[0]) if kind == 17 else None
+        item_icon(kind, icon, item_ink(item.attrib, records, members), card).save(os.path.join(ROOT, "gui", icon + "i.png"))
 
 
 if __name__ == "__main__":

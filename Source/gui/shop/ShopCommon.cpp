@@ -184,6 +184,11 @@ std::string TextUtf8(int id) { return yb::Utf16ToUtf8(Text(id)); }
 
 std::u16string Widen(const std::string& utf8) { return yb::Utf8ToUtf16(utf8); }
 
+const char* CurrencyName(int kind) {
+  static const char* const kNames[3] = {"star points", "full stars", "coins"};
+  return kind >= 0 && kind < 3 ? kNames[kind] : "";
+}
+
 namespace {
 // Fills the first "%s" with the text and the first "%d" with the number (a
 // format with only one of them takes the text there); the result never

@@ -150,6 +150,9 @@ std::u16string TextWithNumber(int id, int64_t value, size_t limit = 255);
 // A text with its "%s" filled by the name and its "%d" by the number.
 std::u16string TextWith2(int id, const std::u16string& name, int64_t value, size_t limit = 255);
 std::u16string Widen(const std::string& utf8);
+// A price's currency in words for the buy questions ("coins"); empty for
+// another kind.
+const char* CurrencyName(int kind);
 // The common message pop-up of the GUI state in the message font.
 void ShowGuiMessage(const std::u16string& text);
 

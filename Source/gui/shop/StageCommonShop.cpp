@@ -709,9 +709,7 @@ std::u16string CStageCommonShop::PriceLine() const {
   SShopPriceOption o;
   int32_t kind = 0;
   if (!item || !FindPrice(m_nSelected, o, kind)) return u"";
-  static const char* const kCurrencyName[3] = {"star points", "full stars", "coins"};
-  const char* currency = o.currency >= 0 && o.currency < 3 ? kCurrencyName[o.currency] : "";
-  return Widen(item->Name.c_str()) + u": " + Widen(std::to_string(o.price) + " " + currency + ",") +
+  return Widen(item->Name.c_str()) + u": " + Widen(std::to_string(o.price) + " " + CurrencyName(o.currency) + ",") +
          Widen(" " + std::to_string(o.days)) + Text(1304);
 }
 

@@ -371,8 +371,22 @@ void CStageItemStore::HideMessage() {
   m_bMessage = false;
 }
 
+// The question's second line: the selected item's name and the price and
+// amount the info panel shows ("Sprint Drink: 6000 star points, 5 units").
+std::u16string CStageItemStore::PriceLine() const {
+  if (m_aSelectedItem[m_nTab] == -1) return u"";
+  const uint32_t itemId = static_cast<uint32_t>(m_aSelectedItem[m_nTab]);
+  const SItemRecord* item = Item(itemId);
+  const std::string shown = BRELGUIX::CWidget(std::string("itemstore_coin_money_text")).GetText();
+  if (!item || shown.empty()) return u"";
+  std::string text;
+  const int kind = GetPriceText(itemId, text);
+  return u"\n" + Widen(std::string(item->Name.c_str()) + ": " + shown + " " + CurrencyName(kind) + ", ") +
+         BRELGUIX::CWidget(std::string("itemstore_day_combox")).GetTextW();
+}
+
 void CStageItemStore::AskBuy() {
-  if (!m_bWaiting && m_aSelectedItem[m_nTab] != -1) ShowMessage(Text(1302), 14);
+  if (!m_bWaiting && m_aSelectedItem[m_nTab] != -1) ShowMessage(Text(1302) + PriceLine(), 14);
   m_bGift = false;
 }
 
@@ -385,7 +399,7 @@ bool CStageItemStore::AskGift() {
     ShowGuiMessage(Text(2728));
     return false;
   }
-  ShowMessage(Text(613), 10);
+  ShowMessage(Text(613) + PriceLine(), 10);
   m_bGift = true;
   return true;
 }

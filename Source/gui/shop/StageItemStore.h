@@ -62,6 +62,7 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   void Buy();
   // The currency kind and price text of an item (kind 4 and "" when unpriced).
   int GetPriceText(uint32_t itemId, std::string& text) const;
+  std::u16string PriceLine() const;
   std::vector<SPriceOption> BuildPriceOptions(uint32_t itemId) const;
 
   // Inspection.

@@ -441,6 +441,28 @@ TEST_F(FigurePartsDrawTest, EveryWearablePiecesIconWearsItsTexturesColour) {
   EXPECT_GT(checked, 0);
 }
 
+// A card the game names by a colour is drawn in it: the bag's yellow and
+// green cards are told apart from the other cards at a glance.
+TEST_F(FigurePartsDrawTest, CardsNamedByAColourShowThatColour) {
+  const struct {
+    uint32_t item;
+    uint8_t rgb[3];
+  } cases[] = {{8506, {250, 205, 40}}, {8507, {60, 175, 80}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    const SItemRecord* r = data->GetItem(static_cast<int32_t>(c.item));
+    ASSERT_NE(r, nullptr);
+    yb::render::Image picture;
+    std::string why;
+    ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/gui/" + r->Icon + "i.png", picture, why)) << why;
+    int near = 0;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+      near += std::abs(picture.rgba[i] - c.rgb[0]) <= 24 && std::abs(picture.rgba[i + 1] - c.rgb[1]) <= 24 &&
+              std::abs(picture.rgba[i + 2] - c.rgb[2]) <= 24;
+    EXPECT_GE(near, 256) << r->Name;
+  }
+}
+
 }  // namespace
 
 namespace {

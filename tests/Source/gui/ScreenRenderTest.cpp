@@ -155,13 +155,14 @@ TEST_F(GuiStateTest, TheRoomsButtonsAndTheStarRingHaveTheirPictures) {
 
 // Panels that cover what lies behind them (the status and quest screens,
 // the quest confirmation, the room's game-information, player-information
-// and role panels, the result screen's boards) are drawn from pictures
+// and role panels, the wardrobe's question, fix and separate panels over
+// its cells, the result screen's boards) are drawn from pictures
 // without a see-through pixel; the room's co-op pointer zones over its
 // characters draw nothing.
 TEST_F(GuiStateTest, CoveringPanelsAreOpaque) {
   std::vector<std::pair<std::string, std::string>> refs;  // {what, image ref}
   for (const char* name : {"gui_status_bg", "gui_quest_bg", "gui_quest_msg_bg", "gui_room_gi", "gui_room_pi",
-                           "gui_room_role"}) {
+                           "gui_room_role", "gui_cloth_msg", "gui_cloth_fix", "gui_cloth_saparate"}) {
     ASSERT_TRUE(GuiQuery::Exists(name)) << name;
     refs.emplace_back(name, GuiQuery::GetProperty(name, "Image"));
   }
@@ -230,6 +231,30 @@ TEST_F(GuiStateTest, TheMenuBarsCoverIsAVeil) {
     }
   EXPECT_EQ(opaque, 0);
   EXPECT_EQ(clear, 0);
+}
+
+// The signs beside a figure (a mailed item's pieces or days, the coach's
+// fury and prices) are drawn on a clear ground: a plain square in their
+// place tells the player nothing.
+TEST_F(GuiStateTest, TheSignsBesideFiguresAreDrawnOnAClearGround) {
+  const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset("actioncoach_03");
+  ASSERT_NE(s, nullptr);
+  yb::render::Image img;
+  ASSERT_TRUE(LoadImagesetPicture(*s, img));
+  for (const char* image : {"icon_number", "icon_time", "icon_fury", "icon_part", "icon_star", "icon_coin"}) {
+    BRELGUI::SImageRect r;
+    ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage("actioncoach_03", image, r)) << image;
+    int clear = 0, ink = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x) {
+        const uint8_t a = img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3];
+        clear += a == 0;
+        ink += a == 255;
+      }
+    const int area = static_cast<int>(r.w * r.h);
+    EXPECT_GE(clear, area / 5) << image;
+    EXPECT_GE(ink, area / 5) << image;
+  }
 }
 
 // The match bars' key caps (Z, X, C, V, Ctrl, up and pressed) carry their

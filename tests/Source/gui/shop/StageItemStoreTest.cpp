@@ -90,6 +90,9 @@ TEST_F(StageItemStoreTest, BuyingSendsTheChosenAmountAndTheResultStoresTheBalanc
   shop::SetTextW("itemstore_day_combox", u"30 #1306");  // the second quantity chosen
   ASSERT_TRUE(GuiQuery::Click("itemstore_buy"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_itemstore_msg"));
+  // The question names what is bought at the price and amount shown.
+  const std::u16string line = u"\nItem9300: 5 full stars, 30 #1306";
+  EXPECT_EQ(GuiQuery::GetTextW("itemstore_message_text"), shop::Text(1302) + line);
   ASSERT_TRUE(GuiQuery::Click("itemstore_message_buy"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 3 9300 102 1 30"}));
   EXPECT_TRUE(screen->Waiting());
@@ -100,7 +103,7 @@ TEST_F(StageItemStoreTest, BuyingSendsTheChosenAmountAndTheResultStoresTheBalanc
   screen->AskBuy();
   EXPECT_TRUE(screen->AskGift());
   EXPECT_TRUE(screen->Gift());
-  EXPECT_EQ(GuiQuery::GetTextW("itemstore_message_text"), shop::Text(613));
+  EXPECT_EQ(GuiQuery::GetTextW("itemstore_message_text"), shop::Text(613) + line);
   screen->Buy();
   EXPECT_TRUE(client.Take().empty());
   ItemBlockBytes b = Block(44, 9300, 16);
