@@ -201,6 +201,51 @@ TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallWhereTheViewHasThem) {
   EXPECT_EQ(map->DotsShown(), 0);
 }
 
+TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
+  Views v;
+  CFakeHudView m;
+  m.mapGoals = {{BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}, {BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}};
+  // The own player with a team-mate listed after him on the same spot, the
+  // ball at his feet.
+  m.marks = {{BrelVec3(0, 0, -5), 0, true}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), -1, false}};
+  m.viewRight = BrelVec3(0, 0, 1);
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CMiniMap* map = hud.MiniMap();
+  ASSERT_NE(map, nullptr);
+  const auto side = [](const Brel2DRect* r) { return r->GetXY().z - r->GetXY().x; };
+  const auto drawnLast = [&](const Brel2DRect* self) {
+    const int n = map->GetChildCount();
+    return n >= 2 && map->GetChild(n - 2) == self && map->GetChild(n - 1) == map->Ring();
+  };
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 3);
+  // Drawn over the mate and the ball, larger than the mate's dot, its ring
+  // in a colour neither team nor the ball has.
+  EXPECT_TRUE(drawnLast(map->Dot(0)));
+  EXPECT_GT(side(map->Dot(0)), side(map->Dot(1)));
+  const BrelColor ring = map->Ring()->GetColor();
+  for (int i = 0; i < 3; ++i) EXPECT_NE(ring, map->Dot(i)->GetColor()) << i;
+  EXPECT_GT(ring.r, ring.b);
+  EXPECT_GT(ring.g, ring.b);
+  // The ring swells and shrinks with time, round the own dot.
+  float least = 1e9f, most = 0.0f;
+  for (int f = 0; f < 60; ++f) {
+    hud.Update(1.0f / 60);
+    least = std::min(least, side(map->Ring()));
+    most = std::max(most, side(map->Ring()));
+  }
+  EXPECT_GT(most - least, 2.0f);
+  EXPECT_GT(least, side(map->Dot(0)));
+  // More figures later (new dots made after the ring): the own mark is
+  // still drawn last, now as the third mark.
+  m.marks = {{BrelVec3(0, 0, 5), 1, false}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 0, true},
+             {BrelVec3(2, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 1, false}, {BrelVec3(0, 0, -4), -1, false}};
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 6);
+  EXPECT_TRUE(drawnLast(map->Dot(2)));
+  EXPECT_EQ(side(map->Dot(0)), side(map->Dot(1)));
+}
+
 TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {
   Views v;
   CFakeHudView m;
