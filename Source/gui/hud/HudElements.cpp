@@ -387,6 +387,16 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   }
   const float x = brelhud::Screen().width * p.x * 0.5f;
   const float y = brelhud::Screen().height * p.y * 0.5f;
+  // A ball in the picture but under a plate (the bars along the bottom)
+  // is as lost to the eye as one off it: the arrow points at it from
+  // just clear of the plate.
+  if (!off && ball && p.w > 0.0f && m_plates) {
+    const float bx = x + brelhud::Screen().width * 0.5f, by = y - brelhud::Screen().height * 0.5f;
+    const SHudBox spot{bx - kBallReach, by + kBallReach, bx + kBallReach, by - kBallReach};
+    for (const SHudBox& plate : *m_plates)
+      if (spot.left >= plate.left && spot.right <= plate.right && spot.top <= plate.top && spot.bottom >= plate.bottom)
+        off = true;
+  }
   const bool visible = off && ball && m_view->BallRendered();
   if (visible) {
     m_rotation = -BrelMath::Atan2(x, y);

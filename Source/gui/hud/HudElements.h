@@ -165,9 +165,14 @@ struct SHudBox {
 // An arrow at the screen border towards the ball while it is off screen,
 // coloured by the holder's team. Where a plate of the HUD stands at that
 // edge the arrow comes in from the border along its line just far enough
-// to clear it, so it never lies over the kick gauge or another plate.
+// to clear it, so it never lies over the kick gauge or another plate. A
+// ball hidden whole under a plate gets the arrow too, just clear of that
+// plate on the ball's line from the centre.
 class CBallPointer : public Brel2DRect {
  public:
+  // Half the side of the ball's picture in pixels: a ball this far inside
+  // a plate's edges is hidden by it.
+  static constexpr float kBallReach = 4.0f;
   CBallPointer(BrelHierarchy* parent, const BrelString& texture, const IHudMatchView* view);
   const char* GetRuntimeClass() const override { return "CBallPointer"; }
   bool Update(float dt, bool force, bool recurse) override;

@@ -563,6 +563,62 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
   BrelCamera::SetCurrent(nullptr);
 }
 
+// A ball in the picture but whole under a plate (a bar along the bottom)
+// gets the arrow just clear of that plate, pointing down at it; a ball in
+// the open, or one only touching a plate's edge, gets none.
+TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
+  BrelCamera cam;
+  cam.SetFov(90);
+  cam.SetAspect(800.0f / 600);
+  cam.SetClip(0.1f, 1000);
+  cam.Update(0, true, true);
+  BrelCamera::SetCurrent(&cam);
+  BrelNode ball("ball");
+  Views v;
+  CFakeHudView m;
+  m.ball = &ball;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  // A bar along the bottom's middle (the view's units: y up from the top).
+  const SHudBox bar{250, -540, 550, -600};
+  hud.SetPanelPlates({bar});
+  // Screen pixels (from the top left, y up) to a ball 10 in front.
+  ball.Identity();
+  ball.Translate(1, 1, 10);
+  ball.Update(0, true, true);
+  const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
+  ASSERT_GT(unit.x, 0.0f);
+  const auto place = [&](float sx, float sy) {
+    ball.Identity();
+    ball.Translate((sx - 400.0f) / 400.0f / unit.x, (sy + 300.0f) / 300.0f / unit.y, 10);
+    ball.Update(0, true, true);
+  };
+  const struct {
+    const char* what;
+    float x, y;
+    bool shown;
+  } cases[] = {
+      {"under the bar", 420, -575, true},
+      {"under the bar's left end", 258, -590, true},
+      {"in the open above it", 420, -400, false},
+      {"across the bar's top edge", 420, -541, false},
+      {"in the middle", 400, -300, false},
+  };
+  for (const auto& c : cases) {
+    place(c.x, c.y);
+    hud.Update(0.0f);
+    const CBallPointer* p = hud.Pointer();
+    EXPECT_EQ(p->IsRender(), c.shown) << c.what;
+    if (!c.shown || !p->IsRender()) continue;
+    const SHudBox b = p->Box();
+    for (const SHudBox& plate : hud.Plates()) EXPECT_FALSE(b.Meets(plate)) << c.what;
+    // Over the bar, a little above its top, turned to point down.
+    EXPECT_GE(b.bottom, bar.top) << c.what;
+    EXPECT_LT(b.bottom - bar.top, 60.0f) << c.what;
+    EXPECT_GT(std::fabs(p->Rotation()), 2.3f) << c.what;
+  }
+  BrelCamera::SetCurrent(nullptr);
+}
+
 // The pointer and the minimap tell the same way to the ball under a
 // match's team-side view (above the near touchline, looking down across the
 // pitch): a ball beyond the far side points up and lies in the minimap's
