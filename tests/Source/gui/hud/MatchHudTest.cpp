@@ -21,6 +21,34 @@ struct Views {
   Brel2DView hud{"hud_view"}, first{"first_view"};
 };
 
+// The current camera at the origin looking down +z, 90 degrees wide, for
+// as long as the test runs.
+struct FrontCamera {
+  BrelCamera cam;
+  FrontCamera() {
+    cam.SetFov(90);
+    cam.SetAspect(800.0f / 600);
+    cam.SetClip(0.1f, 1000);
+    cam.Update(0, true, true);
+    BrelCamera::SetCurrent(&cam);
+  }
+  ~FrontCamera() { BrelCamera::SetCurrent(nullptr); }
+};
+
+// A match HUD under that camera with a ball node the view hands it.
+struct BallHud {
+  FrontCamera cam;
+  BrelNode ball{"ball"};
+  Views v;
+  CFakeHudView m = WithBall(&ball);
+  CMatchHud hud{&v.hud, &v.first, &m};
+  static CFakeHudView WithBall(BrelNode* ball) {
+    CFakeHudView view;
+    view.ball = ball;
+    return view;
+  }
+};
+
 }  // namespace
 
 TEST(MatchHud, CompositionByModeKindAndReplay) {
@@ -465,17 +493,10 @@ TEST(MatchHud, CameraIconsByKindFocusAndTarget) {
 }
 
 TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
-  BrelCamera cam;
-  cam.SetFov(90);
-  cam.SetAspect(800.0f / 600);
-  cam.SetClip(0.1f, 1000);
-  cam.Update(0, true, true);
-  BrelCamera::SetCurrent(&cam);
-  BrelNode ball("ball");
-  Views v;
-  CFakeHudView m;
-  m.ball = &ball;
-  CMatchHud hud(&v.hud, &v.first, &m);
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CFakeHudView& m = f.m;
+  CMatchHud& hud = f.hud;
   CBallPointer* p = hud.Pointer();
   const struct {
     float x, y, z;
@@ -505,7 +526,6 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
   m.ballRendered = false;
   p->Update(0, false, true);
   EXPECT_FALSE(p->IsRender());
-  BrelCamera::SetCurrent(nullptr);
 }
 
 // The arrow towards a ball off the picture never lies over a plate of the
@@ -514,17 +534,9 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
 // names; each just clear, still at the edge's band, and along the ball's
 // line from the centre.
 TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
-  BrelCamera cam;
-  cam.SetFov(90);
-  cam.SetAspect(800.0f / 600);
-  cam.SetClip(0.1f, 1000);
-  cam.Update(0, true, true);
-  BrelCamera::SetCurrent(&cam);
-  BrelNode ball("ball");
-  Views v;
-  CFakeHudView m;
-  m.ball = &ball;
-  CMatchHud hud(&v.hud, &v.first, &m);
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CMatchHud& hud = f.hud;
   // A bar of slots at the right edge, under the middle (the view's units:
   // y up from the top edge).
   const SHudBox bar{700, -400, 800, -520};
@@ -560,24 +572,15 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
     EXPECT_GE(gap, 0.0f) << c.what;
     EXPECT_LT(gap, 80.0f) << c.what;
   }
-  BrelCamera::SetCurrent(nullptr);
 }
 
 // A ball in the picture but whole under a plate (a bar along the bottom)
 // gets the arrow just clear of that plate, pointing down at it; a ball in
 // the open, or one only touching a plate's edge, gets none.
 TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
-  BrelCamera cam;
-  cam.SetFov(90);
-  cam.SetAspect(800.0f / 600);
-  cam.SetClip(0.1f, 1000);
-  cam.Update(0, true, true);
-  BrelCamera::SetCurrent(&cam);
-  BrelNode ball("ball");
-  Views v;
-  CFakeHudView m;
-  m.ball = &ball;
-  CMatchHud hud(&v.hud, &v.first, &m);
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CMatchHud& hud = f.hud;
   // A bar along the bottom's middle (the view's units: y up from the top).
   const SHudBox bar{250, -540, 550, -600};
   hud.SetPanelPlates({bar});
@@ -616,7 +619,6 @@ TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
     EXPECT_LT(b.bottom - bar.top, 60.0f) << c.what;
     EXPECT_GT(std::fabs(p->Rotation()), 2.3f) << c.what;
   }
-  BrelCamera::SetCurrent(nullptr);
 }
 
 // The pointer and the minimap tell the same way to the ball under a
