@@ -21,6 +21,8 @@
 # player under a camera following him, and no camera (a goal's shots too)
 # stands inside a stand;
 # a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
+# the own player's gold ring shows on the minimap in nine tenths of the
+# pictures that show the team counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the kits checked their own jerseys' colour
 # (the clothes each player wears, whichever his team), and the team
@@ -539,7 +541,7 @@ done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screen
 # picture of the half time's fade, which darkens them, shows neither.
 # Half time's rest (from its mark to the second half's) shows its own
 # scene without them: its pictures are not judged.
-counters=0 countersSeen=0 playing=0
+counters=0 countersSeen=0 playing=0 rings=0 minimaps=0
 while IFS='|' read -r file rest; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] && [ "$rest" = 0 ] || continue
@@ -553,11 +555,23 @@ while IFS='|' read -r file rest; do
   countersSeen=$((countersSeen + 1))
   [ "${c0:-0}" -ge 800 ] && [ "${c1:-0}" -ge 800 ] && [ "${x0:-0}" -lt 100 ] && [ "${x1:-0}" -lt 100 ] &&
     counters=$((counters + 1))
+  # The own player's gold ring on the minimap's pitch (the HUD's 800 x 600
+  # units, anchored bottom right, with the ring's reach round the pitch),
+  # where no tip's black band or fade lies over the pitch.
+  mx=$((PW - 176 * PW / 800)) my=$((PH - 141 * PH / 600)) mw=$((128 * PW / 800)) mh=$((79 * PH / 600))
+  dark=$(near 0 0 0 30 "$mx" "$my" "$mw" "$mh" "$file")
+  if [ "${dark:-0}" -lt 500 ]; then
+    minimaps=$((minimaps + 1))
+    ring=$(near 255 209 38 60 "$mx" "$my" "$mw" "$mh" "$file")
+    [ "${ring:-0}" -ge 15 ] && rings=$((rings + 1))
+  fi
 done < <(plain | awk '/^match [0-9]*: half time/ { rest = 1 } /^match [0-9]*: second half/ { rest = 0 }
   /^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" (rest + 0); f = "" }')
 echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $playing match pictures outside half time's rest they show in"
 # A picture as a goal's or the half's fade begins may darken them part way.
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * playing)) ] || status=1
+echo "$JOB: the own player's ring shows on the minimap in $rings of the $minimaps of those pictures with the minimap clear"
+[ "$minimaps" -gt 0 ] && [ $((10 * rings)) -ge $((9 * minimaps)) ] || status=1
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
 # not) shows the plate's "GOAL!" caption, gold over its dark blue. A run

@@ -12,7 +12,8 @@
 # screen; a picture's record has the stand in front of the ball faded and
 # the grass shows through it beside the ball; in the picture of the question
 # the Stop button, the question's Yes and No show their labels' dark text
-# (imagecheck --colour --box).
+# (imagecheck --colour --box); the goal count's dark plate shows its
+# caption's white letters in the first picture.
 #   tools/practice_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_window_job.sh <build folder>}
@@ -123,5 +124,19 @@ for b in "650 20 50 30" "282 322 92 24" "426 322 92 24"; do
 done
 echo "$JOB: $labelled of 3 buttons show a label"
 [ "$labelled" -eq 3 ] || status=1
+# The goal count's caption on its plate at the top's middle, in the first
+# picture on the pitch: the word's white letters on the plate's dark,
+# which covers most of the caption's box (without the plate the stands,
+# the sky or the goal's net show there).
+cap=$(box 321 26 62 24)
+read -r _ _ cw ch <<<"$cap"
+# shellcheck disable=SC2086
+if "$BIN/imagecheck" --colour 255 255 255 40 $((w * h / 12000)) --box $cap "${SHOTS[0]}" >/dev/null &&
+  "$BIN/imagecheck" --colour 40 45 60 50 $((cw * ch * 3 / 5)) --box $cap "${SHOTS[0]}" >/dev/null; then
+  echo "$JOB: the goal count shows its caption on its plate"
+else
+  echo "$JOB: the goal count's captioned plate is not in the first picture" >&2
+  status=1
+fi
 mkdir -p "$BIN/practice_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_window_job/"
 exit "$status"

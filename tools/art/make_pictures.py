@@ -313,6 +313,20 @@ def hud_sheets():
     cv.digit(":", 200, 148, 24, 32, GOLD)
     cv.save(os.path.join(out, "combo_0_9.png"))
 
+    # The kick charge's flat arrow on the ground (the own player's marker
+    # while he charges without the ball): three stages side by side, full
+    # (0-70), strong (72-140) and weak (142-210), each 100 rows high with
+    # its head in the top rows, the end the marker stretches away from him.
+    cv = Canvas(256, 128)
+    for x0, c in ((0, (255, 90, 40, 235)), (72, (255, 200, 40, 230)), (142, (170, 235, 255, 220))):
+        cx = x0 + 35
+        for k in range(34):  # the head, widening downwards
+            half = 3 + (k * 31) // 33
+            cv.rect(cx - half, 2 + k, cx + half + 1, 3 + k, c)
+        cv.vgrad(cx - 12, 36, cx + 13, 98, c, c[:3] + (90,))
+        cv.frame(cx - 12, 36, cx + 13, 98, (255, 255, 255, 150), 1)
+    cv.save(os.path.join(out, "arrow.png"))
+
     # The mission counter's glyphs.
     cv = Canvas(256, 256)
     digit_grid(cv, GOLD)

@@ -387,6 +387,16 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   }
   const float x = brelhud::Screen().width * p.x * 0.5f;
   const float y = brelhud::Screen().height * p.y * 0.5f;
+  // A ball in the picture but under a plate (the bars along the bottom)
+  // is as lost to the eye as one off it: the arrow points at it from
+  // just clear of the plate.
+  if (!off && ball && p.w > 0.0f && m_plates) {
+    const float bx = x + brelhud::Screen().width * 0.5f, by = y - brelhud::Screen().height * 0.5f;
+    const SHudBox spot{bx - kBallReach, by + kBallReach, bx + kBallReach, by - kBallReach};
+    for (const SHudBox& plate : *m_plates)
+      if (spot.left >= plate.left && spot.right <= plate.right && spot.top <= plate.top && spot.bottom >= plate.bottom)
+        off = true;
+  }
   const bool visible = off && ball && m_view->BallRendered();
   if (visible) {
     m_rotation = -BrelMath::Atan2(x, y);
@@ -439,8 +449,8 @@ SHudBox CBallPointer::Box() const {
 namespace {
 const BrelColor kTeamColour[2] = {BrelColor(0.16f, 0.35f, 0.86f, 1.0f), BrelColor(0.86f, 0.2f, 0.16f, 1.0f)};
 const BrelColor kBallColour(1.0f, 1.0f, 1.0f, 1.0f);
-// Half the dots' sides in pixels: players, the local player's ring, the ball.
-constexpr float kDotHalf = 4.0f, kRingHalf = 6.5f, kBallHalf = 3.0f;
+// Half the dots' sides in pixels: players, the ball.
+constexpr float kDotHalf = 4.0f, kBallHalf = 3.0f;
 }  // namespace
 
 CMiniMap::CMiniMap(const BrelString& texture, int alignment, const IHudMatchView* view)
@@ -449,6 +459,7 @@ CMiniMap::CMiniMap(const BrelString& texture, int alignment, const IHudMatchView
   m_dots.reserve(16);
   m_marks.reserve(16);
   m_ring = Piece(this, "minimap_self", texture, alignment, 0.0f);
+  m_ring->SetColor(kSelfRingColour);
   SetCell(*m_ring, brelhud::kEmptyCell);
 }
 
@@ -498,29 +509,45 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
   Frame();
   if (m_view) m_view->MiniMapMarks(m_marks);
   else m_marks.clear();
+  m_pulse += dt;
+  if (m_pulse >= kPulseSeconds) m_pulse -= kPulseSeconds * static_cast<float>(static_cast<int>(m_pulse / kPulseSeconds));
   int32_t shown = 0;
-  bool ringShown = false;
+  Brel2DRect* selfDot = nullptr;
   for (const SHudMark& m : m_marks) {
     float x = 0.0f, y = 0.0f;
     if (!Place(m.position, x, y)) break;
     if (static_cast<size_t>(shown) == m_dots.size())
       m_dots.push_back(Piece(this, "minimap_dot", m_texture, m_alignment, 0.0f));
     Brel2DRect* dot = m_dots[static_cast<size_t>(shown++)];
-    const float h = m.team < 0 ? kBallHalf : kDotHalf;
+    const float h = m.team < 0 ? kBallHalf : m.self ? kSelfHalf : kDotHalf;
     dot->SetXY(x - h, y + h, x + h, y - h);
     SetCell(*dot, kDotCell);
     dot->SetColor(m.team < 0 ? kBallColour : kTeamColour[m.team == 1 ? 1 : 0]);
     dot->EnableRender(true);
-    if (m.self) {
-      m_ring->SetXY(x - kRingHalf, y + kRingHalf, x + kRingHalf, y - kRingHalf);
+    if (m.self && selfDot == nullptr) {
+      // The ring breathes, so the eye finds it among the team's dots.
+      const float r = kRingHalf + kRingSwell * BrelMath::Sin(m_pulse * (2.0f * BrelMath::PI / kPulseSeconds));
+      m_ring->SetXY(x - r, y + r, x + r, y - r);
       SetCell(*m_ring, kRingCell);
-      ringShown = true;
+      selfDot = dot;
     }
   }
   for (size_t i = static_cast<size_t>(shown); i < m_dots.size(); ++i) m_dots[i]->EnableRender(false);
-  if (!ringShown) SetCell(*m_ring, brelhud::kEmptyCell);
+  if (selfDot == nullptr) SetCell(*m_ring, brelhud::kEmptyCell);
+  else DrawLast(selfDot);
   m_shown = shown;
   return CHudBase::Update(dt, force, recurse);
+}
+
+void CMiniMap::DrawLast(Brel2DRect* selfDot) {
+  // The own dot and then its ring over every other dot: a team-mate
+  // standing beside him never covers the mark.
+  const int n = GetChildCount();
+  if (n >= 2 && GetChild(n - 2) == selfDot && GetChild(n - 1) == m_ring) return;
+  RemoveChild(selfDot);
+  RemoveChild(m_ring);
+  AddChild(selfDot);
+  AddChild(m_ring);
 }
 
 // ---------------------------------------------------------- shooting hint

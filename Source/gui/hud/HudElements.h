@@ -165,9 +165,14 @@ struct SHudBox {
 // An arrow at the screen border towards the ball while it is off screen,
 // coloured by the holder's team. Where a plate of the HUD stands at that
 // edge the arrow comes in from the border along its line just far enough
-// to clear it, so it never lies over the kick gauge or another plate.
+// to clear it, so it never lies over the kick gauge or another plate. A
+// ball hidden whole under a plate gets the arrow too, just clear of that
+// plate on the ball's line from the centre.
 class CBallPointer : public Brel2DRect {
  public:
+  // Half the side of the ball's picture in pixels: a ball this far inside
+  // a plate's edges is hidden by it.
+  static constexpr float kBallReach = 4.0f;
   CBallPointer(BrelHierarchy* parent, const BrelString& texture, const IHudMatchView* view);
   const char* GetRuntimeClass() const override { return "CBallPointer"; }
   bool Update(float dt, bool force, bool recurse) override;
@@ -186,9 +191,11 @@ class CBallPointer : public Brel2DRect {
 
 // The minimap on the corner plate: the pitch drawn in the plate's picture
 // (its cell kPitchCell, on the screen at kPitch), a dot for every field
-// player and keeper in his team's colour (the local player's ringed in
-// white) and one for the ball, laid along the line of the goals and turned
-// the way the view shows the pitch.
+// player and keeper in his team's colour and one for the ball (white),
+// laid along the line of the goals and turned the way the view shows the
+// pitch. The local player's dot is larger, drawn over the others, and
+// ringed in gold by a ring that swells and shrinks: a colour no team and
+// not the ball has.
 class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
@@ -197,6 +204,10 @@ class CMiniMap : public CHudBase {
   static constexpr brelhud::SCell kPitchCell{8, 8, 128, 79};
   static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};
   static constexpr brelhud::SCell kRingCell{242, 242, 256, 256};
+  // The local player's dot and ring (half sides in pixels), the ring's
+  // swell and its period in seconds.
+  static constexpr float kSelfHalf = 5.0f, kRingHalf = 8.5f, kRingSwell = 1.5f, kPulseSeconds = 1.0f;
+  static constexpr BrelColor kSelfRingColour{1.0f, 0.82f, 0.15f, 1.0f};
   CMiniMap(const BrelString& texture, int alignment, const IHudMatchView* view);
   const char* GetRuntimeClass() const override { return "CMiniMap"; }
   bool Update(float dt, bool force, bool recurse) override;
@@ -209,6 +220,7 @@ class CMiniMap : public CHudBase {
 
  private:
   void Frame();
+  void DrawLast(Brel2DRect* selfDot);
   const IHudMatchView* m_view;
   BrelString m_texture;
   int m_alignment;
@@ -216,6 +228,7 @@ class CMiniMap : public CHudBase {
   Brel2DRect* m_ring = nullptr;
   std::vector<SHudMark> m_marks;
   int32_t m_shown = 0;
+  float m_pulse = 0.0f;  // seconds into the ring's swell
   // The pitch frame: its centre, the goals' line and across it (unit
   // vectors, already turned the way the view shows them), half extents.
   bool m_framed = false;

@@ -15,6 +15,7 @@
 
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
@@ -357,6 +358,49 @@ TEST_F(PresentedMatch, ChargeMarkerRidesOnTheOwnPlayer) {
     EXPECT_EQ(dynamic_cast<CModelMarker*>(node->GetChild(i)), nullptr);
     EXPECT_EQ(dynamic_cast<CArrowMarker*>(node->GetChild(i)), nullptr);
   }
+}
+
+// A right press without the ball charges a kick with nothing to kick: the
+// flat arrow on the ground shows the charge, drawn from a shipped picture
+// whose cell for the shown stage has the arrow in it.
+TEST_F(PresentedMatch, ChargingWithoutTheBallShowsTheFlatArrow) {
+  CModelMarker* marker = p->ChargeMarker();
+  ASSERT_NE(marker, nullptr);
+  const auto* own = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  int slot = 0;
+  while (slot < mode.World().SlotCount() && mode.World().Slot(slot).playerId != 2) ++slot;
+  ASSERT_LT(slot, mode.World().SlotCount());
+  Step(4 * setup.fps);  // past the kick-off's count
+  ASSERT_NE(own->HoldState(), 1) << "the case needs him without the ball";
+  SSlotInput& in = input.slots[slot];
+  in.controlCount = 1;
+  in.control[0] = SMatchCommand{};
+  in.control[0].kind = kCmdHoldBall;
+  in.control[0].playerId = 2;
+  in.control[0].flag = 1;
+  const float ahead[3] = {own->Position().x, 0.0f, own->Position().z + 8.0f};
+  in.control[0].SetPoint(ahead);
+  Step(1);
+  input.slots[slot].Clear();
+  bool shown = false;
+  for (int i = 0; i < setup.fps && !shown; ++i) {
+    Step(1);
+    shown = marker->GetArrow()->IsRender() && marker->GetArrow()->GetCharge() > 0.0f;
+  }
+  ASSERT_TRUE(shown) << "no flat arrow while he charged";
+  EXPECT_FALSE(marker->IsRender());  // the 3D one is for a held ball
+  const Brel2DRect* rect = marker->GetArrow()->GetRect();
+  const std::string file = "./Resource/interface/common/" + std::string(rect->GetTexture().c_str());
+  yb::render::Image image;
+  std::string error;
+  ASSERT_TRUE(yb::render::LoadImageFile(file, image, error)) << file << ": " << error;
+  const BrelVec4 uv = rect->GetUV();
+  int drawn = 0, cell = 0;
+  for (int y = static_cast<int>(uv.y * image.height); y < static_cast<int>(uv.w * image.height); ++y)
+    for (int x = static_cast<int>(uv.x * image.width); x < static_cast<int>(uv.z * image.width); ++x, ++cell)
+      drawn += image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 128;
+  EXPECT_GT(drawn, cell / 5) << "the stage's cell of " << file << " is nearly empty";
 }
 
 // The own player's foot ring stands under his figure as it is drawn, where

@@ -21,6 +21,34 @@ struct Views {
   Brel2DView hud{"hud_view"}, first{"first_view"};
 };
 
+// The current camera at the origin looking down +z, 90 degrees wide, for
+// as long as the test runs.
+struct FrontCamera {
+  BrelCamera cam;
+  FrontCamera() {
+    cam.SetFov(90);
+    cam.SetAspect(800.0f / 600);
+    cam.SetClip(0.1f, 1000);
+    cam.Update(0, true, true);
+    BrelCamera::SetCurrent(&cam);
+  }
+  ~FrontCamera() { BrelCamera::SetCurrent(nullptr); }
+};
+
+// A match HUD under that camera with a ball node the view hands it.
+struct BallHud {
+  FrontCamera cam;
+  BrelNode ball{"ball"};
+  Views v;
+  CFakeHudView m = WithBall(&ball);
+  CMatchHud hud{&v.hud, &v.first, &m};
+  static CFakeHudView WithBall(BrelNode* ball) {
+    CFakeHudView view;
+    view.ball = ball;
+    return view;
+  }
+};
+
 }  // namespace
 
 TEST(MatchHud, CompositionByModeKindAndReplay) {
@@ -199,6 +227,51 @@ TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallWhereTheViewHasThem) {
   m.mapGoals.clear();
   hud.Update(1.0f / 60);
   EXPECT_EQ(map->DotsShown(), 0);
+}
+
+TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
+  Views v;
+  CFakeHudView m;
+  m.mapGoals = {{BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}, {BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}};
+  // The own player with a team-mate listed after him on the same spot, the
+  // ball at his feet.
+  m.marks = {{BrelVec3(0, 0, -5), 0, true}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), -1, false}};
+  m.viewRight = BrelVec3(0, 0, 1);
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CMiniMap* map = hud.MiniMap();
+  ASSERT_NE(map, nullptr);
+  const auto side = [](const Brel2DRect* r) { return r->GetXY().z - r->GetXY().x; };
+  const auto drawnLast = [&](const Brel2DRect* self) {
+    const int n = map->GetChildCount();
+    return n >= 2 && map->GetChild(n - 2) == self && map->GetChild(n - 1) == map->Ring();
+  };
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 3);
+  // Drawn over the mate and the ball, larger than the mate's dot, its ring
+  // in a colour neither team nor the ball has.
+  EXPECT_TRUE(drawnLast(map->Dot(0)));
+  EXPECT_GT(side(map->Dot(0)), side(map->Dot(1)));
+  const BrelColor ring = map->Ring()->GetColor();
+  for (int i = 0; i < 3; ++i) EXPECT_NE(ring, map->Dot(i)->GetColor()) << i;
+  EXPECT_GT(ring.r, ring.b);
+  EXPECT_GT(ring.g, ring.b);
+  // The ring swells and shrinks with time, round the own dot.
+  float least = 1e9f, most = 0.0f;
+  for (int f = 0; f < 60; ++f) {
+    hud.Update(1.0f / 60);
+    least = std::min(least, side(map->Ring()));
+    most = std::max(most, side(map->Ring()));
+  }
+  EXPECT_GT(most - least, 2.0f);
+  EXPECT_GT(least, side(map->Dot(0)));
+  // More figures later (new dots made after the ring): the own mark is
+  // still drawn last, now as the third mark.
+  m.marks = {{BrelVec3(0, 0, 5), 1, false}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 0, true},
+             {BrelVec3(2, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 1, false}, {BrelVec3(0, 0, -4), -1, false}};
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 6);
+  EXPECT_TRUE(drawnLast(map->Dot(2)));
+  EXPECT_EQ(side(map->Dot(0)), side(map->Dot(1)));
 }
 
 TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {
@@ -420,17 +493,10 @@ TEST(MatchHud, CameraIconsByKindFocusAndTarget) {
 }
 
 TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
-  BrelCamera cam;
-  cam.SetFov(90);
-  cam.SetAspect(800.0f / 600);
-  cam.SetClip(0.1f, 1000);
-  cam.Update(0, true, true);
-  BrelCamera::SetCurrent(&cam);
-  BrelNode ball("ball");
-  Views v;
-  CFakeHudView m;
-  m.ball = &ball;
-  CMatchHud hud(&v.hud, &v.first, &m);
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CFakeHudView& m = f.m;
+  CMatchHud& hud = f.hud;
   CBallPointer* p = hud.Pointer();
   const struct {
     float x, y, z;
@@ -460,7 +526,6 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
   m.ballRendered = false;
   p->Update(0, false, true);
   EXPECT_FALSE(p->IsRender());
-  BrelCamera::SetCurrent(nullptr);
 }
 
 // The arrow towards a ball off the picture never lies over a plate of the
@@ -469,17 +534,9 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
 // names; each just clear, still at the edge's band, and along the ball's
 // line from the centre.
 TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
-  BrelCamera cam;
-  cam.SetFov(90);
-  cam.SetAspect(800.0f / 600);
-  cam.SetClip(0.1f, 1000);
-  cam.Update(0, true, true);
-  BrelCamera::SetCurrent(&cam);
-  BrelNode ball("ball");
-  Views v;
-  CFakeHudView m;
-  m.ball = &ball;
-  CMatchHud hud(&v.hud, &v.first, &m);
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CMatchHud& hud = f.hud;
   // A bar of slots at the right edge, under the middle (the view's units:
   // y up from the top edge).
   const SHudBox bar{700, -400, 800, -520};
@@ -515,7 +572,53 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
     EXPECT_GE(gap, 0.0f) << c.what;
     EXPECT_LT(gap, 80.0f) << c.what;
   }
-  BrelCamera::SetCurrent(nullptr);
+}
+
+// A ball in the picture but whole under a plate (a bar along the bottom)
+// gets the arrow just clear of that plate, pointing down at it; a ball in
+// the open, or one only touching a plate's edge, gets none.
+TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CMatchHud& hud = f.hud;
+  // A bar along the bottom's middle (the view's units: y up from the top).
+  const SHudBox bar{250, -540, 550, -600};
+  hud.SetPanelPlates({bar});
+  // Screen pixels (from the top left, y up) to a ball 10 in front.
+  ball.Identity();
+  ball.Translate(1, 1, 10);
+  ball.Update(0, true, true);
+  const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
+  ASSERT_GT(unit.x, 0.0f);
+  const auto place = [&](float sx, float sy) {
+    ball.Identity();
+    ball.Translate((sx - 400.0f) / 400.0f / unit.x, (sy + 300.0f) / 300.0f / unit.y, 10);
+    ball.Update(0, true, true);
+  };
+  const struct {
+    const char* what;
+    float x, y;
+    bool shown;
+  } cases[] = {
+      {"under the bar", 420, -575, true},
+      {"under the bar's left end", 258, -590, true},
+      {"in the open above it", 420, -400, false},
+      {"across the bar's top edge", 420, -541, false},
+      {"in the middle", 400, -300, false},
+  };
+  for (const auto& c : cases) {
+    place(c.x, c.y);
+    hud.Update(0.0f);
+    const CBallPointer* p = hud.Pointer();
+    EXPECT_EQ(p->IsRender(), c.shown) << c.what;
+    if (!c.shown || !p->IsRender()) continue;
+    const SHudBox b = p->Box();
+    for (const SHudBox& plate : hud.Plates()) EXPECT_FALSE(b.Meets(plate)) << c.what;
+    // Over the bar, a little above its top, turned to point down.
+    EXPECT_GE(b.bottom, bar.top) << c.what;
+    EXPECT_LT(b.bottom - bar.top, 60.0f) << c.what;
+    EXPECT_GT(std::fabs(p->Rotation()), 2.3f) << c.what;
+  }
 }
 
 // The pointer and the minimap tell the same way to the ball under a

@@ -1,5 +1,8 @@
+#include <array>
 #include <filesystem>
 
+#include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
 #include "FakeInMatchHost.h"
 #include "gui/hud/InMatchScreens.h"
@@ -38,6 +41,50 @@ TEST_F(InMatchTest, PracticeGoalDigitsAndTheStopQuestion) {
   // The tutorial button asks the mode.
   EXPECT_TRUE(GuiQuery::Click("game_practice_tutorial"));
   EXPECT_EQ(TakeCalls(), V{"tutorial on"});
+}
+
+// The count reads as the goals scored: a caption beside the digits, left
+// of them and clear of them, and digits that read left to right.
+TEST_F(InMatchTest, PracticeGoalCountIsCaptionedAndReadsLeftToRight) {
+  host.kind = 2;
+  CInMatchPanels& p = Build();
+  auto* pr = static_cast<CStageGamePractice*>(p.Get(CInMatchPanels::kPanel3));
+  ASSERT_NE(pr, nullptr);
+  p.Show(CInMatchPanels::kPanel3, true);
+  EXPECT_TRUE(GuiQuery::IsVisible("game_practice_goals_label"));
+  EXPECT_EQ(GuiQuery::GetText("game_practice_goals_label"), "Goals");
+  const auto box = [](const char* name) {
+    const BRELGUIX::CWidget w(name);
+    const auto at = w.GetAbsPosition(), size = w.GetAbsSize();
+    return std::array<float, 4>{at.x, at.y, at.x + size.x, at.y + size.y};
+  };
+  const auto caption = box("game_practice_goals_label");
+  // Goals to reach, the widgets that show them from the left, the digits.
+  const struct {
+    int goals;
+    std::vector<const char*> widgets;
+    std::string digits;
+  } cases[] = {
+      {7, {"game_practice_1_2"}, "7"},
+      {42, {"game_practice_2_2", "game_practice_2_1"}, "42"},
+      {305, {"game_practice_3_0", "game_practice_3_1", "game_practice_3_2"}, "305"},
+  };
+  for (const auto& c : cases) {
+    while (pr->Goals() < static_cast<uint32_t>(c.goals)) pr->AddGoal();
+    float left = caption[2];
+    std::string read;
+    for (const char* w : c.widgets) {
+      EXPECT_TRUE(GuiQuery::IsVisible(w)) << c.goals << " " << w;
+      const auto b = box(w);
+      EXPECT_GE(b[0], left) << c.goals << " " << w << " overlaps what stands left of it";
+      EXPECT_LT(b[1], caption[3]) << w;
+      EXPECT_GT(b[3], caption[1]) << w;
+      left = b[2];
+      const std::string image = GuiQuery::GetProperty(w, "Image");
+      read += image.substr(image.size() - 1);
+    }
+    EXPECT_EQ(read, c.digits) << c.goals;
+  }
 }
 
 TEST_F(InMatchTest, PracticeGoalsComeFromTheMatch) {
