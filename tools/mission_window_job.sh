@@ -24,10 +24,11 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 # The pictures in the order the script takes them: two on the pitch, the
-# open menu, its Graphics page, the pitch again once it closed.
+# open menu, its Graphics page, the pitch again once it closed, the
+# mission list once the mission is won.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 5 ]; then
-  echo "mission window job: ${#shots[@]} of 5 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 6 ]; then
+  echo "mission window job: ${#shots[@]} of 6 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
@@ -78,5 +79,17 @@ if ! "$BIN/imagecheck" --near $((w * 260 / 800)) $((h * 310 / 600)) $((w * 280 /
   echo "mission window job: the in-match options' Graphics page lets the match show through" >&2
   status=1
 fi
+# The mission list once the first mission is won, SHOOT clicked on its
+# label and the pointer resting on the locked PASS: SHOOT's row in the
+# chosen row's highlight (right of its pictures, where MOVE's row shows
+# the panel's ground), and a tip with the reason's dark text beside the
+# pointer, over the gap between the two groups.
+read -r w h < <(size "${shots[5]}")
+at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
+"$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[5]}" >/dev/null &&
+  ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[5]}" >/dev/null ||
+  { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[5]}" >/dev/null ||
+  { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

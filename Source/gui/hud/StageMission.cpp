@@ -12,6 +12,7 @@
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GuiServices.h"
+#include "gui/hud/InMatchPanels.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 
@@ -47,6 +48,10 @@ std::string WidgetOf(const BRELGUI::CEventArgs& e) {
   return w ? w->GetWidgetName() : std::string();
 }
 
+// Tips of a locked list entry: its mission waits for the one before it, or
+// it is not open (or there is none at its place).
+constexpr uint32_t kTipWaitsForPrevious = 170, kTipNotOpen = 171;
+
 const char* const kModeNames[] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
 
 std::string ListWidget(int row, int group, const char* part) {
@@ -66,8 +71,11 @@ constexpr int32_t kDescriptionIds[35] = {
 CStageMission::CStageMission(CMissionMode& mode) : m_mode(mode) {
   Bind("OnSelectClick", &CStageMission::OnSelectClick);
   Bind("OnSelectDbBClick", &CStageMission::OnSelectDbBClick);
-  for (const char* n : {"OnSelectEnter", "TipsEnter", "OnSelectLeave", "TipsLeave", "TipsMove"})
-    Bind(n, &CStageMission::OnTips);
+  Bind("OnSelectEnter", &CStageMission::OnTipsEnter);
+  Bind("TipsEnter", &CStageMission::OnTipsEnter);
+  Bind("OnSelectLeave", &CStageMission::OnTipsLeave);
+  Bind("TipsLeave", &CStageMission::OnTipsLeave);
+  Bind("TipsMove", &CStageMission::OnTipsMove);
   Bind("OnButtonEnter", &CStageMission::OnButtonEnter);
   Bind("OnButtonBack", &CStageMission::OnButtonBack);
   Bind("OnButtonStart", &CStageMission::OnButtonStart);
@@ -352,6 +360,10 @@ void CStageMission::FillList() {
       select.SetUserData(static_cast<uint32_t>(index) | (static_cast<uint32_t>(137 + index) << 16));
       select.SetVisible(unlocked);
       select.SetProperty("Image", index == m_nSelected ? kSelected : kEmpty);
+      // A locked entry answers the pointer with the reason it cannot be chosen.
+      BRELGUIX::CWidget locked(ListWidget(row, group, "_locked"));
+      locked.SetVisible(!unlocked);
+      locked.SetUserData((real && m->Opened ? kTipWaitsForPrevious : kTipNotOpen) << 16 | static_cast<uint32_t>(index));
       const int icon = row + 7 * group;
       Image(ListWidget(row, group, "_icon"),
             std::string(icon < 7 ? "set:mission_02 image:icon_" : "set:mission_15 image:icon_a_") +
@@ -658,6 +670,21 @@ bool CStageMission::OnSelectDbBClick(const BRELGUI::CEventArgs& e) {
   m_nSelected = static_cast<int32_t>(UserDataOf(e) & 0xFFFF);
   Image(WidgetOf(e), kSelected);
   ShowMissionPanel(true);
+  return true;
+}
+
+bool CStageMission::OnTipsEnter(const BRELGUI::CEventArgs& e) {
+  inmatch_tips::Enter(e);
+  return true;
+}
+
+bool CStageMission::OnTipsLeave(const BRELGUI::CEventArgs&) {
+  inmatch_tips::Leave();
+  return true;
+}
+
+bool CStageMission::OnTipsMove(const BRELGUI::CEventArgs& e) {
+  inmatch_tips::Move(e);
   return true;
 }
 

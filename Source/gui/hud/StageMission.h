@@ -109,7 +109,9 @@ class CStageMission : public CStage {
 
   bool OnSelectClick(const BRELGUI::CEventArgs& e);
   bool OnSelectDbBClick(const BRELGUI::CEventArgs& e);
-  bool OnTips(const BRELGUI::CEventArgs&) { return true; }
+  bool OnTipsEnter(const BRELGUI::CEventArgs& e);
+  bool OnTipsLeave(const BRELGUI::CEventArgs& e);
+  bool OnTipsMove(const BRELGUI::CEventArgs& e);
   bool OnButtonEnter(const BRELGUI::CEventArgs& e);
   bool OnButtonBack(const BRELGUI::CEventArgs& e);
   bool OnButtonStart(const BRELGUI::CEventArgs& e);

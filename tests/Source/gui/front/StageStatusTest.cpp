@@ -1,7 +1,10 @@
 // The status screen: abilities from items, skills and club bonus; the
 // statistics, bars and grade labels; the star chart; comment editing and
 // the remembered presentation.
+#include <cstring>
+
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "FrontClientRecorder.h"
 #include "gui/front/CharacterProfile.h"
 #include "gui/front/PolygonChartNode.h"
@@ -102,6 +105,65 @@ TEST_F(StageStatusTest, SharesPerGameValuesAndBarsNeverDivideByZero) {
   EXPECT_NEAR(brain.GetSize().x, 103.0f * 0.00125f, 1e-5f);
   EXPECT_NEAR(leg.GetSize().x, 0.2575f, 1e-5f);
   EXPECT_EQ(GuiQuery::GetText("gui_leg_lv_number"), "7/0");
+}
+
+// The visible texts of the screen with their boxes in GUI pixels.
+struct SShownText {
+  std::string name, text;
+  BRELGUI::SRect box;
+};
+void CollectTexts(const BRELGUI::CWindow* w, std::vector<SShownText>& out) {
+  if (!w->IsVisible()) return;
+  if (w->GetType() == "Brel/FacStaticText") out.push_back({w->GetName(), GuiQuery::GetText(w->GetName()), w->GetAbsRect()});
+  for (const BRELGUI::CWindow* c : w->GetChildren()) CollectTexts(c, out);
+}
+bool Overlap(const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+  return a.x + 0.5f < b.x + b.w && b.x + 0.5f < a.x + a.w && a.y + 0.5f < b.y + b.h && b.y + 0.5f < a.y + a.h;
+}
+
+// Every figure sits on a line of its own caption, left of it, and no text
+// covers another: a player reads which number is which.
+TEST_F(StageStatusTest, EveryFigureHasItsCaptionOnItsLine) {
+  std::memcpy(client.record.m_aData + kBirthday, "2000-01-01", 11);
+  Open();
+  std::vector<SShownText> shown;
+  CollectTexts(GuiQuery::FindWidget("gui_status"), shown);
+  const auto find = [&](const std::string& name) -> const SShownText* {
+    for (const SShownText& t : shown)
+      if (t.name == name) return &t;
+    return nullptr;
+  };
+  struct Case {
+    const char* figure;
+    const char* caption;
+  } cases[] = {
+      {"gui_heart_reward_lv_former", "Kick power"},      {"gui_heart_reward_lv_later", "Kick power"},
+      {"gui_heart_reward_lv_former_lower", "Fury"},      {"gui_heart_reward_lv_later_lower", "Fury"},
+      {"gui_brain_reward_lv_former", "Star points"},     {"gui_brain_reward_lv_later_lower", "Kick precision"},
+      {"gui_leg_reward_lv_later", "Running speed"},      {"gui_leg_reward_lv_former_lower", "Dribble speed"},
+      {"gui_foot_reward_lv_former", "Keeping"},          {"gui_foot_reward_lv_later_lower", "Balance"},
+      {"gui_heart_lv_l", "Heart"},                       {"gui_heart_lv_number", "Heart"},
+      {"gui_brain_lv_s", "Brain"},                       {"gui_leg_lv_number", "Leg"},
+      {"gui_foot_lv_number", "Foot"},                    {"gui_disconnect", "Disconnects"},
+      {"gui_birthday", "Born"},                          {"gui_total_games", "Games"},
+  };
+  for (const Case& c : cases) {
+    const SShownText* f = find(c.figure);
+    ASSERT_NE(f, nullptr) << c.figure;
+    const float mid = f->box.y + f->box.h / 2.0f;
+    bool captioned = false;
+    for (const SShownText& t : shown)
+      captioned |= t.text == c.caption && t.box.x + t.box.w <= f->box.x + 0.5f && t.box.y <= mid && mid < t.box.y + t.box.h;
+    EXPECT_TRUE(captioned) << c.figure << " has no \"" << c.caption << "\" on its line";
+  }
+  // The two-digit year is the screen's way with the birthday.
+  EXPECT_EQ(GuiQuery::GetText("gui_birthday"), "00-01-01");
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      // The name's shadow lies under the name on purpose.
+      if (shown[i].name == "gui_name_player_name_shadow" || shown[j].name == "gui_name_player_name_shadow") continue;
+      EXPECT_FALSE(Overlap(shown[i].box, shown[j].box)) << shown[i].name << " covers " << shown[j].name;
+    }
 }
 
 TEST_F(StageStatusTest, GradeLabelsShowAboveFifteenPercent) {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "gui/TipsPanel.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/mode/SampleMission.h"
 #include "Platform/ByteOrder.h"
@@ -166,6 +168,49 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   screen->OnKeyboardKeyUp(space);  // the space bar closes the talk box
   EXPECT_FALSE(screen->TalkOpen());
   EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "");
+}
+
+// A player points at a row's label or picture, not at the frame's edge:
+// those let the pointer through to the row's frame, so a click anywhere on
+// an open row chooses it and Enter opens that one. A locked row has no
+// frame: pointing at it tells why it cannot be chosen.
+TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
+  ResultsArrive({0});  // MOVE done: SHOOT opens
+  Frame();
+  ASSERT_TRUE(Shown("gui_mission_list"));
+  struct Case {
+    const char* pointed;
+    const char* hit;
+    int tip;  // the tip shown while the pointer rests there
+  } cases[] = {
+      {"gui_mission_list_basic_icon1", "gui_mission_list_basic_select1", 142},
+      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", 142},
+      {"gui_mission_list_basic_pai1", "gui_mission_list_basic_select1", 142},
+      {"gui_mission_list_basic_mod2", "gui_mission_list_basic_locked2", 170},     // PASS waits for SHOOT
+      {"gui_mission_list_advance_icon0", "gui_mission_list_advance_locked0", 170},  // waits for basic CHALLENGE
+      {"gui_mission_list_advance_mod1", "gui_mission_list_advance_locked1", 171},   // no mission there yet
+  };
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  for (const Case& c : cases) {
+    EXPECT_EQ(GuiQuery::HitAtCentre(c.pointed), c.hit) << c.pointed;
+    GuiQuery::Click(c.pointed);
+    EXPECT_EQ(tips->GetTipId(), c.tip) << c.pointed;
+  }
+  // The last click on an open row chose SHOOT; the locked ones changed nothing.
+  EXPECT_EQ(screen->Selected(), 5);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_select1", "Image"), "set:mission_02 image:select_s");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_select0", "Image"), "set:Default image:image");
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_list_enter"));
+  ASSERT_TRUE(Shown("gui_mission_mission"));
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_text"), "Carry the ball to the box and auto-shoot: five goals.");
+  // A double click on MOVE's label opens MOVE's panel at once.
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_back"));
+  GuiQuery::Click("gui_mission_list_basic_mod0");
+  BRELGUI::CGuiSystem::Get().InjectMouseDoubleClick(0);
+  EXPECT_EQ(screen->Selected(), 0);
+  EXPECT_TRUE(Shown("gui_mission_mission"));
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 35 s");
 }
 
 TEST_F(StageMissionTest, SampleMissionToTheResultPanel) {
