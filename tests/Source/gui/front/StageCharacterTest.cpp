@@ -728,6 +728,19 @@ class CharacterPickTest : public StageCharacterTest {
     const BrelNode* n = root->GetSubNode(holder)->GetSubNode(child);
     return n->IsRender() && n->IsUpdate();
   }
+  // Slots 0 and 2 hold characters whose figures have no part to hit (no
+  // item model), as a character without a base look has; the opening
+  // move over, every slot in sight.
+  void OuterSlotsInSight() {
+    Account(11, -1, 13, 0);
+    Character(11, u"Ann", 3, 2);
+    Character(13, u"Cid", 2, 1);
+    screen->OnGameAddCharItemObjectEnd(11);
+    screen->OnGameAddCharItemObjectEnd(13);
+    screen->SetState(0);
+    screen->OnCameraAnimaionOver(0);
+    ASSERT_EQ(screen->GetState(), 4);
+  }
 };
 
 TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFiguresPlay) {
@@ -786,16 +799,7 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
 }
 
 TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoosesItThere) {
-  // Slots 0 and 2 hold characters whose figures have no part to hit (no
-  // item model), as a character without a base look has.
-  Account(11, -1, 13, 0);
-  Character(11, u"Ann", 3, 2);
-  Character(13, u"Cid", 2, 1);
-  screen->OnGameAddCharItemObjectEnd(11);
-  screen->OnGameAddCharItemObjectEnd(13);
-  screen->SetState(0);
-  screen->OnCameraAnimaionOver(0);  // the opening move's end: every slot in sight
-  ASSERT_EQ(screen->GetState(), 4);
+  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
   ASSERT_EQ(screen->CurrentSlot(), 0);
   client.sent.clear();
   // Slot 2's figure, 3 to the right, at its middle: chosen at once, its panel shown.
@@ -828,14 +832,7 @@ TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoo
 // on another figure moves the mark there. Play and Delete stand on the info
 // panel's last row, inside it, not over the scene between the figures.
 TEST_F(CharacterPickTest, TheChosenSlotIsMarkedAndItsButtonsStandOnItsPanel) {
-  Account(11, -1, 13, 0);
-  Character(11, u"Ann", 3, 2);
-  Character(13, u"Cid", 2, 1);
-  screen->OnGameAddCharItemObjectEnd(11);
-  screen->OnGameAddCharItemObjectEnd(13);
-  screen->SetState(0);
-  screen->OnCameraAnimaionOver(0);
-  ASSERT_EQ(screen->GetState(), 4);
+  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
   const auto marked = [&] {
