@@ -291,6 +291,11 @@ void CStageReplay::SetupAfterScan() {
   CWidget root(GetName());
   root.SetVisible(true);
   SetWidgetChildrenVisible(GetName(), true);
+  // A reset wants every panel closed, but each tab's refresher draws only
+  // its own: one left open at the last close (the official information
+  // lies over the tab buttons) would stay up on the other tab.
+  for (const char* panel : {"gui_replay_player_info", "gui_replay_official_info", "gui_replay_player_edit"})
+    CWidget(panel).SetVisible(false);
   root.Rise();
   static const std::pair<const char*, uint32_t> kData[] = {
       {"gui_replay_label_mymovie", 0}, {"gui_replay_label_officialmovie", 1}, {"gui_replay_date", 2},

@@ -252,4 +252,35 @@ TEST_F(StageReplayTest, DamagedSectionsShowEmptyRowsAndPlayingHandsTheFileOver) 
   EXPECT_EQ(svc.modeKind, 1);
 }
 
+// A panel left open when the browser closed is not drawn over the next
+// opening: the official information panel lies over the tab buttons.
+TEST_F(StageReplayTest, PanelsLeftOpenAreClosedWhenTheBrowserOpensAgain) {
+  WriteFile(root / "mine" / "own.kjp", Recorded(1, u"Striker", 2));
+  WriteFile(root / "official" / "cup.kjp", Recorded(2, u"League", 6));
+  struct Case {
+    const char* tab;
+    const char* info;
+    const char* panel;
+  } cases[] = {{"gui_replay_label_mymovie", "gui_replay_player_0_info", "gui_replay_player_info"},
+               {"gui_replay_label_officialmovie", "gui_replay_official_0_info", "gui_replay_official_info"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    Open();
+    ASSERT_TRUE(GuiQuery::Click(c.tab));
+    browser->Update();
+    ASSERT_TRUE(GuiQuery::Click(c.info));
+    browser->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(c.panel));
+    browser->CloseBrowser();
+    Open();
+    EXPECT_EQ(browser->Tab(), 0);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_player_info"));
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_official_info"));
+    ASSERT_TRUE(GuiQuery::Click("gui_replay_label_officialmovie"));
+    browser->Update();
+    EXPECT_EQ(browser->Tab(), 1);
+    browser->CloseBrowser();
+  }
+}
+
 }  // namespace
