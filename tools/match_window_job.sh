@@ -574,7 +574,8 @@ echo "$JOB: the own player's ring shows on the minimap in $rings of the $minimap
 [ "$minimaps" -gt 0 ] && [ $((10 * rings)) -ge $((9 * minimaps)) ] || status=1
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
-# not) shows the plate's "GOAL!" caption, gold over its dark blue. A run
+# not) shows the plate's "GOAL!" caption, gold over its dark blue, or an
+# own goal's plate. A run
 # without a goal, or without a picture then, has none to check; nor has a
 # picture once half time or the end came after the goal (their fade
 # darkens the whole screen).
@@ -586,7 +587,14 @@ while IFS='|' read -r file goal frame ended; do
   goalPics=$((goalPics + 1))
   gold=$(near 250 200 40 60 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 150 / 800)) $((PH * 32 / 600)) "$file")
   navy=$(near 20 32 80 30 $((PW * 546 / 800)) $((PH * 91 / 600)) $((PW * 236 / 800)) $((PH * 58 / 600)) "$file")
-  [ "${gold:-0}" -ge 150 ] && [ "${navy:-0}" -ge 400 ] && goalShown=$((goalShown + 1))
+  if [ "${gold:-0}" -ge 150 ] && [ "${navy:-0}" -ge 400 ]; then
+    goalShown=$((goalShown + 1))
+  else
+    # An own goal's plate: "OWN GOAL" in peach on dark red, a little lower.
+    peach=$(near 252 195 128 40 $((PW * 546 / 800)) $((PH * 117 / 600)) $((PW * 236 / 800)) $((PH * 62 / 600)) "$file")
+    red=$(near 80 26 26 30 $((PW * 546 / 800)) $((PH * 117 / 600)) $((PW * 236 / 800)) $((PH * 62 / 600)) "$file")
+    [ "${peach:-0}" -ge 150 ] && [ "${red:-0}" -ge 400 ] && goalShown=$((goalShown + 1))
+  fi
 done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0; e = 0 }
   /^match [0-9]*: (half time|match over)/ { if (g > 0 && e == 0) e = $2 + 0 } /^screenshot: /{ f = $2; next }
   /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0) "|" (e + 0); f = "" }')
