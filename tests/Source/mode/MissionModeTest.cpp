@@ -849,15 +849,33 @@ TEST_F(SampleMission, ScriptedPlayerAddsDropItemsAndShowsItsEffect) {
   std::filesystem::remove_all(root);
 }
 
+// The game data (its items) for a test's time, read from a data root that
+// links the source tree's Resource; the previous manager comes back after.
+struct SGameDataInTree {
+  SGameDataInTree() {
+    char tmpl[] = "/tmp/yb_mission_data_XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    root = tmpl;
+    std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, root + "/Resource");
+    manager = std::make_unique<CGameDataManager>(root);
+    ok = true;
+  }
+  ~SGameDataInTree() {
+    manager.reset();
+    g_pGameDataManager = previous;
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  CGameDataManager* previous = g_pGameDataManager;
+  std::string root;
+  std::unique_ptr<CGameDataManager> manager;
+  bool ok = false;
+};
+
 // SETUP dresses a scripted process player's body in the twelve ids, with
 // the game data's items.
 TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
-  CGameDataManager* previous = g_pGameDataManager;
-  char tmpl[] = "/tmp/yb_mission_setup_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string data = tmpl;
-  std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, data + "/Resource");
-  auto manager = std::make_unique<CGameDataManager>(data);
+  SGameDataInTree data;
+  ASSERT_TRUE(data.ok);
   const std::string root = testing::TempDir() + "setup_mission/";
   WriteScriptedMateMission(*mode, root, "Setup Drill",
                            "<script command=\"SETUP\" parameter=\"1102 1802 1202 1302 1401 0 0 0 0 0 0 0\"/>"
@@ -871,22 +889,15 @@ TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
   EXPECT_EQ(mate->Appearance().Slots()[0], 1102u);
   EXPECT_EQ(mate->Appearance().Slots()[1], 1802u);
   EXPECT_EQ(mate->Appearance().Slots()[4], 1401u);
-  manager.reset();
-  g_pGameDataManager = previous;
   std::filesystem::remove_all(root);
-  std::filesystem::remove_all(data);
 }
 
 // A process's players come dressed in the looks of their set-up texts
 // (missing ids 0, no text: nothing worn), computer and scripted alike,
 // with the game data's items.
 TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
-  CGameDataManager* previous = g_pGameDataManager;
-  char tmpl[] = "/tmp/yb_mission_looks_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string data = tmpl;
-  std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, data + "/Resource");
-  auto manager = std::make_unique<CGameDataManager>(data);
+  SGameDataInTree data;
+  ASSERT_TRUE(data.ok);
   const std::string root = testing::TempDir() + "looks_mission/";
   WriteOneProcessMission(
       *mode, root, "Look Drill", 4,
@@ -913,10 +924,7 @@ TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
   }
   mode->StopMission();
   Frames(1);
-  manager.reset();
-  g_pGameDataManager = previous;
   std::filesystem::remove_all(root);
-  std::filesystem::remove_all(data);
 }
 
 // The figures of the mission NPCs (the coach and two pupils) carry the

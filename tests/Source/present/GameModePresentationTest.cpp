@@ -486,6 +486,20 @@ struct SShownAndBare {
     p = ok ? shown.BuildPresentation() : nullptr;
     ok = ok && p != nullptr;
   }
+  // After the confirmed frame `f`: the presentation follows it, and every
+  // fifth frame three steps predicted past it are shown and rolled back.
+  void PresentWithRollbacks(uint32_t f) {
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    if (f % 5 != 0) return;
+    shown.SaveMatchState();
+    for (int k = 0; k < 3; ++k) {
+      shown.StepFrame(nullptr, false);
+      p->AfterStep();
+      p->AfterConfirmedFrame();
+    }
+    shown.RestoreMatchState();
+  }
   SMatchSetup setup;
   CActorWorldBuilder b1, b2;
   CGameModeBase shown{1}, bare{1};
@@ -589,18 +603,8 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
         ++sounds["action/ACA_Exclamation"];
         ++effects["palay_surprise"];
       }
-    p->AfterStep();
-    p->AfterConfirmedFrame();
     // Steps predicted past it and rolled back: shown, never heard.
-    if (f % 5 == 0) {
-      shown.SaveMatchState();
-      for (int k = 0; k < 3; ++k) {
-        shown.StepFrame(nullptr, false);
-        p->AfterStep();
-        p->AfterConfirmedFrame();
-      }
-      shown.RestoreMatchState();
-    }
+    c.PresentWithRollbacks(f);
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
   }
   // Shots and passes both happened.
@@ -650,7 +654,7 @@ TEST(ModePresentationKicks, AnAttackDashesOnceWhereItStarts) {
         in.controlCount = 1;
         SMatchCommand& cmd = in.control[0];
         cmd = SMatchCommand{};
-        cmd.kind = f % 30 == 20 ? kCmdHoldBall : kind;
+        cmd.kind = f % 30 == 20 ? static_cast<uint8_t>(kCmdHoldBall) : kind;
         cmd.playerId = static_cast<uint8_t>(who.playerId);
         const float ahead[3] = {0.0f, 0.0f, 10.0f};
         cmd.SetPoint(ahead);
@@ -673,17 +677,7 @@ TEST(ModePresentationKicks, AnAttackDashesOnceWhereItStarts) {
         ++attacks[sent];
         noted.push_back(e.at);
       }
-    p->AfterStep();
-    p->AfterConfirmedFrame();
-    if (f % 5 == 0) {
-      shown.SaveMatchState();
-      for (int k = 0; k < 3; ++k) {
-        shown.StepFrame(nullptr, false);
-        p->AfterStep();
-        p->AfterConfirmedFrame();
-      }
-      shown.RestoreMatchState();
-    }
+    c.PresentWithRollbacks(f);
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
   }
   for (uint8_t kind : kinds) EXPECT_GT(attacks[kind], 0) << "command " << int{kind};
