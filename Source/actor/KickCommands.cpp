@@ -21,6 +21,18 @@ namespace {
 
 float Abs(float v) { return v < 0.0f ? -v : v; }
 
+// A kick or pass command that becomes an attack: its dash is heard where
+// the player starts it (the event list is presentation only).
+void NoteAttack(const CPlayer& p) {
+  if (CMatchWorld* world = p.Context().world) {
+    SMatchEvent e;
+    e.kind = EMatchEvent::kAttack;
+    e.actorId = static_cast<int32_t>(p.Id());
+    e.at = p.Position();
+    world->Events().Add(e);
+  }
+}
+
 // Built-in kick and pass tuning: the values this client ships with when no
 // tuning table is loaded (headless matches, tests). Sorted by id; a plain
 // table so the first kick of a match allocates nothing.
@@ -135,6 +147,7 @@ void CPlayer::ChoosePassDirection(const float* p, uint8_t flag) {
   } else if (m_holdState == 0) {
     if (attackEnabled && QuestAllows(5)) {
       if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
+      NoteAttack(*this);
     } else {
       kickPower = 0.0f;
     }
@@ -163,6 +176,7 @@ void CPlayer::ShootAt(const float* p, uint8_t flag) {
   } else if (attackEnabled && QuestAllows(5)) {
     kickPower = KickTuning(207);
     if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
+    NoteAttack(*this);
   } else {
     kickPower = 0.0f;
   }
@@ -250,6 +264,7 @@ void CPlayer::DoKick(const float*, uint8_t) {
       targetX = m_position.x + 10.0f * BrelMath::Sin(m_yaw);
       targetZ = m_position.z + 10.0f * BrelMath::Cos(m_yaw);
       if (CAction* a = Layer(0)) a->ActionQuitNext("Attack");
+      NoteAttack(*this);
       kickPower = GetAttribute(2) * 0.6f;
     } else {
       kickPower = 0.0f;

@@ -1,13 +1,12 @@
 #pragma once
 // What one game step did that only the presentation shows: the ball's
-// impacts, a field player's kick, a failed steal, a goalkeeper's save
-// sounds and effects, a car exploding on a player, a mission NPC's screen
-// effect. The
-// actors note them while they step; the list is emptied when the next step
-// begins and is neither saved nor hashed, so noting changes nothing the
-// lockstep compares. The presentation plays the events of confirmed steps
-// only, so a predicted step that is rolled back and stepped again is never
-// heard twice.
+// impacts, a field player's kick and attack, a failed steal, a
+// goalkeeper's save sounds and effects, a car exploding on a player, a
+// mission NPC's screen effect. The actors note them while they step; the
+// list is emptied when the next step begins and is neither saved nor
+// hashed, so noting changes nothing the lockstep compares. The
+// presentation plays the events of confirmed steps only, so a predicted
+// step that is rolled back and stepped again is never heard twice.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,9 +21,9 @@ enum class EMatchEvent : uint8_t {
   kKeeperRelease,  // at: the keeper where it threw or kicked the ball out
   kCarExplosion,   // at: the car where it ran into a player (actorId)
   kScriptEffect,   // name: a script's screen effect; the mode's effect roots are emptied first (empty: only that)
-  kKick            // at: the contact effect's place; other: the kicker (the sound's place); name: the
+  kKick,           // at: the contact effect's place; other: the kicker (the sound's place); name: the
                    // effect; material: the action group's sound
-
+  kAttack          // at: the player who starts an attack (its dash sound's place)
 };
 
 struct SMatchEvent {

@@ -38,6 +38,12 @@ const SNamed kKeeper[] = {
     {"gkp_highpunch", &M::gkp_highpunch},
 };
 
+// The attack's dash; the special actions' own voices play as their
+// actions start (the item presentation).
+const SNamed kSpecial[] = {
+    {"SAA_Dash", &M::SAA_Dash},
+};
+
 const SNamed kMisc[] = {
     {"SYS_Mcompleted_A", &M::SYS_Mcompleted_A}, {"SYS_Mcompleted_B", &M::SYS_Mcompleted_B},
     {"SYS_Mcompleted_C", &M::SYS_Mcompleted_C}, {"SYS_Mfailed_A", &M::SYS_Mfailed_A},
@@ -56,6 +62,7 @@ const SGroup kGroups[] = {
     {"keeper", &M::m_nKeeperGroup, kKeeper, std::size(kKeeper)},
     {"misc", &M::m_nMiscGroup, kMisc, std::size(kMisc)},
     {"spectator", &M::m_nSpectatorGroup, kSpectator, std::size(kSpectator)},
+    {"special", &M::m_nSpecialGroup, kSpecial, std::size(kSpecial)},
 };
 
 }  // namespace

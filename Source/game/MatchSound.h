@@ -1,8 +1,8 @@
 #pragma once
 // The sounds the match's presentation plays, named by the sound manager's
-// group ("action", "system", "keeper", "misc", "spectator") and the sound's
-// file name. The presentation plays them when it sees the world change;
-// the simulation never waits on or reads a sound.
+// group ("action", "system", "keeper", "misc", "spectator", "special")
+// and the sound's file name. The presentation plays them when it sees the
+// world change; the simulation never waits on or reads a sound.
 #include <functional>
 
 #include "Engine/scene/BrelVec3.h"

@@ -289,12 +289,16 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
   if (m_body) m_body->AddItem(SCarriedItem{itemId, count});
 }
 
+void DressMissionPlayer(CPlayer& body, const AppearanceSlots& look) {
+  if (g_pGameDataManager == nullptr) return;
+  body.ApplyAppearance(look, GameDataAppearanceItems(), MakeShellAppearanceScene(body));
+}
+
 void CMissionFigure::ApplyAppearance(const uint32_t (&ids)[12]) {
-  // Without the game data's items there is nothing to dress (headless runs).
-  if (!m_body || g_pGameDataManager == nullptr) return;
+  if (!m_body) return;
   AppearanceSlots slots{};
   std::copy(std::begin(ids), std::end(ids), slots.begin());
-  m_body->ApplyAppearance(slots, GameDataAppearanceItems(), MakeShellAppearanceScene(*m_body));
+  DressMissionPlayer(*m_body, slots);
 }
 
 void CMissionFigure::ScreenEffect(const BrelString& name) {

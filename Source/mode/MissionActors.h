@@ -12,11 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "actor/Appearance.h"
 #include "actor/PlayerScript.h"
 #include "game/MatchActor.h"
 
 class CMissionMode;
 class CPlayer;
+
+// Dresses a mission's player in twelve look ids with the game data's
+// items; without them (headless runs) there is nothing to hang.
+void DressMissionPlayer(CPlayer& body, const AppearanceSlots& look);
 
 class CMissionFigure : public IScriptPlayer {
  public:

@@ -192,7 +192,6 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
   m.m_figures = nullptr;
   m.m_talkNpc = -1;
   m.m_talkName.clear();
-  m.m_looks.clear();
   // The mission NPCs live in the map NPC group (one is made when the map
   // names none); a restore rebuilds a process's NPC from its record.
   SActorContext& ctx = m_actors.Actors().Context();
@@ -732,11 +731,6 @@ CCharacter* CMissionMode::FindCharacter(const std::string& name) const {
   return nullptr;
 }
 
-const CMissionMode::SCastLook* CMissionMode::ProcessPlayerLook(int32_t number) const {
-  auto it = m_looks.find(number);
-  return it == m_looks.end() ? nullptr : &it->second;
-}
-
 void CMissionMode::ConnectNpc(CMissionNPC& npc, int32_t recordId) {
   npc.SetFindActor([this](const std::string& name) { return FindCharacter(name); });
   // The speech window and the waited-for speaker are screens' business:
@@ -846,7 +840,6 @@ void CMissionMode::RemoveProcessCast() {
   if (CAIManager* manager = m_builder.Actors().Manager()) manager->Reset();
   if (CBall* ball = Ball(); ball && !gone.empty()) ball->ResetBall(-1);
   for (const IMatchActor* a : gone) m_world.RemoveActor(a);
-  m_looks.clear();
   RemoveProcessNpcs();
 }
 
@@ -874,11 +867,9 @@ void CMissionMode::AddProcessPlayers(const CMissionProcessInfo& p) {
     m_world.AddActor(std::move(player));
     body->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
     body->kickPower = 0.0f;
-    // Its body group's sex and the look of its set-up text.
-    SCastLook& look = m_looks[number];
-    look.sex = body->sex = MissionPlayerSex(rec.group);
-    const AppearanceSlots slots = ParseAppearanceText(rec.setup);
-    for (int k = 0; k < 12; ++k) look.items[k] = slots[static_cast<size_t>(k)];
+    // Its body group's sex, dressed in the look of its set-up text.
+    body->sex = MissionPlayerSex(rec.group);
+    DressMissionPlayer(*body, ParseAppearanceText(rec.setup));
     if (!rec.scriptName.empty() && m_figures)
       m_figures->Add(std::make_unique<CMissionFigure>(*this, std::string(rec.scriptName.c_str()), rec.guides != 0,
                                                       body, rec.position, rec.yaw));

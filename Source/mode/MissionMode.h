@@ -218,12 +218,6 @@ class CMissionMode : public CGameModeBase,
   // times 0x10000 and the record's id (its low 16 bits) added.
   static constexpr int32_t kProcessNpcBase = 0x6E000000;
   static constexpr int32_t kCoachId = 1000;
-  // The look a process player got (sex 1 or 2 and its twelve item ids).
-  struct SCastLook {
-    int32_t sex = 1;
-    uint32_t items[12] = {};
-  };
-  const SCastLook* ProcessPlayerLook(int32_t number) const;
   // The control type the player chose for missions (0 one hand, 1 two
   // hands, 2 joystick), as the scripts' CONTROLTYPE sees it.
   int32_t ControlType() const { return m_controlType; }
@@ -401,7 +395,6 @@ class CMissionMode : public CGameModeBase,
   int32_t m_talkText = -1;
   std::string m_talkName;  // the speaking figure (empty: none)
   int32_t m_talkNpc = -1;  // the speaking NPC's actor id (-1: none)
-  std::map<int32_t, SCastLook> m_looks;  // by process player number
   std::unique_ptr<CMapInfo> m_mapInfo;
   // The map load's own draws, from the same start on every load.
   std::unique_ptr<IMatchRandom> m_loadRandom;

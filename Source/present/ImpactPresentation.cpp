@@ -145,6 +145,9 @@ void CImpactPresentation::Play(const SMatchEvent& e) {
       if (m_sound && e.material[0]) m_sound("action", e.material, e.other);
       Effect(e.name, e.at, 0.0f);
       break;
+    case EMatchEvent::kAttack:
+      if (m_sound) m_sound("special", "SAA_Dash", e.at);
+      break;
     case EMatchEvent::kScriptEffect: break;  // the NPC figures show it
   }
 }

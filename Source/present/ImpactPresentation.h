@@ -4,10 +4,10 @@
 // when it struck fast enough, the material's ball effects turned to the
 // contact), a field player's kick or pass (its contact effect where the
 // foot met the ball and its strong or weak kick sound; a dead straight
-// shot's surprise over the kicker), the
-// exclamation and surprise of a failed steal, the keepers' catch, dive,
-// punch, throw and kick sounds, the punch's flash and the burst of a
-// throw or kick out. The simulation notes them in the world's event list;
+// shot's surprise over the kicker), the dash of a kick or pass command
+// that attacks, the exclamation and surprise of a failed steal, the
+// keepers' catch, dive, punch, throw and kick sounds, the punch's flash
+// and the burst of a throw or kick out. The simulation notes them in the world's event list;
 // this plays the events of confirmed steps, each once, so a predicted step
 // that is rolled back and stepped again is never heard or shown twice.
 #include <cstdint>

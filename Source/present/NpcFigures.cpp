@@ -1,4 +1,5 @@
 #include "present/NpcFigures.h"
+#include "present/NpcDressing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -71,67 +72,6 @@ bool HasModel(const BrelModelNode& n) { return n.GetModel() && !n.GetModel()->Is
 bool SameBits(const BrelMat4& a, const BrelMat4& b) { return std::memcmp(&a, &b, sizeof(BrelMat4)) == 0; }
 
 }  // namespace
-
-// A mission NPC's item models: what dressing hung is recorded so that a
-// new look (or a restore to an earlier one) takes exactly it off again.
-struct CNpcFigures::SDressing : public IAppearanceScene {
-  SDressing(BrelModelNode& body, const IAppearanceItems& items, GroupFn load, GroupFn unload)
-      : body(body), items(items), load(load), unload(unload), skins(body, nullptr, nullptr, nullptr) {}
-  ~SDressing() override {
-    look.Undress(items, *this);
-    for (BrelHierarchy* h : hung) delete h;
-  }
-  bool LoadModelGroup(const SItemRecord& item) override { return load != nullptr && load(item); }
-  bool UnloadModelGroup(const SItemRecord& item) override { return unload != nullptr && unload(item); }
-  bool Hang(const BrelHierarchy* source, const char* bone, bool noRenderState2) {
-    BrelHierarchy* at = body.GetSubHierarchy(bone);
-    if (at == nullptr || source == nullptr) return false;
-    BrelHierarchy* copy = source->DuplicateHierarchies();
-    if (copy == nullptr) return false;
-    if (noRenderState2)
-      if (BrelNode* n = copy->AsNode()) n->SetRenderState(2, 0);
-    // Ours, never the NPC's to delete: a rebuilt NPC leaves them detached.
-    copy->Dependent(false);
-    hung.push_back(copy);
-    return at->AddChild(copy);
-  }
-  bool HangModel(const std::string& model, const char* bone, bool noRenderState2) override {
-    const BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(BrelString(model));
-    return m && Hang(m->GetRoot(), bone, noRenderState2);
-  }
-  bool HangHalves(const std::string& model) override {
-    const BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(BrelString(model));
-    if (!m || m->GetRoot() == nullptr) return false;
-    const bool left = Hang(m->GetRoot()->GetChild(0), "shoesL", false);
-    const bool right = Hang(m->GetRoot()->GetChild(1), "shoesR", false);
-    return left || right;
-  }
-  bool HangEffect(const std::string& effect, const char* bone) override {
-    const BrelEffectPtr e = BrelEffectManager::GetSingleton().GetByName(BrelString(effect));
-    return e && Hang(e->GetRoot(), bone, false);
-  }
-  int CloneMesh(const std::string& sub) override { return skins.CloneMesh(sub); }
-  int CloneShader(int mesh, const std::string& name, const char* skin) override {
-    return skins.CloneShader(mesh, name, skin);
-  }
-  void SetTexture(int shader, const std::string& texture) override { skins.SetTexture(shader, texture); }
-  void SetAnimTextures(int shader, const std::string& texture, int frames) override {
-    skins.SetAnimTextures(shader, texture, frames);
-  }
-  void RemoveSourceSkin(const char* skin) override { skins.RemoveSourceSkin(skin); }
-  // Every hung model still under the NPC (a rebuilt NPC drops them).
-  bool Attached() const {
-    return std::all_of(hung.begin(), hung.end(), [](const BrelHierarchy* h) { return h->GetParent() != nullptr; });
-  }
-
-  BrelModelNode& body;
-  const IAppearanceItems& items;
-  GroupFn load, unload;
-  CSceneAppearance skins;
-  CAppearance look;
-  std::array<uint32_t, 12> ids{};
-  std::vector<BrelHierarchy*> hung;
-};
 
 CNpcFigures::CNpcFigures(BrelNode& parent)
     : m_parent(parent), m_items(&GameDataAppearanceItems()), m_load(&ShellLoad), m_unload(&ShellUnload) {}
@@ -382,13 +322,6 @@ BrelHierarchy* CNpcFigures::Bone(int32_t kind, int32_t groupId, const char* bone
   return it->second->body->GetSubHierarchy(bone);
 }
 
-const BrelNode* CNpcFigures::Prop(int32_t kind, int32_t groupId, const char* model) const {
-  const auto it = m_entries.find({kind, groupId});
-  if (it == m_entries.end()) return nullptr;
-  const auto p = it->second->props.find(model);
-  return p != it->second->props.end() ? p->second.get() : nullptr;
-}
-
 bool CNpcFigures::HeldBallAt(const CCharacter& holder, BrelVec3& at) const {
   for (const auto& [key, e] : m_entries) {
     if (e->npc != &holder || e->body == nullptr) continue;
@@ -408,11 +341,6 @@ bool CNpcFigures::HeldBallAt(const CCharacter& holder, BrelVec3& at) const {
     return true;
   }
   return false;
-}
-
-const std::vector<BrelHierarchy*>* CNpcFigures::Hung(int32_t kind, int32_t groupId) const {
-  const auto it = m_entries.find({kind, groupId});
-  return it != m_entries.end() && it->second->dressing ? &it->second->dressing->hung : nullptr;
 }
 
 const CThrottledEffectNode* CNpcFigures::Ring(int32_t kind, int32_t groupId) const {

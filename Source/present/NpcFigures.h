@@ -59,15 +59,11 @@ class CNpcFigures {
   // That body's bone (null: none), a figure's bones posed for its
   // animations as they stand (the scene's traversal leaves them to readers).
   BrelHierarchy* Bone(int32_t kind, int32_t groupId, const char* bone) const;
-  // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
-  // "bg02_moxige_shadui"); null: none.
-  const BrelNode* Prop(int32_t kind, int32_t groupId, const char* model) const;
   // Where a ball held by `holder` is drawn: its body's "ball" bone in the
   // match's world (false, `at` untouched: not followed, or no such bone).
   // The simulated ball stays where it is. Poses a figure's bones first.
   bool HeldBallAt(const CCharacter& holder, BrelVec3& at) const;
-  // The item models hung on a mission NPC now, and its team ring.
-  const std::vector<BrelHierarchy*>* Hung(int32_t kind, int32_t groupId) const;
+  // A mission NPC's team ring now.
   const CThrottledEffectNode* Ring(int32_t kind, int32_t groupId) const;
   // The lines written about missing models and bones, in order.
   const std::vector<std::string>& Problems() const { return m_problems; }
@@ -78,6 +74,8 @@ class CNpcFigures {
   static std::string FigurePath(const std::string& model);
 
  private:
+  // The tests look at the props and hung items in place.
+  friend struct CNpcFiguresTestAccess;
   struct SDressing;
   struct SEntry {
     const CCharacter* npc = nullptr;

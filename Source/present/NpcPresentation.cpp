@@ -188,19 +188,9 @@ void CNpcPresentation::SetHudRoot(BrelHierarchy* root) {
   if (root != nullptr) root->AddChild(&m_2dRoot);
 }
 
-const CThrottledEffectNode* CNpcPresentation::CarriedEffect(int32_t npcId, const char* effect) const {
-  const auto it = m_carried.find({npcId, effect});
-  return it != m_carried.end() ? it->second.node : nullptr;
-}
-
 const CHudText* CNpcPresentation::LabelOf(int32_t npcId) const {
   const auto it = m_labels.find(npcId);
   return it != m_labels.end() ? it->second->text : nullptr;
-}
-
-const CSpeechBubble* CNpcPresentation::SpeechOf(int32_t npcId) const {
-  const auto it = m_labels.find(npcId);
-  return it != m_labels.end() ? it->second->speech : nullptr;
 }
 
 void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone) {

@@ -89,10 +89,7 @@ class CNpcPresentation {
   bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
   const CThrottledEffectNode* ScriptEffect() const { return m_scriptEffect; }
   int ShakesAsked() const { return m_shakes; }
-  // The effect an NPC carries now under that name (null: none).
-  const CThrottledEffectNode* CarriedEffect(int32_t npcId, const char* effect) const;
   const CHudText* LabelOf(int32_t npcId) const;
-  const CSpeechBubble* SpeechOf(int32_t npcId) const;
   // The NPCs' bodies, the props on their bones, the mission NPCs' items
   // and team rings.
   const CNpcFigures& Figures() const { return *m_figures; }
@@ -101,6 +98,8 @@ class CNpcPresentation {
   const std::string& BoardPicture() const { return m_boardPicture; }
 
  private:
+  // The tests look at the carried effects and speech bubbles in place.
+  friend struct CNpcPresentationTestAccess;
   struct SSeen {
     static constexpr size_t kStateRoom = 48;
     std::string state;

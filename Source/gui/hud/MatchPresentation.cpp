@@ -1573,16 +1573,6 @@ void CMatchPresentation::NoteView() const {
   BREL_Print("%s\n", line.c_str());
 }
 
-const CKeeperPresentation* CMatchPresentation::KeeperPart(int32_t id) const {
-  auto it = m_keepers.find(id);
-  return it == m_keepers.end() ? nullptr : it->second.get();
-}
-
-const CPlayerPresentation* CMatchPresentation::PlayerPart(int32_t id) const {
-  auto it = m_players.find(id);
-  return it == m_players.end() ? nullptr : it->second.get();
-}
-
 // The global panels (the chat's Enter, the tips) come before the match's.
 int CMatchPresentation::CInput::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (g_pGlobalGUI && g_pGlobalGUI->OnKeyboardKeyUp(e) == 0) return 0;

@@ -124,13 +124,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   const BrelEffectNode* ComboNumber() const { return m_comboNumber; }
   // The effects of a mission's or a quest's result, under the HUD view.
   const CResultEffectNode& ResultEffects() const { return m_resultEffects; }
-  const CPlayerPresentation* PlayerPart(int32_t id) const;
   // An in-match chat line in a balloon over the player's character, in
   // the HUD view; null when no match runs or no player has that id.
   CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
   // A chat line of the match over its sender (the chat panel's bubbles).
   void ShowChatBubble(int32_t playerId, const std::u16string& text) override { AddChatBubble(playerId, text); }
-  const CKeeperPresentation* KeeperPart(int32_t id) const;
   const CBallPresentation* BallPart() const { return m_ball.get(); }
   // The shown map's node (its collision is what the cursor picks on); null
   // between matches and in missions.
@@ -142,6 +140,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   void SetWorldInput(bool on) { m_worldInput = on; }
 
  private:
+  // The tests read the players' and keepers' parts in place.
+  friend struct CMatchPresentationTestAccess;
   class CHost;
   class CReplayPrompt;
   class CInput : public BREL_COnBasicEvent {

@@ -733,12 +733,6 @@ void CStageRoom::ApplyCostume(CGuiCharacter& model, const std::string& prefix, i
   }
 }
 
-int CStageRoom::CountPreviewNodes() const {
-  int n = 0;
-  for (const BrelNode* p : m_apPreviewNodes) n += p != nullptr;
-  return n;
-}
-
 void CStageRoom::LoadMapPreview(bool release) {
   if (!GuiActive()) return;
   for (BrelNode*& node : m_apPreviewNodes) {

@@ -226,7 +226,6 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   static void ApplyCostume(CGuiCharacter& model, const std::string& prefix, int kit);
   CGuiCharacter* GetGoalkeeper(int i) const { return m_apGoalkeepers[static_cast<size_t>(i)]; }
   int GetGroundInfoAnim() const { return m_nGroundInfoAnim; }
-  int CountPreviewNodes() const;
   uint32_t GetCardItem() const { return m_nCardItemId; }
 
   // Reads what is there of a settings block (map id, mode; at most 4 bytes)
@@ -250,6 +249,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   static int MatchLimitOf(int limit) { return limit == 1 ? kPositions : limit; }
 
  private:
+  // The tests count the map preview's models in place.
+  friend struct CStageRoomTestAccess;
   bool IsEventChannel() const;
   bool GuiActive() const;
   SRoomSlot* OwnRecord();

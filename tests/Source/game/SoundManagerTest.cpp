@@ -14,6 +14,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
 #include "Engine/app/BrelSoundService.h"
+#include "game/MatchSound.h"
 #include "Source/system/TempInstall.h"
 
 namespace {
@@ -157,6 +158,38 @@ TEST_F(SoundTest, MissingOrDuplicateBgmEntries) {
   EXPECT_TRUE(sound->LoadBgmList(dir.Path("bgm.xml").c_str()));
   ASSERT_EQ(sound->BgmTable().size(), 1u);
   EXPECT_EQ(sound->BgmTable().at("GUI").file, "b.wav");  // the later entry wins
+}
+
+// The match presentation's sounds by group and file name reach the
+// manager's registered slot of that group; a name the group does not
+// offer plays nothing.
+TEST_F(SoundTest, MatchSoundsPlayByGroupAndName) {
+  InitInTree();
+  struct Case {
+    const char* group;
+    const char* name;
+    int CSoundManager::*groupHandle;
+    int CSoundManager::*handle;  // null: refused
+  };
+  const Case cases[] = {
+      {"special", "SAA_Dash", &CSoundManager::m_nSpecialGroup, &CSoundManager::SAA_Dash},
+      {"keeper", "GKP_Kick", &CSoundManager::m_nKeeperGroup, &CSoundManager::GKP_Kick},
+      {"action", "ACA_Exclamation", &CSoundManager::m_nActionGroup, &CSoundManager::ACA_Exclamation},
+      {"special", "ACA_Exclamation", nullptr, nullptr},
+      {"nogroup", "SAA_Dash", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.group) + "/" + c.name);
+    const size_t from = BREL_GetSoundRecords().size();
+    EXPECT_EQ(PlayGroupSound(c.group, c.name, BrelVec3(1.0f, 0.0f, 2.0f)), c.handle != nullptr);
+    const auto r = Since(from);
+    if (c.handle == nullptr) {
+      EXPECT_TRUE(r.empty());
+      continue;
+    }
+    ASSERT_GE((*sound).*c.handle, 0);
+    EXPECT_TRUE(BREL_IsSePlaying((*sound).*c.groupHandle, (*sound).*c.handle, -1));
+  }
 }
 
 TEST_F(SoundTest, PlaySe3DSetsPositionRangeCommitsAndPlaysAtTheEffectVolume) {

@@ -723,14 +723,9 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   ASSERT_NE(mate, nullptr);
   EXPECT_EQ(opponent->Team(), 1);
   EXPECT_FLOAT_EQ(opponent->GetAttribute(2), 50.0f);  // no KickPower: the setting's maximum
-  // Sex by body group, the look from the set-up text (missing ids 0).
+  // Sex by body group (their looks: ProcessPlayersWearTheirSetUpLooks).
   EXPECT_EQ(opponent->sex, 1);
   EXPECT_EQ(mate->sex, 2);
-  ASSERT_NE(mode->ProcessPlayerLook(2), nullptr);
-  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[0], 10002u);
-  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[2], 20004u);
-  EXPECT_EQ(mode->ProcessPlayerLook(2)->items[3], 0u);
-  EXPECT_EQ(mode->ProcessPlayerLook(1)->items[0], 0u);
   EXPECT_FLOAT_EQ(mate->GetAttribute(2), 2.5f);
   EXPECT_NEAR(opponent->Position().z, 4.0f, 1e-4f);
   ASSERT_NE(mode->AIManager(), nullptr);
@@ -854,15 +849,33 @@ TEST_F(SampleMission, ScriptedPlayerAddsDropItemsAndShowsItsEffect) {
   std::filesystem::remove_all(root);
 }
 
+// The game data (its items) for a test's time, read from a data root that
+// links the source tree's Resource; the previous manager comes back after.
+struct SGameDataInTree {
+  SGameDataInTree() {
+    char tmpl[] = "/tmp/yb_mission_data_XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) return;
+    root = tmpl;
+    std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, root + "/Resource");
+    manager = std::make_unique<CGameDataManager>(root);
+    ok = true;
+  }
+  ~SGameDataInTree() {
+    manager.reset();
+    g_pGameDataManager = previous;
+    if (!root.empty()) std::filesystem::remove_all(root);
+  }
+  CGameDataManager* previous = g_pGameDataManager;
+  std::string root;
+  std::unique_ptr<CGameDataManager> manager;
+  bool ok = false;
+};
+
 // SETUP dresses a scripted process player's body in the twelve ids, with
 // the game data's items.
 TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
-  CGameDataManager* previous = g_pGameDataManager;
-  char tmpl[] = "/tmp/yb_mission_setup_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const std::string data = tmpl;
-  std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, data + "/Resource");
-  auto manager = std::make_unique<CGameDataManager>(data);
+  SGameDataInTree data;
+  ASSERT_TRUE(data.ok);
   const std::string root = testing::TempDir() + "setup_mission/";
   WriteScriptedMateMission(*mode, root, "Setup Drill",
                            "<script command=\"SETUP\" parameter=\"1102 1802 1202 1302 1401 0 0 0 0 0 0 0\"/>"
@@ -876,10 +889,42 @@ TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
   EXPECT_EQ(mate->Appearance().Slots()[0], 1102u);
   EXPECT_EQ(mate->Appearance().Slots()[1], 1802u);
   EXPECT_EQ(mate->Appearance().Slots()[4], 1401u);
-  manager.reset();
-  g_pGameDataManager = previous;
   std::filesystem::remove_all(root);
-  std::filesystem::remove_all(data);
+}
+
+// A process's players come dressed in the looks of their set-up texts
+// (missing ids 0, no text: nothing worn), computer and scripted alike,
+// with the game data's items.
+TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
+  SGameDataInTree data;
+  ASSERT_TRUE(data.ok);
+  const std::string root = testing::TempDir() + "looks_mission/";
+  WriteOneProcessMission(
+      *mode, root, "Look Drill", 4,
+      "<ProcessInfo><Process ID=\"0\" TimeEnable=\"1\" StatType=\"100\" BallPos=\"0 0 -2\">"
+      "<AIPlayer ID=\"3\" Group=\"Boy\" Position=\"0 0 4\" Team=\"1\" Setup=\"1102 1802 1202\"/>"
+      "<AIPlayer ID=\"5\" Group=\"Girl\" Position=\"-3 0 -4\" ScriptFile=\"mate\" Team=\"0\" "
+      "Setup=\"1101 0 1201 1301 1401\"/>"
+      "<AIPlayer ID=\"8\" Group=\"Man\" Position=\"3 0 4\" Team=\"1\"/></Process></ProcessInfo>",
+      "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"1\" "
+      "CollisionScore=\"10\" CollisionObjects=\"99\"/></MissionProcess>");
+  std::ofstream(root + "script/Look Drill/mate_0.xml") << "<scripts><script command=\"END\"/></scripts>";
+  ASSERT_TRUE(mode->StartMission(4));
+  Frames(3);
+  const struct {
+    int32_t number;
+    AppearanceSlots look;
+  } cases[] = {{1, {1102, 1802, 1202}}, {2, {1101, 0, 1201, 1301, 1401}}, {3, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    const CPlayer* p = mode->ProcessPlayer(c.number);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->Appearance().Dressed());
+    EXPECT_EQ(p->Appearance().Slots(), c.look);
+  }
+  mode->StopMission();
+  Frames(1);
+  std::filesystem::remove_all(root);
 }
 
 // The figures of the mission NPCs (the coach and two pupils) carry the

@@ -22,6 +22,7 @@
 #include "present/GameModePresentation.h"
 #include "present/NpcFigures.h"
 #include "present/NpcPresentation.h"
+#include "Source/present/NpcFiguresAccess.h"
 
 using namespace npctest;
 
@@ -161,7 +162,7 @@ TEST_F(NpcMapWindow, TempleAndBeachShowTheirFiguresAndProps) {
     // The chief's board on his sign bone, drawn there: hiding it changes
     // the picture around its place.
     if (CCharacter* chief = c.Npcs() ? c.Npcs()->FindByName("MexicoChief") : nullptr) {
-      auto* board = const_cast<BrelNode*>(figures.Prop(6, chief->GroupId(), "Nme_goal"));
+      auto* board = CNpcFiguresTestAccess::Prop(figures, 6, chief->GroupId(), "Nme_goal");
       ASSERT_NE(board, nullptr);
       EXPECT_EQ(board->GetParent(), figures.Bone(6, chief->GroupId(), "biaopai"));
       int x = 0, y = 0;

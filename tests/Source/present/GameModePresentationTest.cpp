@@ -486,6 +486,20 @@ struct SShownAndBare {
     p = ok ? shown.BuildPresentation() : nullptr;
     ok = ok && p != nullptr;
   }
+  // After the confirmed frame `f`: the presentation follows it, and every
+  // fifth frame three steps predicted past it are shown and rolled back.
+  void PresentWithRollbacks(uint32_t f) {
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    if (f % 5 != 0) return;
+    shown.SaveMatchState();
+    for (int k = 0; k < 3; ++k) {
+      shown.StepFrame(nullptr, false);
+      p->AfterStep();
+      p->AfterConfirmedFrame();
+    }
+    shown.RestoreMatchState();
+  }
   SMatchSetup setup;
   CActorWorldBuilder b1, b2;
   CGameModeBase shown{1}, bare{1};
@@ -589,18 +603,8 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
         ++sounds["action/ACA_Exclamation"];
         ++effects["palay_surprise"];
       }
-    p->AfterStep();
-    p->AfterConfirmedFrame();
     // Steps predicted past it and rolled back: shown, never heard.
-    if (f % 5 == 0) {
-      shown.SaveMatchState();
-      for (int k = 0; k < 3; ++k) {
-        shown.StepFrame(nullptr, false);
-        p->AfterStep();
-        p->AfterConfirmedFrame();
-      }
-      shown.RestoreMatchState();
-    }
+    c.PresentWithRollbacks(f);
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
   }
   // Shots and passes both happened.
@@ -612,6 +616,72 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
   const std::vector<std::string> made = p->Impacts()->EffectsMade();
   for (const auto& [name, count] : effects)
     EXPECT_EQ(std::count(made.begin(), made.end(), name), count) << name;
+  shown.ReleasePresentation();
+}
+
+// A kick, shot or pass-direction command of a player without the ball is
+// an attack: its dash sounds once (special group, "SAA_Dash") where he
+// starts it, never for a predicted step rolled back; the presented client
+// steps as the bare one.
+TEST(ModePresentationKicks, AnAttackDashesOnceWhereItStarts) {
+  SShownAndBare c(4, false);
+  ASSERT_TRUE(c.ok);
+  CGameModeBase &shown = c.shown, &bare = c.bare;
+  CModePresentation* p = c.p;
+  std::vector<BrelVec3> heard;
+  p->SetSoundSink([&](const char* g, const char* n, const BrelVec3& at) {
+    if (std::string(g) == "special" && std::string(n) == "SAA_Dash") heard.push_back(at);
+  });
+  for (CGameModeBase* m : {&shown, &bare}) m->LinkScene();
+  // Every 30 frames one of team 0 without the ball gets the next command;
+  // a pass direction needs a charge (the hold command) first.
+  const uint8_t kinds[] = {kCmdKick, kCmdShoot, kCmdPassDirection};
+  std::map<int, int> attacks;  // by command kind
+  std::vector<BrelVec3> noted;
+  int sent = -1;
+  int32_t attacker = -1;
+  SMatchFrameInput input;
+  for (uint32_t f = 1; f <= 900; ++f) {
+    input = SMatchFrameInput{};
+    const auto* ball = dynamic_cast<const CBall*>(shown.World().Ball());
+    if (ball != nullptr && (f % 30 == 0 || f % 30 == 20)) {
+      for (int slot = 0; slot < shown.World().SlotCount(); ++slot) {
+        const SMatchSlot& who = shown.World().Slot(slot);
+        if (who.team != 0 || (ball->HolderKind() == 1 && ball->HolderId() == who.playerId)) continue;
+        const uint8_t kind = kinds[(f + 10) / 30 % std::size(kinds)];  // the next command's
+        if (f % 30 == 20 && kind != kCmdPassDirection) break;
+        SSlotInput& in = input.slots[slot];
+        in.controlCount = 1;
+        SMatchCommand& cmd = in.control[0];
+        cmd = SMatchCommand{};
+        cmd.kind = f % 30 == 20 ? static_cast<uint8_t>(kCmdHoldBall) : kind;
+        cmd.playerId = static_cast<uint8_t>(who.playerId);
+        const float ahead[3] = {0.0f, 0.0f, 10.0f};
+        cmd.SetPoint(ahead);
+        if (f % 30 == 0) {
+          sent = kind;
+          attacker = who.playerId;
+        }
+        break;
+      }
+    }
+    // Where the attacker stands as the step begins (he attacks within it).
+    const auto* who = dynamic_cast<const CPlayer*>(bare.World().FindPlayer(attacker));
+    const BrelVec3 stood = who != nullptr ? who->Position() : BrelVec3();
+    shown.StepFrame(&input, true);
+    bare.StepFrame(&input, true);
+    for (const SMatchEvent& e : bare.World().Events())
+      if (e.kind == EMatchEvent::kAttack) {
+        EXPECT_EQ(e.actorId, attacker) << "frame " << f;
+        EXPECT_LT((e.at - stood).Length(), 0.5f) << "frame " << f;  // at most a step's run on
+        ++attacks[sent];
+        noted.push_back(e.at);
+      }
+    c.PresentWithRollbacks(f);
+    ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
+  }
+  for (uint8_t kind : kinds) EXPECT_GT(attacks[kind], 0) << "command " << int{kind};
+  EXPECT_EQ(heard, noted);
   shown.ReleasePresentation();
 }
 

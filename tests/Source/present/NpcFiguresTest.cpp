@@ -33,6 +33,7 @@
 #include "npc/SandMan.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
+#include "NpcFiguresAccess.h"
 
 using namespace npctest;
 
@@ -70,7 +71,7 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
     }
     // The props at their bones.
     const auto propAt = [&](const char* model, const char* bone) {
-      const BrelNode* prop = figures.Prop(kind, npc.GroupId(), model);
+      const BrelNode* prop = CNpcFiguresTestAccess::Prop(figures, kind, npc.GroupId(), model);
       ASSERT_NE(prop, nullptr) << model;
       EXPECT_EQ(prop->GetParent(), figures.Bone(kind, npc.GroupId(), bone)) << model;
       ASSERT_NE(dynamic_cast<const BrelModelNode*>(prop), nullptr);
@@ -85,7 +86,7 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
     if (dynamic_cast<const CMexicoChief*>(&npc) != nullptr) propAt("Nme_goal", "biaopai");
     if (const auto* boy = dynamic_cast<const CSlipBoy*>(&npc)) propAt("Nhj06_slipboard", boy->BoardAt().c_str());
     if (const auto* sand = dynamic_cast<const CSandMan*>(&npc)) {
-      const BrelNode* pile = figures.Prop(kind, npc.GroupId(), "bg02_moxige_shadui");
+      const BrelNode* pile = CNpcFiguresTestAccess::Prop(figures, kind, npc.GroupId(), "bg02_moxige_shadui");
       ASSERT_NE(pile, nullptr);
       EXPECT_EQ(pile->IsRender(), sand->SandPileShown());
       EXPECT_GT(pile->GetChildCount(), 0);
@@ -150,7 +151,7 @@ TEST_F(InSource, PreparedFiguresAreTheOnesTheFirstStepShows) {
       nodes.push_back(figures.Body(kind, npc.GroupId()));
       EXPECT_NE(nodes.back(), nullptr);
       for (const char* model : kProps) {
-        nodes.push_back(figures.Prop(kind, npc.GroupId(), model));
+        nodes.push_back(CNpcFiguresTestAccess::Prop(figures, kind, npc.GroupId(), model));
         if (nodes.back() != nullptr && dynamic_cast<const CSandMan*>(&npc) != nullptr) EXPECT_FALSE(nodes.back()->IsRender());
       }
       ++prepared;
@@ -160,7 +161,7 @@ TEST_F(InSource, PreparedFiguresAreTheOnesTheFirstStepShows) {
     EachNpc(world, [&](int32_t kind, const CCharacter& npc) {
       SCOPED_TRACE(npc.CharacterName());
       std::vector<const BrelNode*> now = {figures.Body(kind, npc.GroupId())};
-      for (const char* model : kProps) now.push_back(figures.Prop(kind, npc.GroupId(), model));
+      for (const char* model : kProps) now.push_back(CNpcFiguresTestAccess::Prop(figures, kind, npc.GroupId(), model));
       EXPECT_EQ(now, (made[{kind, npc.GroupId()}]));
     });
   }
@@ -274,7 +275,7 @@ class MissionNpcLook : public InSource {
   // The bones the hung items are under, in hanging order.
   std::vector<std::string> HungAt() const {
     std::vector<std::string> at;
-    if (const auto* hung = figures.Hung(6, npc->GroupId()))
+    if (const auto* hung = CNpcFiguresTestAccess::Hung(figures, 6, npc->GroupId()))
       for (const BrelHierarchy* h : *hung) at.push_back(h->GetParent() != nullptr ? h->GetParent()->GetName().c_str() : "");
     return at;
   }
@@ -338,7 +339,7 @@ TEST_F(MissionNpcLook, RingShowsTheSideUnderTheFeet) {
 
 TEST_F(MissionNpcLook, SetupHangsItsItemsAndARestoreShowsTheSavedLook) {
   Steps(1);
-  EXPECT_EQ(figures.Hung(6, npc->GroupId()), nullptr);
+  EXPECT_EQ(CNpcFiguresTestAccess::Hung(figures, 6, npc->GroupId()), nullptr);
   EXPECT_TRUE(figures.Problems().empty());
   // Hair on the head, the top (the trousers are the same item), gloves in
   // the hand; no shoes.
@@ -360,7 +361,7 @@ TEST_F(MissionNpcLook, SetupHangsItsItemsAndARestoreShowsTheSavedLook) {
   // The NPC gone: its items and ring go, every load given back.
   group.reset();
   figures.Sweep(++step);
-  EXPECT_EQ(figures.Hung(6, 1000), nullptr);
+  EXPECT_EQ(CNpcFiguresTestAccess::Hung(figures, 6, 1000), nullptr);
   EXPECT_EQ(CTestItems::loads, CTestItems::unloads);
   EXPECT_GT(CTestItems::loads, 0);
 }
@@ -372,7 +373,7 @@ TEST_F(MissionNpcLook, SetupTextDressesFromTheStart) {
   const std::unique_ptr<CMissionNPC> pupil = Make("Nmb01", setup);
   EXPECT_TRUE(pupil->PlayerBody());
   figures.Follow(6, *pupil, ++step);
-  const auto* hung = figures.Hung(6, pupil->GroupId());
+  const auto* hung = CNpcFiguresTestAccess::Hung(figures, 6, pupil->GroupId());
   ASSERT_NE(hung, nullptr);
   EXPECT_EQ(hung->size(), 2u);
   figures.Sweep(++step);

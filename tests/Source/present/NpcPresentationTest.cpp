@@ -28,6 +28,7 @@
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
+#include "NpcPresentationAccess.h"
 
 using namespace npctest;
 
@@ -104,14 +105,15 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     // The wake rides the stern bone of the boat's figure, which follows
     // the boat.
-    const CThrottledEffectNode* wake = shown.CarriedEffect(ship->GroupId(), "eff_river_water");
+    const CThrottledEffectNode* wake =
+        CNpcPresentationTestAccess::CarriedEffect(shown, ship->GroupId(), "eff_river_water");
     ASSERT_NE(wake, nullptr) << "frame " << f;
     const BrelHierarchy* stern = shown.Figures().Bone(6, ship->GroupId(), "wake");
     ASSERT_NE(stern, nullptr);
     EXPECT_EQ(wake->GetParent(), stern);
     const BrelNode* figure = shown.Figures().Body(6, ship->GroupId());
     EXPECT_NEAR((figure->GetPosition() - ship->Position()).Length(), 0.0f, 1e-3f) << "frame " << f;
-    const bool has = shown.CarriedEffect(mama->GroupId(), "eff_bigmama_01") != nullptr;
+    const bool has = CNpcPresentationTestAccess::CarriedEffect(shown, mama->GroupId(), "eff_bigmama_01") != nullptr;
     carried = carried || has;
     dropped = carried && !has;
   }
@@ -137,7 +139,7 @@ TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
     shown.AfterStep(c.mode.World());
     shown.AfterConfirmedStep(c.mode.World());
     for (const CPassers* p : passers) {
-      const bool has = shown.CarriedEffect(p->GroupId(), "eff_npcrun") != nullptr;
+      const bool has = CNpcPresentationTestAccess::CarriedEffect(shown, p->GroupId(), "eff_npcrun") != nullptr;
       EXPECT_EQ(has, p->Leading() && StateOf(*p) == "PassersWalk") << "frame " << f;
       carried = carried || has;
     }
@@ -204,7 +206,7 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   EXPECT_EQ(label->GetRenderLayer(), 790);
   ASSERT_NE(label->Target(), nullptr);
   EXPECT_NEAR((label->Target()->GetPosition() - npc->Position()).Length(), 0.0f, 1e-4f);
-  const CSpeechBubble* speech = shown.SpeechOf(npc->GroupId());
+  const CSpeechBubble* speech = CNpcPresentationTestAccess::SpeechOf(shown, npc->GroupId());
   ASSERT_NE(speech, nullptr);
   EXPECT_FALSE(speech->IsShown());
   // The bubble hangs from 30 px left of and 50 px above the head point,

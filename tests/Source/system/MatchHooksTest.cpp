@@ -217,6 +217,12 @@ TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
 #include "system/NetMatchSession.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "loading/LoadingHost.h"
+#include <unistd.h>
+
+#include "Engine/gui/GuiSystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/community/ChatPanel.h"
+#include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingState.h"
 #include "system/GameLoadingLinks.h"
 
@@ -379,6 +385,41 @@ TEST_F(MatchStartTest, TheLoadBuildsTheWorldAndTheGameStartStartsIt) {
   EXPECT_EQ(&w.Actor(0), first);  // the same world, not built again
   EXPECT_NE(w.Tasks().FindByName("Game"), nullptr);
   EXPECT_EQ(comm->PlayerId(3), 22);
+}
+
+// The match's start empties the chat of the menus' lines, before its first
+// step: what the match says from then on (the training coach's first tip,
+// said on the first step) is still there once the HUD is built, frames
+// later, by the program's match presentation.
+TEST_F(MatchStartTest, TheStartEmptiesTheChatAndTheHudKeepsTheMatchsLines) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  auto global = std::make_unique<CGlobalGUI>();
+  CChatPanel& chat = *global->GetChatPanel();
+  const auto shows = [&chat](const std::u16string& text) {
+    for (const CChatPanel::SViewLine& l : chat.ViewLines("gui_chat_output"))
+      if (l.text.find(text) != std::u16string::npos) return true;
+    return false;
+  };
+  Seat();
+  chat.AddSystemLine(u"said in the room");
+  CNetMatchSession session;
+  client->m_nMatchLinkMode = 1;  // the game start
+  session.Poll();
+  ASSERT_TRUE(g_pGameMode->MatchActive());
+  EXPECT_FALSE(shows(u"said in the room"));
+  chat.AddSystemLine(u"said on the first step");
+  {
+    CMatchPresentation presentation;
+    presentation.Execute();  // the HUD of the running mode
+    ASSERT_TRUE(presentation.Running());
+    EXPECT_NE(presentation.Panels(), nullptr);
+    EXPECT_FALSE(shows(u"said in the room"));
+    EXPECT_TRUE(shows(u"said on the first step"));
+  }
+  global.reset();
+  g_pGlobalGUI = nullptr;
+  BRELGUI::CGuiSystem::Get().Reset();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "gui/hud/MatchPresentation.h"
+#include "Source/gui/hud/MatchPresentationAccess.h"
 #include "gui/hud/StageGameItem.h"
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
@@ -52,6 +53,8 @@
 #include "gui/hud/StageGameBroadcast.h"
 
 namespace {
+
+using Parts = CMatchPresentationTestAccess;
 
 struct SClient {
   explicit SClient(const SMatchSetup& setup) {
@@ -130,8 +133,8 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   ASSERT_TRUE(pres.Running());
   ASSERT_NE(pres.Hud(), nullptr);
   EXPECT_NE(pres.Hud()->Clock(), nullptr);
-  for (int32_t id = 1; id <= 6; ++id) ASSERT_NE(pres.PlayerPart(id), nullptr) << id;
-  EXPECT_EQ(pres.PlayerPart(4)->NameLabel()->GetColor(), TeamLabelColour(1));
+  for (int32_t id = 1; id <= 6; ++id) ASSERT_NE(Parts::PlayerPart(pres, id), nullptr) << id;
+  EXPECT_EQ(Parts::PlayerPart(pres, 4)->NameLabel()->GetColor(), TeamLabelColour(1));
   EXPECT_TRUE(GuiQuery::Exists("gui_game_item"));
   EXPECT_TRUE(GuiQuery::Exists("gui_game_message"));
 
@@ -154,7 +157,7 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   }
   // The player parts stand where their players are drawn (a running
   // player's figure is a step ahead of the position his last step began at).
-  const CPlayerPresentation* me = pres.PlayerPart(1);
+  const CPlayerPresentation* me = Parts::PlayerPart(pres, 1);
   const CPlayer* p1 = shown.builder.Context().players.at(1u);
   EXPECT_NEAR(me->FuryFoot()->GetPosition().x, p1->DrawnPosition().x, 1e-4);
   EXPECT_NEAR(me->FuryFoot()->GetPosition().z, p1->DrawnPosition().z, 1e-4);
@@ -395,7 +398,7 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   for (size_t i = 0; i < shown.mode.World().ActorCount(); ++i)
     if (const auto* k = dynamic_cast<const CGoalKeeper*>(&shown.mode.World().Actor(i))) {
       ++keepers;
-      const CKeeperPresentation* part = pres.KeeperPart(k->Id());
+      const CKeeperPresentation* part = Parts::KeeperPart(pres, k->Id());
       ASSERT_NE(part, nullptr);
       EXPECT_EQ(part->NameLabel()->GetColor(), TeamLabelColour(k->Team() == 1 ? 1 : 0));
     }
@@ -1063,7 +1066,7 @@ TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
   const auto arrows = [&](int32_t id) {
     std::string out;
     for (int i = 0; i < 5; ++i) {
-      const BrelEffectNode* e = pres.PlayerPart(id)->ArrowEffect(i);
+      const BrelEffectNode* e = Parts::PlayerPart(pres, id)->ArrowEffect(i);
       out += (e ? std::string(e->GetEffectName()) : std::string("-")) + (i < 4 ? " " : "");
     }
     return out;
@@ -1084,7 +1087,7 @@ TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
   pres.Frame();
   EXPECT_EQ(arrows(1), "- - eff_arrow_body_up eff_arrow_body_up02 -");
   EXPECT_EQ(arrows(4), "- - - - -");
-  const BrelVec3 d = pres.PlayerPart(1)->ArrowEffect(3)->GetPosition() - me->Position();
+  const BrelVec3 d = Parts::PlayerPart(pres, 1)->ArrowEffect(3)->GetPosition() - me->Position();
   EXPECT_NEAR(std::sqrt(d.x * d.x + d.z * d.z), 1.5f, 1e-4f);
   // The other side's cramp takes fury and speed: both pairs down on
   // player 1 in place of his own arrows, none on its user.

@@ -17,6 +17,15 @@
 #include "gui/room/StageRoom.h"
 #include "gui/room/StageRoomlist.h"
 
+// The map preview's models the room holds now.
+struct CStageRoomTestAccess {
+  static int PreviewNodes(const CStageRoom& room) {
+    int n = 0;
+    for (const BrelNode* p : room.m_apPreviewNodes) n += p != nullptr;
+    return n;
+  }
+};
+
 namespace {
 
 class RoomTest : public GuiStateTest {
@@ -1255,7 +1264,7 @@ TEST_F(RoomTest, ItemCardsOnTheShownPlayer) {
 
 TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
   EnterAsCaptain(2);
-  EXPECT_EQ(room->CountPreviewNodes(), 0);  // map 3 has no preview
+  EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 0);  // map 3 has no preview
   room->EnableAutoReady(true);
   uint8_t block[4];
   yb::StoreLE<int16_t>(block, 8);
@@ -1271,12 +1280,12 @@ TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
   EXPECT_EQ(room->GetGroundInfoAnim(), 1);
   room->Update();
   EXPECT_EQ(room->GetGroundInfoAnim(), 2);
-  EXPECT_EQ(room->CountPreviewNodes(), 5);
+  EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 5);
   room->Update();
   EXPECT_EQ(room->GetGroundInfoAnim(), 0);
   EXPECT_TRUE(room->IsAutoReady());
   room->OnClose();
-  EXPECT_EQ(room->CountPreviewNodes(), 0);
+  EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 0);
 }
 
 TEST_F(RoomTest, ClicksIntoTheSceneMoveToAFreePlaceOrChangeSides) {

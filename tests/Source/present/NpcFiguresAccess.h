@@ -1,0 +1,24 @@
+#pragma once
+// What the NPC figures hang, read in place: a prop by its model name and
+// the item models dressing hung on a mission NPC.
+#include <cstdint>
+#include <vector>
+
+#include "present/NpcDressing.h"
+#include "present/NpcFigures.h"
+
+struct CNpcFiguresTestAccess {
+  // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
+  // "bg02_moxige_shadui"); null: none.
+  static BrelNode* Prop(const CNpcFigures& f, int32_t kind, int32_t groupId, const char* model) {
+    const auto it = f.m_entries.find({kind, groupId});
+    if (it == f.m_entries.end()) return nullptr;
+    const auto p = it->second->props.find(model);
+    return p != it->second->props.end() ? p->second.get() : nullptr;
+  }
+  // In hanging order; null: the NPC is not followed or wears nothing.
+  static const std::vector<BrelHierarchy*>* Hung(const CNpcFigures& f, int32_t kind, int32_t groupId) {
+    const auto it = f.m_entries.find({kind, groupId});
+    return it != f.m_entries.end() && it->second->dressing ? &it->second->dressing->hung : nullptr;
+  }
+};
