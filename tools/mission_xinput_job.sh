@@ -44,7 +44,7 @@ drive() {
   # says: each crate is looked for every 0.1 s, so the next click comes as
   # soon as he has stopped.
   local k=0 p t
-  for p in "496 275" "493 268" "528 275" "574 345" "531 345" "400 346" "270 345" "226 345" "272 275" "308 268"; do
+  for p in "281 250" "243 250" "286 236" "551 236" "557 250" "584 300" "612 367" "625 395" "230 395" "188 367"; do
     k=$((k + 1))
     # shellcheck disable=SC2086
     click $p

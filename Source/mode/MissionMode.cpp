@@ -253,6 +253,10 @@ void CMissionMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup)
 }
 
 bool CMissionMode::LoadMap(const SMatchSetup& setup) {
+  // The shown cameras may outlive this map: its objects leave their lists.
+  if (IModePresentation* shown = m_map ? PresentationView() : nullptr)
+    if (CGameCameraSet* cameras = shown->Cameras())
+      if (CGameCamera* side = cameras->Get(kCamMissionSide)) m_map->RemoveOccludersFrom(*side);
   m_map = nullptr;
   m_mapRoot.reset();
   m_mapInfo.reset();
@@ -926,6 +930,12 @@ void CMissionMode::ApplyCamera() {
   if (!cameras) return;
   if (cameras != m_cameraSet) {
     if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
+    // The stands and boards fade while they stand between the play camera
+    // and the own player, as they do in a match.
+    if (CGameCamera* side = cameras->Get(kCamMissionSide); side && m_map) {
+      m_map->RemoveOccludersFrom(*side);
+      m_map->AddOccludersTo(*side);
+    }
     m_cameraSet = cameras;
     m_cameraShown = -1;
   }

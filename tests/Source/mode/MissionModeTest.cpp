@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "Ai/AIManager.h"
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
@@ -38,6 +40,9 @@
 #include "npc/MissionNpc.h"
 #include "npc/NpcBase.h"
 #include "Platform/TextConvert.h"
+#include "Source/net/lockstep/FakeInput.h"
+#include "game/GameCamera.h"
+#include "mode/OwnControl.h"
 #include "system/GameApp.h"
 
 namespace {
@@ -1652,4 +1657,98 @@ TEST_F(ShippedMissions, SpicysHiddenBallIsTakenByNobody) {
   }
   EXPECT_LT(nearest, 0.6f);
   mode->StopMission();
+}
+
+namespace {
+// The arrow keys under keyboard control; the pointer rests over nothing.
+struct SMissionKeysHost : IOwnControlHost {
+  void ReadFrame(SOwnControlFrame& f) override { f.controlType = 1; }
+  bool PickGroundAtCursor(int32_t, int32_t, BrelVec3&) override { return false; }
+};
+
+// Where a point shows in a camera's picture: x to the right, y up, each
+// -1 to 1 across the picture; false behind the camera.
+bool InPicture(const BrelCamera& camera, const BrelVec3& point, float& x, float& y) {
+  const BrelMat4& m = camera.GetWorldMatrix();
+  const BrelVec3 v = point - m.GetTranslation();
+  const float depth = v.Dot(m.TransformVector(BrelVec3(0.0f, 0.0f, 1.0f)));
+  if (depth <= 0.0f) return false;
+  const float ty = std::tan(camera.GetFov() * 0.5f * BrelMath::M_DEG2RAD);
+  x = v.Dot(m.TransformVector(BrelVec3(1.0f, 0.0f, 0.0f))) / depth / (ty * camera.GetAspect());
+  y = v.Dot(m.TransformVector(BrelVec3(0.0f, 1.0f, 0.0f))) / depth / ty;
+  return true;
+}
+}  // namespace
+
+// Every shipped mission's process plays under the mission's side camera:
+// behind the own player, looking down the pitch's length (the goals stand
+// at either end of x) with him in the middle of the picture and the stands
+// fading in front of it; the up arrow then runs him up the picture, as the
+// movement axes of the own team's attack give it.
+TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
+  CModePresentation* shown = mode->BuildPresentation();
+  ASSERT_NE(shown, nullptr);
+  SMissionKeysHost keys;
+  SFakeInput input;
+  mode->SetControlHost(&keys);
+  ASSERT_NE(mode->InputMap(), nullptr);
+  mode->InputMap()->SetBuffers(input.Buffers());
+  int ownSlot = -1;
+  for (int i = 0; i < mode->World().SlotCount(); ++i)
+    if (mode->World().Slot(i).playerId == 1) ownSlot = i;
+  ASSERT_GE(ownSlot, 0);
+  const auto step = [&] {
+    mode->UpdateOwnControl();
+    mode->SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+      EXPECT_TRUE(mode->OnChannelData(ownSlot, channel, data, size));
+    });
+    input.NextFrame();
+    mode->StepFrame(nullptr, true);
+    shown->AfterStep();
+    shown->Scene()->Update(1.0f / 30.0f, false, true);
+  };
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
+    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    // The camera settles on him.
+    for (int i = 0; i < 30; ++i) step();
+    const CGameCameraSet* cameras = shown->Cameras();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->CurrentKind(), kCamMissionSide);
+    CGameCamera* camera = cameras->Current();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->Occluders().empty());
+    BrelVec3 ahead = camera->GetWorldMatrix().TransformVector(BrelVec3(0.0f, 0.0f, 1.0f));
+    ahead.y = 0.0f;
+    ahead = ahead.Normalized();
+    EXPECT_GT(std::abs(ahead.x), 0.999f) << ahead.x << ", " << ahead.z;
+    const CPlayer* self = mode->SelfPlayer();
+    ASSERT_NE(self, nullptr);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(InPicture(*camera, self->Position(), x, y));
+    EXPECT_LT(std::abs(x), 0.1f);
+    EXPECT_LT(std::abs(y), 0.1f);
+
+    const BrelVec3 from = self->Position();
+    input.Set('k', CInputMap::kKeyUp, true);
+    for (int i = 0; i < 40; ++i) step();
+    input.Set('k', CInputMap::kKeyUp, false);
+    step();
+    BrelVec3 ran = self->Position() - from;
+    ran.y = 0.0f;
+    EXPECT_GT(ran.Length(), 1.0f);
+    EXPECT_GT(ran.Dot(ahead), 0.95f * ran.Length()) << ran.x << ", " << ran.z;
+    // Where he started now shows under him, straight down the picture.
+    float startX = 0.0f, startY = 0.0f, nowX = 0.0f, nowY = 0.0f;
+    ASSERT_TRUE(InPicture(*camera, from, startX, startY));
+    ASSERT_TRUE(InPicture(*camera, self->Position(), nowX, nowY));
+    EXPECT_LT(startY, nowY - 0.05f);
+    EXPECT_LT(std::abs(startX - nowX), 0.05f);
+    mode->StopMission();
+    step();
+  }
+  mode->SetControlHost(nullptr);
+  mode->ReleasePresentation();
 }
