@@ -8,9 +8,11 @@
 # objectives' give-up button and its question end the quest on its result
 # screen, until the client is back at the menus
 # (tools/testserver/scenarios/quest_window.*, on the quest job's scenario).
-# Success: the console lines of quest_window.wants; the pictures with up
-# held keep the own player in the team-side view, no camera inside a stand,
-# and he stays inside the pitch's walls. The pictures stay in
+# Success: the console lines of quest_window.wants; the pictures before the
+# kick-off look through the flight's camera and no picture of the start
+# shows a kick-off count; the pictures with up held keep the own player in
+# the team-side view, no camera inside a stand, and he stays inside the
+# pitch's walls. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -94,7 +96,7 @@ saved_pictures 1 || exit 1
 mkdir -p "$BIN/quest_window_job" && cp -f "${SHOTS[@]}" "$BIN/quest_window_job/"
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 echo "$JOB: intro pictures ${INTRO[*]}, start ${START[*]}, up held ${UP[*]}, result $RESULT"
-[ "${#UP[@]}" -gt 0 ] && [ -n "$RESULT" ] || exit 1
+[ "${#INTRO[@]}" -gt 0 ] && [ "${#START[@]}" -gt 0 ] && [ "${#UP[@]}" -gt 0 ] && [ -n "$RESULT" ] || exit 1
 plain=$(sed "s/<[^>]*>//g; s/&#39;/'/g" "$CONSOLE")
 # The picture checked next (w, h its size) and a colour's pixels in a box
 # of the 800 x 600 GUI: gui_colour R G B TOLERANCE N X Y W H.
@@ -106,6 +108,20 @@ gui_colour() {
 }
 # A picture's record: the "match view:" line after its screenshot line.
 view_of() { echo "$plain" | awk -v f="$1" '$0 == "screenshot: " f { n = 1; next } n && /^match view:/ { print; exit }'; }
+# The start: the intro's pictures look through the flight's camera, and no
+# picture of the start shows a kick-off count (the count's gold plate with
+# its light digit in the upper middle).
+flight=0
+for n in "${INTRO[@]}"; do [[ $(view_of "${SHOTS[$((n - 1))]}") == "match view: camera 12 "* ]] && flight=$((flight + 1)); done
+echo "$JOB: $flight of ${#INTRO[@]} pictures before the kick-off fly over the map"
+[ "$flight" -gt 0 ] || status=1
+for n in "${INTRO[@]}" "${START[@]}"; do
+  use_picture "${SHOTS[$((n - 1))]}"
+  if gui_colour 242 199 51 45 40 365 145 70 50 && gui_colour 255 242 153 50 60 365 145 70 50; then
+    echo "$JOB: picture $n of the start shows a kick-off count" >&2
+    status=1
+  fi
+done
 # Up held: every picture under the team-side view has the own player in it
 # and no camera inside a stand; he stays inside the pitch's walls.
 kept=0

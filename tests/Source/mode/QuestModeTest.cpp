@@ -164,9 +164,10 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
 }
 
 // The period plan runs on the quest's clock, one period without a break
-// or red-zone countdown, whatever the room's set-up said.
+// or red-zone countdown, whatever the room's set-up said; the intro's six
+// seconds are inside the clock, as a match's are.
 TEST_F(QuestMatch, ThePeriodPlanTakesTheQuestsClock) {
-  list.Find(1)->m_nGameTime = 3;
+  list.Find(1)->m_nGameTime = 10;
   ASSERT_TRUE(mode.InitQuestGame(1));
   SMatchSetup s;
   s.slots = {{1, 0}};
@@ -178,9 +179,10 @@ TEST_F(QuestMatch, ThePeriodPlanTakesTheQuestsClock) {
   mode.EnterMatch();
   ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
   const SPeriodPlan& plan = mode.World().Plan();
-  EXPECT_EQ(plan.matchFrames, 3 * s.fps);
-  EXPECT_EQ(plan.playFrames, 3 * s.fps);
-  EXPECT_EQ(plan.halfFrames, 3 * s.fps);
+  EXPECT_EQ(plan.matchFrames, 10 * s.fps);
+  EXPECT_TRUE(plan.intro);
+  EXPECT_EQ(plan.playFrames, 4 * s.fps);
+  EXPECT_EQ(plan.halfFrames, 4 * s.fps);
   EXPECT_EQ(plan.breakFrames, 0);
   EXPECT_EQ(plan.countdownFrames, 0);
   EXPECT_TRUE(plan.singlePeriod);

@@ -97,6 +97,31 @@ class PresentedQuest : public ::testing::Test {
   CModePresentation* p = nullptr;
 };
 
+// The quest opens as a match does, with the flight over the map for the
+// intro's six seconds, the give-up refused meanwhile; then play starts at
+// once, with no kick-off count, under the team-side view.
+TEST_F(PresentedQuest, StartsWithTheFlightOverTheMapAndNoCount) {
+  const int32_t fps = mode.Setup().fps;
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamAnimation);
+  EXPECT_NE(mode.World().Tasks().FindByName("AnimTask"), nullptr);
+  EXPECT_FALSE(mode.CanAbort());
+  int frames = 0;
+  for (; frames < 10 * fps && !mode.World().Flow().playInput; ++frames) {
+    Play(1);
+    ASSERT_EQ(mode.World().Tasks().FindByKind(ETaskKind::Wait), nullptr) << "a count at frame " << frames;
+  }
+  EXPECT_TRUE(mode.World().Flow().playInput);
+  EXPECT_NEAR(frames, 6 * fps, 3);
+  EXPECT_TRUE(mode.CanAbort());
+  for (int i = 0; i < 6 * fps && p->Cameras()->CurrentKind() == kCamAnimation; ++i) Play(1);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  Play(3 * fps);
+  EXPECT_EQ(mode.World().Tasks().FindByKind(ETaskKind::Wait), nullptr);
+}
+
+}  // namespace
+namespace {
+
 // Up held under keyboard control runs the quest's player (as the quest's
 // player entry makes him) up the team-side picture to the far end, beside
 // the goal, where the pitch's wall stops him: the camera that follows him

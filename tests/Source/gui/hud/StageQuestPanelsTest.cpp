@@ -153,6 +153,11 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   Frames(2);
   std::vector<int32_t> asked;
   mode->onGiveUpQuestion = [&](int32_t id) { asked.push_back(id); };
+  // Not while the intro's flight runs; then the question.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_quest_objects_abort"));
+  GuiQuery::Click("gui_quest_objects_abort");
+  EXPECT_TRUE(asked.empty());
+  Frames(6 * mode->Setup().fps + 2);
   ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
   EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
   mode->EndQuest();  // confirmed in the message box
