@@ -12,7 +12,8 @@
 # kick-off look through the flight's camera and no picture of the start
 # shows a kick-off count; the pictures with up held keep the own player in
 # the team-side view, no camera inside a stand, and he stays inside the
-# pitch's walls. The pictures stay in
+# pitch's walls; the score reads the quest's preset 0:0 up to the first
+# goal. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -139,4 +140,10 @@ out=$(echo "$plain" | sed -n 's/^own control: .*own player at (\([-0-9.]*\), \([
   awk '{ x = $1 < 0 ? -$1 : $1; z = $2 < 0 ? -$2 : $2; if (x > 22.5 || z > 13.5) n++ } END { print n + 0 }')
 echo "$JOB: $out of the own player's recorded places lie outside the pitch's walls"
 [ "$out" -eq 0 ] || status=1
+# The score plates: the quest's preset, 0:0, until the first goal.
+first=$(echo "$plain" | sed -n 's/^match [0-9]*: goal for team [01], score \([0-9]*\):\([0-9]*\)$/\1 \2/p' | head -1)
+[ -n "$first" ] || first=$(echo "$plain" | sed -n 's/^match [0-9]*: match over (reason [0-9]*), score \([0-9]*\):\([0-9]*\)$/\1 \2/p' | head -1)
+read -r a b <<<"$first"
+echo "$JOB: the first score after the kick-off: ${a:-?}:${b:-?}"
+[ -n "$first" ] && [ $((a + b)) -le 1 ] || status=1
 exit "$status"

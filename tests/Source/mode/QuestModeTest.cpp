@@ -136,7 +136,7 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   list.Find(1)->m_nGameTime = 2;  // seconds
   ASSERT_TRUE(Start(1));
   EXPECT_TRUE(Sent("807e 42 1 0"));
-  // The preset 1:1: counters 1 and 13 at 1, no lead yet.
+  // Level from the preset: no lead yet.
   EXPECT_EQ(mode.Counters().value[19], 0);
   EXPECT_FALSE(mode.ObjectivesMet());
   EXPECT_GT(mode.World().ActorCount(), 3u);
@@ -251,6 +251,8 @@ TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
 }
 
 TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
+  list.Find(1)->m_nBlue = 2;  // a preset score of its own
+  list.Find(1)->m_nRed = 1;
   ASSERT_TRUE(Start(1));  // player entry: attribute set "1", item set "1"
   const auto* self = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1));
   ASSERT_NE(self, nullptr);
@@ -278,7 +280,7 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   EXPECT_EQ(mode.SeatLoadouts()[0].style, 1);
   EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2101);
   // The preset score is on the score plate from the start.
-  EXPECT_EQ(mode.World().Flow().score[0], 1);
+  EXPECT_EQ(mode.World().Flow().score[0], 2);
   EXPECT_EQ(mode.World().Flow().score[1], 1);
 }
 

@@ -11,6 +11,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
 #include "data/QuestList.h"
@@ -325,6 +326,34 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
   UninstallQuestPanels();
+}
+
+// The quest the selection offers a newcomer first (everything shown, the
+// list's first row) kicks off level: its score plates read 0:0
+// and only the player's own goals lead him to the win it asks for.
+TEST_F(StageQuestTest, TheFirstQuestOfferedKicksOffLevel) {
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CSilentQuestClient client;
+  CQuestMode mode;
+  mode.SetClient(&client);
+  mode.SetSource(ListSource(list, objectives));
+  ASSERT_EQ(screen->Category(), 4);
+  ASSERT_FALSE(screen->ListOrder().empty());
+  const int32_t first = screen->ListOrder().front()->m_nQuestIndex;
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), yb::Utf16ToUtf8(screen->ListOrder().front()->m_strQuestName));
+  ASSERT_TRUE(mode.InitQuestGame(first));
+  SMatchSetup setup;
+  setup.slots = {{1, 0}};
+  setup.ownId = 1;
+  mode.EnterMatch();
+  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
+  mode.LinkScene();
+  EXPECT_EQ(mode.World().Flow().score[0], 0);  // what the team counters show
+  EXPECT_EQ(mode.World().Flow().score[1], 0);
+  EXPECT_FALSE(mode.ObjectivesMet());
+  mode.MatchEvent(1, true);
+  EXPECT_TRUE(mode.ObjectivesMet());
 }
 
 TEST(StageQuestBarTest, EmptyWithoutANeed) {
