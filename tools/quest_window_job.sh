@@ -13,7 +13,7 @@
 # shows a kick-off count; the pictures with up held keep the own player in
 # the team-side view, no camera inside a stand, and he stays inside the
 # pitch's walls; the score reads the quest's preset 0:0 up to the first
-# goal. The pictures stay in
+# goal; the result screen stands on its plate. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -146,4 +146,12 @@ first=$(echo "$plain" | sed -n 's/^match [0-9]*: goal for team [01], score \([0-
 read -r a b <<<"$first"
 echo "$JOB: the first score after the kick-off: ${a:-?}:${b:-?}"
 [ -n "$first" ] && [ $((a + b)) -le 1 ] || status=1
+# The result's texts on their plate in the middle, not over the pitch.
+use_picture "${SHOTS[$((RESULT - 1))]}"
+if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320; then
+  echo "$JOB: the result screen stands on its plate"
+else
+  echo "$JOB: the result screen's plate is not in its picture" >&2
+  status=1
+fi
 exit "$status"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
@@ -27,6 +28,26 @@ TEST(QuestObjectiveStatusTest, ByOperator) {
       {3, 1, 1, S::kInProgress}, {3, 2, 1, S::kFailed},     {5, 9, 1, S::kNoStatus},
   };
   for (const Case& c : cases) EXPECT_EQ(S::StatusOf(c.op, c.v, c.t), c.status) << c.op << " " << c.v;
+}
+
+// The result screen shows on its outcome's plate: a picture behind, and
+// every shown piece of the screen inside it (none over the bare pitch).
+void ExpectOnItsPlate(const std::string& plate) {
+  ASSERT_TRUE(GuiQuery::IsVisible(plate));
+  EXPECT_NE(GuiQuery::GetProperty(plate, "Image"), "set:Default image:image");
+  const BRELGUI::SRect bg = GuiQuery::FindWidget(plate)->GetAbsRect();
+  BRELGUIX::CWidget root("gui_questresult");
+  int pieces = 0;
+  for (size_t i = 0; i < root.GetChildCount(); ++i) {
+    BRELGUIX::CWidget w = root.GetChild(i);
+    if (!w.IsVisible() || w.GetName() == plate) continue;
+    ++pieces;
+    const BRELGUI::SRect r = GuiQuery::FindWidget(w.GetName())->GetAbsRect();
+    EXPECT_TRUE(r.x >= bg.x && r.y >= bg.y && r.x + r.w <= bg.x + bg.w && r.y + r.h <= bg.y + bg.h)
+        << w.GetName() << " at " << r.x << ", " << r.y << " " << r.w << " x " << r.h << " off the plate at " << bg.x
+        << ", " << bg.y << " " << bg.w << " x " << bg.h;
+  }
+  EXPECT_GT(pieces, 10);
 }
 
 class StageQuestPanelsTest : public GuiStateTest {
@@ -109,6 +130,7 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+  ExpectOnItsPlate("gui_questresult_success_bg");
 }
 
 TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
@@ -165,6 +187,7 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");
+  ExpectOnItsPlate("gui_questresult_failed_bg");
 }
 
 }  // namespace
