@@ -13,7 +13,8 @@
 # shows a kick-off count; the pictures with up held keep the own player in
 # the team-side view, no camera inside a stand, and he stays inside the
 # pitch's walls; the score reads the quest's preset 0:0 up to the first
-# goal; the result screen stands on its plate. The pictures stay in
+# goal; the objectives stand on their plate below the score plates; the
+# result screen stands on its plate. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -146,6 +147,15 @@ first=$(echo "$plain" | sed -n 's/^match [0-9]*: goal for team [01], score \([0-
 read -r a b <<<"$first"
 echo "$JOB: the first score after the kick-off: ${a:-?}:${b:-?}"
 [ -n "$first" ] && [ $((a + b)) -le 1 ] || status=1
+# The objectives on their plate right of the pitch, below the score plates
+# (in the 1024 x 768 window the plates reach 62 of the GUI's 600 rows).
+use_picture "${SHOTS[$((START[0] - 1))]}"
+if gui_colour 225 230 240 30 $((210 * 150 * w * h / 480000 * 3 / 5)) 570 110 210 150; then
+  echo "$JOB: the objectives stand on their plate below the score plates"
+else
+  echo "$JOB: no plate under the objectives below the score plates" >&2
+  status=1
+fi
 # The result's texts on their plate in the middle, not over the pitch.
 use_picture "${SHOTS[$((RESULT - 1))]}"
 if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320; then
