@@ -65,14 +65,7 @@ drive() {
   sleep 1
   click 400 158   # Control
   sleep 1
-  click 494 192   # Keyboard
-  sleep 1
-  click 270 444   # Confirm
-  step "in-match options: control type 1 applied" 10 || return 1
-  sleep 1
-  xdotool key Escape
-  step "in-match options: closed by Esc" 10 || return 1
-  sleep 1
+  keyboard_control || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 2 / 3))
   xdotool keydown Up
   for k in $(seq 1 8); do

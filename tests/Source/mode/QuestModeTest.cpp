@@ -63,25 +63,9 @@ class QuestMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::current_path(YB_SOURCE_DIR);
-    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
-    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
-    const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
-    ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
-                                    attributes));
-    ASSERT_TRUE(LoadQuestAttributes(quest + "AI_Attribute.xml", "AI_AttributeInfo", "AI_Attribute", aiAttributes));
-    ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
-    ASSERT_TRUE(LoadQuestItems(quest + "AI_Item.xml", "AI_ItemInfo", "AI_Item", aiItems));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "Player_Avatar.xml", "Player_AvatarInfo", "Player_Avatar", avatars));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars));
-    ASSERT_TRUE(LoadQuestSkills(quest + "Player_Skill.xml", skills));
-    ASSERT_TRUE(LoadQuestEmblems(quest + "AI_Emblem.xml", emblems));
-    ASSERT_TRUE(LoadQuestFunctions(quest + "Player_Function.xml", functions));
+    ASSERT_TRUE(tables.Load());
     mode.SetClient(&client);
-    SQuestSource src = ListSource(list, objectives);
-    src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
-                  In(skills),  In(items),     In(aiItems),    In(emblems)};
-    src.playerFunction = In(functions);
-    mode.SetSource(src);
+    mode.SetSource(tables.Source());
   }
   bool Start(int32_t questId) {
     if (!mode.InitQuestGame(questId)) return false;
@@ -99,14 +83,11 @@ class QuestMatch : public ::testing::Test {
   }
   bool Sent(const std::string& m) const { return std::find(client.sent.begin(), client.sent.end(), m) != client.sent.end(); }
 
-  CQuestList list;
-  std::map<std::string, SQuestObjectives> objectives;
-  std::map<std::string, SQuestAttribute> attributes, aiAttributes;
-  std::map<std::string, SQuestItem> items, aiItems;
-  std::map<std::string, SQuestAvatar> avatars, aiAvatars;
-  std::map<std::string, SQuestSkill> skills;
-  std::map<std::string, SQuestEmblem> emblems;
-  std::map<std::string, SQuestFunction> functions;
+  SShippedQuestTables tables;
+  CQuestList& list = tables.list;
+  std::map<std::string, SQuestAttribute>& attributes = tables.attributes;
+  std::map<std::string, SQuestAttribute>& aiAttributes = tables.aiAttributes;
+  std::map<std::string, SQuestAvatar>& avatars = tables.avatars;
   CRecordingQuestClient client;
   CQuestMode mode;
 };

@@ -31,25 +31,9 @@ class PresentedQuest : public ::testing::Test {
   static constexpr int32_t kHoldTheLead = 4;
   void SetUp() override {
     std::filesystem::current_path(YB_SOURCE_DIR);
-    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
-    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+    ASSERT_TRUE(tables.Load());
     mode.SetClient(&client);
-    ASSERT_TRUE(LoadQuestFunctions(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Player_Function.xml", functions));
-    const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
-    ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
-                                    attributes));
-    ASSERT_TRUE(LoadQuestAttributes(quest + "AI_Attribute.xml", "AI_AttributeInfo", "AI_Attribute", aiAttributes));
-    ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
-    ASSERT_TRUE(LoadQuestItems(quest + "AI_Item.xml", "AI_ItemInfo", "AI_Item", aiItems));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "Player_Avatar.xml", "Player_AvatarInfo", "Player_Avatar", avatars));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars));
-    ASSERT_TRUE(LoadQuestSkills(quest + "Player_Skill.xml", skills));
-    ASSERT_TRUE(LoadQuestEmblems(quest + "AI_Emblem.xml", emblems));
-    SQuestSource src = ListSource(list, objectives);
-    src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
-                  In(skills),  In(items),     In(aiItems),    In(emblems)};
-    src.playerFunction = In(functions);
-    mode.SetSource(src);
+    mode.SetSource(tables.Source());
     list.Find(kHoldTheLead)->m_nGameTime = 120;  // room to run after the intro
     ASSERT_TRUE(mode.InitQuestGame(kHoldTheLead));
     SMatchSetup s;
@@ -83,14 +67,8 @@ class PresentedQuest : public ::testing::Test {
     return own ? own->Position() : BrelVec3();
   }
 
-  CQuestList list;
-  std::map<std::string, SQuestObjectives> objectives;
-  std::map<std::string, SQuestFunction> functions;
-  std::map<std::string, SQuestAttribute> attributes, aiAttributes;
-  std::map<std::string, SQuestItem> items, aiItems;
-  std::map<std::string, SQuestAvatar> avatars, aiAvatars;
-  std::map<std::string, SQuestSkill> skills;
-  std::map<std::string, SQuestEmblem> emblems;
+  SShippedQuestTables tables;
+  CQuestList& list = tables.list;
   CQuietQuestClient client;
   CQuestMode mode;
   SKeys keys;
