@@ -69,14 +69,7 @@ drive() {
   sleep 1
   # The control page: the Mouse column says the arrows do not run there.
   picture 5 || return 1
-  click 494 192   # Keyboard
-  sleep 1
-  click 270 444   # Confirm
-  step "in-match options: control type 1 applied" 10 || return 1
-  sleep 1
-  xdotool key Escape
-  step "in-match options: closed by Esc" 10 || return 1
-  sleep 1
+  keyboard_control || return 1
   # No click since: a held arrow runs at once (a run, then its stop).
   local stops
   runs=$(count '^own control: kind 0 at')

@@ -9,7 +9,7 @@
 # process), console, seen, find_window, point, click, step, step_count,
 # picture,
 # type_login, type_login_with, log_in, logged_in, into_practice,
-# into_room,
+# into_room, keyboard_control,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
@@ -156,6 +156,18 @@ into_practice() {
   sleep 2
   step "match started: mode 2" 120 343 13 || return 1
   sleep 3
+}
+# On the in-match options' control page: Keyboard and Confirm, then Esc
+# closes the options.
+keyboard_control() {
+  click 494 192   # Keyboard
+  sleep 1
+  click 270 444   # Confirm
+  step "in-match options: control type 1 applied" 10 || return 1
+  sleep 1
+  xdotool key Escape
+  step "in-match options: closed by Esc" 10 || return 1
+  sleep 1
 }
 # The login, then the room list's quick start into a room.
 into_room() {

@@ -144,7 +144,9 @@ void CQuestMode::AdjustSetup(SMatchSetup& setup) {
   // A timed quest (finished type 1) runs its clock; the others end on
   // their objectives only.
   setup.matchFrames = q->m_nFinishedType == 1 ? q->m_nGameTime * setup.fps : 0;
-  setup.intro = false;
+  // The quest opens as a match does, with the flight over the map (six
+  // seconds, inside its clock), then play starts without a count.
+  setup.intro = true;
   setup.halfTime = false;
   setup.countdown = false;
   setup.singlePeriod = true;

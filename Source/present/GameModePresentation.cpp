@@ -637,9 +637,10 @@ void CModePresentation::ScrollByPointer(int32_t x, int32_t y, float width, float
 }
 
 void CModePresentation::PlayIntro() {
-  // Only a normal match (or its replay) with the intro flag flies over the
-  // map first; an animation with nothing to play leaves the team-side view.
-  if (m_mode->ModeKind() != 1 || !m_mode->Setup().intro) return;
+  // A normal match (or its replay) and a quest with the intro flag fly
+  // over the map first; an animation with nothing to play leaves the
+  // team-side view.
+  if ((m_mode->ModeKind() != 1 && m_mode->ModeKind() != 4) || !m_mode->Setup().intro) return;
   m_cameraAnimation->RemoveAllAnimations();
   BrelAnimationController* c = m_cameraAnimation->CreateAnimation(BrelString("bg_camera"));
   if (c->GetTimeMax() <= 0.0f) {

@@ -63,25 +63,9 @@ class QuestMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::current_path(YB_SOURCE_DIR);
-    ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
-    ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
-    const std::string quest = std::string(YB_RESOURCE_DIR) + "/xml/Quest/";
-    ASSERT_TRUE(LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
-                                    attributes));
-    ASSERT_TRUE(LoadQuestAttributes(quest + "AI_Attribute.xml", "AI_AttributeInfo", "AI_Attribute", aiAttributes));
-    ASSERT_TRUE(LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items));
-    ASSERT_TRUE(LoadQuestItems(quest + "AI_Item.xml", "AI_ItemInfo", "AI_Item", aiItems));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "Player_Avatar.xml", "Player_AvatarInfo", "Player_Avatar", avatars));
-    ASSERT_TRUE(LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars));
-    ASSERT_TRUE(LoadQuestSkills(quest + "Player_Skill.xml", skills));
-    ASSERT_TRUE(LoadQuestEmblems(quest + "AI_Emblem.xml", emblems));
-    ASSERT_TRUE(LoadQuestFunctions(quest + "Player_Function.xml", functions));
+    ASSERT_TRUE(tables.Load());
     mode.SetClient(&client);
-    SQuestSource src = ListSource(list, objectives);
-    src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
-                  In(skills),  In(items),     In(aiItems),    In(emblems)};
-    src.playerFunction = In(functions);
-    mode.SetSource(src);
+    mode.SetSource(tables.Source());
   }
   bool Start(int32_t questId) {
     if (!mode.InitQuestGame(questId)) return false;
@@ -99,14 +83,11 @@ class QuestMatch : public ::testing::Test {
   }
   bool Sent(const std::string& m) const { return std::find(client.sent.begin(), client.sent.end(), m) != client.sent.end(); }
 
-  CQuestList list;
-  std::map<std::string, SQuestObjectives> objectives;
-  std::map<std::string, SQuestAttribute> attributes, aiAttributes;
-  std::map<std::string, SQuestItem> items, aiItems;
-  std::map<std::string, SQuestAvatar> avatars, aiAvatars;
-  std::map<std::string, SQuestSkill> skills;
-  std::map<std::string, SQuestEmblem> emblems;
-  std::map<std::string, SQuestFunction> functions;
+  SShippedQuestTables tables;
+  CQuestList& list = tables.list;
+  std::map<std::string, SQuestAttribute>& attributes = tables.attributes;
+  std::map<std::string, SQuestAttribute>& aiAttributes = tables.aiAttributes;
+  std::map<std::string, SQuestAvatar>& avatars = tables.avatars;
   CRecordingQuestClient client;
   CQuestMode mode;
 };
@@ -136,7 +117,7 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   list.Find(1)->m_nGameTime = 2;  // seconds
   ASSERT_TRUE(Start(1));
   EXPECT_TRUE(Sent("807e 42 1 0"));
-  // The preset 1:1: counters 1 and 13 at 1, no lead yet.
+  // Level from the preset: no lead yet.
   EXPECT_EQ(mode.Counters().value[19], 0);
   EXPECT_FALSE(mode.ObjectivesMet());
   EXPECT_GT(mode.World().ActorCount(), 3u);
@@ -164,9 +145,10 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
 }
 
 // The period plan runs on the quest's clock, one period without a break
-// or red-zone countdown, whatever the room's set-up said.
+// or red-zone countdown, whatever the room's set-up said; the intro's six
+// seconds are inside the clock, as a match's are.
 TEST_F(QuestMatch, ThePeriodPlanTakesTheQuestsClock) {
-  list.Find(1)->m_nGameTime = 3;
+  list.Find(1)->m_nGameTime = 10;
   ASSERT_TRUE(mode.InitQuestGame(1));
   SMatchSetup s;
   s.slots = {{1, 0}};
@@ -178,9 +160,10 @@ TEST_F(QuestMatch, ThePeriodPlanTakesTheQuestsClock) {
   mode.EnterMatch();
   ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
   const SPeriodPlan& plan = mode.World().Plan();
-  EXPECT_EQ(plan.matchFrames, 3 * s.fps);
-  EXPECT_EQ(plan.playFrames, 3 * s.fps);
-  EXPECT_EQ(plan.halfFrames, 3 * s.fps);
+  EXPECT_EQ(plan.matchFrames, 10 * s.fps);
+  EXPECT_TRUE(plan.intro);
+  EXPECT_EQ(plan.playFrames, 4 * s.fps);
+  EXPECT_EQ(plan.halfFrames, 4 * s.fps);
   EXPECT_EQ(plan.breakFrames, 0);
   EXPECT_EQ(plan.countdownFrames, 0);
   EXPECT_TRUE(plan.singlePeriod);
@@ -249,6 +232,8 @@ TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
 }
 
 TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
+  list.Find(1)->m_nBlue = 2;  // a preset score of its own
+  list.Find(1)->m_nRed = 1;
   ASSERT_TRUE(Start(1));  // player entry: attribute set "1", item set "1"
   const auto* self = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1));
   ASSERT_NE(self, nullptr);
@@ -276,7 +261,7 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   EXPECT_EQ(mode.SeatLoadouts()[0].style, 1);
   EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2101);
   // The preset score is on the score plate from the start.
-  EXPECT_EQ(mode.World().Flow().score[0], 1);
+  EXPECT_EQ(mode.World().Flow().score[0], 2);
   EXPECT_EQ(mode.World().Flow().score[1], 1);
 }
 

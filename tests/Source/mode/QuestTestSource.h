@@ -27,6 +27,42 @@ inline SQuestSource ListSource(CQuestList& list, const std::map<std::string, SQu
   return src;
 }
 
+// The shipped quest tables under Resource, as the program loads them: the
+// quest list, the objectives and the records the quests' entries name.
+struct SShippedQuestTables {
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  std::map<std::string, SQuestAttribute> attributes, aiAttributes;
+  std::map<std::string, SQuestItem> items, aiItems;
+  std::map<std::string, SQuestAvatar> avatars, aiAvatars;
+  std::map<std::string, SQuestSkill> skills;
+  std::map<std::string, SQuestEmblem> emblems;
+  std::map<std::string, SQuestFunction> functions;
+  // False when a table does not load.
+  bool Load() {
+    const std::string root = YB_RESOURCE_DIR, quest = root + "/xml/Quest/";
+    return list.Load(CQuestList::PathUnder(root + "/1033")) &&
+           LoadQuestObjectives(quest + "Objectives.xml", objectives) &&
+           LoadQuestAttributes(quest + "Player_Attribute.xml", "Player_AttributeInfo", "Player_Attribute",
+                               attributes) &&
+           LoadQuestAttributes(quest + "AI_Attribute.xml", "AI_AttributeInfo", "AI_Attribute", aiAttributes) &&
+           LoadQuestItems(quest + "Player_Item.xml", "Player_ItemInfo", "Player_Item", items) &&
+           LoadQuestItems(quest + "AI_Item.xml", "AI_ItemInfo", "AI_Item", aiItems) &&
+           LoadQuestAvatars(quest + "Player_Avatar.xml", "Player_AvatarInfo", "Player_Avatar", avatars) &&
+           LoadQuestAvatars(quest + "AI_Avatar.xml", "AI_AvatarInfo", "AI_Avatar", aiAvatars) &&
+           LoadQuestSkills(quest + "Player_Skill.xml", skills) && LoadQuestEmblems(quest + "AI_Emblem.xml", emblems) &&
+           LoadQuestFunctions(quest + "Player_Function.xml", functions);
+  }
+  // The quest mode's source over these tables.
+  SQuestSource Source() {
+    SQuestSource src = ListSource(list, objectives);
+    src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
+                  In(skills),  In(items),     In(aiItems),    In(emblems)};
+    src.playerFunction = In(functions);
+    return src;
+  }
+};
+
 // A quest client that sends nothing and has every refresh in.
 struct CQuietQuestClient : IQuestClient {
   int32_t CurrentCharacterId() override { return 42; }

@@ -11,6 +11,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
 #include "data/QuestList.h"
@@ -288,13 +289,34 @@ struct CSilentQuestClient : IQuestClient {
   void SendQuestGiveUp(int32_t, int32_t q) override { sent.push_back("8081 " + std::to_string(q)); }
 };
 
-TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
+// The quest mode over a quest list, as the single-player room runs it: the
+// quest set up, then its match begun for the one person.
+struct SQuestOfList {
+  explicit SQuestOfList(CQuestList& list) {
+    loaded = LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives);
+    mode.SetClient(&client);
+    mode.SetSource(ListSource(list, objectives));
+  }
+  bool Begin() {
+    SMatchSetup setup;
+    setup.slots = {{1, 0}};
+    setup.ownId = 1;
+    mode.EnterMatch();
+    if (!mode.CreateWorld(setup, *mode.WorldBuilder())) return false;
+    mode.LinkScene();
+    return true;
+  }
   std::map<std::string, SQuestObjectives> objectives;
-  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  bool loaded = false;
   CSilentQuestClient client;
   CQuestMode mode;
-  mode.SetClient(&client);
-  mode.SetSource(ListSource(list, objectives));
+};
+
+TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
+  SQuestOfList quest(list);
+  ASSERT_TRUE(quest.loaded);
+  CQuestMode& mode = quest.mode;
+  CSilentQuestClient& client = quest.client;
   InstallQuestPanels();
   list.Find(1)->m_nGameTime = 1;
   // The start leaves the menus; the single-player room's game start sets
@@ -311,12 +333,7 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   EXPECT_EQ(selection.Box(), CStageQuest::kPriceBox);
   selection.ConfirmYes();
   ASSERT_TRUE(started);
-  SMatchSetup setup;
-  setup.slots = {{1, 0}};
-  setup.ownId = 1;
-  mode.EnterMatch();
-  ASSERT_TRUE(mode.CreateWorld(setup, *mode.WorldBuilder()));
-  mode.LinkScene();
+  ASSERT_TRUE(quest.Begin());
   mode.MatchEvent(1, true);  // the own side scores
   for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
   ASSERT_EQ(mode.Phase(), kPhaseEnded);
@@ -325,6 +342,26 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
   UninstallQuestPanels();
+}
+
+// The quest the selection offers a newcomer first (everything shown, the
+// list's first row) kicks off level: its score plates read 0:0
+// and only the player's own goals lead him to the win it asks for.
+TEST_F(StageQuestTest, TheFirstQuestOfferedKicksOffLevel) {
+  SQuestOfList quest(list);
+  ASSERT_TRUE(quest.loaded);
+  CQuestMode& mode = quest.mode;
+  ASSERT_EQ(screen->Category(), 4);
+  ASSERT_FALSE(screen->ListOrder().empty());
+  const int32_t first = screen->ListOrder().front()->m_nQuestIndex;
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), yb::Utf16ToUtf8(screen->ListOrder().front()->m_strQuestName));
+  ASSERT_TRUE(mode.InitQuestGame(first));
+  ASSERT_TRUE(quest.Begin());
+  EXPECT_EQ(mode.World().Flow().score[0], 0);  // what the team counters show
+  EXPECT_EQ(mode.World().Flow().score[1], 0);
+  EXPECT_FALSE(mode.ObjectivesMet());
+  mode.MatchEvent(1, true);
+  EXPECT_TRUE(mode.ObjectivesMet());
 }
 
 TEST(StageQuestBarTest, EmptyWithoutANeed) {

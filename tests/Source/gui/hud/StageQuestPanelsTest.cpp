@@ -7,6 +7,11 @@
 #include <memory>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
+#include "Engine/scene/BrelHud.h"
+#include "gui/hud/MatchHud.h"
+#include "Source/gui/hud/FakeHudView.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "data/AccountData.h"
@@ -27,6 +32,26 @@ TEST(QuestObjectiveStatusTest, ByOperator) {
       {3, 1, 1, S::kInProgress}, {3, 2, 1, S::kFailed},     {5, 9, 1, S::kNoStatus},
   };
   for (const Case& c : cases) EXPECT_EQ(S::StatusOf(c.op, c.v, c.t), c.status) << c.op << " " << c.v;
+}
+
+// The result screen shows on its outcome's plate: a picture behind, and
+// every shown piece of the screen inside it (none over the bare pitch).
+void ExpectOnItsPlate(const std::string& plate) {
+  ASSERT_TRUE(GuiQuery::IsVisible(plate));
+  EXPECT_NE(GuiQuery::GetProperty(plate, "Image"), "set:Default image:image");
+  const BRELGUI::SRect bg = GuiQuery::FindWidget(plate)->GetAbsRect();
+  BRELGUIX::CWidget root("gui_questresult");
+  int pieces = 0;
+  for (size_t i = 0; i < root.GetChildCount(); ++i) {
+    BRELGUIX::CWidget w = root.GetChild(i);
+    if (!w.IsVisible() || w.GetName() == plate) continue;
+    ++pieces;
+    const BRELGUI::SRect r = GuiQuery::FindWidget(w.GetName())->GetAbsRect();
+    EXPECT_TRUE(r.x >= bg.x && r.y >= bg.y && r.x + r.w <= bg.x + bg.w && r.y + r.h <= bg.y + bg.h)
+        << w.GetName() << " at " << r.x << ", " << r.y << " " << r.w << " x " << r.h << " off the plate at " << bg.x
+        << ", " << bg.y << " " << bg.w << " x " << bg.h;
+  }
+  EXPECT_GT(pieces, 10);
 }
 
 class StageQuestPanelsTest : public GuiStateTest {
@@ -109,6 +134,7 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+  ExpectOnItsPlate("gui_questresult_success_bg");
 }
 
 TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
@@ -153,6 +179,11 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   Frames(2);
   std::vector<int32_t> asked;
   mode->onGiveUpQuestion = [&](int32_t id) { asked.push_back(id); };
+  // Not while the intro's flight runs; then the question.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_quest_objects_abort"));
+  GuiQuery::Click("gui_quest_objects_abort");
+  EXPECT_TRUE(asked.empty());
+  Frames(6 * mode->Setup().fps + 2);
   ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
   EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
   mode->EndQuest();  // confirmed in the message box
@@ -160,6 +191,53 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");
+  ExpectOnItsPlate("gui_questresult_failed_bg");
+}
+
+// The boxes of the quest HUD's plates (the score plate, the team counters,
+// the clock) on a screen of the GUI's size, as the GUI's pixels (y down).
+std::vector<BRELGUI::SRect> QuestHudPlates() {
+  Brel2DView hudView{"hud_view"}, firstView{"first_view"};
+  CFakeHudView view;
+  view.kind = 4;
+  CMatchHud hud(&hudView, &firstView, &view);
+  hud.Update(1.0f / 60.0f);
+  std::vector<BRELGUI::SRect> out;
+  for (const SHudBox& b : hud.Plates()) out.push_back({b.left, -b.top, b.right - b.left, b.top - b.bottom});
+  return out;
+}
+
+bool Meets(const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The objectives' rows and their give-up button stand clear of the HUD's
+// plates at the screen sizes a player picks, the rows on their own plate.
+TEST_F(StageQuestPanelsTest, ObjectivesStandClearOfTheScorePlates) {
+  Start(3);
+  Frames(2);
+  for (const char* name : {"quest_object", "gui_quest_objects_text_0", "gui_quest_objects_abort", "gui_quest_objects_bg"})
+    ASSERT_NE(GuiQuery::FindWidget(name), nullptr) << name;
+  EXPECT_NE(GuiQuery::GetProperty("gui_quest_objects_bg", "Image"), "set:Default image:image");
+  for (const auto& [w, h] : {std::pair{800.0f, 600.0f}, {1024.0f, 768.0f}, {1280.0f, 1024.0f}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    brelhud::Screen().width = w;
+    brelhud::Screen().height = h;
+    BRELGUI::CGuiSystem::Get().SetDisplaySize(w, h);
+    const std::vector<BRELGUI::SRect> plates = QuestHudPlates();
+    ASSERT_FALSE(plates.empty());
+    for (const char* name : {"quest_object", "gui_quest_objects_text_0", "gui_quest_objects_abort"}) {
+      const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+      for (const BRELGUI::SRect& p : plates)
+        EXPECT_FALSE(Meets(r, p)) << name << " at " << r.x << ", " << r.y << " " << r.w << " x " << r.h
+                                  << " meets a plate at " << p.x << ", " << p.y << " " << p.w << " x " << p.h;
+    }
+    const BRELGUI::SRect row = GuiQuery::FindWidget("gui_quest_objects_text_0")->GetAbsRect();
+    const BRELGUI::SRect bg = GuiQuery::FindWidget("gui_quest_objects_bg")->GetAbsRect();
+    EXPECT_TRUE(row.x >= bg.x && row.y >= bg.y && row.x + row.w <= bg.x + bg.w && row.y + row.h <= bg.y + bg.h);
+  }
+  brelhud::Screen() = brelhud::SScreen{};
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(800, 600);
 }
 
 }  // namespace

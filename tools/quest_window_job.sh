@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# A quest as a new player plays it, by real X input events: under its own
+# xvfb-run, xdotool logs in, opens the status screen from the menu bar, its
+# quests button, the list's first row ("First Touch") and its start, and
+# answers the price's question; Print Screen takes pictures through the
+# intro's flight and the kick-off; the options' control page turns the
+# keyboard control on, up is held with a picture each second, and the
+# objectives' give-up button and its question end the quest on its result
+# screen, until the client is back at the menus
+# (tools/testserver/scenarios/quest_window.*, on the quest job's scenario).
+# Success: the console lines of quest_window.wants; the pictures before the
+# kick-off look through the flight's camera and no picture of the start
+# shows a kick-off count; the pictures with up held keep the own player in
+# the team-side view, no camera inside a stand, and he stays inside the
+# pitch's walls; the score reads the quest's preset 0:0 up to the first
+# goal; the objectives stand on their plate below the score plates; the
+# result screen stands on its plate. The pictures stay in
+# build/<kind>/bin/quest_window_job/.
+#   tools/quest_window_job.sh <build folder>
+set -uo pipefail
+BUILD=${1:?usage: quest_window_job.sh <build folder>}
+HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+JOB="quest window job"
+. "$HERE/xinput_common.sh"
+start_client quest_window quest_job
+
+shots() { console | grep -c '^screenshot: '; }
+snap() { picture $(($(shots) + 1)); }
+# The pictures' numbers (1 on) of each stage.
+INTRO=() START=() UP=() RESULT=
+drive() {
+  log_in || return 1
+  step "room list: the own character stands beside the list" 60 || return 1
+  click 44 13
+  sleep 2
+  step "status screen:" 30 247 13 || return 1
+  sleep 2
+  step "quest selection: 4 quests" 30 623 532 || return 1
+  sleep 2
+  # The list's first row, "First Touch", and start; its price's questions
+  # are answered yes.
+  click 276 111
+  sleep 1
+  click 576 528
+  step "match started: mode 4" 120 328 330 || return 1
+  find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 2 / 3))
+  # Through the intro's flight, up to the kick-off and just after it.
+  local k
+  for k in $(seq 1 30); do
+    seen "kick-off (" && break
+    snap || return 1
+    INTRO+=("$(shots)")
+    sleep 0.5
+  done
+  step "kick-off (" 30 || return 1
+  for k in 1 2 3; do
+    snap || return 1
+    START+=("$(shots)")
+    sleep 1
+  done
+  # The arrows under keyboard control (the options' control page), then up
+  # held: the own player runs up the picture; the camera keeps him.
+  xdotool key Escape
+  step "in-match options: the main menu shows" 10 || return 1
+  sleep 1
+  click 400 158   # Control
+  sleep 1
+  keyboard_control || return 1
+  find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 2 / 3))
+  xdotool keydown Up
+  for k in $(seq 1 8); do
+    sleep 1
+    snap || { xdotool keyup Up; return 1; }
+    UP+=("$(shots)")
+  done
+  xdotool keyup Up
+  # Given up through the objectives' button and the question's yes: the
+  # result screen, its failed half.
+  step "quest give-up asked" 30 748 345 || return 1
+  sleep 1
+  step "given up" 20 320 336 || return 1
+  step "quest result screen:" 60 || return 1
+  sleep 1
+  snap || return 1
+  RESULT=$(shots)
+  step "Loading state: back to the menus" 120 400 548 || return 1
+}
+drive_client
+status=$?
+saved_pictures 1 || exit 1
+mkdir -p "$BIN/quest_window_job" && cp -f "${SHOTS[@]}" "$BIN/quest_window_job/"
+CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
+echo "$JOB: intro pictures ${INTRO[*]}, start ${START[*]}, up held ${UP[*]}, result $RESULT"
+[ "${#INTRO[@]}" -gt 0 ] && [ "${#START[@]}" -gt 0 ] && [ "${#UP[@]}" -gt 0 ] && [ -n "$RESULT" ] || exit 1
+plain=$(sed "s/<[^>]*>//g; s/&#39;/'/g" "$CONSOLE")
+# The picture checked next (w, h its size) and a colour's pixels in a box
+# of the 800 x 600 GUI: gui_colour R G B TOLERANCE N X Y W H.
+use_picture() { f=$1; read -r w h < <(picture_size "$f"); }
+gui_colour() {
+  local r=$1 g=$2 b=$3 t=$4 n=$5
+  "$BIN/imagecheck" --colour "$r" "$g" "$b" "$t" "$n" --box $(($6 * w / 800)) $(($7 * h / 600)) $(($8 * w / 800)) \
+    $(($9 * h / 600)) "$f" >/dev/null
+}
+# A picture's record: the "match view:" line after its screenshot line.
+view_of() { echo "$plain" | awk -v f="$1" '$0 == "screenshot: " f { n = 1; next } n && /^match view:/ { print; exit }'; }
+# The start: the intro's pictures look through the flight's camera, and no
+# picture of the start shows a kick-off count (the count's gold plate with
+# its light digit in the upper middle).
+flight=0
+for n in "${INTRO[@]}"; do [[ $(view_of "${SHOTS[$((n - 1))]}") == "match view: camera 12 "* ]] && flight=$((flight + 1)); done
+echo "$JOB: $flight of ${#INTRO[@]} pictures before the kick-off fly over the map"
+[ "$flight" -gt 0 ] || status=1
+for n in "${INTRO[@]}" "${START[@]}"; do
+  use_picture "${SHOTS[$((n - 1))]}"
+  if gui_colour 242 199 51 45 40 365 145 70 50 && gui_colour 255 242 153 50 60 365 145 70 50; then
+    echo "$JOB: picture $n of the start shows a kick-off count" >&2
+    status=1
+  fi
+done
+# Up held: every picture under the team-side view has the own player in it
+# and no camera inside a stand; he stays inside the pitch's walls.
+kept=0
+for n in "${UP[@]}"; do
+  v=$(view_of "${SHOTS[$((n - 1))]}")
+  [[ $v == "match view: camera 0 "* ]] || continue
+  if [[ $v == *" own "*" in;"* ]] && [[ $v != *"camera inside"* ]]; then kept=$((kept + 1)); else
+    echo "$JOB: picture $n: $v" >&2
+    status=1
+  fi
+done
+echo "$JOB: $kept pictures with up held keep the own player in view"
+[ "$kept" -gt 0 ] || status=1
+out=$(echo "$plain" | sed -n 's/^own control: .*own player at (\([-0-9.]*\), \([-0-9.]*\))$/\1 \2/p' |
+  awk '{ x = $1 < 0 ? -$1 : $1; z = $2 < 0 ? -$2 : $2; if (x > 22.5 || z > 13.5) n++ } END { print n + 0 }')
+echo "$JOB: $out of the own player's recorded places lie outside the pitch's walls"
+[ "$out" -eq 0 ] || status=1
+# The score plates: the quest's preset, 0:0, until the first goal.
+first=$(echo "$plain" | sed -n 's/^match [0-9]*: goal for team [01], score \([0-9]*\):\([0-9]*\)$/\1 \2/p' | head -1)
+[ -n "$first" ] || first=$(echo "$plain" | sed -n 's/^match [0-9]*: match over (reason [0-9]*), score \([0-9]*\):\([0-9]*\)$/\1 \2/p' | head -1)
+read -r a b <<<"$first"
+echo "$JOB: the first score after the kick-off: ${a:-?}:${b:-?}"
+[ -n "$first" ] && [ $((a + b)) -le 1 ] || status=1
+# The objectives on their plate right of the pitch, below the score plates
+# (in the 1024 x 768 window the plates reach 62 of the GUI's 600 rows).
+use_picture "${SHOTS[$((START[0] - 1))]}"
+if gui_colour 225 230 240 30 $((210 * 150 * w * h / 480000 * 3 / 5)) 570 110 210 150; then
+  echo "$JOB: the objectives stand on their plate below the score plates"
+else
+  echo "$JOB: no plate under the objectives below the score plates" >&2
+  status=1
+fi
+# The result's texts on their plate in the middle, not over the pitch.
+use_picture "${SHOTS[$((RESULT - 1))]}"
+if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320; then
+  echo "$JOB: the result screen stands on its plate"
+else
+  echo "$JOB: the result screen's plate is not in its picture" >&2
+  status=1
+fi
+exit "$status"
