@@ -9,8 +9,8 @@
 # first mail, goes back to the list, closes the mailbox, clicks the room
 # list's ground and pictures the room list again; then a quick start into
 # a room, the chat's channel list and the room's Settings pictured there,
-# out of the room, the list's Back, the channel joined again, a row and a
-# mode tab of the list clicked and the room list pictured. Success: the
+# out of the room (the room list pictured), the list's Back, the channel
+# joined again, a row and a mode tab of the list clicked and the room list pictured. Success: the
 # console lines of chat_mail_window.wants; in the pictures, inside the boxes the console gives for the pop-ups: each of
 # the channel list's four buttons its word's dark ink on its light face
 # and the fifth place empty; the first and the last faces of the emotion
@@ -21,8 +21,8 @@
 # and no fourth row, and none of the other character's line where the
 # mailbox lies over the chat; in the room the fifth channel button's word
 # (team) and none of that line where the Settings lie over the chat; back
-# on the room list, both times, the chat's view still over it with the
-# other character's line.
+# on the room list, each time, the chat's view still over it with the
+# other character's line (out of the room too: leaving it keeps the chat).
 #   tools/chat_mail_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: chat_mail_window_job.sh <build folder>}
@@ -121,6 +121,9 @@ drive() {
   click 736 535   # the room's exit
   step_count "CStageRoomlist:SetState 20" $((lists + 1)) 60 || return 1
   sleep 2
+  # Back from the room the list's chat still holds what was said before.
+  point 600 200 && sleep 0.5
+  picture 9 || return 1
   click 702 483   # the list's Back
   step_count "CStageLobby::SetState 0" $((lobbies + 1)) 60 || return 1
   sleep 2
@@ -132,14 +135,14 @@ drive() {
   click 470 101   # a mode tab
   sleep 0.5
   point 600 200 && sleep 0.5
-  picture 9 || return 1
+  picture 10 || return 1
   # A last line of one's own, with which the script ends the run.
   click 140 541 && xdotool type --delay 50 bye && xdotool key Return
   step "chat line of type 1: [Monkey]:>bye" 30 || return 1
 }
 drive_client
 status=$?
-saved_pictures 9 || exit 1
+saved_pictures 10 || exit 1
 failed=()
 check() { local what=$1; shift; "$@" >/dev/null || failed+=("$what"); }
 # At least N pixels near a colour in a box of window pixels of picture F.
@@ -220,14 +223,14 @@ for r in 1 2; do
   check "read row $r's open button not gold" none "$M" 250 200 40 40 20 $(g 131 $y 45 34)
   check "read row $r's icon not gold" none "$M" 250 200 40 40 20 $(g 187 $y 34 34)
 done
-# Back on the room list after the mailbox and a click on its ground, and
-# after the room, the channels and the list's buttons: the chat's "all"
-# view (7,357 323 x 141) still over it, its white ground and Keeper's line
-# dark in it.
+# Back on the room list after the mailbox and a click on its ground, out
+# of the room, and after the channels and the list's buttons: the chat's
+# "all" view (7,357 323 x 141) still over it, its white ground and
+# Keeper's line dark in it.
 # The room's Settings lie over the chat: none of Keeper's line shows where
 # their ground covers the chat's view.
 check "the room's Settings over the chat's line" none "${SHOTS[7]}" 0 0 0 60 20 $(g 165 360 45 16)
-for C in "${SHOTS[5]}" "${SHOTS[8]}"; do
+for C in "${SHOTS[5]}" "${SHOTS[8]}" "${SHOTS[9]}"; do
   check "chat's view over the room list in ${C##*/}" near "$C" 255 255 255 12 $((w * h / 40)) $(g 7 357 323 141)
   check "Keeper's line in the chat in ${C##*/}" near "$C" 0 0 0 60 40 $(g 7 357 323 20)
 done

@@ -7,7 +7,8 @@
 # (tools/testserver/scenarios/player_list_window.*). Success: the console
 # lines of player_list_window.wants, and in the pictures the list's panel
 # is opaque (its light ground, not the room list behind it), the tabs show
-# plain faces (the selected one gold), no row menu shows until a row is
+# plain faces (the Users tab gold while the users show, the Friends tab
+# rimmed in gold while the friends show), no row menu shows until a row is
 # right-clicked and then only that row's, and the info panel shows the
 # character's figure in the band between its comment and its statistics
 # (y 208 to 321 of the 800 x 600 layout), its texts legible round it.
@@ -39,6 +40,9 @@ box() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 6
 ground() { "$BIN/imagecheck" --near $(box "$2" "$3" "$4" "$5") 224 230 241 22 "$1" "$f" >/dev/null; }
 # The selected tab's gold face (the Users tab at the list's top left).
 gold() { "$BIN/imagecheck" --near $(box 110 62 100 20) 245 210 115 40 60 "$f" >/dev/null; }
+# The gold rim that marks the Friends tab (233,58 128 x 30) while the
+# friends show.
+rim() { "$BIN/imagecheck" --colour 250 200 40 40 $((w * h / 8000)) --box $(box 233 58 128 30) "$f" >/dev/null; }
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what ($f)"); }
 # The list alone: ground below the menus' column, no row's menu (the
@@ -47,6 +51,7 @@ f=${shots[0]}; read -r w h < <(size "$f")
 check "list ground" ground 95 440 470 200 30
 check "no row menu" ground 99 430 140 260 300
 check "users tab" gold
+check "friends tab unmarked" eval "! rim"
 # The right-clicked second row: its menu only (the rows' band beside it
 # holds buttons, the column below stays ground).
 f=${shots[1]}; read -r w h < <(size "$f")
@@ -67,10 +72,12 @@ check "info rank name" dark 450 128 150 20
 check "info birthday" dark 515 152 150 22
 check "info statistics" dark 450 322 200 20
 check "info second statistics" dark 450 356 200 20
-# The Friends tab: the Users tab no longer gold, the ground still opaque.
+# The Friends tab: the Users tab no longer gold, the Friends tab marked
+# by its rim, the ground still opaque.
 f=${shots[3]}; read -r w h < <(size "$f")
 check "list ground" ground 95 440 470 200 30
 check "users tab unselected" eval "! gold"
+check "friends tab marked" rim
 for what in "${failed[@]}"; do echo "player list window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "player list window job: the panel is opaque, the tabs legible, one row menu at a time, the figure in its band" || status=1
 exit "$status"

@@ -51,7 +51,7 @@ for f in "${shots[1]}" "${shots[2]}"; do
   read -r w h < <(size "$f")
   # The title's dark letters; the settings button's blue face, the exit
   # button's red one, the start button's white label.
-  check "room title" colour 0 0 0 70 2000 16 6 240 24
+  check "room title" colour 0 0 0 70 2000 16 27 240 24
   check "settings button" colour 45 90 170 50 2600 451 561 96 31
   check "exit button" colour 170 50 40 50 2600 688 513 96 43
   check "start button's label" colour 255 255 255 50 24000 560 513 112 43

@@ -43,7 +43,7 @@ use_picture "${shots[2]}"
 check "the ALL tab's second channel ($f)" gui_colour 0 0 0 70 40 107 190 200 28
 check "the ALL tab's fifth channel ($f)" gui_colour 0 0 0 70 40 107 291 200 28
 use_picture "${shots[3]}"
-check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 6 248 18
+check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 27 248 18
 check "the line that no computer player is chosen here ($f)" gui_colour 255 255 255 60 40 344 465 448 21
 use_picture "${shots[4]}"
 check "the countdown under the entry line in the room's chat ($f)" gui_colour 0 12 255 60 40 8 380 240 45

@@ -204,6 +204,7 @@ void CStagePlayerList::PaintList() {
 void CStagePlayerList::PaintUsers() {
   SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg09");
   SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
+  CWidget("gui_playerlist_label_all2_mark").SetVisible(false);
   const uint32_t me = MyId();
   // A list without anybody else says so instead of standing blank.
   const bool alone = std::none_of(m_page.begin(), m_page.end(), [me](const auto& row) {
@@ -269,6 +270,8 @@ void CStagePlayerList::PaintUsers() {
 void CStagePlayerList::PaintFriends() {
   SetImage("gui_playerlist_label_all1", "set:playerlist_04 image:playerlist_bg10");
   SetImage("gui_playerlist_label_all2", "set:playerlist_04 image:playerlist_bg12");
+  // Its face is the same as on the users' list: the rim over it marks it.
+  CWidget("gui_playerlist_label_all2_mark").SetVisible(true);
   const std::vector<SFriendRow> all = FrontClient()->Relations();
   const uint32_t channel = FrontClient()->ChannelNumber();
   // The friends in pass order, then map order within a pass.

@@ -834,9 +834,8 @@ void CStageRoom::LeaveRoom() {
   m_vPendingAiChanges.clear();
   m_PeerLatency.clear();
   EnableAutoReady(false);
-  // The room's lines (its members' talk, its start count) go with it: the
-  // list's chat does not go on telling of a start that will not come.
-  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->ClearOutput();
+  // The chat keeps its lines: the room list shows the same panel, and its
+  // views are emptied only when a channel is joined or a match begins.
   if (g_pGUISystem) {
     g_pGUISystem->m_nFlags &= ~(1u << 25);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 10);

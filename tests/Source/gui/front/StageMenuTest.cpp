@@ -477,6 +477,42 @@ TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
 
 // The chat panel shows its direct children, its hidden width-measuring
 // edit box among them; lying over the menu bar it must not catch the clicks.
+// The row of small buttons stands in one place: the room's row, shown
+// while the room hides the groups, takes the places of the first group's
+// first five buttons on the same line, and a click there reaches it.
+TEST_F(StageMenuTest, TheRoomRowStandsWhereTheGroupsRowStands) {
+  gui->m_nFlags |= 1u << 21;
+  menu->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  ASSERT_EQ(menu->CurrentGroup(), 1);
+  std::vector<BRELGUI::SRect> groups;
+  for (int i = 0; i < 5; ++i) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget("gui_menu_button0_" + std::to_string(i));
+    ASSERT_NE(w, nullptr) << i;
+    groups.push_back(w->GetAbsRect());
+  }
+  // As the room sets the flags: the groups hidden, its row shown.
+  gui->m_nFlags = (gui->m_nFlags & ~(1u << 21)) | (1u << 25);
+  menu->Update();
+  ASSERT_FALSE(GuiQuery::IsVisible("gui_menu_button"));
+  for (int i = 0; i < 5; ++i) {
+    const std::string n = "gui_menu_button_sp_" + std::to_string(i);
+    ASSERT_TRUE(GuiQuery::IsVisible(n)) << n;
+    const BRELGUI::SRect r = GuiQuery::FindWidget(n)->GetAbsRect();
+    EXPECT_NEAR(r.x, groups[i].x, 0.5f) << n;
+    EXPECT_NEAR(r.y, groups[i].y, 0.5f) << n;
+    EXPECT_NEAR(r.w, groups[i].w, 0.5f) << n;
+    EXPECT_NEAR(r.h, groups[i].h, 0.5f) << n;
+    EXPECT_EQ(GuiQuery::HitAtCentre(n), n);
+  }
+  // The room's title line stands under that line, not behind the row.
+  const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_room_title");
+  ASSERT_NE(title, nullptr);
+  const BRELGUI::SRect row = GuiQuery::FindWidget("gui_menu_button_sp_0")->GetAbsRect();
+  EXPECT_GE(title->GetAbsRect().y, row.y + row.h);
+}
+
 TEST_F(StageMenuTest, MenuButtonsTakeClicksWhileTheChatPanelIsShown) {
   gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
   gui->m_nFlags |= 1u << 21;

@@ -37,6 +37,23 @@ class StagePlayerListTest : public FrontScreenTest {
 };
 
 // A list with nobody but oneself, and a friend list without friends, say so.
+// The tab of the list shown is marked: the Users tab by its gold face,
+// the Friends tab (whose face is the same for both lists) by the rim over
+// it, which lets its clicks through.
+TEST_F(StagePlayerListTest, TheTabOfTheListShownIsMarked) {
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_playerlist_label_all1", "Image"), "set:playerlist_04 image:playerlist_bg09");
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_label_all2_mark"));
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all2"));
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_playerlist_label_all1", "Image"), "set:playerlist_04 image:playerlist_bg10");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_label_all2_mark"));
+  EXPECT_EQ(GuiQuery::HitAtCentre("gui_playerlist_label_all2"), "gui_playerlist_label_all2");
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all1"));
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_label_all2_mark"));
+}
+
 TEST_F(StagePlayerListTest, EmptyListsSaySo) {
   screen->Update();
   Page(client.channel, 1, PageRecords({{3, 5, u"me"}}), 1);

@@ -880,19 +880,31 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
   EXPECT_TRUE(room->GetRoomInfo().valid);
 }
 
-// The room's lines go with the room: the list's chat, back from it, does
-// not go on announcing the start the leaver will not see.
-TEST_F(RoomTest, LeavingTakesTheRoomsLinesFromTheChat) {
+// The chat panel is the same on the room list and in the room: leaving
+// the room keeps what was said on the list before and in the room, and the
+// list shows it again.
+TEST_F(RoomTest, LeavingKeepsTheChatsLines) {
   CChatPanel* chat = global->GetChatPanel();
   ASSERT_NE(chat, nullptr);
-  EnterAsCaptain(2);
+  auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
+  ASSERT_NE(list, nullptr);
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  chat->AddSystemLine(u"said on the list");
+  list->OnMSG_AddRoomOK(7);
+  gui->OnCameraAnimaionOver(0);
+  Info(7, u"Room", 2, 3, 1);
+  w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
+  room->OnRoomMemberJoin(0);
+  ASSERT_EQ(room->GetState(), 3);
   chat->AddSystemLine(u"Game starts in 5 seconds.");
-  ASSERT_GT(chat->GetOutputLineCount(), 0u);
+  ASSERT_EQ(chat->GetOutputLineCount(), 2u);
   EXPECT_TRUE(GuiQuery::Click("gui_room_main_exit"));
   room->OnMSG_Room_KickOut(7);
-  EXPECT_TRUE(gui->IsStageVisible(3));
-  EXPECT_EQ(chat->GetOutputLineCount(), 0u);
-  EXPECT_EQ(GuiQuery::GetText("gui_chat_output"), "");
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
+  EXPECT_EQ(chat->GetOutputLineCount(), 2u);
+  const std::string shown = GuiQuery::GetText("gui_chat_output");
+  EXPECT_NE(shown.find("said on the list"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Game starts in 5 seconds."), std::string::npos) << shown;
 }
 
 TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
