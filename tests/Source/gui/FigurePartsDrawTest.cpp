@@ -634,3 +634,41 @@ TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigur
     stage_model::Delete(body);
   }
 }
+
+// The emblem screen shares the shop scene's figure: the selected emblem's
+// text, its buttons and the level panel stand clear of it (the text box is
+// a white field that would hide its head), and Back stays off the menu
+// bar's coin caption at the bottom left.
+TEST_F(FigurePartsDrawTest, TheEmblemScreensPanelsStandClearOfItsFigure) {
+  CGUICamera* cam = gui->GetCamera(2);
+  ASSERT_NE(cam, nullptr);
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) {
+      gui->MainCB();
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+  };
+  settle();
+  gui->PlayCameraAnimation(2, "camera_show", true);
+  settle();
+  CStage* stage = gui->GetStage(GUI_STAGE_EMBLEM);
+  ASSERT_NE(stage, nullptr);
+  const uint32_t look[12] = {1101, 1801, 1701, 1701, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const uint32_t owned[12] = {};
+  CGuiCharacter* body = shop::BuildShopCharacter(*stage, nullptr, owned, look);
+  ASSERT_NE(body, nullptr);
+  body->Update(0.0f, true, true);
+  const SGuiBox figure = FigureRoom(*cam, body);
+  ASSERT_FALSE(figure.Empty());
+  for (const char* name : {"emblem_info_text", "emblem_Use", "emblem_Remove", "emblem_now", "emblem_next",
+                           "emblem_exp_name0", "emblem_exp_name1", "emblem_general_name", "emblem_back"}) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_FALSE(BoxOfRect(w->GetAbsRect()).Meets(figure)) << name << " over the figure " << figure;
+  }
+  const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_money_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(BoxOfRect(GuiQuery::FindWidget("emblem_back")->GetAbsRect()).Meets(BoxOfRect(caption->GetAbsRect())));
+  stage_model::Delete(body);
+}
+
