@@ -319,4 +319,26 @@ TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
   }
 }
 
+// The lottery keeps its two page tabs disabled (only the lottery page
+// exists); their words still read dark on their faces, not in the grey that
+// says "unavailable".
+TEST_F(ScreenRenderTest, TheLotterysTabsReadDarkThoughDisabled) {
+  gui->OpenStage(GUI_STAGE_LOTTERY, 3);
+  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(tab)) << tab;
+    EXPECT_FALSE(GuiQuery::FindWidget(tab)->IsEnabled()) << tab;
+  }
+  const yb::render::Image img = Frame();
+  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(tab)->GetAbsRect();
+    int ink = 0;
+    for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
+      for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x) {
+        const Px p = At(img, x, y);
+        ink += p.r + p.g + p.b < 200;
+      }
+    EXPECT_GT(ink, 20) << tab;
+  }
+}
+
 }  // namespace
