@@ -80,6 +80,26 @@ fi
 if [ -n "$(picture lottery)" ]; then
   use_picture "$(picture lottery)"
   check "the bar under the lottery's page tab" gui_colour 155 105 200 40 $((w * h / 4000)) 40 67 110 5
+  # The page tabs (disabled) write their words dark, not in disabled grey.
+  check "the lottery's tab words" gui_colour 20 24 40 50 $((w * h / 20000)) 44 32 112 32
+fi
+# After a draw the prize turns in its window beside the figure (474, 268,
+# 112 x 124 of the GUI) and the ball (its red) rests above that window.
+if [ -n "$(picture lottery_prize)" ]; then
+  use_picture "$(picture lottery_prize)"
+  check "no ball in the lottery's prize window" \
+    "$BIN/imagecheck" --away $(gui_box 478 272 104 116) 240 60 60 50 98 "$f"
+  check "the ball above the prize window" gui_colour 240 60 60 50 $((w * h / 4000)) 440 140 150 120
+fi
+# The emblem screen: the selected emblem's text box (a white field) ends
+# above the figure's head (650, 230, 60 x 40 of the GUI), and Back's face
+# stays off the menu bar's "Coin" caption (16, 561, 60 x 12).
+if [ -n "$(picture emblems)" ]; then
+  use_picture "$(picture emblems)"
+  check "the figure's head beside the emblem's text" \
+    "$BIN/imagecheck" --away $(gui_box 650 230 60 40) 255 255 255 20 90 "$f"
+  check "the coin caption clear of the emblem screen's Back" \
+    "$BIN/imagecheck" --away $(gui_box 16 561 60 12) 209 214 224 20 90 "$f"
 fi
 if [ -n "$(picture wardrobe)" ]; then
   use_picture "$(picture wardrobe)"

@@ -43,10 +43,10 @@ drive() {
   point 400 20
   BEFORE=$(own_controls)
   settled_picture 1 || return 1
-  click 467 516   # the next arrow under the spread
+  click 467 478   # the next arrow under the spread
   step "tutorial book: pages 2 and 3" 20 || return 1
   settled_picture 2 || return 1
-  click 672 480   # the right page's corner
+  click 672 446   # the right page's corner
   step "tutorial book: pages 6 and 7" 20 || return 1
   settled_picture 3 || return 1
   xdotool key Right
@@ -80,12 +80,19 @@ for shot in "${SHOTS[@]}"; do
     # shellcheck disable=SC2046,SC2086
     "$BIN/imagecheck" --colour 50 150 50 70 $((w * h / 2000)) --box $(box $b) "$shot" >/dev/null && shown=$((shown + 1))
   done
-  for b in "120 355 270 110" "408 355 270 110"; do
+  for b in "120 332 270 100" "408 332 270 100"; do
     # shellcheck disable=SC2046,SC2086
     "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 40000)) --box $(box $b) "$shot" >/dev/null && shown=$((shown + 1))
   done
   echo "$JOB: $(basename "$shot"): $shown of 4 (two pictures, two lessons)"
   [ "$shown" -eq 4 ] || status=1
+  # The page arrows (gold discs) stand above the item bar's slots, which
+  # show none of their gold (300, 506, 190 x 34).
+  # shellcheck disable=SC2046
+  if ! "$BIN/imagecheck" --away $(box 300 506 190 34) 220 165 45 45 99 "$shot" >/dev/null; then
+    echo "$JOB: $(basename "$shot"): the page arrows stand over the item bar's slots" >&2
+    status=1
+  fi
 done
 for i in 1 2 3; do
   if cmp -s "${SHOTS[$((i - 1))]}" "${SHOTS[$i]}"; then

@@ -483,7 +483,13 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
   const auto& buying = rec->Prices[std::min<size_t>(vip * 2, rec->Prices.size() - 2)];
   const auto& fixing = rec->Prices[std::min<size_t>(vip * 2 + 1, rec->Prices.size() - 1)];
   std::u16string text = yb::Utf8ToUtf16(rec->Name.c_str());
-  if (itemId >= 6000 && itemId <= 9999) {
+  // The shipped item table numbers its actions (types 13 and 14) among the
+  // goods of 6000 to 9999: by their id alone the coach's tooltip would give
+  // only the action's name again under its title.
+  const bool skill = (itemId >= 1000 && itemId <= 5999) || rec->Type == 13 || rec->Type == 14;
+  if (skill) {
+    text = SkillText(*rec);
+  } else if (itemId >= 6000 && itemId <= 9999) {
     // A percentage of 0 shows no prices at all.
     if (percent != 0) {
       line(text, TableText(638));
@@ -495,8 +501,6 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
           line(text, withNumbers(base + p.PAYMENT, {n[i] * percent / 100, n[i + 1]}));
       }
     }
-  } else if (itemId >= 1000 && itemId <= 5999) {
-    text = SkillText(*rec);
   } else if (itemId >= 10000) {
     auto set = g_pGameDataManager->m_mapBonusSetGroups.find(rec->Bonus);
     if (set != g_pGameDataManager->m_mapBonusSetGroups.end()) {

@@ -476,7 +476,9 @@ def scenes():
     def shop_extra(s, root):
         s.bone("show_node", root, (1.25, -0.3, 6.0))
         s.bone("show_shop_node", root, (1.25, -0.3, 6.0))  # the item shop's and the lottery's turntable
-        s.bone("lottery_node", root, (0.9, -0.2, 4.2))
+        # The lottery's ball rolls above that window, left of the figure:
+        # the won item turns in the window once the ball has stopped.
+        s.bone("lottery_node", root, (0.84, 0.3, 4.2))
     # The shop screens' panels cover the left: the figure stands right of them.
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",

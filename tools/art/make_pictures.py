@@ -648,7 +648,11 @@ def see_through_frame(cv, x, y, w, h, rim, t, wash):
     for yy in range(y, y + h):
         cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
     if wash:
-        cv.rect(x + t, y + t, x + w - t, y + h - t, wash)
+        # The wash is the middle's pixel as it stands: blended over the
+        # cleared (black, clear) cell it would keep only its share of its
+        # colour and darken what shows through it.
+        for yy in range(y + t, y + h - t):
+            cv.px[(yy * cv.w + x + t) * 4:(yy * cv.w + x + w - t) * 4] = bytes(wash) * (w - 2 * t)
         cv.frame(x, y, x + w, y + h, rim, t)
         return
     cv.rect(x, y, x + w, y + t, rim)

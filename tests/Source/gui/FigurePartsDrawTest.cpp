@@ -35,6 +35,7 @@
 #include "gui/front/StageCharacter.h"
 #include "gui/front/StageCloth.h"
 #include "gui/shop/ShopCommon.h"
+#include "gui/shop/StageLottery.h"
 #include "gui/StageModel.h"
 #include "gui/hud/StageResult.h"
 
@@ -633,4 +634,83 @@ TEST_F(FigurePartsDrawTest, TheShopScreensTurnTheirItemInItsWindowBesideTheFigur
     }
     stage_model::Delete(body);
   }
+}
+
+namespace {
+
+// The shop scene's show camera once its move has ended, as the shop screens
+// show it.
+CGUICamera* SettledShowCamera(CGUISystem& gui) {
+  CGUICamera* cam = gui.GetCamera(2);
+  if (!cam) return nullptr;
+  const auto settle = [&] {
+    for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) {
+      gui.MainCB();
+      gui.GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+  };
+  settle();
+  gui.PlayCameraAnimation(2, "camera_show", true);
+  settle();
+  return cam;
+}
+
+// Where a dressed figure stands on a screen of the shop scene.
+SGuiBox ShopFigureRoom(const BrelCamera& cam, CStage& stage) {
+  const uint32_t look[12] = {1101, 1801, 1701, 1701, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const uint32_t owned[12] = {};
+  CGuiCharacter* body = shop::BuildShopCharacter(stage, nullptr, owned, look);
+  if (!body) return {};
+  body->Update(0.0f, true, true);
+  const SGuiBox room = FigureRoom(cam, body);
+  stage_model::Delete(body);
+  return room;
+}
+
+}  // namespace
+
+// The emblem screen shares the shop scene's figure: the selected emblem's
+// text, its buttons and the level panel stand clear of it (the text box is
+// a white field that would hide its head), and Back stays off the menu
+// bar's coin caption at the bottom left.
+TEST_F(FigurePartsDrawTest, TheEmblemScreensPanelsStandClearOfItsFigure) {
+  CGUICamera* cam = SettledShowCamera(*gui);
+  ASSERT_NE(cam, nullptr);
+  CStage* stage = gui->GetStage(GUI_STAGE_EMBLEM);
+  ASSERT_NE(stage, nullptr);
+  const SGuiBox figure = ShopFigureRoom(*cam, *stage);
+  ASSERT_FALSE(figure.Empty());
+  for (const char* name : {"emblem_info_text", "emblem_Use", "emblem_Remove", "emblem_now", "emblem_next",
+                           "emblem_exp_name0", "emblem_exp_name1", "emblem_general_name", "emblem_back"}) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_FALSE(BoxOfRect(w->GetAbsRect()).Meets(figure)) << name << " over the figure " << figure;
+  }
+  const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_money_caption");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(BoxOfRect(GuiQuery::FindWidget("emblem_back")->GetAbsRect()).Meets(BoxOfRect(caption->GetAbsRect())));
+}
+
+// The lottery's ball rolls in its own place, clear of the prize window
+// beside the figure: the won item turns there once the ball has stopped, and
+// a ball left in that window hid the prize after every draw.
+TEST_F(FigurePartsDrawTest, TheLotterysBallRollsClearOfThePrizeWindowAndTheFigure) {
+  gui->OpenStage(GUI_STAGE_LOTTERY, 3);
+  CGUICamera* cam = SettledShowCamera(*gui);
+  ASSERT_NE(cam, nullptr);
+  auto* lottery = dynamic_cast<CStageLottery*>(gui->GetStage(GUI_STAGE_LOTTERY));
+  ASSERT_NE(lottery, nullptr);
+  ASSERT_NE(lottery->Ball(), nullptr);
+  // The ball as it shows: its sphere (radius 0.5 under the node's scale)
+  // from the height it drops in from down to where it rolls.
+  SGuiBox ball;
+  AddShown(*cam, BrelAABB(BrelVec3{-0.5f, -0.5f, -0.5f}, BrelVec3{0.5f, 1.5f, 0.5f}), lottery->Ball()->ComputeWorldMatrix(),
+           ball);
+  ASSERT_FALSE(ball.Empty());
+  const SGuiBox figure = ShopFigureRoom(*cam, *lottery);
+  ASSERT_FALSE(figure.Empty());
+  EXPECT_FALSE(ball.Meets(figure)) << ball << " over the figure " << figure;
+  for (const char* window : {"lottery_prize_frame", "lottery_rotate", "lottery_label_empty", "exchange_label_empty"})
+    EXPECT_FALSE(ball.Meets(BoxOfRect(GuiQuery::FindWidget(window)->GetAbsRect()))) << ball << " over " << window;
+  EXPECT_TRUE(ball.Inside(BRELGUI::SRect{0, 0, 800, 600})) << ball;
 }

@@ -287,4 +287,58 @@ TEST_F(GuiStateTest, TheKeyCapsNamesStandInsideTheirRims) {
     }
 }
 
+
+// The gold rims drawn over what they mark (the menu bar's current group,
+// the shop's and the coach's selected cell) wash their middle in a pale
+// tint: a wash stored with its colour already scaled by its alpha reads as
+// a dark square over the button or the item under it.
+TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
+  struct Frame {
+    const char* set;
+    const char* image;
+  };
+  for (const Frame& f : {Frame{"menu_02", "group_mark"}, Frame{"shop_09", "select"}, Frame{"actioncoach_07", "select"}}) {
+    SCOPED_TRACE(std::string(f.set) + " " + f.image);
+    BRELGUI::SImageRect r;
+    ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(f.set, f.image, r));
+    const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(f.set);
+    ASSERT_NE(s, nullptr);
+    yb::render::Image img;
+    ASSERT_TRUE(LoadImagesetPicture(*s, img));
+    // The middle half of the cell, well inside the rim.
+    int washed = 0, dark = 0;
+    for (int y = static_cast<int>(r.y + r.h / 4); y < static_cast<int>(r.y + r.h * 3 / 4); ++y)
+      for (int x = static_cast<int>(r.x + r.w / 4); x < static_cast<int>(r.x + r.w * 3 / 4); ++x) {
+        const uint8_t* p = &img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4];
+        if (p[3] == 0) continue;
+        ++washed;
+        dark += p[0] < 160 || p[1] < 160;
+      }
+    EXPECT_GT(washed, 0);
+    EXPECT_EQ(dark, 0);
+  }
+}
+
+// The lottery keeps its two page tabs disabled (only the lottery page
+// exists); their words still read dark on their faces, not in the grey that
+// says "unavailable".
+TEST_F(ScreenRenderTest, TheLotterysTabsReadDarkThoughDisabled) {
+  gui->OpenStage(GUI_STAGE_LOTTERY, 3);
+  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(tab)) << tab;
+    EXPECT_FALSE(GuiQuery::FindWidget(tab)->IsEnabled()) << tab;
+  }
+  const yb::render::Image img = Frame();
+  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(tab)->GetAbsRect();
+    int ink = 0;
+    for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
+      for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x) {
+        const Px p = At(img, x, y);
+        ink += p.r + p.g + p.b < 200;
+      }
+    EXPECT_GT(ink, 20) << tab;
+  }
+}
+
 }  // namespace

@@ -204,6 +204,10 @@ TEST(ActionTips, LinesByItemRange) {
   skill->BuyLevel = 5;
   skill->HasBall = 1;
   skill->Fury = -30.0f;
+  // An action the shipped table numbers among the goods (the coach's).
+  SItemRecord* action = add(7102, 14, {});
+  action->BuyLevel = 3;
+  action->Fury = -20.0f;
   add(10001, 2, {}, false);
   SGuiServices s;
   s.GetResString = [](int id) -> std::u16string {
@@ -239,6 +243,7 @@ TEST(ActionTips, LinesByItemRange) {
       {7002, 100, nullptr, 1, u"Thing\nItem Price:\n30 Full Stars - 7 Days\nRight click to try on"},
       {7001, 0, nullptr, 0, u"Thing"},
       {2001, 100, nullptr, 0, u"Required level: Lv.5\nSkill type: Has ball\nRequired fury: 30"},
+      {7102, 0, nullptr, 0, u"Required level: Lv.3\nSkill type: \nRequired fury: 20"},
       {10001, 100, &goods, 0,
        u"Thing\nItem Price:\n900 Star Points - 30 Days\n50 Coins - 7 Days\nCan't be sent as gift\nCan't be fixed"},
       {10001, 100, nullptr, 0, u"Thing\nCan't be sent as gift\nCan't be fixed"},

@@ -164,3 +164,41 @@ TEST_F(Tutorial, TheCornerUnderThePointerHoldsStillForItsClick) {
   }
   EXPECT_TRUE(changed);
 }
+
+// The book opens over the practice's item bar at the bottom of the screen:
+// every control that turns its pages, and every hint arrow beside them,
+// stays clear of the bar's slots, and the pages' text still fits above them.
+TEST_F(Tutorial, TheTurningControlsStayClearOfTheItemBar) {
+  ASSERT_NE(Book(), nullptr);
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const auto meets = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const BRELGUI::SRect bar = rect("game_item_bar");
+  ASSERT_GT(bar.w * bar.h, 0.0f);
+  for (const char* name : {"tutorial_prev", "tutorial_next", "tutorial_back0", "tutorial_back1", "tutorial_back2",
+                           "tutorial_next0", "tutorial_next1", "tutorial_next2", "tutorial_pageleft_nor01",
+                           "tutorial_pageright_nor01"}) {
+    const BRELGUI::SRect r = rect(name);
+    EXPECT_GT(r.w * r.h, 0.0f) << name;
+    EXPECT_FALSE(meets(r, bar)) << name << " at " << r.x << ", " << r.y << " over the item bar at " << bar.y;
+  }
+  for (int page : {0, 27}) {
+    const BRELGUI::SRect p = rect(CStageGameTutorial::PageWidget(page));
+    EXPECT_LE(p.y + p.h, rect("tutorial_prev").y) << page;
+  }
+}
+
+// The camera chapter teaches the keys the match answers (the camera has no
+// buttons on the screen).
+TEST_F(Tutorial, TheCameraChapterNamesTheCameraKeys) {
+  ASSERT_NE(Book(), nullptr);
+  const std::u16string text = GuiQuery::FindWidget("gui_tutorial_camera01_left_text")->GetText() +
+                              GuiQuery::FindWidget("gui_tutorial_camera01_right_text")->GetText();
+  for (const char16_t* key : {u"F1", u"F2", u"Home", u"mouse wheel", u"edge"})
+    EXPECT_NE(text.find(key), std::u16string::npos) << std::string(key, key + std::char_traits<char16_t>::length(key));
+  EXPECT_EQ(text.find(u"button"), std::u16string::npos);
+}
