@@ -10,7 +10,10 @@
 # the pictures: the tips panel opaque with its captions and profile texts;
 # the name panel opaque with its caption and the typed name in its field;
 # the confirmation's caption and name; the new character's name on its
-# info panel once it stands in its slot.
+# info panel once it stands in its slot; after Back on the default
+# figures of the last empty slot, that slot's create panel in the main
+# view; the delete dialog with its code beside the info panel that names
+# the character it deletes.
 #   tools/creation_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: creation_window_job.sh <build folder>}
@@ -26,8 +29,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" creation_window
-if [ "${#shots[@]}" -lt 4 ]; then
-  echo "creation window job: ${#shots[@]} of 4 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 6 ]; then
+  echo "creation window job: ${#shots[@]} of 6 pictures were saved" >&2
   exit 1
 fi
 # The panels' light ground over most of a rectangle free of widgets.
@@ -53,6 +56,17 @@ check "confirmation's name" text 272 410 60 22
 # The new character on its info panel.
 use_picture "${shots[3]}"
 check "new character's name on the info panel" text 520 64 150 26
+# Back from the default figures: the main view again, the empty slot's
+# create panel with its button's label, no info panel.
+use_picture "${shots[4]}"
+check "create panel after Back" text 560 228 140 26
+text 530 66 60 20 && failed+=("no info panel after Back")
+# The delete dialog: its blue box, its code, and the character's name on
+# the info panel beside it.
+use_picture "${shots[5]}"
+check "delete dialog's box" gui_colour 106 192 239 40 $((w * h / 300)) 420 310 36 160
+check "delete dialog's code" text 100 330 70 20
+check "deleted character's name beside the dialog" text 530 66 60 20
 for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done
-[ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name and the new character show" || status=1
+[ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name, the new character, the main view after Back and the delete dialog show" || status=1
 exit "$status"

@@ -993,6 +993,7 @@ void CGameModeBase::RunReplayPrompt(int32_t fps) {
     if (CReplay* replay = Replay()) replay->EndSession();
     m_replayCountdown = full;
     if (m_pReplayPrompt) m_pReplayPrompt->Ask(3910);
+    BREL_Print("the replay save question is %s\n", m_pReplayPrompt && m_pReplayPrompt->Asking() ? "up" : "not shown");
   }
   if (m_pReplayPrompt) m_pReplayPrompt->Refresh();
   const bool up = m_pReplayPrompt && m_pReplayPrompt->Asking();

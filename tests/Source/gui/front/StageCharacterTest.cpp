@@ -540,6 +540,41 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info"));
 }
 
+// Back steps out of creation one stage at a time; from the default figures
+// it returns to the main view of the slot the creation began on, whose
+// create panel stands where the info panel would.
+TEST_F(StageCharacterTest, BackLeavesCreationStepByStep) {
+  Account(11, -1, -1, 1);
+  screen->SetState(4);
+  Press(28);
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 9);
+  GuiQuery::Click("gui_character_new_ok");
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 11);
+  screen->OnMSG_CheckNewNameResult(u"Zed", 0);
+  ASSERT_EQ(screen->GetState(), 12);
+  struct Step {
+    int camerasToEnd;  // camera ends before the next Back
+    int after;         // state right after Back
+    int settled;       // state once those cameras have ended
+  };
+  for (const Step& step : {Step{0, 11, 11}, Step{1, 8, 9}, Step{1, 5, 4}}) {
+    const int from = screen->GetState();
+    GuiQuery::Click("gui_character_bg_back");
+    EXPECT_EQ(screen->GetState(), step.after) << "Back from " << from;
+    for (int i = 0; i < step.camerasToEnd; ++i) screen->OnCameraAnimaionOver(0);
+    EXPECT_EQ(screen->GetState(), step.settled) << "Back from " << from;
+  }
+  EXPECT_EQ(screen->CurrentSlot(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_create"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_info"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_new"));
+  // Back in the main view does nothing.
+  GuiQuery::Click("gui_character_bg_back");
+  EXPECT_EQ(screen->GetState(), 4);
+}
+
 // The shipped files: each of the twelve default figures has its profile
 // for the tips panel (entry i + 1), of the figure's own sex.
 TEST(CharacterTexts, EveryDefaultFigureHasAProfileOfItsSex) {
