@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "Engine/app/BrelInput.h"
 #include "Engine/scene/BrelScene.h"
@@ -117,10 +118,17 @@ TEST_F(PresentedQuest, UpHeldKeepsTheOwnPlayerOnThePitchAndInView) {
   const BrelVec3 aside = OwnAt();
   keys.buffers.Set('k', 200, true);
   int seen = 0;
+  bool fromShots = false;
   for (int i = 0; i < 12 * 4; ++i) {
     Play(fps / 4);
     const CGameCamera* cam = p->Cameras()->Current();
-    if (p->Cameras()->CurrentKind() != kCamTeamSide) continue;  // a goal's shots
+    if (p->Cameras()->CurrentKind() != kCamTeamSide) {  // a goal's shots
+      fromShots = true;
+      continue;
+    }
+    // The kick-off after them puts him back on his spot while the view
+    // still comes from where the shots left it.
+    if (std::exchange(fromShots, false)) continue;
     ++seen;
     const BrelVec3 own = OwnAt();
     SCOPED_TRACE(testing::Message() << "step " << i << ", own at " << own.x << ", " << own.z);
