@@ -449,7 +449,12 @@ while IFS='|' read -r file view focus; do
     done
   fi
   # Nor a figure standing in front of the own player: it is seen through.
-  if [[ $view == *" camera "[016]" 1 "* && $ownIs == in ]]; then
+  # Not judged in a picture the half's or a goal's fade has turned black:
+  # on the step play restarts the players stand on their spots before the
+  # view has come after them, and nothing of either shows.
+  black=0
+  [[ $view == *" figure before own: "*" solid;"* ]] && black=$(near 0 0 0 12 0 0 "$PW" "$PH" "$file")
+  if [[ $view == *" camera "[016]" 1 "* && $ownIs == in ]] && [ $((10 * ${black:-0})) -lt $((9 * PW * PH)) ]; then
     case "$view" in
       *" figure before own: "*" solid;"*) figureHides=$((figureHides + 1)); echo "$JOB: $(basename "$file"): a solid figure hides the own player" >&2 ;;
       *" figure before own: "*" faded;"*) figureSeenThrough=$((figureSeenThrough + 1)) ;;
