@@ -14,7 +14,7 @@
 # beside the figure and the menu bar's "Star points" caption on its dark
 # plate; on the backpack the caption on its dark plate over the light
 # panel, the figures' captions under the panel after a click into it, the
-# line that says the items bag is empty over its cells, and the shown
+# line that says the items bag is empty above its cells, and the shown
 # bag's tab alone in a gold rim.
 #   tools/wear_window_job.sh <build folder>
 set -uo pipefail
@@ -78,8 +78,8 @@ check "the star points caption's dark plate over the backpack ($f)" "$BIN/imagec
 # panel over them left half their glyphs' light).
 check "the coins caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 16 561 76 12
 check "the full stars caption under the backpack ($f)" gui_colour 255 236 160 60 $((w * h / 18000)) 253 561 80 12
-# Nothing lies in the items bag's cells: its line says so over them.
-check "the empty bag's line over its cells ($f)" gui_colour 0 0 0 70 $((w * h / 8000)) 45 208 270 36
+# Nothing lies in the items bag's cells: its line says so above them.
+check "the empty bag's line above its cells ($f)" gui_colour 0 0 0 70 $((w * h / 8000)) 45 75 270 36
 # The shown bag's tab, and only that one, in a gold rim.
 rims=0
 for x in 40 120 200; do
