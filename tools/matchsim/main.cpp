@@ -1,5 +1,7 @@
 // matchsim: runs one whole match headless and prints its hash trace and
 // result (formats in README.md beside this file).
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +14,9 @@
 #include "MatchSim.h"
 #include "ScenarioMatch.h"
 #include "TestScenario.h"
+#include "actor/Player.h"
+#include "game/MatchWorld.h"
+#include "mode/GameModeBase.h"
 // The heap counter of --stats (the replaced operator new of the benchmarks).
 #include "bench/AllocCounter.h"
 
@@ -27,7 +32,7 @@ void Usage() {
                "                [--report-dir DIR] [--dump-at FRAME] [--no-intro] [--no-half-time] [--no-countdown] [--single-period]\n"
                "                [--actors] [--computers [--people N]] [--presentation] [--items] [--stats] [--console]\n"
                "       matchsim --scenario FILE.scn [--seed N | --seeds A-B] [--want TEXT]... [--period S]\n"
-               "                [--item-at F | --item-at A-B[/STEP]] [--trace FILE] [--hash-every N] [--console]\n");
+               "                [--item-at F | --item-at A-B[/STEP]] [--call-after A-B[/STEP]] [--trace FILE] [--hash-every N] [--console]\n");
 }
 
 // A scenario's room match, hands off, on one seed or a sweep: which seeds
@@ -46,6 +51,10 @@ struct SScenarioRun {
   // The own person's item use: on each STEP-th console frame of this
   // range in turn (0: none).
   uint64_t itemFirst = 0, itemLast = 0, itemStep = 1;
+  // The own person's call for the ball: this many frames after a team
+  // mate first holds it, and twice more ten frames apart, as the call job's
+  // script presses the key (0: no call); each delay of the range in turn.
+  uint64_t callFirst = 0, callLast = 0, callStep = 1;
 };
 
 int32_t ScenarioPeriod(const std::string& file) {
@@ -98,14 +107,41 @@ int RunScenario(SScenarioRun& run) {
       for (const std::string& line : match.log) std::printf("scenario %s\n", line.c_str());
       if (run.itemFirst > 0 && match.ownItem == 0) std::printf("scenario: the own person carries no item: --item-at has no use\n");
     }
-    // One run without the item, or one for each frame of the item's range.
+    // One run without the item, or one for each frame of the item's range
+    // (and each call delay of the call's range).
     int seedRuns = 0, seedFound = 0;
-    for (uint64_t item = run.itemFirst; item <= run.itemLast; item += run.itemStep, ++seedRuns) {
-      char label[64];
-      std::snprintf(label, sizeof label, item ? "seed %llu item %llu" : "seed %llu", static_cast<unsigned long long>(seed),
-                    static_cast<unsigned long long>(item));
+    for (uint64_t item = run.itemFirst; item <= run.itemLast; item += run.itemStep)
+    for (uint64_t call = run.callFirst; call <= run.callLast; call += run.callStep, ++seedRuns) {
+      char label[96];
+      int n = std::snprintf(label, sizeof label, "seed %llu", static_cast<unsigned long long>(seed));
+      if (item) n += std::snprintf(label + n, sizeof label - n, " item %llu", static_cast<unsigned long long>(item));
+      if (call) std::snprintf(label + n, sizeof label - n, " call %llu", static_cast<unsigned long long>(call));
       SMatchSimOptions o;
       ApplyScenarioMatch(match, o, static_cast<uint32_t>(item));
+      // The call: the frame a team mate of the own player first holds the
+      // ball, seen after each frame, sets the frames the calls go in.
+      uint32_t mateFrame = 0;
+      int32_t mateIndex = -1;
+      if (call) {
+        auto itemInput = o.addInput;
+        const uint8_t own = static_cast<uint8_t>(match.setup.ownId & 0xFF);
+        o.addInput = [itemInput, own, call, &mateFrame, &mateIndex](uint32_t frame, SMatchFrameInput& input) {
+          if (itemInput) itemInput(frame, input);
+          if (mateFrame == 0) return;
+          const uint32_t after = frame - 1 - mateFrame;
+          if (frame <= mateFrame || (after != call && after != call + 10 && after != call + 20)) return;
+          SSlotInput& slot = input.slots[0];
+          if (slot.controlCount >= matchinput::kMaxRecords) return;
+          SMatchCommand& c = slot.control[slot.controlCount++];
+          c = SMatchCommand{};
+          c.kind = kCmdCallBall;
+          c.playerId = own;
+          c.flag = 1;
+          const auto index = static_cast<float>(mateIndex);
+          const float p[3] = {index, index, index};
+          c.SetPoint(p);
+        };
+      }
       o.hashEvery = run.hashEvery;
       // Each wanted line's first frame as the program's console names
       // frames (the frame before the step that printed it).
@@ -114,8 +150,40 @@ int RunScenario(SScenarioRun& run) {
       uint32_t lastFrame = 0;
       bool ended = false;
       if (trace) std::fprintf(trace, "match live\n");
+      // Each player's counters as last seen: a rise in goals names the
+      // scorer, and the match's end gives every player's counters, so a
+      // sweep can want the lines a job's result rows check.
+      std::vector<std::pair<int32_t, std::array<int32_t, 9>>> counters;
+      bool statsDone = false;
       o.afterFrame = [&](const CMatchWorld& w, uint32_t frame) {
         lastFrame = frame;
+        if (call && mateFrame == 0) {
+          const int32_t holder = HolderOf(w.Ball());
+          const IMatchActor* h = holder >= 0 ? w.FindPlayer(holder) : nullptr;
+          const IMatchActor* self = w.FindPlayer(match.setup.ownId);
+          if (h != nullptr && self != nullptr && holder != match.setup.ownId && h->Team() == self->Team()) {
+            mateFrame = frame;
+            mateIndex = w.PlayerIndex(holder);
+          }
+        }
+        for (IMatchActor* a : w.ActorsOf(EMatchActorKind::Player)) {
+          const auto* p = dynamic_cast<const CPlayer*>(a);
+          if (p == nullptr) continue;
+          auto it = std::find_if(counters.begin(), counters.end(), [&](const auto& c) { return c.first == p->Id(); });
+          if (it == counters.end()) it = counters.insert(counters.end(), {p->Id(), {}});
+          if (p->Stats()[CPlayer::kStatGoals] > it->second[CPlayer::kStatGoals])
+            BREL_Print("matchsim goal: player %d of team %d\n", p->Id(), p->Team());
+          if (p->Stats()[CPlayer::kStatOwnGoals] > it->second[CPlayer::kStatOwnGoals])
+            BREL_Print("matchsim own goal: player %d of team %d\n", p->Id(), p->Team());
+          std::copy(p->Stats(), p->Stats() + 9, it->second.begin());
+        }
+        if (!statsDone && w.Flow().phase == kPhaseEnded) {
+          statsDone = true;
+          for (const auto& [id, c] : counters)
+            BREL_Print("matchsim counters: player %d: goals %d, own goals %d, assists %d, passes %d, steals %d, "
+                       "pushes %d, specials %d, items %d\n",
+                       id, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+        }
         if (trace == nullptr || ended) return;
         std::fprintf(trace, "%u %016llx\n", w.Frame(), static_cast<unsigned long long>(w.Hash()));
         if (w.Flow().phase == kPhaseEnded) {
@@ -153,9 +221,9 @@ int RunScenario(SScenarioRun& run) {
       }
       std::fflush(stdout);
     }
-    if (run.itemFirst > 0 && !patterns.empty())
-      std::printf("seed %llu: every wanted line with %d of %d item frames\n", static_cast<unsigned long long>(seed),
-                  seedFound, seedRuns);
+    if ((run.itemFirst > 0 || run.callFirst > 0) && !patterns.empty())
+      std::printf("seed %llu: every wanted line with %d of %d item frames and call delays\n",
+                  static_cast<unsigned long long>(seed), seedFound, seedRuns);
     // A seed counts when every run of it showed every wanted line.
     if (!patterns.empty() && seedFound == seedRuns) ++found;
   }
@@ -261,6 +329,21 @@ int main(int argc, char** argv) {
       scenario.itemFirst = lo;
       scenario.itemLast = hi;
       scenario.itemStep = step;
+    }
+    else if (a == "--call-after" && hasValue) {
+      std::string range = argv[++i];
+      unsigned long long lo = 0, hi = 0, step = 1;
+      if (const size_t slash = range.find('/'); slash != std::string::npos) {
+        if (!ToRange(range.c_str() + slash + 1, step, hi) || step != hi || step == 0) step = 0;
+        range.resize(slash);
+      }
+      if (step == 0 || !ToRange(range.c_str(), lo, hi) || lo == 0 || hi > 100000ull) {
+        std::fprintf(stderr, "matchsim: --call-after wants frames N or a range A-B[/STEP] from 1\n");
+        return 1;
+      }
+      scenario.callFirst = lo;
+      scenario.callLast = hi;
+      scenario.callStep = step;
     }
     else if (a == "--seeds" && hasValue) {
       unsigned long long lo = 0, hi = 0;
