@@ -27,6 +27,7 @@
 #include "mode/GameModeBase.h"
 #include "mode/OwnControl.h"
 #include "present/ImpactPresentation.h"
+#include "Source/present/ImpactPresentationAccess.h"
 #include "present/ItemPresentation.h"
 #include "Source/net/lockstep/FakeInput.h"
 #include "Source/mode/PresentedMatch.h"
@@ -613,7 +614,7 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
   EXPECT_EQ(effects["player_weak_kick"], sounds["action/ACA_WeakKick"]);
   EXPECT_EQ(effects["player_strong_kick"] + effects["player_max_kick"], sounds["action/ACA_StrongKick"]);
   for (const auto& [name, count] : sounds) EXPECT_EQ(heard[name], count) << name;
-  const std::vector<std::string> made = p->Impacts()->EffectsMade();
+  const std::vector<std::string> made = CImpactPresentationTestAccess::EffectsMade(*p->Impacts());
   for (const auto& [name, count] : effects)
     EXPECT_EQ(std::count(made.begin(), made.end(), name), count) << name;
   shown.ReleasePresentation();
