@@ -18,10 +18,13 @@
 #include "npc/NpcBase.h"
 #include "present/NpcFigures.h"
 #include "present/NpcPresentation.h"
+#include "Source/present/NpcPresentationAccess.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
 
 using namespace npctest;
+// What the NPC presentation asked for and shows.
+using Asked = CNpcPresentationTestAccess;
 
 namespace {
 
@@ -130,7 +133,7 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
     a.mode.StepFrame(nullptr, true);
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
-    marked = marked || shown.ShowsChaseMark();
+    marked = marked || Asked::ShowsChaseMark(shown);
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
       for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
@@ -148,15 +151,15 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   EXPECT_TRUE(home);  // back on a seat after the bite
   EXPECT_EQ(dog->TargetActor(), nullptr);
   EXPECT_TRUE(marked);
-  EXPECT_FALSE(shown.ShowsChaseMark());
+  EXPECT_FALSE(Asked::ShowsChaseMark(shown));
   const auto has = [](const std::vector<std::string>& v, const char* what) {
     return std::find(v.begin(), v.end(), what) != v.end();
   };
   // The skateboarder rolls on the same map.
   for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3", "SPT_Skateboard"})
-    EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
+    EXPECT_TRUE(has(Asked::Sounds(shown), sound)) << sound;
   for (const char* effect : {"eff_dog_man_cloud", "eff_dog_hitting"})
-    EXPECT_TRUE(has(shown.OneShotsMade(), effect)) << effect;
+    EXPECT_TRUE(has(Asked::OneShotsMade(shown), effect)) << effect;
 }
 
 }  // namespace
@@ -225,7 +228,7 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   EXPECT_TRUE(hit);
   EXPECT_GT(clock, 98.0f);
   EXPECT_EQ(shakes, 3);
-  EXPECT_EQ(shown.ShakesAsked(), shakes);
+  EXPECT_EQ(Asked::ShakesAsked(shown), shakes);
   // The camera went to her at the summons and back when she struck.
   EXPECT_EQ(followed, (std::vector<const CCharacter*>{mama, nullptr}));
 }
