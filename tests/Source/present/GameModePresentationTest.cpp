@@ -870,4 +870,34 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
   EXPECT_EQ(mate->GetColor().a, 1.0f);
 }
 
+// Play restarts after a goal on the step the shots hand the view back: a
+// figure standing between that view and the own player is seen through on
+// that very step, not one step later.
+TEST_F(PresentedMatch, TheStepTheGoalsShotsEndFadesAgainstTheViewHandedBack) {
+  Step(300);  // intro and kick-off
+  mode.OnGoal(1);
+  Step(1);
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamGoal);
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  auto* mate = dynamic_cast<CCharacter*>(mode.World().FindPlayer(1));
+  ASSERT_TRUE(own && mate);
+  for (int i = 0; i < 10 * 30 && mode.World().Flow().goalInProgress; ++i) {
+    mode.StepFrame(&input, true);
+    if (!mode.World().Flow().goalInProgress) {
+      // The view the shots give back, where it was when they began.
+      const BrelVec3 eye = p->Cameras()->Get(kCamTeamSide)->GetWorldPosition();
+      const BrelVec3 at = own->DrawnPosition();
+      const BrelVec3 toCamera = BrelVec3(eye.x - at.x, 0.0f, eye.z - at.z).Normalized();
+      mate->SetMatrix(BrelMat4::Translation(at + toCamera * 1.5f));
+    }
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    if (!mode.World().Flow().goalInProgress) break;
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+  }
+  ASSERT_FALSE(mode.World().Flow().goalInProgress);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_LT(mate->GetColor().a, 0.5f);
+}
+
 }  // namespace
