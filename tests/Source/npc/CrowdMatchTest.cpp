@@ -21,6 +21,7 @@
 #include "Source/present/NpcPresentationAccess.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
 // What the NPC presentation asked for and shows.
@@ -41,7 +42,7 @@ CSpectatorBase* Spectator(const CActorGroup* g, const std::string& name) {
 
 // Idle frames until the match runs (the kick-off wait), bounded.
 bool RunUntilPlaying(SNpcClient& c) {
-  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) c.mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) StepFrame(c.mode, nullptr, true);
   return c.builder.Context().Running();
 }
 
@@ -92,7 +93,7 @@ TEST_F(InSource, BallStaysWithTheNpcThatHoldsIt) {
       ball->SetCarrier(holder);
     }
     ASSERT_EQ(ball->Holder(), holder);
-    for (int i = 0; i < 3; ++i) c.mode.StepFrame(nullptr, true);
+    for (int i = 0; i < 3; ++i) StepFrame(c.mode, nullptr, true);
     EXPECT_EQ(ball->Holder(), holder);
     EXPECT_EQ(ball->HolderId(), holder->Id());
     // In the carrier's hands, a metre over its hold point.
@@ -113,7 +114,7 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
     auto* user = dynamic_cast<CPlayer*>(c->mode.World().FindPlayer(1));
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->ApplyItemEffect(6004), 0);
-    c->mode.StepFrame(nullptr, true);
+    StepFrame(c->mode, nullptr, true);
   }
   CSpectatorBase* dog = Spectator(MapCrowd(a), "WangWang");
   ASSERT_NE(dog, nullptr);
@@ -130,16 +131,16 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   CNpcPresentation shown(&view, 60);
   bool locked = false, fell = false, home = false, marked = false;
   for (uint32_t f = 1; f <= 1500 && !home; ++f) {
-    a.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
     marked = marked || Asked::ShowsChaseMark(shown);
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 4; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(b.mode, nullptr, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     const std::string victim = chased->GetAction(0) != nullptr ? chased->GetAction(0)->GetName() : "";
     locked = locked || victim == "Locked";
@@ -181,7 +182,7 @@ TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
   ball->SetCarrier(nullptr);
   c.mode.World().Flow().phase = kPhaseHalfTime;
   crowd->ResetForKickOff(c.mode.World(), false);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   EXPECT_EQ(StateOf(*dog), "PlayBall");
   EXPECT_EQ(ball->Holder(), dog);
   const BrelVec3 start = crowd->BallStart();
@@ -219,7 +220,7 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   bool hit = false;
   float clock = 0.0f;
   for (int f = 0; f < 1200 && !(hit && StateOf(*mama) != "BigMamaHit"); ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     if (StateOf(*mama) == "BigMamaHit") mama->SetAnimTime(clock += 2.0f);
     shown.AfterStep(c.mode.World());
     shown.AfterConfirmedStep(c.mode.World());
@@ -252,14 +253,14 @@ TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   ASSERT_TRUE(c.ok);
   CMapNpcGroup* npcs = c.Npcs();
   ASSERT_NE(npcs, nullptr);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   npcs->Say(u"Coach", u"keep passing", CMapNpcGroup::SAY_PLAIN);
   npcs->Say(u"Coach", u"");
   c.mode.SaveMatchState();
-  c.mode.StepFrame(nullptr, false);
+  StepFrame(c.mode, nullptr, false);
   npcs->Say(u"Coach", u"predicted");
   c.mode.RestoreMatchState();
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   npcs->Say(u"Coach", u"again");
   ResetDataServices();
   // The kind goes with the line: the coach's lines take no prefix, the
@@ -351,8 +352,8 @@ TEST_F(InSource, HeldBallIsDrawnAtTheHoldersBallBone) {
     hold(c);
     hold(bare);
     for (int i = 0; i < 3; ++i) {
-      c.mode.StepFrame(nullptr, true);
-      bare.mode.StepFrame(nullptr, true);
+      StepFrame(c.mode, nullptr, true);
+      StepFrame(bare.mode, nullptr, true);
       show();
     }
     ASSERT_EQ(ball->Holder(), holderOf(c));
@@ -372,14 +373,14 @@ TEST_F(InSource, HeldBallIsDrawnAtTheHoldersBallBone) {
       static_cast<CSpectatorBase*>(ball->Holder())->ReleaseBallTowards(BrelVec3());
     else
       ball->SetCarrier(nullptr);
-    c.mode.StepFrame(nullptr, false);
+    StepFrame(c.mode, nullptr, false);
     show();
     ASSERT_EQ(ball->Holder(), nullptr);
     EXPECT_LT(Distance(drawn(), ball->SimPosition()), 1e-4f);
     // Rolled back: the restored holder has it again, drawn at its bone.
     c.mode.RestoreMatchState();
-    c.mode.StepFrame(nullptr, true);
-    bare.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
+    StepFrame(bare.mode, nullptr, true);
     show();
     ASSERT_NE(ball->Holder(), nullptr);
     EXPECT_EQ(ball->Holder(), holderOf(c));

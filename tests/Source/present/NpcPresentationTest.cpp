@@ -29,6 +29,7 @@
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
 #include "NpcPresentationAccess.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
 // What the NPC presentation asked for and shows.
@@ -100,8 +101,8 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
   }
   bool carried = false, dropped = false;
   for (int f = 0; f < 1500 && !dropped; ++f) {
-    a.mode.StepFrame(nullptr, true);
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
+    StepFrame(b.mode, nullptr, true);
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
@@ -137,7 +138,7 @@ TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
   ASSERT_EQ(passers.size(), 2u);
   bool carried = false;
   for (int f = 0; f < 1500 && !carried; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     shown.AfterStep(c.mode.World());
     shown.AfterConfirmedStep(c.mode.World());
     for (const CPassers* p : passers) {
@@ -175,7 +176,7 @@ TEST_F(InSource, HitCallsAndHitFlashes) {
 
   // The ball's next free pass takes the contacts off the list.
   ball->SetCarrier(nullptr);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   ASSERT_TRUE(ball->ContactCandidates().empty());
   dog->SetArmed(true);
   shown.AfterConfirmedStep(c.mode.World());  // sees him armed, off the list
@@ -305,7 +306,7 @@ TEST_F(InSource, TempleGateSwingsWithTheChiefMonk) {
   shown.AfterConfirmedStep(c.mode.World());
   EXPECT_EQ(gate.GetAnimation("bg03_shaolinsi_door"), nullptr);  // shut from the start: nothing plays
   ASSERT_TRUE(c.Npcs()->SummonNpc("ChiefMonk", BrelVec3(), 0.0f, 1, 7001));
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   shown.AfterConfirmedStep(c.mode.World());
   const BrelAnimationController* swing = gate.GetAnimation("bg03_shaolinsi_door");
   ASSERT_NE(swing, nullptr);
