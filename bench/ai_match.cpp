@@ -11,6 +11,7 @@
 #include "MatchSim.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -72,13 +73,13 @@ void BM_ComputerFrameAllocations(benchmark::State& state) {
     mode.EnterMatch();
     mode.CreateWorld(setup, builder);
     mode.LinkScene();
-    for (int i = 0; i < 1200; ++i) mode.StepFrame(&input, true);
+    for (int i = 0; i < 1200; ++i) StepFrame(mode, &input, true);
   };
   start();
   uint64_t frames = 0, allocs = 0;
   for (auto _ : state) {
     const uint64_t before = bench_alloc::Count();
-    mode.StepFrame(&input, true);
+    StepFrame(mode, &input, true);
     benchmark::DoNotOptimize(mode.World().Hash());
     allocs += bench_alloc::Count() - before;
     ++frames;

@@ -12,6 +12,7 @@
 #include "bench/AllocCounter.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void BM_InMatchPanelsWarmFrame(benchmark::State& state) {
   const auto step = [&] {
     ++f;
     gen.Generate(mode.World(), f, input);
-    mode.StepFrame(&input, true);
+    StepFrame(mode, &input, true);
   };
   // Warm: every screen has shown its first states.
   for (int i = 0; i < 600; ++i) {

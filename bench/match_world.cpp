@@ -7,6 +7,7 @@
 #include "MatchSim.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "standin/StandInActors.h"
 
 namespace {
@@ -66,7 +67,7 @@ struct WarmMatch {
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
       gen.Generate(mode.World(), mode.World().Frame(), input);
-      mode.StepFrame(&input, true);
+      StepFrame(mode, &input, true);
       benchmark::DoNotOptimize(mode.World().Hash());
     }
   }

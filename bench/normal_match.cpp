@@ -16,6 +16,7 @@
 #include "standin/ActorInputGenerator.h"
 #include "bench/AllocCounter.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "present/GameModePresentation.h"
 
 namespace {
@@ -82,7 +83,7 @@ void BM_NormalMatchFrameAllocations(benchmark::State& state) {
   auto step = [&] {
     people.Generate(mode.World(), ++frame, input);
     for (int s = 2; s < matchinput::kMaxSlots; ++s) input.slots[s] = SSlotInput();
-    mode.StepFrame(&input, true);
+    StepFrame(mode, &input, true);
     if (CModePresentation* p = mode.Presentation()) {
       p->AfterStep();
       p->AfterConfirmedFrame();

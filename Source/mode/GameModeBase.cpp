@@ -321,17 +321,6 @@ void CGameModeBase::ReleaseWorld() {
 
 // ---- Frames ----
 
-void CGameModeBase::StepFrame(const SMatchFrameInput* input, bool confirmed) {
-  m_world.SetConfirmed(confirmed);
-  // A predicted step runs on no one's input.
-  if (input && confirmed) {
-    m_pending = *input;
-    m_hasPending = true;
-  }
-  StepScene();
-  UpdateTasks(confirmed);
-}
-
 void CGameModeBase::StepScene() {
   FpuLoadMode(kFpuMode);
   if (!m_world.Confirmed()) ++m_pacing.predictedSteps;

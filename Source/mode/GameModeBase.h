@@ -150,13 +150,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   virtual void AddComputerSlots(SMatchSetup& /*setup*/) const {}
 
   // ---- Frames ----
-  // One game step. A confirmed step applies `input` (null: none) while
-  // play input is handed out and runs the tasks; a predicted step runs the
-  // actors only. Input of a frame is applied once, before the actors.
-  void StepFrame(const SMatchFrameInput* input, bool confirmed);
-  // The same in the two halves the client's game step calls: the world
-  // (the input gathered since the last step, then the actors), and the
-  // tasks with the after-match step.
+  // One game step in the two halves the client's game step calls: the
+  // world (the input gathered since the last step, then the actors), and
+  // the tasks with the after-match step.
   void StepScene();
   void UpdateTasks(bool confirmed);
   // Once a game step while the match runs (StepKeys): the mode's local keys.
@@ -362,6 +358,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   CReplay* Replay() const;
 
  protected:
+  // The tests, tools and benchmarks step a whole frame on input of their
+  // own, without the channels.
+  friend struct CGameModeBaseTestAccess;
   // The mode's changes to the set-up once the generator is seeded (the
   // practice partners); draws made here are part of every client's run.
   virtual void AdjustSetup(SMatchSetup& /*setup*/) {}

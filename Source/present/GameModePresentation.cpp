@@ -429,7 +429,6 @@ void CModePresentation::AfterStep() {
   }
   FollowOwnAction();
   FollowBall();
-  FadeFiguresBeforeOwn();
   // The goal camera while a goal is celebrated, then the camera before it.
   const SMatchFlowState& f = m_mode->World().Flow();
   CGameCamera* goal = m_cameras->Get(kCamGoal);
@@ -450,6 +449,9 @@ void CModePresentation::AfterStep() {
     while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
   HookCurrentCamera();
+  // Against the camera this step shows, after the goal's switches: play
+  // restarts on the step the shots hand the view back.
+  FadeFiguresBeforeOwn();
   ApplyRenderSwitches();
 }
 

@@ -44,12 +44,6 @@ uint16_t CImpactPresentation::NameIndex(const char* name) {
   return static_cast<uint16_t>(m_names.size() - 1);
 }
 
-std::vector<std::string> CImpactPresentation::EffectsMade() const {
-  std::vector<std::string> out;
-  for (uint16_t i : m_made) out.push_back(m_names[i]);
-  return out;
-}
-
 void CImpactPresentation::ClearOneShots() {
   for (const SLive& l : m_live) {
     l.node->Detach();

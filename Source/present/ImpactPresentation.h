@@ -42,11 +42,11 @@ class CImpactPresentation {
   // showing go (kept for reuse).
   void ClearOneShots();
 
-  // What was played, for the tests: the first effect names in order.
-  std::vector<std::string> EffectsMade() const;
   int LiveEffects() const { return static_cast<int>(m_live.size()); }
 
  private:
+  // The tests read the effects played, in order.
+  friend struct CImpactPresentationTestAccess;
   void Play(const SMatchEvent& e);
   void Effect(const char* name, const BrelVec3& at, float yaw);
 
@@ -67,6 +67,6 @@ class CImpactPresentation {
   // frame with an impact then allocates nothing.
   std::vector<BrelEffectNode*> m_spare;
   std::vector<std::string> m_names;
-  std::vector<uint16_t> m_made;
+  std::vector<uint16_t> m_made;  // the first kMadeKept effects played, as name indices
   uint64_t m_playedStep = 0;  // the event list last played
 };

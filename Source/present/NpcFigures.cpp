@@ -83,12 +83,6 @@ CNpcFigures::~CNpcFigures() {
   }
 }
 
-void CNpcFigures::SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload) {
-  m_items = items != nullptr ? items : &GameDataAppearanceItems();
-  m_load = load;
-  m_unload = unload;
-}
-
 std::string CNpcFigures::FigurePath(const std::string& model) { return std::string(kFigureFolder) + model + ".model"; }
 
 std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {

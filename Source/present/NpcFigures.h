@@ -42,9 +42,6 @@ class CNpcFigures {
   CNpcFigures(const CNpcFigures&) = delete;
   CNpcFigures& operator=(const CNpcFigures&) = delete;
 
-  // The item records dressing looks up (default: the data manager's).
-  void SetItems(const IAppearanceItems* items, GroupFn load, GroupFn unload);
-
   // Before play, for every NPC the world was built with: its figure and
   // props read from their files now, not in the step that first shows it.
   void Prepare(int32_t kind, const CCharacter& npc);
@@ -74,7 +71,8 @@ class CNpcFigures {
   static std::string FigurePath(const std::string& model);
 
  private:
-  // The tests look at the props and hung items in place.
+  // The tests look at the props and hung items in place, and dress from
+  // item records of their own.
   friend struct CNpcFiguresTestAccess;
   struct SDressing;
   struct SEntry {

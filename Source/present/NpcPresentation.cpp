@@ -188,11 +188,6 @@ void CNpcPresentation::SetHudRoot(BrelHierarchy* root) {
   if (root != nullptr) root->AddChild(&m_2dRoot);
 }
 
-const CHudText* CNpcPresentation::LabelOf(int32_t npcId) const {
-  const auto it = m_labels.find(npcId);
-  return it != m_labels.end() ? it->second->text : nullptr;
-}
-
 void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone) {
   SCarried& c = m_carried[{npc.GroupId(), effect}];
   if (c.node == nullptr) c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());

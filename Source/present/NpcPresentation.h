@@ -82,23 +82,13 @@ class CNpcPresentation {
   // effect of a mission NPC's EFFECT command.
   void AfterConfirmedStep(const CMatchWorld& world);
 
-  // What was asked for, for the tests: sound names and one-shot effects in
-  // order, and whether a chase mark shows.
-  const std::vector<std::string>& Sounds() const { return m_sounds.List(); }
-  const std::vector<std::string>& OneShotsMade() const { return m_made.List(); }
-  bool ShowsChaseMark() const { return m_chaseMark != nullptr; }
-  const CThrottledEffectNode* ScriptEffect() const { return m_scriptEffect; }
-  int ShakesAsked() const { return m_shakes; }
-  const CHudText* LabelOf(int32_t npcId) const;
   // The NPCs' bodies, the props on their bones, the mission NPCs' items
   // and team rings.
   const CNpcFigures& Figures() const { return *m_figures; }
   CNpcFigures& Figures() { return *m_figures; }
-  // The picture the goal board's shader shows now (empty: none set).
-  const std::string& BoardPicture() const { return m_boardPicture; }
-
  private:
-  // The tests look at the carried effects and speech bubbles in place.
+  // The tests look at what was asked for (sounds, one-shots, shakes), the
+  // marks, labels and effects shown and the goal board's picture in place.
   friend struct CNpcPresentationTestAccess;
   struct SSeen {
     static constexpr size_t kStateRoom = 48;
@@ -145,7 +135,7 @@ class CNpcPresentation {
   void PlacePlayerAnchors(const CMatchWorld& world);
   uint32_t m_step = 0;
   std::function<BrelNode*(const char*)> m_findMapNode;
-  std::string m_boardPicture;
+  std::string m_boardPicture;  // the goal board shader's picture now (empty: none set)
   int32_t m_fps;
   std::map<std::pair<int32_t, int32_t>, SSeen> m_seen;  // actor kind, group id
   struct SOneShot {
@@ -160,6 +150,7 @@ class CNpcPresentation {
   std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
   std::function<void(int32_t, float)> m_shake;
   std::function<void(const CCharacter*)> m_follow;
+  // What was asked for: camera shakes, sound names and one-shot effects.
   int m_shakes = 0;
   CRecentNames m_sounds;
   CRecentNames m_made;

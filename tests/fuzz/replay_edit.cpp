@@ -13,6 +13,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/front/StageReplay.h"
+#include "tests/Source/gui/front/StageReplayAccess.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ CStageReplay* Build() {
     }
     gui->EntryCB();
     auto* b = dynamic_cast<CStageReplay*>(gui->GetStage(GUI_STAGE_REPLAY));
-    if (b) b->SetFolders(fuzz::ScratchDir() + "/mine/", fuzz::ScratchDir() + "/official/");
+    if (b) CStageReplayTestAccess::SetFolders(*b, fuzz::ScratchDir() + "/mine/", fuzz::ScratchDir() + "/official/");
     return b;
   }();
   return browser;

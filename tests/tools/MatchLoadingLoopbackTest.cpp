@@ -44,6 +44,7 @@
 #include "net/lockstep/MatchComm.h"
 #include "net/transport/NetConnection.h"
 #include "tools/TestServerProcess.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   auto stepWorld = [&] {
     if (!host.started || ended) return;
     // The confirmed records of every member's player.
-    mode.StepFrame(peerToPeer ? &lockstep->confirmed : nullptr, true);
+    StepFrame(mode, peerToPeer ? &lockstep->confirmed : nullptr, true);
     lockstep->confirmed.Clear();
     ++frame;
     hashes.push_back(mode.World().Hash());
@@ -414,7 +415,7 @@ int PlayWholeMatch(uint16_t port, const char16_t* name, const char16_t* password
   if (!play.IsPlayback()) return 17;
   for (size_t f = 0; f < hashes.size(); ++f) {
     play.SyncFrame();
-    play.StepFrame(nullptr, true);
+    StepFrame(play, nullptr, true);
     if (playReturned || play.World().Hash() != hashes[f]) return 18;
   }
   if (loadedSeen != static_cast<int>(members)) return 6;

@@ -14,6 +14,7 @@
 #include "actor/Player.h"
 #include "game/MatchDesync.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "standin/StandInActors.h"
 
 namespace {
@@ -246,7 +247,7 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (o.addInput) o.addInput(frame, input);
     if (!o.recordFile.empty()) input.Save(record, live.mode.World().SlotCount());
     live.Note();
-    live.mode.StepFrame(&input, true);
+    StepFrame(live.mode, &input, true);
     if (CModePresentation* p = live.mode.Presentation()) {
       p->AfterStep();
       p->AfterConfirmedFrame();
@@ -268,11 +269,11 @@ bool RunMatchSim(const SMatchSimOptions& o, SMatchSimResult& res) {
     if (check && !check->returned) {
       if (o.predictEvery > 0 && frame % static_cast<uint32_t>(o.predictEvery) == 0) {
         check->mode.SaveMatchState();
-        for (int i = 0; i < o.predict; ++i) check->mode.StepFrame(nullptr, false);
+        for (int i = 0; i < o.predict; ++i) StepFrame(check->mode, nullptr, false);
         check->mode.RestoreMatchState();
       }
       check->Note();
-      check->mode.StepFrame(&input, true);
+      StepFrame(check->mode, &input, true);
       if (running && !check->returned && res.desyncFrame == 0 && check->mode.World().Hash() != hash) {
         res.desyncFrame = frame;
         res.desyncReport = WriteDesyncReport(o.reportDir, live.mode.World(), check->mode.World());

@@ -165,11 +165,6 @@ const char* CStageReplay::GetLayoutFile() {
   return m_strPath.c_str();
 }
 
-void CStageReplay::SetFolders(const std::string& mine, const std::string& official) {
-  m_folders[0] = mine;
-  m_folders[1] = official;
-}
-
 void CStageReplay::SetState(int state) {
   CStage::SetState(state);
   ResetAndScan();

@@ -71,8 +71,6 @@ class CStageReplay : public CStage {
   void PlayReplay();
   void Sort(int key);
 
-  // The folders scanned (tab 0, tab 1); tests point them elsewhere.
-  void SetFolders(const std::string& mine, const std::string& official);
   // A file's version and header as the scan reads them.
   static bool ReadHeader(std::FILE* f, SEntry& out);
   // Section 0 of an entry's file, inflated; false when the file is damaged.
@@ -89,6 +87,8 @@ class CStageReplay : public CStage {
   void SetSelection(int row) { m_nSelection = row; }
 
  private:
+  // The tests and the fuzz harness scan folders of their own.
+  friend struct CStageReplayTestAccess;
   bool OnTypeChange(const BRELGUI::CEventArgs& e);
   bool OnPageSort(const BRELGUI::CEventArgs& e);
   bool OnPageUp(const BRELGUI::CEventArgs& e);

@@ -11,6 +11,7 @@
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "actor/Ball.h"
 #include "present/ImpactPresentation.h"
+#include "Source/present/ImpactPresentationAccess.h"
 #include "actor/Player.h"
 #include "game/MatchTask.h"
 #include "game/MatchWorld.h"
@@ -152,7 +153,7 @@ class BallPitch : public ::testing::Test {
         impacts.AfterConfirmedStep(world);
       }
     }
-    if (effects) *effects = impacts.EffectsMade();
+    if (effects) *effects = CImpactPresentationTestAccess::EffectsMade(impacts);
     std::vector<std::string> heard = sounds.heard;
     for (std::string& h : heard) h = h.substr(h.find_last_of('\\') + 1);
     return heard;

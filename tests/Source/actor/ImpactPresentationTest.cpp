@@ -89,7 +89,7 @@ TEST_F(BallPitch, FailedStealExclaimsOnce) {
   impacts.AfterConfirmedStep(world);
   impacts.AfterConfirmedStep(world);
   EXPECT_EQ(sounds.heard, std::vector<std::string>{"ACA_Exclamation"});
-  EXPECT_EQ(impacts.EffectsMade(), std::vector<std::string>{"palay_surprise"});
+  EXPECT_EQ(CImpactPresentationTestAccess::EffectsMade(impacts), std::vector<std::string>{"palay_surprise"});
   EXPECT_EQ(impacts.LiveEffects(), 1);
 }
 
@@ -107,7 +107,7 @@ TEST_F(BallPitch, CarExplosionShowsAndSoundsOnce) {
   impacts.AfterConfirmedStep(world);
   impacts.AfterConfirmedStep(world);
   EXPECT_EQ(sounds.heard, std::vector<std::string>{"ACA_CarExplosion"});
-  EXPECT_EQ(impacts.EffectsMade(), std::vector<std::string>{"eff_car_exploding"});
+  EXPECT_EQ(CImpactPresentationTestAccess::EffectsMade(impacts), std::vector<std::string>{"eff_car_exploding"});
   EXPECT_EQ(impacts.LiveEffects(), 1);
   // Two seconds on the first has run out; the next explosion shows from
   // its start at its own place, alone under the anchor.
@@ -153,7 +153,7 @@ TEST_F(BallPitch, EffectBurstReusesTheOldestShowing) {
     impacts.AfterConfirmedStep(world);
     if (i < 3) firstNodes.push_back(anchor->GetChild(anchor->GetChildCount() - 1));
   }
-  EXPECT_EQ(impacts.EffectsMade().size(), 5u);
+  EXPECT_EQ(CImpactPresentationTestAccess::EffectsMade(impacts).size(), 5u);
   ASSERT_EQ(impacts.LiveEffects(), 3);
   ASSERT_EQ(anchor->GetChildCount(), 3);
   // The first two explosions' nodes show the fourth and fifth; the third's

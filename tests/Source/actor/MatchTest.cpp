@@ -20,6 +20,7 @@
 #include "actor/Player.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
   for (int i = 0; i < 6; ++i) last[i] = a.builder.Context().players.at(static_cast<uint32_t>(i + 1))->Position();
   for (uint32_t f = 1; f <= 1500; ++f) {
     gen.Generate(a.mode.World(), f, input);
-    a.mode.StepFrame(&input, true);
+    StepFrame(a.mode, &input, true);
     if (f % 7 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 5; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 5; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
-    b.mode.StepFrame(&input, true);
+    StepFrame(b.mode, &input, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     holders.insert(a.builder.Ball()->HolderId());
     for (const auto& [id, p] : a.builder.Context().players) bodies.insert(p->BodyActionName());

@@ -12,6 +12,7 @@
 #include "game/MatchDesync.h"
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "standin/StandInActors.h"
 
 namespace {
@@ -39,11 +40,11 @@ std::vector<uint8_t> SaveOf(const CMatchWorld& w) {
 
 TEST(MatchSnapshotTest, RestoreGivesBackTheSameBytesAndHash) {
   World a;
-  for (int i = 0; i < 900; ++i) a.mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 900; ++i) StepFrame(a.mode, nullptr, true);
   const auto bytes = SaveOf(a.w());
   const uint64_t hash = a.w().Hash();
   EXPECT_EQ(hash, HashBytes(bytes.data(), bytes.size()));
-  for (int i = 0; i < 250; ++i) a.mode.StepFrame(nullptr, true);  // items come and go, tasks change
+  for (int i = 0; i < 250; ++i) StepFrame(a.mode, nullptr, true);  // items come and go, tasks change
   EXPECT_NE(a.w().Hash(), hash);
   ASSERT_TRUE(a.w().Restore(bytes.data(), bytes.size()));
   EXPECT_EQ(a.w().Hash(), hash);
@@ -127,7 +128,7 @@ TEST(MatchSnapshotTest, HashCoversScoreClockFrameRandomAndTasks) {
 // A damaged snapshot is refused and leaves the world as it was.
 TEST(MatchSnapshotTest, DamagedBytesAreRefused) {
   World a;
-  for (int i = 0; i < 150; ++i) a.mode.StepFrame(nullptr, true);  // before the first item drop
+  for (int i = 0; i < 150; ++i) StepFrame(a.mode, nullptr, true);  // before the first item drop
   const auto good = SaveOf(a.w());
   const uint64_t hash = a.w().Hash();
   ASSERT_EQ(a.w().Actor(a.w().ActorCount() - 1).Kind(), EMatchActorKind::ItemDropper);
@@ -433,7 +434,7 @@ TEST(MatchTaskTest, ComboPass) {
 
 TEST(MatchDesyncTest, ReportHoldsBothHashesAndDumps) {
   World a, b;
-  for (int i = 0; i < 10; ++i) a.mode.StepFrame(nullptr, true), b.mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 10; ++i) StepFrame(a.mode, nullptr, true), StepFrame(b.mode, nullptr, true);
   ASSERT_EQ(a.w().Hash(), b.w().Hash());
   b.w().Flow().score[0] = 3;
   const auto dir = std::filesystem::temp_directory_path() / ("yb_desync_" + std::to_string(::getpid()));

@@ -15,6 +15,7 @@
 #include "game/MatchWorld.h"
 #include "MatchSim.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "standin/StandInActors.h"
 #include "data/SettingTable.h"
 #include "data/GameDataManager.h"
@@ -1089,7 +1090,7 @@ TEST(ReplayPlayback, GameModeMatchPlaysBackFromItsFile) {
     SMatchFrameInput in;
     for (uint32_t f = 1; !live.returned && f < 20000; ++f) {
       gen.Generate(live.mode.World(), f, in);
-      live.mode.StepFrame(&in, true);
+      StepFrame(live.mode, &in, true);
       if (!live.returned) trace.push_back(live.mode.World().Hash());
     }
     ASSERT_TRUE(live.returned);
@@ -1122,7 +1123,7 @@ TEST(ReplayPlayback, GameModeMatchPlaysBackFromItsFile) {
   size_t f = 0;
   for (; !play.returned && f < trace.size() + 10; ++f) {
     play.mode.SyncFrame();
-    play.mode.StepFrame(nullptr, true);
+    StepFrame(play.mode, nullptr, true);
     if (play.returned) break;
     ASSERT_LT(f, trace.size());
     ASSERT_EQ(play.mode.World().Hash(), trace[f]) << "frame " << f;
@@ -1299,7 +1300,7 @@ TEST(ReplayPlayback, LiveRecordingTakesItsNamesFromTheGameData) {
       live.mode.EnterMatch();
       ASSERT_TRUE(live.mode.CreateWorld(setup, live.builder));
       live.mode.LinkScene();
-      for (int f = 0; !live.returned && f < 5000; ++f) live.mode.StepFrame(nullptr, true);
+      for (int f = 0; !live.returned && f < 5000; ++f) StepFrame(live.mode, nullptr, true);
       ASSERT_EQ(store.GetState(), REPLAY_RECORDED);
       const int32_t map = live.mode.Setup().mapId;
       ASSERT_TRUE(data.m_mapMaps.count(map)) << map;

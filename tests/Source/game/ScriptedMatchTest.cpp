@@ -7,6 +7,7 @@
 #include "game/ScriptActorSet.h"
 #include "MatchSim.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "standin/StandInActors.h"
 #include "Source/game/ScriptTestWorld.h"
 
@@ -62,9 +63,9 @@ struct ScriptedMatch {
     SMatchFrameInput in;
     if (confirmed) {
       input.Generate(mode.World(), f, in);
-      mode.StepFrame(&in, true);
+      StepFrame(mode, &in, true);
     } else {
-      mode.StepFrame(nullptr, false);
+      StepFrame(mode, nullptr, false);
     }
   }
   CGameModeBase mode{1};

@@ -2,6 +2,7 @@
 // frames, kick-off, the goal sequence, every end reason and its return,
 // random maps, input rules, and determinism across worlds and rollback.
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,13 +39,13 @@ struct Match {
     mode.LinkScene();
   }
   void Step(int n = 1) {
-    for (int i = 0; i < n && !returned; ++i) mode.StepFrame(nullptr, true);
+    for (int i = 0; i < n && !returned; ++i) StepFrame(mode, nullptr, true);
   }
   // Runs until the condition holds; the frames run, -1 when it never did.
   template <typename F>
   int RunUntil(F cond, int limit = 40000) {
     for (int i = 1; i <= limit && !returned; ++i) {
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
       if (cond()) return i;
     }
     return -1;
@@ -350,13 +351,13 @@ TEST(MatchDeterminismTest, TwoWorldsAndRollbackAgreeEveryFrame) {
       if (frame % 11 == 0) {
         const size_t before = b.mode.World().ActorCount();
         b.mode.SaveMatchState();
-        for (int i = 0; i < predict; ++i) b.mode.StepFrame(nullptr, false);
+        for (int i = 0; i < predict; ++i) StepFrame(b.mode, nullptr, false);
         itemsDuringPrediction = itemsDuringPrediction || b.mode.World().ActorCount() != before;
         b.mode.RestoreMatchState();
         ASSERT_EQ(b.mode.World().ActorCount(), before);
       }
-      a.mode.StepFrame(&in, true);
-      b.mode.StepFrame(&in, true);
+      StepFrame(a.mode, &in, true);
+      StepFrame(b.mode, &in, true);
       if (a.returned || b.returned) break;
       ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << frame;
     }
@@ -441,7 +442,7 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
     while (!done) {
       gen.Generate(m.World(), m.World().Frame(), in);
       if (m.World().Flow().playInput) rec.frames[m.World().Frame()] = in;
-      m.StepFrame(&in, true);
+      StepFrame(m, &in, true);
       if (!done) live.push_back(m.World().Hash());
     }
   }
@@ -457,7 +458,7 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
   p.onReturn = [&](int32_t) { done = true; };
   size_t i = 0;
   while (!done) {
-    p.StepFrame(nullptr, true);
+    StepFrame(p, nullptr, true);
     if (done) break;
     ASSERT_LT(i, live.size());
     ASSERT_EQ(p.World().Hash(), live[i]) << "frame " << i + 1;
@@ -507,7 +508,7 @@ TEST(MatchOwnActionsTest, APressOnAStepRunAheadWaitsForTheNextConfirmedStep) {
   m.RunUntil([&] { return m.mode.World().Flow().playInput != 0; });
   const uint64_t before = m.mode.World().Hash();
   m.mode.SaveMatchState();
-  m.mode.StepFrame(nullptr, false);
+  StepFrame(m.mode, nullptr, false);
   const uint64_t predicted = m.mode.World().Hash();
   EXPECT_TRUE(m.mode.TriggerSpecialAction(7, 1));
   EXPECT_TRUE(m.mode.TriggerUltimateAction());
@@ -516,7 +517,7 @@ TEST(MatchOwnActionsTest, APressOnAStepRunAheadWaitsForTheNextConfirmedStep) {
   EXPECT_FALSE(m.mode.ItemUseAllowed());
   EXPECT_EQ(m.mode.World().Hash(), predicted);
   // Still ahead of the frames: held through further predicted steps.
-  m.mode.StepFrame(nullptr, false);
+  StepFrame(m.mode, nullptr, false);
   m.mode.QueueHeldPresses();
   EXPECT_TRUE(SentChannels(m.mode).empty());
   m.mode.RestoreMatchState();
@@ -532,7 +533,7 @@ TEST(MatchOwnActionsTest, APressOnAStepRunAheadWaitsForTheNextConfirmedStep) {
   Match early;
   early.Step();
   early.mode.SaveMatchState();
-  early.mode.StepFrame(nullptr, false);
+  StepFrame(early.mode, nullptr, false);
   EXPECT_TRUE(early.mode.TriggerSpecialAction(7, 1));
   early.mode.RestoreMatchState();
   early.mode.QueueHeldPresses();
@@ -571,7 +572,7 @@ TEST(MatchOwnActionsTest, OwnItemUseWaitsOutsideTheMatchState) {
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << a.mode.World().Frame();
   }
   a.mode.SaveMatchState();
-  a.mode.StepFrame(nullptr, false);
+  StepFrame(a.mode, nullptr, false);
   a.mode.RestoreMatchState();
   EXPECT_FALSE(a.mode.ItemUseAllowed());
   // Another player's item record does not end the wait.
@@ -611,7 +612,7 @@ TEST(MatchDeterminismTest, RecordsArrivingDuringPredictionFollowTheConfirmedStat
   for (int frame = 539; frame < 700; ++frame) {
     gen.Generate(a.mode.World(), static_cast<uint32_t>(frame), in);
     b.mode.SaveMatchState();
-    for (int i = 0; i < 6; ++i) b.mode.StepFrame(nullptr, false);
+    for (int i = 0; i < 6; ++i) StepFrame(b.mode, nullptr, false);
     for (int slot = 0; slot < 4; ++slot) {
       const SSlotInput& si = in.slots[slot];
       if (si.controlCount) {
@@ -624,8 +625,8 @@ TEST(MatchDeterminismTest, RecordsArrivingDuringPredictionFollowTheConfirmedStat
       }
     }
     b.mode.RestoreMatchState();
-    a.mode.StepFrame(&in, true);
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, &in, true);
+    StepFrame(b.mode, nullptr, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << frame;
   }
 }

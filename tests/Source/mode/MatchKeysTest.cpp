@@ -15,6 +15,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "present/GameModePresentation.h"
 #include "system/Screenshot.h"
 #include "PresentedMatch.h"
@@ -346,8 +347,8 @@ TEST(MatchKeysHash, PressingKeysLeavesTheMatchAlone) {
     kb.trig[codes[f % std::size(codes)]] = f % 2 ? kKeyTrigPressed : kKeyTrigReleased;
     keys.Update(keyed);
     gen.Generate(keyed.World(), f, input);
-    keyed.StepFrame(&input, true);
-    bare.StepFrame(&input, true);
+    StepFrame(keyed, &input, true);
+    StepFrame(bare, &input, true);
     p->AfterStep();
     p->AfterConfirmedFrame();
     ASSERT_EQ(keyed.World().Hash(), bare.World().Hash()) << "frame " << f;

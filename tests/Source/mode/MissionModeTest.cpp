@@ -44,6 +44,7 @@
 #include "game/GameCamera.h"
 #include "mode/OwnControl.h"
 #include "system/GameApp.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ class SampleMission : public ::testing::Test {
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
-      mode->StepFrame(nullptr, true);
+      StepFrame(*mode, nullptr, true);
       hashes.push_back(mode->World().Hash());
     }
   }
@@ -783,7 +784,7 @@ TEST_F(SampleMission, ProcessPlayersAndKeepersComeAndGo) {
   // confirmed frame.
   CStateWriter confirmed;
   mode->World().Save(confirmed);
-  for (int i = 0; i < 2; ++i) mode->StepFrame(nullptr, false);
+  for (int i = 0; i < 2; ++i) StepFrame(*mode, nullptr, false);
   mode->StopMission();
   EXPECT_NE(mode->ProcessPlayer(1), nullptr);
   ASSERT_TRUE(mode->World().Restore(confirmed.Bytes().data(), confirmed.Size()));
@@ -1032,14 +1033,14 @@ TEST(MissionTwoClients, NpcsAgreeAcrossRollback) {
     delay = CMissionTask::SuccessDelayCounter();
   };
   for (uint32_t f = 1; f <= 420; ++f) {
-    as(delayA, [&] { a.StepFrame(nullptr, true); });
+    as(delayA, [&] { StepFrame(a, nullptr, true); });
     as(delayB, [&] {
       if (f % 5 == 0) {
         b.SaveMatchState();
-        for (int k = 0; k < 4; ++k) b.StepFrame(nullptr, false);
+        for (int k = 0; k < 4; ++k) StepFrame(b, nullptr, false);
         b.RestoreMatchState();
       }
-      b.StepFrame(nullptr, true);
+      StepFrame(b, nullptr, true);
     });
     ASSERT_EQ(a.World().Hash(), b.World().Hash()) << "frame " << f;
     running += a.ProcessState() == kProcessRunning;
@@ -1112,10 +1113,10 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   ASSERT_TRUE(EnterMissionWorld(mode, client, 3, ModeMatchItems(3, records, {})));
   ASSERT_TRUE(UseSampleMission(mode));
   ASSERT_TRUE(mode.StartMission(0));
-  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) StepFrame(mode, nullptr, true);
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
   mode.Figures()->Find("realplayer")->ClearScript();  // the test plays the person
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   CPlayer* self = mode.SelfPlayer();
   ASSERT_NE(self, nullptr);
   SActorContext& ctx = self->Context();
@@ -1126,7 +1127,7 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   auto box = std::make_unique<CItemBox>(ctx, 600, 6002, BrelVec3(), true);
   box->PlaceAt(self->Position());
   ctx.items->Group()->Attach(std::move(box));
-  for (int i = 0; i < 3; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 3; ++i) StepFrame(mode, nullptr, true);
   EXPECT_EQ(self->GetItemCount(), carried + 1);
   EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemTouch, 0), 1);
   // The lent item leads the list.
@@ -1135,7 +1136,7 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
   in.Clear();
   in.slots[0].item[0] = SActionRecord{1, 0, 6001};
   in.slots[0].itemCount = 1;
-  mode.StepFrame(&in, true);
+  StepFrame(mode, &in, true);
   EXPECT_EQ(mode.Scoring().GetEventScore(kMissionEventItemUse, 6001), 1);
 }
 // The other shipped missions through their own scripts, or played by the
@@ -1170,7 +1171,7 @@ class ShippedMissions : public SampleMission {
       const float point[3] = {p.x, 0.0f, p.z};
       c.SetPoint(point);
       in.slots[0].controlCount = 1;
-      mode->StepFrame(&in, true);
+      StepFrame(*mode, &in, true);
       hashes.push_back(mode->World().Hash());
     }
   }
@@ -1185,7 +1186,7 @@ class ShippedMissions : public SampleMission {
     const float point[3] = {p.x, p.y, p.z};
     c.SetPoint(point);
     in.slots[0].controlCount = 1;
-    mode->StepFrame(&in, true);
+    StepFrame(*mode, &in, true);
     hashes.push_back(mode->World().Hash());
   }
   // The right button pressed and let go at once over a point: the aim,
@@ -1431,8 +1432,8 @@ TEST(MissionPresentationTest, TheMapShowsUnderTheSceneWithoutChangingThePlay) {
   ASSERT_TRUE(shown.StartMission(0));
   ASSERT_TRUE(bare.StartMission(0));
   for (int f = 0; f < 900; ++f) {
-    shown.StepFrame(nullptr, true);
-    bare.StepFrame(nullptr, true);
+    StepFrame(shown, nullptr, true);
+    StepFrame(bare, nullptr, true);
     p->AfterStep();
     p->Scene()->Update(1.0f / 30.0f, false, true);
     ASSERT_EQ(shown.World().Hash(), bare.World().Hash()) << "frame " << f;
@@ -1703,7 +1704,7 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
       EXPECT_TRUE(mode->OnChannelData(ownSlot, channel, data, size));
     });
     input.NextFrame();
-    mode->StepFrame(nullptr, true);
+    StepFrame(*mode, nullptr, true);
     shown->AfterStep();
     shown->Scene()->Update(1.0f / 30.0f, false, true);
   };

@@ -7,6 +7,7 @@
 
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "mode/MissionProcess.h"
 #include "mode/MissionScene.h"
 #include "standin/StandInActors.h"
@@ -306,7 +307,7 @@ TEST(MissionSceneTest, RunnerStateIsPartOfTheMatchHash) {
   mode.LinkScene();
   std::vector<uint64_t> hashes;
   for (int f = 0; f < 12; ++f) {
-    mode.StepFrame(nullptr, true);
+    StepFrame(mode, nullptr, true);
     hashes.push_back(mode.World().Hash());
     if (f == 8) runner.SetWaitTimeout();
   }
@@ -315,9 +316,9 @@ TEST(MissionSceneTest, RunnerStateIsPartOfTheMatchHash) {
   mode.World().Save(saved);
   const int32_t line = runner.Line();
   runner.SetProcessOver();
-  mode.StepFrame(nullptr, false);  // predicted: the runner waits for confirmed steps
+  StepFrame(mode, nullptr, false);  // predicted: the runner waits for confirmed steps
   EXPECT_EQ(runner.Line(), line);
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   EXPECT_NE(runner.Line(), line);
   ASSERT_TRUE(mode.World().Restore(saved.Bytes().data(), saved.Size()));
   EXPECT_EQ(runner.Line(), line);

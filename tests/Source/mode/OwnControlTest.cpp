@@ -22,6 +22,7 @@
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -364,7 +365,7 @@ TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
       }
     if (f % 9 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 4; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
     // The person's frame, then the network poll sends the records and both
@@ -377,8 +378,8 @@ TEST_F(OwnControlMatch, ScriptedInputMovesTheOwnPlayerAndBothClientsAgree) {
       ASSERT_TRUE(a.mode.OnChannelData(0, channel, data, size));
       ASSERT_TRUE(b.mode.OnChannelData(0, channel, data, size));
     });
-    a.mode.StepFrame(nullptr, true);
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
+    StepFrame(b.mode, nullptr, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     const BrelVec3 d = own->Position() - host.ground;
     const float dist = d.Dot(d);
@@ -417,7 +418,7 @@ TEST_F(OwnControlMatch, RecordsAroundPredictedStepsKeepTheirFrame) {
     a.mode.UpdateOwnControl();
     if (f % 7 == 0) {
       a.mode.SaveMatchState();
-      for (int k = 0; k < 3; ++k) a.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 3; ++k) StepFrame(a.mode, nullptr, false);
       a.mode.RestoreMatchState();
     }
     a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
@@ -426,10 +427,10 @@ TEST_F(OwnControlMatch, RecordsAroundPredictedStepsKeepTheirFrame) {
     });
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 2; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 2; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
-    for (SClient* c : {&a, &b, &steady}) c->mode.StepFrame(nullptr, true);
+    for (SClient* c : {&a, &b, &steady}) StepFrame(c->mode, nullptr, true);
     ASSERT_EQ(a.mode.World().Hash(), steady.mode.World().Hash()) << "frame " << f;
     ASSERT_EQ(b.mode.World().Hash(), steady.mode.World().Hash()) << "frame " << f;
   }
@@ -450,7 +451,7 @@ TEST_F(OwnControlMatch, OwnBallIsLoggedByTheConfirmedStepThatChangedIt) {
   BREL_SetPrintWatch([&](const std::string& line) {
     if (line.rfind("own control: own player", 0) == 0) lines.push_back(line);
   });
-  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) a.mode.StepFrame(nullptr, true);
+  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) StepFrame(a.mode, nullptr, true);
   ASSERT_TRUE(a.mode.World().Flow().playInput);
   auto* ball = dynamic_cast<CBall*>(a.mode.World().Ball());
   ASSERT_TRUE(ball != nullptr);
@@ -459,7 +460,7 @@ TEST_F(OwnControlMatch, OwnBallIsLoggedByTheConfirmedStepThatChangedIt) {
   // A predicted step with the ball at his feet, rolled back: nothing.
   a.mode.SaveMatchState();
   ball->ResetBall(1);
-  a.mode.StepFrame(nullptr, false);
+  StepFrame(a.mode, nullptr, false);
   a.mode.RestoreMatchState();
   EXPECT_TRUE(lines.empty()) << lines.front();
   // Confirmed steps with no poll between: given the ball, then taken from
@@ -470,7 +471,7 @@ TEST_F(OwnControlMatch, OwnBallIsLoggedByTheConfirmedStepThatChangedIt) {
     if (k == 10) ball->ResetBall(1);
     if (k == 11) ball->ResetBall(-1);
     const size_t before = lines.size();
-    a.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
     if (holds() == held) {
       EXPECT_EQ(lines.size(), before) << "frame " << a.mode.World().Frame();
       continue;
@@ -498,7 +499,7 @@ TEST_F(OwnControlMatch, InputBetweenPollsIsNotMissed) {
   SFakeInput input;
   a.mode.SetControlHost(&host);
   a.mode.InputMap()->SetBuffers(input.Buffers());
-  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) a.mode.StepFrame(nullptr, true);
+  for (int f = 0; f < 400 && !a.mode.World().Flow().playInput; ++f) StepFrame(a.mode, nullptr, true);
   ASSERT_TRUE(a.mode.World().Flow().playInput);
   auto poll = [&] {
     std::vector<std::pair<int, int>> got;  // kind, flag
@@ -509,7 +510,7 @@ TEST_F(OwnControlMatch, InputBetweenPollsIsNotMissed) {
       for (int i = 0; i < probe.slots[0].controlCount; ++i)
         got.emplace_back(probe.slots[0].control[i].kind, probe.slots[0].control[i].flag);
     });
-    a.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
     return got;
   };
   auto rendered = [&](int down) {  // one rendered frame: -1 nothing, 1 press, 0 release

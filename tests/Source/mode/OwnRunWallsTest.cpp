@@ -12,6 +12,7 @@
 #include "Source/net/lockstep/FakeInput.h"
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "mode/OwnControl.h"
 
 namespace {
@@ -49,7 +50,7 @@ class OwnRunWalls : public InSourceDir {
         EXPECT_TRUE(client->mode.OnChannelData(0, channel, data, size));
       });
       input.NextFrame();
-      client->mode.StepFrame(nullptr, true);
+      StepFrame(client->mode, nullptr, true);
     }
   }
   // Stands him at a point, facing along +x, at rest.

@@ -18,6 +18,7 @@
 #include "mode/GameMode.h"
 #include "mode/MatchKeys.h"
 #include "mode/PracticeMode.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(PracticeModeTest, ThreePlayersOnThePracticePitch) {
   while (r.GetSeed() != w.Random().GetSeed() && draws < 100000) r.Rand(), ++draws;
   EXPECT_GE(draws, 2);
   mode.LinkScene();
-  for (int i = 0; i < 120; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 120; ++i) StepFrame(mode, nullptr, true);
 }
 
 // Practice plays at once: no fly-over and no kick-off wait, even when the
@@ -90,7 +91,7 @@ TEST(PracticeModeTest, PlayStartsAtOnce) {
   mode.EnterMatch();
   ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
   mode.LinkScene();
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   EXPECT_EQ(mode.World().Flow().playInput, 1);
   EXPECT_EQ(mode.World().Plan().playFrames, SPeriodPlan::Compute(30, 600, false, s.halfTime, s.countdown,
                                                                  s.singlePeriod, s.fadeTime, s.halfTimeSeconds,
@@ -149,7 +150,7 @@ TEST(PracticeModeTest, EveryModesStartCarriesItsMatchItems) {
   EXPECT_EQ(self->ApplyItemEffect(first), 0);
   EXPECT_EQ(self->GetItemCount(), 2);
   mode.LinkScene();
-  for (int i = 0; i < 60; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 60; ++i) StepFrame(mode, nullptr, true);
 }
 
 namespace {
@@ -199,14 +200,14 @@ TEST(PracticeModeTest, TheRKeyDrawsTheSameItemsOnEveryClient) {
     sent.clear();
     a->SendOwnRecords(send);
     b->SaveMatchState();
-    for (int i = 0; i < 4; ++i) b->StepFrame(nullptr, false);
+    for (int i = 0; i < 4; ++i) StepFrame(*b, nullptr, false);
     for (auto& [channel, bytes] : sent) {
       ASSERT_TRUE(a->OnChannelData(0, channel, bytes.data(), bytes.size()));
       ASSERT_TRUE(b->OnChannelData(0, channel, bytes.data(), bytes.size()));
     }
     b->RestoreMatchState();
-    a->StepFrame(frame == 200 ? &in : nullptr, true);
-    b->StepFrame(frame == 200 ? &in : nullptr, true);
+    StepFrame(*a, frame == 200 ? &in : nullptr, true);
+    StepFrame(*b, frame == 200 ? &in : nullptr, true);
     ASSERT_EQ(a->World().Hash(), b->World().Hash()) << "frame " << frame;
     if (frame == 240) { ASSERT_EQ(Carried(*a).size(), 2u); }
     if (frame == 260) {
@@ -322,13 +323,13 @@ TEST(PracticeModeTest, TheBallIsFreeToPlayFromTheStart) {
   int taken = -1;
   for (uint32_t f = 1; f <= 600 && taken < 0; ++f) {
     const SMatchFrameInput in = command(f, kCmdRunTo, ball->SimPosition());
-    mode.StepFrame(f % 20 == 1 ? &in : nullptr, true);
+    StepFrame(mode, f % 20 == 1 ? &in : nullptr, true);
     if (ball->HolderId() == 1) taken = static_cast<int>(f);
   }
   ASSERT_GE(taken, 0) << "the self player never took the ball at (" << spot.x << ", " << spot.z << ")";
   const SMatchFrameInput shot = command(taken + 1, kCmdShoot, BrelVec3(0.0f, 0.0f, 20.0f));
-  mode.StepFrame(&shot, true);
-  for (int i = 0; i < 60; ++i) mode.StepFrame(nullptr, true);
+  StepFrame(mode, &shot, true);
+  for (int i = 0; i < 60; ++i) StepFrame(mode, nullptr, true);
   const BrelVec3 now = ball->SimPosition();
   const float dx = now.x - spot.x, dz = now.z - spot.z;
   EXPECT_GT(dx * dx + dz * dz, 4.0f) << "the ball stayed at (" << now.x << ", " << now.z << ")";

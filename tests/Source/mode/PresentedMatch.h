@@ -10,6 +10,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "actor/Character.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "present/GameModePresentation.h"
 
 // The base mode with its per-step keys (Update, as StepKeys runs it on each
@@ -43,7 +44,7 @@ struct PresentedMatch : ::testing::Test {
   }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) {
-      mode.StepFrame(&input, true);
+      StepFrame(mode, &input, true);
       p->AfterStep();
       p->AfterConfirmedFrame();
       p->Scene()->Update(1.0f / 30.0f, false, true);

@@ -10,6 +10,7 @@
 #include "actor/Player.h"
 #include "loading/MatchStart.h"
 #include "QuestTestSource.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ class QuestMatch : public ::testing::Test {
     return true;
   }
   void RunToEnd(int limit) {
-    for (int i = 0; i < limit && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+    for (int i = 0; i < limit && mode.Phase() != kPhaseEnded; ++i) StepFrame(mode, nullptr, true);
   }
   bool Sent(const std::string& m) const { return std::find(client.sent.begin(), client.sent.end(), m) != client.sent.end(); }
 
@@ -136,11 +137,11 @@ TEST_F(QuestMatch, TimedQuestIsJudgedWhenTheTimeIsUp) {
   int screens = 0;
   mode.onResult = [&] { ++screens; };
   int frames = 0;
-  for (; frames < 60 * 20 && !mode.ResultScreenShown(); ++frames) mode.StepFrame(nullptr, true);
+  for (; frames < 60 * 20 && !mode.ResultScreenShown(); ++frames) StepFrame(mode, nullptr, true);
   EXPECT_EQ(screens, 1);
   EXPECT_NEAR(frames, mode.ResultScreenFrame(), 2);
   EXPECT_TRUE(mode.ResultEffects().empty());
-  for (int i = 0; i < 10; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 10; ++i) StepFrame(mode, nullptr, true);
   EXPECT_EQ(screens, 1);
 }
 
@@ -185,10 +186,10 @@ TEST_F(QuestMatch, UntimedQuestEndsAsSoonAsItsObjectivesAreMet) {
   list.Find(2)->m_nBlue = 0;
   list.Find(2)->m_nRed = 0;
   ASSERT_TRUE(Start(2));
-  for (int i = 0; i < 30; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 30; ++i) StepFrame(mode, nullptr, true);
   EXPECT_NE(mode.Phase(), kPhaseEnded);
   mode.MatchEvent(1, true);
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   EXPECT_EQ(mode.Phase(), kPhaseEnded);
   EXPECT_TRUE(Sent("807c 42 2 20"));  // with the online seconds
   EXPECT_TRUE(Sent("end"));
@@ -205,11 +206,11 @@ TEST_F(QuestMatch, EveryShippedUntimedQuestCanBeWon) {
     SCOPED_TRACE(id);
     client.sent.clear();
     ASSERT_TRUE(Start(id));
-    mode.StepFrame(nullptr, true);
+    StepFrame(mode, nullptr, true);
     EXPECT_NE(mode.Phase(), kPhaseEnded);
     for (int goals = 0; goals < 5 && mode.Phase() != kPhaseEnded; ++goals) {
       mode.MatchEvent(1, true);
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
     }
     EXPECT_EQ(mode.Phase(), kPhaseEnded);
     EXPECT_TRUE(Sent("807c 42 " + std::to_string(id) + " 20"));
@@ -386,7 +387,7 @@ TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
     bool returned = false;
     mode.onReturn = [&](int32_t) { returned = true; };
     mode.MatchEvent(1, true);
-    mode.StepFrame(nullptr, true);
+    StepFrame(mode, nullptr, true);
     ASSERT_EQ(mode.Phase(), kPhaseEnded);
     EXPECT_FALSE(quiet.questRecords);
     int frames = 0, screenAt = -1;
@@ -401,7 +402,7 @@ TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
       if (frames == c.answerAt - 10) quiet.questRecords = true;  // the character record is still out
       if (frames == c.answerAt) quiet.characterData = true;
       if (frames < 40) { EXPECT_LE(mode.World().Flow().afterMatchCounter, 1) << "frame " << frames; }
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
       if (screenAt < 0 && mode.ResultScreenShown()) screenAt = frames;
     }
     EXPECT_TRUE(returned) << "answer at " << c.answerAt;
@@ -413,7 +414,7 @@ TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
 
 TEST_F(QuestMatch, CountersAreInTheSnapshot) {
   ASSERT_TRUE(Start(1));
-  for (int i = 0; i < 10; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 10; ++i) StepFrame(mode, nullptr, true);
   CStateWriter saved;
   mode.World().Save(saved);
   const uint64_t hash = mode.World().Hash();

@@ -16,6 +16,7 @@
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
 #include "mode/OwnControl.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class UpRunsAtTheGoal : public InSourceDir {
         EXPECT_TRUE(m->OnChannelData(ownSlot, channel, data, size));
       });
       input.NextFrame();
-      m->StepFrame(nullptr, true);
+      StepFrame(*m, nullptr, true);
     }
   }
   // Plays on until play input is handed out in `phase`.

@@ -18,10 +18,14 @@
 #include "npc/NpcBase.h"
 #include "present/NpcFigures.h"
 #include "present/NpcPresentation.h"
+#include "Source/present/NpcPresentationAccess.h"
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
+// What the NPC presentation asked for and shows.
+using Asked = CNpcPresentationTestAccess;
 
 namespace {
 
@@ -38,7 +42,7 @@ CSpectatorBase* Spectator(const CActorGroup* g, const std::string& name) {
 
 // Idle frames until the match runs (the kick-off wait), bounded.
 bool RunUntilPlaying(SNpcClient& c) {
-  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) c.mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 2000 && !c.builder.Context().Running(); ++i) StepFrame(c.mode, nullptr, true);
   return c.builder.Context().Running();
 }
 
@@ -89,7 +93,7 @@ TEST_F(InSource, BallStaysWithTheNpcThatHoldsIt) {
       ball->SetCarrier(holder);
     }
     ASSERT_EQ(ball->Holder(), holder);
-    for (int i = 0; i < 3; ++i) c.mode.StepFrame(nullptr, true);
+    for (int i = 0; i < 3; ++i) StepFrame(c.mode, nullptr, true);
     EXPECT_EQ(ball->Holder(), holder);
     EXPECT_EQ(ball->HolderId(), holder->Id());
     // In the carrier's hands, a metre over its hold point.
@@ -110,7 +114,7 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
     auto* user = dynamic_cast<CPlayer*>(c->mode.World().FindPlayer(1));
     ASSERT_NE(user, nullptr);
     ASSERT_EQ(user->ApplyItemEffect(6004), 0);
-    c->mode.StepFrame(nullptr, true);
+    StepFrame(c->mode, nullptr, true);
   }
   CSpectatorBase* dog = Spectator(MapCrowd(a), "WangWang");
   ASSERT_NE(dog, nullptr);
@@ -127,16 +131,16 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   CNpcPresentation shown(&view, 60);
   bool locked = false, fell = false, home = false, marked = false;
   for (uint32_t f = 1; f <= 1500 && !home; ++f) {
-    a.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
-    marked = marked || shown.ShowsChaseMark();
+    marked = marked || Asked::ShowsChaseMark(shown);
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 4; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(b.mode, nullptr, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
     const std::string victim = chased->GetAction(0) != nullptr ? chased->GetAction(0)->GetName() : "";
     locked = locked || victim == "Locked";
@@ -148,15 +152,15 @@ TEST_F(InSource, DogItemSendsTheDogAfterAnOpponent) {
   EXPECT_TRUE(home);  // back on a seat after the bite
   EXPECT_EQ(dog->TargetActor(), nullptr);
   EXPECT_TRUE(marked);
-  EXPECT_FALSE(shown.ShowsChaseMark());
+  EXPECT_FALSE(Asked::ShowsChaseMark(shown));
   const auto has = [](const std::vector<std::string>& v, const char* what) {
     return std::find(v.begin(), v.end(), what) != v.end();
   };
   // The skateboarder rolls on the same map.
   for (const char* sound : {"ITM_Itemdog_2", "ITM_Itemdog_3", "SPT_Skateboard"})
-    EXPECT_TRUE(has(shown.Sounds(), sound)) << sound;
+    EXPECT_TRUE(has(Asked::Sounds(shown), sound)) << sound;
   for (const char* effect : {"eff_dog_man_cloud", "eff_dog_hitting"})
-    EXPECT_TRUE(has(shown.OneShotsMade(), effect)) << effect;
+    EXPECT_TRUE(has(Asked::OneShotsMade(shown), effect)) << effect;
 }
 
 }  // namespace
@@ -178,7 +182,7 @@ TEST_F(InSource, HalfTimeResetGivesTheDogTheBall) {
   ball->SetCarrier(nullptr);
   c.mode.World().Flow().phase = kPhaseHalfTime;
   crowd->ResetForKickOff(c.mode.World(), false);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   EXPECT_EQ(StateOf(*dog), "PlayBall");
   EXPECT_EQ(ball->Holder(), dog);
   const BrelVec3 start = crowd->BallStart();
@@ -216,7 +220,7 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   bool hit = false;
   float clock = 0.0f;
   for (int f = 0; f < 1200 && !(hit && StateOf(*mama) != "BigMamaHit"); ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     if (StateOf(*mama) == "BigMamaHit") mama->SetAnimTime(clock += 2.0f);
     shown.AfterStep(c.mode.World());
     shown.AfterConfirmedStep(c.mode.World());
@@ -225,7 +229,7 @@ TEST_F(InSource, CameraFollowsBigMamaAndShakesWithHerHit) {
   EXPECT_TRUE(hit);
   EXPECT_GT(clock, 98.0f);
   EXPECT_EQ(shakes, 3);
-  EXPECT_EQ(shown.ShakesAsked(), shakes);
+  EXPECT_EQ(Asked::ShakesAsked(shown), shakes);
   // The camera went to her at the summons and back when she struck.
   EXPECT_EQ(followed, (std::vector<const CCharacter*>{mama, nullptr}));
 }
@@ -249,14 +253,14 @@ TEST_F(InSource, NpcLinesReachTheChatFromConfirmedStepsOnly) {
   ASSERT_TRUE(c.ok);
   CMapNpcGroup* npcs = c.Npcs();
   ASSERT_NE(npcs, nullptr);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   npcs->Say(u"Coach", u"keep passing", CMapNpcGroup::SAY_PLAIN);
   npcs->Say(u"Coach", u"");
   c.mode.SaveMatchState();
-  c.mode.StepFrame(nullptr, false);
+  StepFrame(c.mode, nullptr, false);
   npcs->Say(u"Coach", u"predicted");
   c.mode.RestoreMatchState();
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   npcs->Say(u"Coach", u"again");
   ResetDataServices();
   // The kind goes with the line: the coach's lines take no prefix, the
@@ -348,8 +352,8 @@ TEST_F(InSource, HeldBallIsDrawnAtTheHoldersBallBone) {
     hold(c);
     hold(bare);
     for (int i = 0; i < 3; ++i) {
-      c.mode.StepFrame(nullptr, true);
-      bare.mode.StepFrame(nullptr, true);
+      StepFrame(c.mode, nullptr, true);
+      StepFrame(bare.mode, nullptr, true);
       show();
     }
     ASSERT_EQ(ball->Holder(), holderOf(c));
@@ -369,14 +373,14 @@ TEST_F(InSource, HeldBallIsDrawnAtTheHoldersBallBone) {
       static_cast<CSpectatorBase*>(ball->Holder())->ReleaseBallTowards(BrelVec3());
     else
       ball->SetCarrier(nullptr);
-    c.mode.StepFrame(nullptr, false);
+    StepFrame(c.mode, nullptr, false);
     show();
     ASSERT_EQ(ball->Holder(), nullptr);
     EXPECT_LT(Distance(drawn(), ball->SimPosition()), 1e-4f);
     // Rolled back: the restored holder has it again, drawn at its bone.
     c.mode.RestoreMatchState();
-    c.mode.StepFrame(nullptr, true);
-    bare.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
+    StepFrame(bare.mode, nullptr, true);
     show();
     ASSERT_NE(ball->Holder(), nullptr);
     EXPECT_EQ(ball->Holder(), holderOf(c));

@@ -19,6 +19,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "net/lockstep/MatchRandom.h"
 #include "npc/Dancers.h"
 #include "npc/MapNpcGroup.h"
@@ -457,13 +458,13 @@ TEST_P(SampleMaps, TwoClientsAgreeAcrossRollback) {
   SMatchFrameInput input;
   for (uint32_t f = 1; f <= 900; ++f) {
     gen.Generate(a.mode.World(), f, input);
-    a.mode.StepFrame(&input, true);
+    StepFrame(a.mode, &input, true);
     if (f % 5 == 0) {
       b.mode.SaveMatchState();
-      for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 4; ++k) StepFrame(b.mode, nullptr, false);
       b.mode.RestoreMatchState();
     }
-    b.mode.StepFrame(&input, true);
+    StepFrame(b.mode, &input, true);
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << GetParam() << " frame " << f;
   }
 }

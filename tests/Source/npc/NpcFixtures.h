@@ -21,6 +21,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "net/lockstep/MatchRandom.h"
 #include "npc/MapNpcGroup.h"
 
@@ -179,13 +180,13 @@ inline SMatchSetup FourPlayerSetup(int32_t mapId, uint32_t seed) {
 template <class Client>
 void StepBoth(Client& a, Client& b, CActorInputGenerator& gen, uint32_t f, SMatchFrameInput& input) {
   gen.Generate(a.mode.World(), f, input);
-  a.mode.StepFrame(&input, true);
+  StepFrame(a.mode, &input, true);
   if (f % 5 == 0) {
     b.mode.SaveMatchState();
-    for (int k = 0; k < 4; ++k) b.mode.StepFrame(nullptr, false);
+    for (int k = 0; k < 4; ++k) StepFrame(b.mode, nullptr, false);
     b.mode.RestoreMatchState();
   }
-  b.mode.StepFrame(&input, true);
+  StepFrame(b.mode, &input, true);
   ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
 }
 

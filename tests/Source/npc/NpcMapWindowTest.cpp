@@ -23,6 +23,7 @@
 #include "present/NpcFigures.h"
 #include "present/NpcPresentation.h"
 #include "Source/present/NpcFiguresAccess.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
 
@@ -125,7 +126,7 @@ TEST_F(NpcMapWindow, TempleAndBeachShowTheirFiguresAndProps) {
     // A few seconds of frames, every one drawn.
     for (uint32_t f = 1; f <= 150; ++f) {
       gen.Generate(c.mode.World(), f, input);
-      c.mode.StepFrame(&input, true);
+      StepFrame(c.mode, &input, true);
       scene->AfterStep();
       pres.Frame();
       img = Draw(*scene);

@@ -16,6 +16,7 @@
 #include "actor/GoalKeeper.h"
 #include "data/MapTable.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/NpcBase.h"
 
@@ -209,7 +210,7 @@ TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
     bool rolled = false;
     bool reacted = false;
     for (int f = 0; f < 60 * 30 && !reacted; ++f) {
-      c.mode.StepFrame(&none, true);
+      StepFrame(c.mode, &none, true);
       if (!rolled && c.builder.Context().Running() && StateOf(*monk) == k.standing) {
         // From 1.5 before him, rolling along the wall or the touch line.
         ball->PlaceAt(BrelVec3(monk->Position().x - 1.5f, 0.2f, k.z));

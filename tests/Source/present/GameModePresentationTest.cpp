@@ -25,8 +25,10 @@
 #include "game/MapInfo.h"
 #include "game/MatchEvents.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "mode/OwnControl.h"
 #include "present/ImpactPresentation.h"
+#include "Source/present/ImpactPresentationAccess.h"
 #include "present/ItemPresentation.h"
 #include "Source/net/lockstep/FakeInput.h"
 #include "Source/mode/PresentedMatch.h"
@@ -104,7 +106,7 @@ TEST_F(PresentedMatch, ReleaseLeavesTheWorldsCharacters) {
       EXPECT_EQ(c->GetParent(), nullptr);
     }
   EXPECT_EQ(characters, 6u);
-  mode.StepFrame(&input, true);  // the world runs on without it
+  StepFrame(mode, &input, true);  // the world runs on without it
   // Built again for the same world, and then the world goes first.
   p = mode.BuildPresentation();
   EXPECT_EQ(Characters(), 6);
@@ -234,7 +236,7 @@ struct KeyedView : PresentedMatch, ::testing::WithParamInterface<int> {
         EXPECT_TRUE(mode.OnChannelData(slot, channel, data, size));
       });
       held.buffers.NextFrame();
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
       p->AfterStep();
       p->AfterConfirmedFrame();
       p->Scene()->Update(1.0f / 30.0f, false, true);
@@ -494,7 +496,7 @@ struct SShownAndBare {
     if (f % 5 != 0) return;
     shown.SaveMatchState();
     for (int k = 0; k < 3; ++k) {
-      shown.StepFrame(nullptr, false);
+      StepFrame(shown, nullptr, false);
       p->AfterStep();
       p->AfterConfirmedFrame();
     }
@@ -524,12 +526,12 @@ TEST(ModePresentationHash, PresentedAndBareClientsStepAlike) {
   bool flew = false;
   for (uint32_t f = 1; f <= 400; ++f) {
     gen.Generate(shown.World(), f, input);
-    shown.StepFrame(&input, true);
-    bare.StepFrame(&input, true);
+    StepFrame(shown, &input, true);
+    StepFrame(bare, &input, true);
     if (f % 7 == 0) {
       shown.SaveMatchState();
       for (int k = 0; k < 3; ++k) {
-        shown.StepFrame(nullptr, false);
+        StepFrame(shown, nullptr, false);
         p->AfterStep();
       }
       shown.RestoreMatchState();
@@ -592,8 +594,8 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
       const float goal[3] = {0.0f, who.team == 0 ? 0.5f : 0.0f, who.team == 0 ? 20.0f : -20.0f};
       c.SetPoint(goal);
     }
-    shown.StepFrame(&input, true);
-    bare.StepFrame(&input, true);
+    StepFrame(shown, &input, true);
+    StepFrame(bare, &input, true);
     for (const SMatchEvent& e : bare.World().Events())
       if (e.kind == EMatchEvent::kKick) {
         ++effects[e.name];
@@ -613,7 +615,7 @@ TEST(ModePresentationKicks, EachKickSoundsAndShowsOnce) {
   EXPECT_EQ(effects["player_weak_kick"], sounds["action/ACA_WeakKick"]);
   EXPECT_EQ(effects["player_strong_kick"] + effects["player_max_kick"], sounds["action/ACA_StrongKick"]);
   for (const auto& [name, count] : sounds) EXPECT_EQ(heard[name], count) << name;
-  const std::vector<std::string> made = p->Impacts()->EffectsMade();
+  const std::vector<std::string> made = CImpactPresentationTestAccess::EffectsMade(*p->Impacts());
   for (const auto& [name, count] : effects)
     EXPECT_EQ(std::count(made.begin(), made.end(), name), count) << name;
   shown.ReleasePresentation();
@@ -668,8 +670,8 @@ TEST(ModePresentationKicks, AnAttackDashesOnceWhereItStarts) {
     // Where the attacker stands as the step begins (he attacks within it).
     const auto* who = dynamic_cast<const CPlayer*>(bare.World().FindPlayer(attacker));
     const BrelVec3 stood = who != nullptr ? who->Position() : BrelVec3();
-    shown.StepFrame(&input, true);
-    bare.StepFrame(&input, true);
+    StepFrame(shown, &input, true);
+    StepFrame(bare, &input, true);
     for (const SMatchEvent& e : bare.World().Events())
       if (e.kind == EMatchEvent::kAttack) {
         EXPECT_EQ(e.actorId, attacker) << "frame " << f;
@@ -800,7 +802,7 @@ TEST_F(PresentedMatch, EveryScriptEffectClearsTheMatchsOneShots) {
   ASSERT_NE(player, nullptr);
   // One step in which the actors noted `noted`.
   const auto step = [&](bool confirmed, const std::vector<SMatchEvent>& noted) {
-    mode.StepFrame(&input, confirmed);
+    StepFrame(mode, &input, confirmed);
     for (const SMatchEvent& e : noted) mode.World().Events().Add(e);
     p->AfterStep();
     p->AfterConfirmedFrame();
@@ -867,6 +869,36 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
   ASSERT_TRUE(p->SelectCamera(kCamGoal));
   p->AfterStep();
   EXPECT_EQ(mate->GetColor().a, 1.0f);
+}
+
+// Play restarts after a goal on the step the shots hand the view back: a
+// figure standing between that view and the own player is seen through on
+// that very step, not one step later.
+TEST_F(PresentedMatch, TheStepTheGoalsShotsEndFadesAgainstTheViewHandedBack) {
+  Step(300);  // intro and kick-off
+  mode.OnGoal(1);
+  Step(1);
+  ASSERT_EQ(p->Cameras()->CurrentKind(), kCamGoal);
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  auto* mate = dynamic_cast<CCharacter*>(mode.World().FindPlayer(1));
+  ASSERT_TRUE(own && mate);
+  for (int i = 0; i < 10 * 30 && mode.World().Flow().goalInProgress; ++i) {
+    StepFrame(mode, &input, true);
+    if (!mode.World().Flow().goalInProgress) {
+      // The view the shots give back, where it was when they began.
+      const BrelVec3 eye = p->Cameras()->Get(kCamTeamSide)->GetWorldPosition();
+      const BrelVec3 at = own->DrawnPosition();
+      const BrelVec3 toCamera = BrelVec3(eye.x - at.x, 0.0f, eye.z - at.z).Normalized();
+      mate->SetMatrix(BrelMat4::Translation(at + toCamera * 1.5f));
+    }
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    if (!mode.World().Flow().goalInProgress) break;
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+  }
+  ASSERT_FALSE(mode.World().Flow().goalInProgress);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_LT(mate->GetColor().a, 0.5f);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // What the NPC figures hang, read in place: a prop by its model name and
-// the item models dressing hung on a mission NPC.
+// the item models dressing hung on a mission NPC; and the item records
+// they dress from.
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +9,14 @@
 #include "present/NpcFigures.h"
 
 struct CNpcFiguresTestAccess {
+  // The item records dressing looks up and how their model groups load
+  // (the program's: the data manager's records, the shell's groups).
+  static void SetItems(CNpcFigures& f, const IAppearanceItems& items, CNpcFigures::GroupFn load,
+                       CNpcFigures::GroupFn unload) {
+    f.m_items = &items;
+    f.m_load = load;
+    f.m_unload = unload;
+  }
   // A prop node by its model name ("Nme_goal", "Nhj06_slipboard",
   // "bg02_moxige_shadui"); null: none.
   static BrelNode* Prop(const CNpcFigures& f, int32_t kind, int32_t groupId, const char* model) {

@@ -253,7 +253,7 @@ class MissionNpcLook : public InSource {
     }
     npc = dynamic_cast<CMissionNPC*>(group->GetAt(0));
     ASSERT_NE(npc, nullptr);
-    figures.SetItems(&items, &CTestItems::Load, &CTestItems::Unload);
+    CNpcFiguresTestAccess::SetItems(figures, items, &CTestItems::Load, &CTestItems::Unload);
   }
   // A mission NPC on a mission figure.
   std::unique_ptr<CMissionNPC> Make(const char* figure, const SMissionNpcSetup& setup) {

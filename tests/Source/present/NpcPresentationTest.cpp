@@ -29,8 +29,11 @@
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
 #include "NpcPresentationAccess.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
+// What the NPC presentation asked for and shows.
+using Asked = CNpcPresentationTestAccess;
 
 namespace {
 
@@ -98,8 +101,8 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
   }
   bool carried = false, dropped = false;
   for (int f = 0; f < 1500 && !dropped; ++f) {
-    a.mode.StepFrame(nullptr, true);
-    b.mode.StepFrame(nullptr, true);
+    StepFrame(a.mode, nullptr, true);
+    StepFrame(b.mode, nullptr, true);
     shown.AfterStep(a.mode.World());
     shown.AfterConfirmedStep(a.mode.World());
     ASSERT_EQ(a.mode.World().Hash(), b.mode.World().Hash()) << "frame " << f;
@@ -135,7 +138,7 @@ TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
   ASSERT_EQ(passers.size(), 2u);
   bool carried = false;
   for (int f = 0; f < 1500 && !carried; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     shown.AfterStep(c.mode.World());
     shown.AfterConfirmedStep(c.mode.World());
     for (const CPassers* p : passers) {
@@ -145,7 +148,7 @@ TEST_F(InSource, LeadingPasserCarriesTheCrowd) {
     }
   }
   EXPECT_TRUE(carried);
-  EXPECT_TRUE(Has(shown.Sounds(), "SPT_Crowd"));
+  EXPECT_TRUE(Has(Asked::Sounds(shown), "SPT_Crowd"));
 }
 
 // A human spectator the ball bounces off calls out once per touch; the
@@ -168,20 +171,20 @@ TEST_F(InSource, HitCallsAndHitFlashes) {
   shown.AfterConfirmedStep(c.mode.World());  // still listed: no second call
   dog->TouchBall();  // a dog has no call
   shown.AfterConfirmedStep(c.mode.World());
-  EXPECT_EQ(std::count(shown.Sounds().begin(), shown.Sounds().end(), "SPT_BoyHit"), 1);
-  EXPECT_TRUE(shown.OneShotsMade().empty());
+  EXPECT_EQ(std::count(Asked::Sounds(shown).begin(), Asked::Sounds(shown).end(), "SPT_BoyHit"), 1);
+  EXPECT_TRUE(Asked::OneShotsMade(shown).empty());
 
   // The ball's next free pass takes the contacts off the list.
   ball->SetCarrier(nullptr);
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   ASSERT_TRUE(ball->ContactCandidates().empty());
   dog->SetArmed(true);
   shown.AfterConfirmedStep(c.mode.World());  // sees him armed, off the list
   ball->AddContactPlayer(*dog);
   dog->SetArmed(false);
   shown.AfterConfirmedStep(c.mode.World());
-  EXPECT_EQ(shown.OneShotsMade(), std::vector<std::string>{"play_hit_npc"});
-  EXPECT_FALSE(Has(shown.Sounds(), "SPT_DogHit"));
+  EXPECT_EQ(Asked::OneShotsMade(shown), std::vector<std::string>{"play_hit_npc"});
+  EXPECT_FALSE(Has(Asked::Sounds(shown), "SPT_DogHit"));
 }
 
 // A mission NPC in the map NPC group wears a blue name label over its
@@ -200,7 +203,7 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   CNpcPresentation shown(&view, 60);
   shown.SetHudRoot(&hud);
   shown.AfterStep(c.mode.World());
-  const CHudText* label = shown.LabelOf(npc->GroupId());
+  const CHudText* label = Asked::LabelOf(shown, npc->GroupId());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(std::string(label->GetText().c_str()), npc->CharacterName());
   EXPECT_EQ(label->GetRenderLayer(), 790);
@@ -261,28 +264,29 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
     c.mode.World().Events().Begin(false);
     mission->ExecuteCommand(effect);
     shown.AfterConfirmedStep(c.mode.World());
-    EXPECT_EQ(shown.ScriptEffect() != nullptr, name != std::u16string(u"eff_star"));
+    EXPECT_EQ(Asked::ScriptEffect(shown) != nullptr, name != std::u16string(u"eff_star"));
     c.mode.World().Events().Begin(true);
     mission->ExecuteCommand(effect);
     shown.AfterConfirmedStep(c.mode.World());
-    ASSERT_NE(shown.ScriptEffect(), nullptr);
+    const CThrottledEffectNode* screen = Asked::ScriptEffect(shown);
+    ASSERT_NE(screen, nullptr);
     // Under the HUD root.
-    ASSERT_NE(shown.ScriptEffect()->GetParent(), nullptr);
-    EXPECT_EQ(static_cast<const void*>(shown.ScriptEffect()->GetParent()->GetParent()), static_cast<const void*>(&hud));
-    EXPECT_EQ(shown.OneShotsMade().back(), yb::Utf16ToUtf8(name));
+    ASSERT_NE(screen->GetParent(), nullptr);
+    EXPECT_EQ(static_cast<const void*>(screen->GetParent()->GetParent()), static_cast<const void*>(&hud));
+    EXPECT_EQ(Asked::OneShotsMade(shown).back(), yb::Utf16ToUtf8(name));
   }
   c.mode.World().Events().Begin(true);
   mission->ExecuteCommand(SActorCommand{kActEffect, {}});
   shown.AfterConfirmedStep(c.mode.World());
-  EXPECT_EQ(shown.ScriptEffect(), nullptr);
+  EXPECT_EQ(Asked::ScriptEffect(shown), nullptr);
   // No label over the other NPCs.
-  EXPECT_EQ(shown.LabelOf(c.Npcs()->FindByName("BackAunt")->GroupId()), nullptr);
+  EXPECT_EQ(Asked::LabelOf(shown, c.Npcs()->FindByName("BackAunt")->GroupId()), nullptr);
   const int32_t id = npc->GroupId();
   npc->SetKeep(false);
   c.Npcs()->RemoveActors();
   ASSERT_EQ(c.Npcs()->Size(), before);
   shown.AfterStep(c.mode.World());
-  EXPECT_EQ(shown.LabelOf(id), nullptr);
+  EXPECT_EQ(Asked::LabelOf(shown, id), nullptr);
 }
 
 // The chief monk's summons swings the temple gate open (its own
@@ -302,7 +306,7 @@ TEST_F(InSource, TempleGateSwingsWithTheChiefMonk) {
   shown.AfterConfirmedStep(c.mode.World());
   EXPECT_EQ(gate.GetAnimation("bg03_shaolinsi_door"), nullptr);  // shut from the start: nothing plays
   ASSERT_TRUE(c.Npcs()->SummonNpc("ChiefMonk", BrelVec3(), 0.0f, 1, 7001));
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   shown.AfterConfirmedStep(c.mode.World());
   const BrelAnimationController* swing = gate.GetAnimation("bg03_shaolinsi_door");
   ASSERT_NE(swing, nullptr);
@@ -316,7 +320,7 @@ TEST_F(InSource, TempleGateSwingsWithTheChiefMonk) {
   shown.AfterConfirmedStep(c.mode.World());
   EXPECT_FLOAT_EQ(swing->GetSpeed(), -1.0f);
   EXPECT_FLOAT_EQ(swing->GetTime(), opened);
-  EXPECT_EQ(shown.Sounds(), (std::vector<std::string>{"ACA_OpenGate", "ACA_CloseGate"}));
+  EXPECT_EQ(Asked::Sounds(shown), (std::vector<std::string>{"ACA_OpenGate", "ACA_CloseGate"}));
 }
 
 // The goal board's shader shows the picture of the chief's last reaction.
@@ -334,7 +338,7 @@ TEST_F(InSource, GoalBoardShaderShowsTheChiefsPicture) {
   for (const char* picture : {"goal1.jpg", "goal0.jpg"}) {
     chief->SetBoardPicture(picture);
     shown.AfterStep(c.mode.World());
-    EXPECT_EQ(shown.BoardPicture(), picture);
+    EXPECT_EQ(Asked::BoardPicture(shown), picture);
     EXPECT_EQ(texture(), picture);
   }
 }

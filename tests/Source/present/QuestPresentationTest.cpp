@@ -18,6 +18,7 @@
 #include "present/GameModePresentation.h"
 #include "Source/mode/QuestTestSource.h"
 #include "Source/net/lockstep/FakeInput.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class PresentedQuest : public ::testing::Test {
         EXPECT_TRUE(mode.OnChannelData(0, channel, data, size));
       });
       keys.buffers.NextFrame();
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
       p->AfterStep();
       p->AfterConfirmedFrame();
       p->Scene()->Update(1.0f / 30.0f, false, true);

@@ -21,6 +21,7 @@
 #include "Source/mode/QuestTestSource.h"
 #include "gui/front/CharacterProfile.h"
 #include "gui/front/PolygonChartNode.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -335,9 +336,9 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   ASSERT_TRUE(started);
   ASSERT_TRUE(quest.Begin());
   mode.MatchEvent(1, true);  // the own side scores
-  for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 200 && mode.Phase() != kPhaseEnded; ++i) StepFrame(mode, nullptr, true);
   ASSERT_EQ(mode.Phase(), kPhaseEnded);
-  for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) mode.StepFrame(nullptr, true);
+  for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) StepFrame(mode, nullptr, true);
   EXPECT_EQ(client.sent, (std::vector<std::string>{"807e 1", "807c 1"}));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_bg"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");

@@ -11,6 +11,7 @@
 #include "Platform/ByteOrder.h"
 #include "game/Replay.h"
 #include "gui/front/StageReplay.h"
+#include "Source/gui/front/StageReplayAccess.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,7 @@ class StageReplayTest : public GuiStateTest {
     fs::create_directories(root / "official");
     browser = dynamic_cast<CStageReplay*>(gui->GetStage(GUI_STAGE_REPLAY));
     ASSERT_NE(browser, nullptr);
-    browser->SetFolders((root / "mine").string() + "/", (root / "official").string() + "/");
+    CStageReplayTestAccess::SetFolders(*browser, (root / "mine").string() + "/", (root / "official").string() + "/");
   }
   void TearDown() override {
     browser->CloseBrowser();

@@ -9,6 +9,7 @@
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageCamcorder.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 using V = std::vector<std::string>;
 
@@ -150,7 +151,7 @@ TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
     SMatchFrameInput in;
     for (uint32_t f = 1; !returned && f < 5000; ++f) {
       gen.Generate(live.World(), f, in);
-      live.StepFrame(&in, true);
+      StepFrame(live, &in, true);
     }
     ASSERT_TRUE(returned);
     ASSERT_TRUE(store.Save(path.u16string())) << store.LastError();
@@ -181,7 +182,7 @@ TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
   bool grew = true;
   for (int f = 0; !returned && f < 6000; ++f) {
     play.SyncFrame();
-    play.StepFrame(nullptr, true);
+    StepFrame(play, nullptr, true);
     if (returned) break;
     pres.Frame();
     grew = grew && cam->ProgressWidth() >= last;

@@ -34,6 +34,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "game/MatchTasks.h"
 #include "mode/GameModeBase.h"
+#include "Source/mode/GameModeBaseAccess.h"
 #include "Source/mode/SampleMission.h"
 #include "present/GameModePresentation.h"
 #include "present/PlayerPresentation.h"
@@ -97,7 +98,7 @@ bool SampleMissionMode(CMissionMode& mode) {
 template <class F>
 void StepToProcess(CMissionMode& mode, CMatchPresentation& pres, F guided) {
   for (int i = 0; i < 600 && mode.ProcessState() != kProcessRunning; ++i) {
-    mode.StepFrame(nullptr, true);
+    StepFrame(mode, nullptr, true);
     pres.Frame();
     if (mode.ProcessState() == kProcessGuide) guided();
   }
@@ -142,11 +143,11 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   SMatchFrameInput input;
   for (uint32_t f = 1; f <= 900; ++f) {
     gen.Generate(shown.mode.World(), f, input);
-    shown.mode.StepFrame(&input, true);
-    bare.mode.StepFrame(&input, true);
+    StepFrame(shown.mode, &input, true);
+    StepFrame(bare.mode, &input, true);
     if (f % 5 == 0) {
       shown.mode.SaveMatchState();
-      for (int k = 0; k < 3; ++k) shown.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 3; ++k) StepFrame(shown.mode, nullptr, false);
       pres.Frame();  // the presentation also runs on predicted frames
       shown.mode.RestoreMatchState();
     }
@@ -212,7 +213,7 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   pres.Begin(mode);
   ASSERT_NE(pres.Hud()->MissionStat(), nullptr);
   EXPECT_FALSE(pres.Hud()->MissionStatShown());
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamMissionOrbit);  // at the coach
   // The mission clock as the HUD draws it: its digits left to right, read
   // back from their cells of "combo_0_9.png"; "" while none is drawn.
@@ -241,7 +242,7 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   // The record's 90 s stand while the coach guides, then run down.
   EXPECT_EQ(guided, "01:30.00");
   for (int i = 0; i < 61; ++i) {
-    mode.StepFrame(nullptr, true);
+    StepFrame(mode, nullptr, true);
     pres.Frame();
   }
   EXPECT_EQ(clock(), "01:28.98");
@@ -289,7 +290,7 @@ TEST_F(MatchPresentationTest, TheMissionsStagePanelsStandWhileItsProcessRuns) {
     return ids;
   };
   EXPECT_EQ(shown(), "|");  // at the coach
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   pres.Frame();
   EXPECT_EQ(shown(), "|");
   ASSERT_TRUE(mode.StartMission(0));
@@ -297,7 +298,7 @@ TEST_F(MatchPresentationTest, TheMissionsStagePanelsStandWhileItsProcessRuns) {
   StepToProcess(mode, pres, [&] { guided = shown(); });
   ASSERT_EQ(mode.ProcessState(), kProcessRunning);
   EXPECT_EQ(guided, "|");
-  mode.StepFrame(nullptr, true);
+  StepFrame(mode, nullptr, true);
   pres.Frame();
   EXPECT_EQ(shown(), "1 | 1");
   mode.StopMission();
@@ -349,7 +350,7 @@ TEST_F(MatchPresentationTest, TheQuestsResultEffectsStandOnTheHudUntilTheResultS
       mode.EndQuest();
     } else {
       mode.MatchEvent(1, true);
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
     }
     ASSERT_EQ(mode.Phase(), kPhaseEnded);
     pres.Frame();
@@ -366,7 +367,7 @@ TEST_F(MatchPresentationTest, TheQuestsResultEffectsStandOnTheHudUntilTheResultS
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].rfind(c.sound, 0), 0u) << sounds[0];
     for (int i = 0; i < 60 * 20 && !mode.ResultScreenShown(); ++i) {
-      mode.StepFrame(nullptr, true);
+      StepFrame(mode, nullptr, true);
       pres.Frame();
     }
     ASSERT_TRUE(mode.ResultScreenShown());
@@ -434,17 +435,17 @@ TEST_F(MatchPresentationTest, TheReplayQuestionIsTheMessageBoxWithItsCountdown) 
   c.mode.EndGame(kResultNormal);
   c.mode.SetReplayOffer(true);
   for (int i = 0; i < 400 && !GuiQuery::IsVisible("game_message_yesno"); ++i) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   ASSERT_TRUE(GuiQuery::IsVisible("game_message_yesno"));
   // "Do you want to save the replay?" with the whole seconds left: 5 at the start.
   EXPECT_NE(GuiQuery::GetText("game_message_text").find("(5)"), std::string::npos);
   const int32_t counter = c.mode.World().Flow().afterMatchCounter;
-  for (int i = 0; i < 30; ++i) c.mode.StepFrame(nullptr, true), pres.Frame();
+  for (int i = 0; i < 30; ++i) StepFrame(c.mode, nullptr, true), pres.Frame();
   EXPECT_EQ(c.mode.World().Flow().afterMatchCounter, counter);  // the wait stands still
   ASSERT_TRUE(GuiQuery::Click("game_message_no"));
-  c.mode.StepFrame(nullptr, true);
+  StepFrame(c.mode, nullptr, true);
   EXPECT_FALSE(GuiQuery::IsVisible("game_message_yesno"));
   EXPECT_FALSE(c.mode.ReplayOffer());
   pres.End();
@@ -489,7 +490,7 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
     scene->SelectCamera(kCamFollow);
     EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Get(kCamFollow));
     // Shadows are on until F8; the characters cast them.
-    shown.mode.StepFrame(nullptr, true);
+    StepFrame(shown.mode, nullptr, true);
     scene->AfterStep();
     EXPECT_NE(scene->Scene()->GetShadowTechnique(), 0);
     EXPECT_EQ(scene->WorldNode()->GetRenderState(BrelRenderable::RENDER_STATE_TOON), 0u);
@@ -554,8 +555,8 @@ TEST_F(MatchWindowTest, DrawingInTheWindowNeverChangesTheMatchHash) {
   size_t meshes = 0, effects = 0, shadows = 0;
   for (uint32_t f = 1; f <= 240; ++f) {
     gen.Generate(shown.mode.World(), f, input);
-    shown.mode.StepFrame(&input, true);
-    bare.mode.StepFrame(&input, true);
+    StepFrame(shown.mode, &input, true);
+    StepFrame(bare.mode, &input, true);
     scene->AfterStep();
     pres.Frame();
     // Toon shading for the second half of the run (shadows are on).
@@ -587,7 +588,7 @@ TEST_F(MatchWindowTest, TheSecondMatchInTheWindowIsDrawnAsTheFirst) {
     SMatchFrameInput input;
     for (uint32_t f = 1; f <= 90; ++f) {
       gen.Generate(c.mode.World(), f, input);
-      c.mode.StepFrame(&input, true);
+      StepFrame(c.mode, &input, true);
       scene->AfterStep();
       Draw(*scene);
     }
@@ -630,7 +631,7 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   EXPECT_GT(pres.AttackArrow()->GetPosition().x, 0.0f);  // team 0 attacks +x first
   bool arrowGone = false, banner = false, count = false, secondArrow = false;
   for (int f = 0; f < 60 * 40 && !(banner && secondArrow); ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
     arrowGone = arrowGone || pres.AttackArrow() == nullptr;
     if (c.mode.World().Flow().phase == kPhaseSecondHalf && !banner) {
@@ -708,7 +709,7 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   std::string restCaption;
   float darkest = 0.0f;
   for (int f = 0; f < 60 * 40 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
     firstHalf = firstHalf || hudEffect("eff_1st_half");
     firstCount = firstCount || hudEffect("eff_321_start");
@@ -735,7 +736,7 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
   // Into the second half's play: the rest effect goes, the screen clears.
   for (int f = 0; f < 60 * 8 && !c.mode.World().Flow().playInput; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   EXPECT_FALSE(hudEffect("eff_half_time_rest"));
@@ -763,7 +764,7 @@ TEST_F(MatchPresentationTest, AHalfsLastSecondsTickAsTheyCountDown) {
   });
   pres.Begin(c.mode);
   for (int f = 0; f < 30 * 120 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
@@ -807,10 +808,10 @@ TEST_F(MatchPresentationTest, TheClockKeepsToTheMatchThroughTheSecondHalf) {
   float angleAtSecondHalf = 0.0f;
   for (uint32_t f = 1; f < 4000 && c.mode.Phase() != kPhaseEnded; ++f) {
     gen.Generate(c.mode.World(), f, input);
-    c.mode.StepFrame(&input, true);
+    StepFrame(c.mode, &input, true);
     if (f % 10 == 0) {
       c.mode.SaveMatchState();
-      for (int k = 0; k < 2; ++k) c.mode.StepFrame(nullptr, false);
+      for (int k = 0; k < 2; ++k) StepFrame(c.mode, nullptr, false);
       pres.Frame();
       c.mode.RestoreMatchState();
     }
@@ -850,7 +851,7 @@ TEST_F(MatchPresentationTest, PassComboShowsItsCount) {
   EXPECT_EQ(pres.ComboNumber(), nullptr);
   for (int pass = 1; pass <= 2; ++pass) {
     main->OnPass(true);
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
     ASSERT_NE(pres.ComboNumber(), nullptr) << pass;
     EXPECT_EQ(pres.ComboNumber()->GetEffectName(), BrelString(("eff_combo_" + std::to_string(pass)).c_str()));
@@ -860,13 +861,13 @@ TEST_F(MatchPresentationTest, PassComboShowsItsCount) {
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), std::string("ACA_PassCombo")), 2);
   // 6 s after the last pass: half faded; past 7 s: gone.
   for (int f = 0; f < 6 * 60; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   ASSERT_NE(pres.ComboNumber(), nullptr);
   EXPECT_NEAR(pres.ComboNumber()->GetColor().a, 0.5f, 0.02f);
   for (int f = 0; f < 70; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   EXPECT_EQ(pres.ComboNumber(), nullptr);
@@ -1078,7 +1079,7 @@ TEST_F(MatchPresentationTest, AUsedItemsArrowsStandBesideThePlayersItWorksOn) {
     p->AddItem(SCarriedItem{id, 3});
     for (int f = 0; f < 60 * 20; ++f) {
       if (p->ApplyItemEffect(id) == 0) return true;
-      c.mode.StepFrame(nullptr, true);
+      StepFrame(c.mode, nullptr, true);
     }
     return false;
   };
@@ -1323,7 +1324,7 @@ TEST_F(MatchPresentationTest, TheKickOffCountsFollowTheirWaitAndStandOverTheFade
   } seen[2];
   const int fps = setup.fps;
   for (int f = 0; f < 60 * 100 && !seen[1].gone && c.mode.World().Flow().phase != kPhaseEnded; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     // Two window frames a step, each a sixtieth of a second of the view.
     for (int k = 0; k < 2; ++k) {
       pres.Frame();
@@ -1374,7 +1375,7 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
   pres.Begin(c.mode);
   const auto effect = [&](const char* name) { return HudEffectNamed(pres, name); };
   for (int f = 0; f < 60 * 40 && effect("eff_321_start") == nullptr; ++f) {
-    c.mode.StepFrame(nullptr, true);
+    StepFrame(c.mode, nullptr, true);
     pres.Frame();
   }
   const float height = brelhud::Screen().height;
@@ -1426,7 +1427,7 @@ TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
     EXPECT_EQ(goalWords(), before + 1) << g.what;
     EXPECT_EQ(broadcast->QueuedGoals(), queued + 1) << g.what;
     for (int f = 0; f < 6 * 60 && c.mode.World().Flow().goalInProgress; ++f) {
-      c.mode.StepFrame(nullptr, true);
+      StepFrame(c.mode, nullptr, true);
       pres.Frame();
     }
     ASSERT_FALSE(c.mode.World().Flow().goalInProgress) << g.what;

@@ -18,6 +18,7 @@
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 #include "net/transport/NetBodyReader.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class StageMissionTest : public GuiStateTest {
     GuiStateTest::TearDown();
   }
   void Frame(int n = 1) {
-    for (int i = 0; i < n; ++i) mode->StepFrame(nullptr, true);
+    for (int i = 0; i < n; ++i) StepFrame(*mode, nullptr, true);
   }
   // The server's reply to 0x8065: no mission has a result yet.
   void ResultsArrive() {

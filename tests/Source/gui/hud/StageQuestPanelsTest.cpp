@@ -18,6 +18,7 @@
 #include "data/CharacterTables.h"
 #include "mode/QuestMode.h"
 #include "Source/mode/QuestTestSource.h"
+#include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
 
@@ -83,11 +84,11 @@ class StageQuestPanelsTest : public GuiStateTest {
     mode->LinkScene();
   }
   void Frames(int n) {
-    for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) mode->StepFrame(nullptr, true);
+    for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) StepFrame(*mode, nullptr, true);
   }
   // Frames of the result phase until the result screen's time (bounded).
   void ToResultScreen() {
-    for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) mode->StepFrame(nullptr, true);
+    for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) StepFrame(*mode, nullptr, true);
     ASSERT_TRUE(mode->ResultScreenShown());
   }
 

@@ -1,6 +1,7 @@
 #include "FakeInMatchHost.h"
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameTutorial.h"
+#include "Source/gui/WidgetRects.h"
 
 #include <iterator>
 #include <string>
@@ -170,25 +171,18 @@ TEST_F(Tutorial, TheCornerUnderThePointerHoldsStillForItsClick) {
 // stays clear of the bar's slots, and the pages' text still fits above them.
 TEST_F(Tutorial, TheTurningControlsStayClearOfTheItemBar) {
   ASSERT_NE(Book(), nullptr);
-  const auto rect = [](const std::string& name) {
-    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
-    return w ? w->GetAbsRect() : BRELGUI::SRect{};
-  };
-  const auto meets = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
-  const BRELGUI::SRect bar = rect("game_item_bar");
+  const BRELGUI::SRect bar = WidgetRect("game_item_bar");
   ASSERT_GT(bar.w * bar.h, 0.0f);
   for (const char* name : {"tutorial_prev", "tutorial_next", "tutorial_back0", "tutorial_back1", "tutorial_back2",
                            "tutorial_next0", "tutorial_next1", "tutorial_next2", "tutorial_pageleft_nor01",
                            "tutorial_pageright_nor01"}) {
-    const BRELGUI::SRect r = rect(name);
+    const BRELGUI::SRect r = WidgetRect(name);
     EXPECT_GT(r.w * r.h, 0.0f) << name;
-    EXPECT_FALSE(meets(r, bar)) << name << " at " << r.x << ", " << r.y << " over the item bar at " << bar.y;
+    EXPECT_FALSE(RectsMeet(r, bar)) << name << " at " << r.x << ", " << r.y << " over the item bar at " << bar.y;
   }
   for (int page : {0, 27}) {
-    const BRELGUI::SRect p = rect(CStageGameTutorial::PageWidget(page));
-    EXPECT_LE(p.y + p.h, rect("tutorial_prev").y) << page;
+    const BRELGUI::SRect p = WidgetRect(CStageGameTutorial::PageWidget(page));
+    EXPECT_LE(p.y + p.h, WidgetRect("tutorial_prev").y) << page;
   }
 }
 

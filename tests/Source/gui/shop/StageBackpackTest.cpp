@@ -9,6 +9,7 @@
 #include "Engine/scene/Brel2DRect.h"
 #include "LocalZone.h"
 #include "ShopTestSupport.h"
+#include "Source/gui/WidgetRects.h"
 #include "gui/community/StageMailbox.h"
 #include "gui/shop/StageBackpack.h"
 
@@ -480,29 +481,22 @@ TEST_F(StageBackpackTest, TheEmptyLineAndTheButtonsKeepToTheirPlaces) {
   Me().m_aContainers[0][15].clear();
   Open();
   ASSERT_TRUE(GuiQuery::IsVisible("backpack_empty"));
-  const auto rect = [](const std::string& name) {
-    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
-    return w ? w->GetAbsRect() : BRELGUI::SRect{};
-  };
-  const auto meets = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-  };
-  const BRELGUI::SRect line = rect("backpack_empty");
+  const BRELGUI::SRect line = WidgetRect("backpack_empty");
   ASSERT_GT(line.w * line.h, 0.0f);
   std::vector<std::string> cells;
   for (int i = 0; i < 15; ++i) cells.push_back("backpack_select" + std::to_string(i));
   for (int i = 0; i < 3; ++i) cells.push_back("backpack_say_item_select" + std::to_string(i));
-  for (const std::string& c : cells) EXPECT_FALSE(meets(line, rect(c))) << c;
+  for (const std::string& c : cells) EXPECT_FALSE(RectsMeet(line, WidgetRect(c))) << c;
   // The ground's rim fades over its outer 8 pixels (of the 800 x 600 GUI).
   const float rim = 8.0f;
-  const BRELGUI::SRect ground = rect("backpack_ground");
+  const BRELGUI::SRect ground = WidgetRect("backpack_ground");
   for (const char* b : {"backpack_equip", "backpack_remove", "backpack_use", "backpack_present"}) {
-    const BRELGUI::SRect r = rect(b);
+    const BRELGUI::SRect r = WidgetRect(b);
     SCOPED_TRACE(b);
     EXPECT_GE(r.x, ground.x + rim);
     EXPECT_LE(r.x + r.w, ground.x + ground.w - rim);
     EXPECT_LE(r.y + r.h, ground.y + ground.h - rim);
-    EXPECT_FALSE(meets(r, rect("backpack_itemdown_left_text0")));
-    EXPECT_FALSE(meets(r, rect("gui_backpack_ticket")));
+    EXPECT_FALSE(RectsMeet(r, WidgetRect("backpack_itemdown_left_text0")));
+    EXPECT_FALSE(RectsMeet(r, WidgetRect("gui_backpack_ticket")));
   }
 }
