@@ -34,8 +34,10 @@ struct SRecordingHost : IOwnControlHost {
   void PlaySound(const char* name, const BrelVec3&) override { sounds.push_back(name); }
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
+  void TellMouseControl() override { ++mouseTold; }
   bool ground = true;
   int arrowsTold = 0;
+  int mouseTold = 0;
   std::vector<std::string> sounds;
   std::vector<int> chats;
 };
@@ -211,6 +213,43 @@ TEST(OwnControlTest, AnArrowUnderMouseControlTellsHowToRunWithThem) {
     EXPECT_EQ(rig.host.arrowsTold, c.told);
     EXPECT_EQ(Describe(rig.records), c.type == 1 ? "0:0 7:1 2:0" : "");
   }
+}
+
+// Under mouse control the person is told how he runs when play control
+// first comes on in a match (the kick-off), once: not again at later
+// kick-offs, again in the next match; not while the option panel or the
+// chat's typing holds the keys, and never under keyboard control.
+TEST(OwnControlTest, TheFirstKickOffUnderMouseControlTellsHowToRun) {
+  struct SStartCase {
+    const char* name;
+    int32_t type;
+    bool chat;
+    std::vector<Frame> frames;
+    int told;
+  };
+  const SStartCase cases[] = {
+      {"mouse control", 0, false, {{}, {}, {"opt"}, {}}, 1},
+      {"option panel first", 0, false, {{"opt"}, {"opt"}, {}}, 1},
+      {"typing in the chat", 0, true, {{}, {}}, 0},
+      {"keyboard control", 1, false, {{}, {}}, 0},
+      {"joystick control", 2, false, {{}, {}}, 0},
+  };
+  for (const SStartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SControlRig rig(c.type);
+    rig.frame.chatActive = c.chat;
+    for (const Frame& f : c.frames) rig.Run(f);
+    EXPECT_EQ(rig.host.mouseTold, c.told);
+  }
+  SControlRig rig(0);
+  rig.Idle(3);
+  rig.control.ResetGate();  // a later kick-off unfreezes the world
+  rig.Idle(3);
+  EXPECT_EQ(rig.host.mouseTold, 1);
+  rig.control.End();
+  rig.control.Begin();  // the next match
+  rig.Idle(1);
+  EXPECT_EQ(rig.host.mouseTold, 2);
 }
 
 TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
