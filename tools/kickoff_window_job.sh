@@ -7,7 +7,10 @@
 # of each count shows the count's digit on its plate over the upper middle
 # (the plate's gold rim and the digit's light face, GUI 365,145 70 x 50,
 # under the half's name),
-# however slowly the window draws: the count follows the match's frames.
+# however slowly the window draws: the count follows the match's frames;
+# the own player's side arrow and foot ring show in his team's blue, and
+# the first kick-off's hint of the mouse control stands whole on the
+# notice bar.
 #   tools/kickoff_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: kickoff_window_job.sh <build folder>}
@@ -51,4 +54,41 @@ for half in first second; do
   fi
   unset -n list
 done
+# The own player's marks in his team's colour (team 0 blue) where the
+# match view's record puts him in the pictures of the first half's play
+# (the counts' plates stand over his head): the side arrow over his head
+# and the ring at his feet, each in most of them (a figure passing in
+# front may cover one).
+marks=0 arrows=0 rings=0
+while IFS='|' read -r file ox oy; do
+  use_picture "$BIN/kickoff_window_job/$(basename "$file")"
+  x=$(awk -v v="$ox" 'BEGIN { printf "%d", v * 800 }') y=$(awk -v v="$oy" 'BEGIN { printf "%d", v * 600 }')
+  dark=$("$BIN/imagecheck" --dark 0 0 "$w" "$h" "$f" | sed -n 's/^.* \([0-9.]*\)% dark$/\1/p')
+  awk -v d="${dark:-0}" 'BEGIN { exit !(d > 80) }' && continue
+  marks=$((marks + 1))
+  gui_colour 42 88 233 40 40 $((x - 30)) $((y - 150)) 60 120 && arrows=$((arrows + 1))
+  gui_colour 32 97 225 45 30 $((x - 40)) "$y" 80 70 && rings=$((rings + 1))
+done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-off/,/the second half's name and the kick-off count show/p" |
+  awk '/^screenshot: /{ f = $2; next }
+  /^match view:/{ if (f != "" && match($0, / own [-0-9.]+ [-0-9.]+ in;/)) {
+      split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
+echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
+[ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
+# The mouse control's hint at the first kick-off: a picture once it was
+# told shows its gold words on the notice bar under the score plate
+# (layout rows 86 to 98), none in the bar's last 16 columns, where a text
+# too long for it is cut.
+hint=$(echo "$plain" | sed -n '/^own control: mouse control told at the kick-off/,$s/^screenshot: \(.*\.jpg\)$/\1/p' | head -1)
+if [ -n "$hint" ]; then
+  use_picture "$BIN/kickoff_window_job/$(basename "$hint")"
+  if gui_colour 215 145 30 75 60 111 86 689 12 && ! gui_colour 215 145 30 75 3 784 86 16 12; then
+    echo "$JOB: the mouse control's hint shows whole on the notice bar"
+  else
+    echo "$JOB: the mouse control's hint is not whole on the notice bar" >&2
+    status=1
+  fi
+else
+  echo "$JOB: no picture after the mouse control's hint was told" >&2
+  status=1
+fi
 exit "$status"

@@ -13,7 +13,9 @@
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did, once its turn is over), and the ball, or the pointer at
 # the screen's edge that shows where it is, in nine tenths of all (the
-# wheel having rolled the camera back to its furthest at kick-off); each F2
+# wheel having rolled the camera back to its furthest at kick-off), and a
+# camera following the own player never has him under the HUD's bottom
+# panels; each F2
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
 # camera following either, nor over the ground the lower band of such a
@@ -654,6 +656,16 @@ echo "$JOB: of $restPics pictures of half time's rest, its banner over the upper
 # (The rest's last picture may fall in its fade back, the count done.)
 [ "$restPics" -ge 1 ] && [ "$restUp" -ge 1 ] && [ "$restClear" -eq "$restPics" ] && [ "$restWords" -ge 1 ] || status=1
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
+# A camera following him round the pitch keeps him over the HUD's bottom
+# panels, with room under him for a ball a few steps nearer the camera:
+# his chest (the record's point, a metre over his feet) never lower than
+# 0.68 of the picture down (the minimap's plate begins at three quarters,
+# the bars reach a sixth up it).
+read -r followed under < <(plain | awk '/^match view: camera [016] 1 / && match($0, / own [-0-9.]+ [-0-9.]+ in;/) {
+    split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); n++; if (o[2] + 0 > 0.68) u++ }
+  END { print n + 0, u + 0 }')
+echo "$JOB: of $followed views following the own player, $under put him under the HUD's bottom panels"
+[ "$under" -eq 0 ] || status=1
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound of the $playPics outside the goal camera's shots"
 # The wheel's notches took the camera back to its furthest.
 [ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }

@@ -864,6 +864,15 @@ GroundMark GroundMarkOf(const std::string& name) {
   return GroundMark::kNone;
 }
 
+// A mark's colour: a side's marks in that side's colour, deep enough to
+// read over the grass. Blended over it, not added to it: added, the green
+// turned the blue side's marks white and the red side's yellow.
+Rgba MarkColourOf(const std::string& name) {
+  if (Has(name, "blue")) return {0.12f, 0.35f, 1.0f, 1.0f};
+  if (Has(name, "red") || name == "eff_mouse_point") return {0.95f, 0.12f, 0.08f, 1.0f};
+  return LookOf(name).color;
+}
+
 }  // namespace
 
 bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp) {
@@ -894,8 +903,8 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
     }
     DrawFan(fan, kSides, Rgba{0.0f, 0.0f, 0.0f, 0.45f});
   } else if (mark == GroundMark::kRing) {
-    SetAdditive(true);
-    Rgba c = LookOf(name).color;
+    SetAdditive(false);
+    Rgba c = MarkColourOf(name);
     c.a = alpha;
     // A thin band between two circles, one quad a side.
     for (int k = 0; k < kSides; ++k) {
@@ -930,8 +939,8 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
     }
     DrawFan(core, kSpikes, c);
   } else {
-    SetAdditive(true);
-    Rgba c = LookOf(name).color;
+    SetAdditive(false);
+    Rgba c = MarkColourOf(name);
     c.a = alpha;
     // A head and a short shaft pointing along the mark's forward axis.
     Vertex2D head[3], shaft[4];

@@ -180,10 +180,11 @@ void CGameCamera::ComputeTargets() {
   if (KeepsGroundInView()) {
     // Rolled back past the settings' distance the camera may stand so far
     // off that no slide shows the pitch in its lower band: it comes in, a
-    // unit at a time, as far as it takes (never nearer than that distance).
+    // unit at a time, as far as it takes (by the end, with the target kept
+    // clear of the bars, a little nearer than that distance).
     const BrelVec3 wanted = m_vTargetPivot;
     const float zoom = m_fTarget[0];
-    const float nearest = std::max(zoom, Setting(&CGameSetting::cameraDistance, -20.0f));
+    const float nearest = std::max(zoom, Setting(&CGameSetting::cameraDistance, -20.0f) + kMostPullPastSettings);
     bool cleared = false;
     m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     float needed = 0.0f;

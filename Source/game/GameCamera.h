@@ -227,13 +227,18 @@ class CGameCamera : public COrbitCamera {
   // pivot returned.
   BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
   // That band, as a fraction of the picture's height from its bottom; the
-  // lowest row the target may drop to (clear of the HUD's bottom band and
-  // with room under him for the ball at his feet); the pivot's steps and
-  // its furthest move.
-  static constexpr float kLowRow = 0.12f;
-  static constexpr float kTargetRow = 0.3f;
+  // lowest row the target may drop to (clear of the HUD's bottom bars and
+  // the minimap's plate over them, with room under him for the ball a few
+  // steps nearer the camera: lower, play by his own goal went under the
+  // bars; what the shift cannot give, coming in gives); the pivot's steps
+  // and its furthest move.
+  static constexpr float kLowRow = 0.2f;
+  static constexpr float kTargetRow = 0.4f;
   static constexpr float kShiftStep = 0.5f;
   static constexpr float kMostShift = 10.0f;
+  // How much nearer than the settings' distance the camera may come for
+  // the band.
+  static constexpr float kMostPullPastSettings = 5.0f;
   // How far in the camera has come for the lower band, beyond its zoom;
   // the frames since it last needed that much; how long it holds there
   // and how fast it goes back out after.

@@ -26,6 +26,7 @@ void COwnControl::Begin() {
   m_pad = SMoveState{};
   m_stick = BrelVec3(0.0f, 0.0f, 1.0f);
   m_aim = BrelVec3();
+  m_bToldMouseControl = false;
 }
 
 void COwnControl::End() { m_gate.reset(); }
@@ -151,6 +152,10 @@ void COwnControl::TellArrowsUnderMouse() {
   // Typing in the chat moves its caret with them; the option panel owns
   // the keys while it shows.
   if (f.chatActive || f.optionShown || !f.hasOwn) return;
+  if (f.playControl && !m_bToldMouseControl) {
+    m_bToldMouseControl = true;
+    m_host->TellMouseControl();
+  }
   const SInputDevice& kb = m_input->keyboard;
   for (uint32_t code : {kScanArrowUp, kScanArrowLeft, kScanArrowRight, kScanArrowDown})
     if (Trig(kb, code) == kTrigDown) {

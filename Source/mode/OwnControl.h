@@ -91,6 +91,9 @@ class IOwnControlHost {
   // the person is told how to run with the keys (the host keeps one such
   // hint on show at a time).
   virtual void TellArrowsNeedKeyboard() {}
+  // Play control first comes on in a match under mouse control: the
+  // person is told once, before he reaches for the arrows, how he runs.
+  virtual void TellMouseControl() {}
 };
 
 class COwnControl {
@@ -153,6 +156,7 @@ class COwnControl {
   CCommandDelayB m_delayB{2};
   int32_t m_sequence = 0;
   bool m_bCursorOverChat = false;
+  bool m_bToldMouseControl = false;  // this match's start hint given
   SMoveState m_keys, m_pad;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};

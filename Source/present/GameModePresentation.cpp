@@ -215,6 +215,7 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_seenAction = nullptr;
   m_seenActionName = nullptr;
   m_seenBall = false;
+  m_ownFade = 1.0f;
 
   m_queries = std::make_unique<CActorQueries>(world);
   m_queries->SetOwnId(setup.ownId);
@@ -424,6 +425,7 @@ void CModePresentation::AfterStep() {
         const float dt = 1.0f / static_cast<float>(m_mode->Setup().fps > 0 ? m_mode->Setup().fps : 60);
         m_pChargeMarker->Update(dt, false, true);
         m_pChargeMarker->GetArrow()->Update(dt, false, true);
+        m_pChargeMarker->UpdatePlayerFade();
       }
     }
   }
@@ -453,6 +455,29 @@ void CModePresentation::AfterStep() {
   // restarts on the step the shots hand the view back.
   FadeFiguresBeforeOwn();
   ApplyRenderSwitches();
+}
+
+CCharacter* CModePresentation::OwnFigure() const {
+  return CachedCast<CCharacter>(const_cast<IMatchActor*>(OwnPlayer()));
+}
+
+void CModePresentation::SetFade(float alpha) {
+  // The figure's colour is drawing state only, never in the snapshot or
+  // the hash.
+  CCharacter* own = OwnFigure();
+  if (own == nullptr) return;
+  const BrelColor& now = own->GetColor();
+  const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), mine(1.0f, 1.0f, 1.0f, m_ownFade);
+  if (!(now == solid) && !(now == mine)) return;
+  m_ownFade = alpha;
+  own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, alpha));
+}
+
+void CModePresentation::RestoreOwnColor() {
+  CCharacter* own = OwnFigure();
+  if (own == nullptr || m_ownFade == 1.0f) return;
+  if (own->GetColor() == BrelColor(1.0f, 1.0f, 1.0f, m_ownFade)) own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
+  m_ownFade = 1.0f;
 }
 
 bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth) {

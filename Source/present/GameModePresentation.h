@@ -121,8 +121,10 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   bool IsMarkerOff() const override;
   float GetStoredPower() const override;
   float GetMaxPower() const override;
-  void SetFade(float) override {}
-  void RestoreOwnColor() override {}
+  // Charging a kick with his back to the camera, the own player is drawn
+  // see-through, so the ball at his feet and the charge arrow show.
+  void SetFade(float alpha) override;
+  void RestoreOwnColor() override;
   int32_t GetHoldState() const override;
   int32_t GetActionState(int32_t action) const override;
 
@@ -143,6 +145,10 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // front of him.
   void FadeFiguresBeforeOwn();
   static constexpr float kFrontFigureAlpha = 0.35f;
+  // The drawn colour of the own figure, only while no item gives it one of
+  // its own (solid white or this fade's).
+  CCharacter* OwnFigure() const;
+  float m_ownFade = 1.0f;
   // The goal camera's three shots on the gate the ball went into and its
   // shooter.
   void PlaceGoalCamera(CGoalCamera& camera);

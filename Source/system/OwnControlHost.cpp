@@ -166,9 +166,28 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
   // enters whole, readable at once, rather than creeping in from the edge.
   // Every arrow press tells it again once the last one has crossed.
   const BrelString text(GetResStringA(3990));
-  if (g_pMouseCursor == nullptr || g_pMouseCursor->CarriesNotice(text)) return;
+  if (g_pMouseCursor == nullptr) return;
+  // The start's hint says the same: while it shows, the press is answered
+  // by it.
+  const BrelString start(GetResStringA(3991));
+  if (g_pMouseCursor->CarriesNotice(start)) {
+    BREL_Print("own control: an arrow key under mouse control; told: %s\n", start.c_str());
+    return;
+  }
+  if (g_pMouseCursor->CarriesNotice(text)) return;
   g_pMouseCursor->PushHint(text);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
+}
+
+void COwnControlHost::TellMouseControl() {
+  // Practice, missions and quests teach their controls in their own guides.
+  if (g_pMouseCursor == nullptr || g_pGameDataManager == nullptr ||
+      g_pGameDataManager->m_eGameModeKind != GAMEMODE_MATCH)
+    return;
+  const BrelString text(GetResStringA(3991));
+  if (g_pMouseCursor->CarriesNotice(text)) return;
+  g_pMouseCursor->PushHint(text);
+  BREL_Print("own control: mouse control told at the kick-off: %s\n", text.c_str());
 }
 
 void COwnControlHost::SendQuickChat(int n) {

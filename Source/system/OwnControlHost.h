@@ -16,6 +16,9 @@ class COwnControlHost : public IOwnControlHost {
   void SendQuickChat(int n) override;
   // A hint on the cursor's notice bar: the arrows run under keyboard control.
   void TellArrowsNeedKeyboard() override;
+  // The same bar at a normal match's first kick-off: how the mouse runs
+  // and where the arrows are switched on.
+  void TellMouseControl() override;
   bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The target marker is the match presentation's (shown by its own rule:
   // mouse control, the own player running to it).

@@ -317,10 +317,11 @@ def side_arrows():
     for team, rgb in (("blue", (40, 90, 235)), ("red", (225, 40, 35))):
         m = Mesh()
         w = rigid("arrow")
-        m.box(0, (-0.07, 0.42, -0.07), (0.07, 0.8, 0.07), w)
+        # Big enough to pick out over a crowd from the furthest zoom.
+        m.box(0, (-0.1, 0.56, -0.1), (0.1, 1.08, 0.1), w)
         # The head: four faces from its square top down to the tip, and
         # the square closing it.
-        h, top, tip = 0.2, 0.42, (0.0, 0.0, 0.0)
+        h, top, tip = 0.3, 0.56, (0.0, 0.0, 0.0)
         corners = [(-h, top, -h), (h, top, -h), (h, top, h), (-h, top, h)]
         for k in range(4):
             a, b = corners[k], corners[(k + 1) % 4]

@@ -379,8 +379,9 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCamera
 // With the own player by the camera's end the camera, standing off
 // the pitch behind the stand there, would show that stand and the world
 // behind it over the lower part of its picture: it looks further onto the
-// pitch instead, so that the ground the picture's lower band shows is the
-// pitch's, while he stays in the picture; what still stands over that
+// pitch and comes in, so that the ground the picture's lower band shows is
+// the pitch's, while he stays clear of the HUD's bars and the minimap's
+// plate (with a ball a few steps nearer); what still stands over that
 // ground is faded. By the far end it stays on him.
 TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
   SStandsCamera v(*m_gameMap, *m_world);
@@ -399,13 +400,10 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
     v.camera.SetZoomDistance(zoom);
     v.own->at = BrelVec3(kByTheEnd * v.side, 0.0f, along);
     v.Settle();
-    const BrelVec3 low = groundAt(0.15f);
-    // At the settings' distance the band shows the pitch; rolled back it
-    // may show the strip beyond the end wall, never the stand or what lies
-    // past it.
-    if (zoom == -20.0f) {
-      EXPECT_LE(std::fabs(low.x), 22.0f) << "the lower band shows ground off the pitch";
-    }
+    // The band just over the HUD's bars (the ground under them is not
+    // seen) may show the strip beyond the end line, never the stand or
+    // what lies past it.
+    const BrelVec3 low = groundAt(0.2f);
     for (const SCameraOccluder& o : v.camera.Occluders()) {
       const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
       if (box.max.z - box.min.z < 20.0f || box.min.x * box.max.x < 0.0f) continue;  // the stands behind the goals
@@ -413,10 +411,14 @@ TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
     }
     EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
     EXPECT_TRUE(inPicture(v.own->at + BrelVec3(0.0f, 1.8f, 0.0f))) << "his head";
-    // No lower than seven tenths down the picture, clear of the HUD's band
-    // at the bottom.
+    // No lower than six tenths down the picture: clear of the HUD's bars
+    // and the minimap's plate, and so is a ball a few steps nearer the
+    // camera.
     const BrelVec4 feet = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at, 1.0f));
-    EXPECT_GE(feet.y / feet.w, -0.4f - 1e-3f);
+    EXPECT_GE(feet.y / feet.w, -0.2f - 1e-3f);
+    const BrelVec3 nearer = v.own->at + BrelVec3(3.0f * v.side, 0.0f, 0.0f);
+    const BrelVec4 ball = v.camera.GetViewProjection().Transform(BrelVec4(nearer, 1.0f));
+    EXPECT_GE(ball.y / ball.w, -1.0f + 2.0f * 0.2f) << "a ball three steps nearer the camera, under the bars";
     if (const BrelNode* over = v.camera.OccluderOverGround()) {
       EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
     }
@@ -441,7 +443,7 @@ TEST_F(EmbeddedMap, TheCameraComingInForItsLowerBandDoesNotStepInAndOut) {
   ASSERT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
   // Between these two spots on the way to the end stand it needs to come
   // in by a unit and by nine.
-  const float spots[2] = {13.5f, 15.0f};
+  const float spots[2] = {11.5f, 13.0f};
   float was = v.camera.m_fDistance, nearest = was;
   int out = 0;
   for (int step = 0; step < 240; ++step) {

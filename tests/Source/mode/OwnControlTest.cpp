@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,10 @@ struct SRecordingHost : IOwnControlHost {
   void PlaySound(const char* name, const BrelVec3&) override { sounds.push_back(name); }
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
+  void TellMouseControl() override { ++mouseTold; }
   bool ground = true;
   int arrowsTold = 0;
+  int mouseTold = 0;
   std::vector<std::string> sounds;
   std::vector<int> chats;
 };
@@ -182,36 +185,72 @@ TEST(OwnControlTest, InputSituationsGiveTheirRecords) {
   }
 }
 
+// A case of what the person is told: its frames in a fresh rig of the
+// control type, the chat's typing on or off.
+struct SToldCase {
+  const char* name;
+  int32_t type;
+  bool chat;
+  std::vector<Frame> frames;
+  int told;
+};
+
+void RunToldCases(std::initializer_list<SToldCase> cases,
+                  const std::function<void(const SToldCase&, const SControlRig&)>& check) {
+  for (const SToldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SControlRig rig(c.type);
+    rig.frame.chatActive = c.chat;
+    for (const Frame& f : c.frames) rig.Run(f);
+    check(c, rig);
+  }
+}
+
 // Under mouse control the arrows run nothing: each arrow pressed tells
 // the person how to switch (a held one once); not while typing in the
 // chat (the arrows move its caret) or in the option panel, and never
 // under keyboard control, where they run.
 TEST(OwnControlTest, AnArrowUnderMouseControlTellsHowToRunWithThem) {
-  struct SArrowCase {
-    const char* name;
-    int32_t type;
-    bool chat;
-    std::vector<Frame> frames;
-    int told;
-  };
-  const SArrowCase cases[] = {
-      {"mouse control", 0, false, {{"k205+"}, {"k205-"}, {"k200+"}, {"k200-"}}, 2},
-      {"two arrows at once", 0, false, {{"k205+", "k200+"}}, 1},
-      {"over the sky", 0, false, {{"sky", "k203+"}}, 1},
-      {"a held arrow", 0, false, {{"k208+"}, {}, {}}, 1},
-      {"letters are no arrows", 0, false, {{"k30+"}, {"k30-"}}, 0},
-      {"in the option panel", 0, false, {{"opt", "k205+"}}, 0},
-      {"typing in the chat", 0, true, {{"k205+"}}, 0},
-      {"keyboard control", 1, false, {{"k205+"}, {"k205-"}}, 0},
-  };
-  for (const SArrowCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    SControlRig rig(c.type);
-    rig.frame.chatActive = c.chat;
-    for (const Frame& f : c.frames) rig.Run(f);
-    EXPECT_EQ(rig.host.arrowsTold, c.told);
-    EXPECT_EQ(Describe(rig.records), c.type == 1 ? "0:0 7:1 2:0" : "");
-  }
+  RunToldCases(
+      {
+          {"mouse control", 0, false, {{"k205+"}, {"k205-"}, {"k200+"}, {"k200-"}}, 2},
+          {"two arrows at once", 0, false, {{"k205+", "k200+"}}, 1},
+          {"over the sky", 0, false, {{"sky", "k203+"}}, 1},
+          {"a held arrow", 0, false, {{"k208+"}, {}, {}}, 1},
+          {"letters are no arrows", 0, false, {{"k30+"}, {"k30-"}}, 0},
+          {"in the option panel", 0, false, {{"opt", "k205+"}}, 0},
+          {"typing in the chat", 0, true, {{"k205+"}}, 0},
+          {"keyboard control", 1, false, {{"k205+"}, {"k205-"}}, 0},
+      },
+      [](const SToldCase& c, const SControlRig& rig) {
+        EXPECT_EQ(rig.host.arrowsTold, c.told);
+        EXPECT_EQ(Describe(rig.records), c.type == 1 ? "0:0 7:1 2:0" : "");
+      });
+}
+
+// Under mouse control the person is told how he runs when play control
+// first comes on in a match (the kick-off), once: not again at later
+// kick-offs, again in the next match; not while the option panel or the
+// chat's typing holds the keys, and never under keyboard control.
+TEST(OwnControlTest, TheFirstKickOffUnderMouseControlTellsHowToRun) {
+  RunToldCases(
+      {
+          {"mouse control", 0, false, {{}, {}, {"opt"}, {}}, 1},
+          {"option panel first", 0, false, {{"opt"}, {"opt"}, {}}, 1},
+          {"typing in the chat", 0, true, {{}, {}}, 0},
+          {"keyboard control", 1, false, {{}, {}}, 0},
+          {"joystick control", 2, false, {{}, {}}, 0},
+      },
+      [](const SToldCase& c, const SControlRig& rig) { EXPECT_EQ(rig.host.mouseTold, c.told); });
+  SControlRig rig(0);
+  rig.Idle(3);
+  rig.control.ResetGate();  // a later kick-off unfreezes the world
+  rig.Idle(3);
+  EXPECT_EQ(rig.host.mouseTold, 1);
+  rig.control.End();
+  rig.control.Begin();  // the next match
+  rig.Idle(1);
+  EXPECT_EQ(rig.host.mouseTold, 2);
 }
 
 TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {

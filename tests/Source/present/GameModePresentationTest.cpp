@@ -405,6 +405,46 @@ TEST_F(PresentedMatch, ChargingWithoutTheBallShowsTheFlatArrow) {
   EXPECT_GT(drawn, cell / 5) << "the stage's cell of " << file << " is nearly empty";
 }
 
+// Charging a kick with his back to the camera, the own player is drawn
+// see-through (the ball at his feet and the arrow show through him); facing
+// it, or once the kick is gone, solid.
+TEST_F(PresentedMatch, ChargingWithHisBackToTheCameraSeesThroughTheOwnPlayer) {
+  auto* own = dynamic_cast<CPlayer*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  int slot = 0;
+  while (slot < mode.World().SlotCount() && mode.World().Slot(slot).playerId != 2) ++slot;
+  ASSERT_LT(slot, mode.World().SlotCount());
+  Step(4 * setup.fps);  // past the kick-off's count
+  // He charges (and releases) towards a point the way he faces.
+  const auto charge = [&](int32_t kind) {
+    SSlotInput& in = input.slots[slot];
+    in.controlCount = 1;
+    in.control[0] = SMatchCommand{};
+    in.control[0].kind = kind;
+    in.control[0].playerId = 2;
+    in.control[0].flag = 1;
+    const float yaw = own->Yaw();
+    const float point[3] = {own->Position().x + 8.0f * std::sin(yaw), 0.0f, own->Position().z + 8.0f * std::cos(yaw)};
+    in.control[0].SetPoint(point);
+    Step(1);
+    input.slots[slot].Clear();
+    Step(setup.fps);
+  };
+  // The team-side camera looks down the pitch the way he faces at the
+  // kick-off, the top view across it.
+  for (const int32_t kind : {kCamTeamSide, kCamTop}) {
+    SCOPED_TRACE(kind == kCamTeamSide ? "his back to the camera" : "across the view");
+    ASSERT_TRUE(p->SelectCamera(kind));
+    Step(setup.fps / 2);
+    charge(kCmdHoldBall);
+    ASSERT_GT(p->GetStoredPower(), 10.0f);
+    EXPECT_FLOAT_EQ(own->GetColor().a, kind == kCamTeamSide ? 0.6f : 1.0f);
+    // The kick goes (the release ends the hold) and he is solid again.
+    charge(kCmdPassDirection);
+    EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f);
+  }
+}
+
 // The own player's foot ring stands under his figure as it is drawn, where
 // the step has moved him, not where the step found him: running, the two
 // are a step's move apart.
