@@ -85,6 +85,18 @@ drive() {
   QUESTION=$(console | grep -c '^screenshot: ')
   step "match ended with reason 1" 30 328 333 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
+  # Back on the menus, the bar's first click is answered: one click on
+  # Friends (no second try) opens the friend list.
+  sleep ${YB_PRACTICE_MENU_WAIT:-0.5}
+  local opened
+  opened=$(console | grep -c '^GUI: screen 15 opened')
+  click 391 13
+  for _ in $(seq 1 20); do
+    [ "$(console | grep -c '^GUI: screen 15 opened')" -gt "$opened" ] && return 0
+    sleep 0.25
+  done
+  echo "$JOB: the first click on the menu bar's Friends after the practice opened nothing" >&2
+  return 1
 }
 QUESTION=
 drive_client
