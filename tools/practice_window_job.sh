@@ -5,7 +5,8 @@
 # runs onto the ball and with it towards the camera to the end stand behind
 # the own goal, beside its mouth, clicks the practice screen's Stop,
 # presses Print Screen on its question and clicks Yes; the practice ends
-# and the client comes back to the menus
+# and the client comes back to the menus, where one click on the menu
+# bar's Friends opens the friend list
 # (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
@@ -13,7 +14,8 @@
 # the grass shows through it beside the ball; in the picture of the question
 # the Stop button, the question's Yes and No show their labels' dark text
 # (imagecheck --colour --box); the goal count's dark plate shows its
-# caption's white letters in the first picture.
+# caption's white letters in the first picture; the first click on the bar
+# after the practice is answered.
 #   tools/practice_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_window_job.sh <build folder>}
