@@ -5,7 +5,8 @@
 # runs onto the ball and with it towards the camera to the end stand behind
 # the own goal, beside its mouth, clicks the practice screen's Stop,
 # presses Print Screen on its question and clicks Yes; the practice ends
-# and the client comes back to the menus
+# and the client comes back to the menus, where one click on the menu
+# bar's Friends opens the friend list
 # (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
@@ -13,7 +14,8 @@
 # the grass shows through it beside the ball; in the picture of the question
 # the Stop button, the question's Yes and No show their labels' dark text
 # (imagecheck --colour --box); the goal count's dark plate shows its
-# caption's white letters in the first picture.
+# caption's white letters in the first picture; the first click on the bar
+# after the practice is answered.
 #   tools/practice_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_window_job.sh <build folder>}
@@ -85,6 +87,18 @@ drive() {
   QUESTION=$(console | grep -c '^screenshot: ')
   step "match ended with reason 1" 30 328 333 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
+  # Back on the menus, the bar's first click is answered: one click on
+  # Friends (no second try) opens the friend list.
+  sleep ${YB_PRACTICE_MENU_WAIT:-0.5}
+  local opened
+  opened=$(console | grep -c '^GUI: screen 15 opened')
+  click 391 13
+  for _ in $(seq 1 20); do
+    [ "$(console | grep -c '^GUI: screen 15 opened')" -gt "$opened" ] && return 0
+    sleep 0.25
+  done
+  echo "$JOB: the first click on the menu bar's Friends after the practice opened nothing" >&2
+  return 1
 }
 QUESTION=
 drive_client

@@ -8,8 +8,10 @@
 # through it) and both under the bar, which stands in the stands under the
 # score plates, the 1x
 # speed's lit plate showing and the 4x one's covered by its button; after
-# the number key 3 the 4x plate lit and the 1x covered; the help page's
-# words on its dark plate.
+# a click on 4x the 4x plate lit and the 1x covered (only the speed in use
+# lit); after the number key 4 the half speed's plate lit and the 4x and
+# 1x covered; the help page's words on its dark plate; the replay's Exit,
+# answered yes, hands over to the loading state within a few frames.
 #   tools/replay_controls_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: replay_controls_window_job.sh <build folder>}
@@ -25,15 +27,15 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" replay_controls_window
-if [ "${#shots[@]}" -lt 3 ]; then
-  echo "replay controls window job: ${#shots[@]} of 3 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 4 ]; then
+  echo "replay controls window job: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
 # The speed plates' gold (a chosen speed's button is hidden over its plate);
 # the boxes are the plates of 1x and 4x in the GUI's 800 x 600.
 lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
 unlit() { ! lit "$@"; }
-PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28"
+PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28" PLATE_HALF="314 105 34 28"
 # The kick-off's words are drawn over a dark shadow, above the own player;
 # in a replay the half's name stands under the control bar (its foot at
 # GUI 150), the count on the line under the name (centre GUI 400,240).
@@ -45,10 +47,24 @@ check "the count under it" words 370 220 60 44
 check "the 1x plate lit at the start" lit $PLATE_1X
 check "the 4x plate covered at the start" unlit $PLATE_4X
 use_picture "${shots[1]}"
-check "the 4x plate lit after the key" lit $PLATE_4X
-check "the 1x plate covered after the key" unlit $PLATE_1X
+check "the 4x plate lit after its click" lit $PLATE_4X
+check "the 1x plate covered after the click on 4x" unlit $PLATE_1X
 use_picture "${shots[2]}"
+check "the half speed's plate lit after the key" lit $PLATE_HALF
+check "the 4x plate covered after the key" unlit $PLATE_4X
+check "the 1x plate covered after the key" unlit $PLATE_1X
+use_picture "${shots[3]}"
 check "the help page's words" gui_colour 255 255 255 40 $((w * h / 8000)) 170 190 460 250
+# The replay's Exit, answered yes (30 frames after the Exit's click): the
+# match returns within a few frames, with no after-match seconds of pitch
+# before the menus.
+read -r quit back < <(sed 's/<[^>]*>//g' "$CONSOLE" | awk '
+  /^screen walk: clicked gui_exit/ { q = 1; next }
+  q && /^input script: mark [0-9]+ seen, its lines count from frame/ { f[++n] = $NF }
+  END { print f[1] + 0, f[2] + 0 }')
+echo "replay controls window job: Exit clicked at frame $quit, the match returned at frame $back"
+[ "$quit" -gt 0 ] && [ "$back" -ge $((quit + 30)) ] && [ $((back - quit - 30)) -le 10 ] ||
+  failed+=("the menus follow the replay's Exit at once")
 for what in "${failed[@]}"; do echo "replay controls window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "replay controls window job: the kick-off's words apart, the bar's chosen speed and its help show" || status=1
 exit "$status"

@@ -11,7 +11,10 @@
 # longer than the count had left starts nothing), and its click takes the
 # person to the room list before the room starts a second match.
 # Success: the console lines of room_exit_window.wants, the server's log
-# of the leave (room_exit_window.server.wants), one match started in all;
+# of the leave (room_exit_window.server.wants), one match started in all,
+# no countdown line (console, chat or count) after the leave;
+# the result board's head shows each side's score and its WIN, DRAW or
+# LOSE plate as the match's goals give them;
 # the match clock's second-period label came as the second half began and
 # its hand did not stop before the match was over; the star badges name
 # the pieces of the gain (match, the four awards' bonuses, ranking: a
@@ -113,10 +116,43 @@ if [ "${#SHOTS[@]}" -gt 1 ]; then
       $((w * 80 / 800)) $((h * 24 / 600)) "${SHOTS[0]}" >/dev/null ||
       { echo "$JOB: an award's first place does not say whose its points are (row at $y)" >&2; status=1; }
   done
+  # The board's head: each side's final score in its two digits and its
+  # outcome plate in words (WIN in white, DRAW or LOSE in dark letters),
+  # as the match's goals give them (blue's plate and digits from 216 and
+  # 389 across, red's from 496 and 658, 79 down, of the GUI).
+  read -r g0 g1 < <(plain | sed -n 's/^result screen: [0-9]* players, goals \([0-9]*\):\([0-9]*\)$/\1 \2/p' | tail -1)
+  for side in 0 1; do
+    mine=$([ "$side" -eq 0 ] && echo "${g0:-?}" || echo "${g1:-?}")
+    theirs=$([ "$side" -eq 0 ] && echo "${g1:-?}" || echo "${g0:-?}")
+    px=$([ "$side" -eq 0 ] && echo 216 || echo 496)
+    nx=$([ "$side" -eq 0 ] && echo 389 || echo 658)
+    shown=$("$BIN/imagecheck" --figure $((w * nx / 800)) $((h * 79 / 600)) $((w * 68 / 800)) $((h * 45 / 600)) 2 255 255 255 60 \
+      "${SHOTS[0]}" | sed -n 's/^.*: figure \([0-9]*\)$/\1/p')
+    if [ -z "${g0:-}" ] || [ -z "$shown" ] || [ "$((10#$shown))" -ne "$mine" ]; then
+      echo "$JOB: side $side's score reads \"${shown:-nothing}\" for the match's $mine goals" >&2
+      status=1
+    fi
+    if [ -n "${g0:-}" ] && [ "$mine" -gt "$theirs" ]; then ink="255 255 255" letters=3 word=WIN
+    elif [ -n "${g0:-}" ] && [ "$mine" -eq "$theirs" ]; then ink="50 30 70" letters=4 word=DRAW
+    else ink="50 30 70" letters=4 word=LOSE; fi
+    # shellcheck disable=SC2086
+    got=$("$BIN/imagecheck" --words $((w * px / 800)) $((h * 79 / 600)) $((w * 112 / 800)) $((h * 45 / 600)) $ink 60 3 \
+      "${SHOTS[0]}" | sed -n 's/^.*: words \([0-9]*\).*$/\1/p')
+    echo "$JOB: side $side shows $shown goals and a plate of ${got:-0} letters (its $word has $letters)"
+    [ "${got:-0}" -eq "$letters" ] || { echo "$JOB: side $side has no $word plate" >&2; status=1; }
+  done
 else
   echo "$JOB: no picture of the result board" >&2
   status=1
 fi
+# Once the room is left no countdown goes on: no count line, no "Game
+# starts in" sent to the chat, no count under the buttons (the chat keeps
+# the lines it had).
+late=$(plain | awk '/^CStageRoom:SetState 1/ { out = 1; next }
+  out && (/^--------------------------------[0-9]/ || /^chat line of type 7: .*Game starts in/ || /^room: count Game starts/) { n++ }
+  END { print n + 0 }')
+echo "$JOB: $late countdown line(s) after the room was left"
+[ "$late" -eq 0 ] || status=1
 starts=$(plain | grep -c '^match started: ')
 echo "$JOB: $starts match(es) started"
 [ "$starts" -eq 1 ] || status=1

@@ -949,6 +949,14 @@ int32_t CGameModeBase::EndGame(int32_t result) {
   return result;
 }
 
+void CGameModeBase::QuitPlayback() {
+  const bool running = m_world.Flow().phase != kPhaseEnded;
+  EndGame(kResultNormal);
+  if (!running || !IsPlayback()) return;
+  m_world.Flow().afterMatchWait = 0;
+  BREL_Print("replay: quit by the viewer at match frame %u, the menus follow\n", m_world.Frame());
+}
+
 void CGameModeBase::OnDisconnected(int reason) {
   if (m_world.Flow().result != kResultNone) return;
   EndGame(kResultDisconnected);

@@ -206,6 +206,11 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   void ShowPeriodCountdown(int32_t frames) override;
   void CreateHalfTimeFade(int32_t frames, const char* name, int32_t endFlag) override;
   int32_t EndGame(int32_t result) override;
+  // The viewer's quit from a replay's control bar: a normal end without
+  // the after-match wait, so the menus come at once (the last seconds of a
+  // match are worth watching when the replay runs out, not when the viewer
+  // asked to leave).
+  void QuitPlayback();
   void OnKickOffWaitEnd() override;
   void StartKickOff() override;
   void OnGoal(int32_t gateTeam) override;

@@ -59,6 +59,8 @@ class IInMatchHost {
   virtual bool OptionsMayOpen() const { return true; }
   virtual void OptionsShown(bool shown) { (void)shown; }
   virtual void EndGame(int32_t code) { (void)code; }
+  // The replay's Exit answered yes: the replay ends and the menus follow.
+  virtual void QuitReplay() { EndGame(1); }
   virtual void ProceedAfterEnd() {}
   virtual void SaveReplay() {}
   virtual void EndQuest() {}

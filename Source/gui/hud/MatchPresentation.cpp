@@ -333,6 +333,7 @@ class CMatchPresentation::CHost : public IInMatchHost {
       BREL_Print("mission: the process %s with the in-match options\n", shown ? "pauses" : "resumes");
   }
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
+  void QuitReplay() override { m_mode.QuitPlayback(); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
   void EndQuest() override {
     if (auto* quest = dynamic_cast<CQuestMode*>(&m_mode)) quest->EndQuest();

@@ -57,7 +57,7 @@ void CStageGameMessage::Confirm(int purpose) {
     case 4: h.ProceedAfterEnd(); break;
     case 5: h.SaveReplay(); break;
     case 6:
-      h.EndGame(1);
+      h.QuitReplay();
       m_panels.Show(CInMatchPanels::kPanel3, false);
       break;
     case 7:

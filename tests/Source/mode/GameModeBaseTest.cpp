@@ -468,6 +468,49 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
   EXPECT_EQ(i, live.size());
 }
 
+// The viewer's Exit from a replay leaves at once; the same quit of a live
+// match and a replay that runs out keep the after-match wait.
+TEST(MatchPlaybackTest, TheViewersQuitReturnsWithoutTheAfterMatchWait) {
+  struct Case {
+    const char* name;
+    bool playback;
+    bool quit;  // else the replay runs out
+    int framesToReturn;
+  };
+  const Case cases[] = {
+      {"replay quit", true, true, 1},
+      {"live match quit", false, true, 301},
+      {"replay run out", true, false, 301},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryRecording rec;
+    CGameModeBase m(1);
+    CStandInBuilder b;
+    if (c.playback) m.SetPlayback(&rec);
+    m.EnterMatch();
+    ASSERT_TRUE(m.CreateWorld(BaseSetup(30), b));
+    m.LinkScene();
+    bool done = false;
+    m.onReturn = [&](int32_t) { done = true; };
+    int frames = 0;
+    if (c.quit) {
+      for (int i = 0; i < 600; ++i) m.StepFrame(nullptr, true);
+      m.QuitPlayback();
+    } else {
+      while (m.Phase() != kPhaseEnded && frames++ < 4000) m.StepFrame(nullptr, true);
+      ASSERT_EQ(m.Phase(), kPhaseEnded);
+    }
+    EXPECT_EQ(m.Result(), kResultNormal);
+    frames = 0;
+    while (!done && frames < 2000) {
+      m.StepFrame(nullptr, true);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.framesToReturn);
+  }
+}
+
 }  // namespace
 
 namespace {
