@@ -9,7 +9,10 @@
 # the screen (imagecheck --colour), the first the coach's bubble; the
 # picture of the open menu shows its
 # labels' dark text on the menu's buttons (imagecheck --colour --box) and
-# the menu over the mission's objective line.
+# the menu over the mission's objective line; the mission panel's text in
+# dark ink, the coach's bubble below the clock and counter along the top,
+# the clock standing while the Guide's description is up and the locked
+# rows' icons grey.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -23,17 +26,18 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=mission_window YB_MAIN_JOB_CONSO
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
-# The pictures in the order the script takes them: two on the pitch, the
-# open menu, its Graphics page, the pitch again once it closed, the
-# mission list once the mission is won.
+# The pictures in the order the script takes them: the mission's panel,
+# two on the pitch, the open menu, its Graphics page, the pitch again once
+# it closed, the Guide's description, the mission list once the mission is
+# won.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 6 ]; then
-  echo "mission window job: ${#shots[@]} of 6 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 8 ]; then
+  echo "mission window job: ${#shots[@]} of 8 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
 size() { "$BIN/imagecheck" "$1" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p'; }
-for f in "${shots[0]}" "${shots[1]}" "${shots[4]}"; do
+for f in "${shots[1]}" "${shots[2]}" "${shots[5]}"; do
   read -r w h < <(size "$f")
   # The pitch's grass: at least a fortieth of the picture (a mission
   # drawn as one colour shows none).
@@ -42,40 +46,40 @@ done
 # The coach's bubble at the kick-off: its light paper (255, 255, 240 at
 # the top to 205, 205, 190 at the bottom; the pitch's lines are white, the
 # sky blue) over a few thousand pixels.
-read -r w h < <(size "${shots[0]}")
-if ! "$BIN/imagecheck" --colour 230 230 215 30 $((w * h / 80)) "${shots[0]}" >/dev/null; then
+read -r w h < <(size "${shots[1]}")
+if ! "$BIN/imagecheck" --colour 230 230 215 30 $((w * h / 80)) "${shots[1]}" >/dev/null; then
   echo "mission window job: the coach's bubble does not show as he speaks" >&2
   status=1
 fi
 # The open menu (its main panel in the middle of the 800 x 600 GUI, drawn
 # scaled to the window): each of its six shown buttons holds its label's
 # dark text, which an unlabelled button (a plain box) does not.
-read -r w h < <(size "${shots[2]}")
+read -r w h < <(size "${shots[3]}")
 labelled=0
 for y in 138 185 232 278 325 372; do
   "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $((w * 310 / 800)) $((h * (y + 4) / 600)) \
-    $((w * 180 / 800)) $((h * 32 / 600)) "${shots[2]}" >/dev/null && labelled=$((labelled + 1))
+    $((w * 180 / 800)) $((h * 32 / 600)) "${shots[3]}" >/dev/null && labelled=$((labelled + 1))
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
 # The open menu stands over the mission's own screen: its objective line
 # (left of the menu, at 440 of the GUI) runs on under the menu, whose
 # ground shows there whole, with none of the line's dark text over it.
-read -r w h < <(size "${shots[2]}")
+read -r w h < <(size "${shots[3]}")
 "$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 140 / 800)) $((h * 430 / 600)) $((w * 130 / 800)) \
-  $((h * 20 / 600)) "${shots[2]}" >/dev/null ||
+  $((h * 20 / 600)) "${shots[3]}" >/dev/null ||
   { echo "mission window job: the mission's objective line is not where the menu's check looks" >&2; status=1; }
 if ! "$BIN/imagecheck" --near $((w * 290 / 800)) $((h * 430 / 600)) $((w * 220 / 800)) $((h * 20 / 600)) \
-    224 230 242 30 97 "${shots[2]}" >/dev/null; then
+    224 230 242 30 97 "${shots[3]}" >/dev/null; then
   echo "mission window job: the mission's objective line shows over the in-match options" >&2
   status=1
 fi
 # The Graphics page (at 200, 120, 400 x 360 of the GUI) on its opaque light
 # ground: the pitch does not show through the free band under its scroll
 # bar.
-read -r w h < <(size "${shots[3]}")
+read -r w h < <(size "${shots[4]}")
 if ! "$BIN/imagecheck" --near $((w * 260 / 800)) $((h * 310 / 600)) $((w * 280 / 800)) $((h * 80 / 600)) \
-    224 230 242 30 90 "${shots[3]}" >/dev/null; then
+    224 230 242 30 90 "${shots[4]}" >/dev/null; then
   echo "mission window job: the in-match options' Graphics page lets the match show through" >&2
   status=1
 fi
@@ -84,12 +88,34 @@ fi
 # chosen row's highlight (right of its pictures, where MOVE's row shows
 # the panel's ground), and a tip with the reason's dark text beside the
 # pointer, over the gap between the two groups.
-read -r w h < <(size "${shots[5]}")
+read -r w h < <(size "${shots[7]}")
 at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
-"$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[5]}" >/dev/null &&
-  ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[5]}" >/dev/null ||
+"$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[7]}" >/dev/null &&
+  ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[7]}" >/dev/null ||
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
-"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[5]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[7]}" >/dev/null ||
   { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
+# A locked row's kind icon is grey through and through: no gold of the
+# item box on the locked basic ITEM (where the open one has it).
+"$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[7]}" >/dev/null &&
+  { echo "mission window job: the locked ITEM row's icon shows its open colours" >&2; status=1; }
+# The mission's panel: its text (the mission's description) in dark ink,
+# not the pale of a disabled box.
+read -r w h < <(size "${shots[0]}")
+"$BIN/imagecheck" --colour 20 20 32 70 $((w * h / 6000)) --box $(at 108 127 365 91) "${shots[0]}" >/dev/null ||
+  { echo "mission window job: the mission panel's text is not in dark ink" >&2; status=1; }
+# The coach's bubble leaves the clock and the counter along the top alone:
+# none of its paper in the top 80 of the GUI's rows right of the control
+# bar's light buttons.
+read -r w h < <(size "${shots[1]}")
+"$BIN/imagecheck" --colour 230 230 215 30 $((w * h / 600)) --box $(at 300 0 500 80) "${shots[1]}" >/dev/null &&
+  { echo "mission window job: the coach's bubble covers the clock or the counter" >&2; status=1; }
+# The clock stands while the Guide's description is up: the same time left
+# when it closes (two seconds on) as when it opened.
+plain=$(sed 's/<[^>]*>//g' "$CONSOLE")
+opened=$(echo "$plain" | sed -n 's/^mission guide shown, clock at \([0-9-]*\) frames$/\1/p' | head -1)
+closed=$(echo "$plain" | sed -n 's/^mission guide closed, clock at \([0-9-]*\) frames$/\1/p' | head -1)
+echo "mission window job: the clock at the Guide's opening ${opened:-?}, at its closing ${closed:-?} frames"
+[ -n "$opened" ] && [ "$opened" = "$closed" ] || status=1
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

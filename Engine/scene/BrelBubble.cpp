@@ -112,6 +112,7 @@ void CTextBubble::RenderBegin() {
     std::vector<brelhud::SScreenBox> clear;
     for (const BrelNode* f : m_keepClear)
       if (f != nullptr && f != m_pTarget) clear.push_back(brelhud::FigureBox(brelhud::HeadPointOnScreen(*f), feetOf(*f)));
+    if (m_topShare > 0.0f) clear.push_back({0.0f, 0.0f, w, -m_topShare * h});
     BrelVec2 at;
     if (brelhud::PlaceClearOf(s, feetOf(*m_pTarget), size, w, h, clear, at)) {
       Identity();

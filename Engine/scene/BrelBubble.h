@@ -62,6 +62,9 @@ class CTextBubble : public Brel2DRect {
     m_keepClear = std::move(figures);
     m_bPlaceClear = true;
   }
+  // The share of the screen's height at its top kept clear as well (the
+  // HUD's clock and counters live there); placed clear of figures only.
+  void KeepClearOfTop(float share) { m_topShare = share; }
   BrelVec3 Offset() const { return m_offset; }
   float GetScale() const { return m_fScale; }
 
@@ -75,6 +78,7 @@ class CTextBubble : public Brel2DRect {
   float m_fScale;
   bool m_bShown = false;
   bool m_bPlaceClear = false;
+  float m_topShare = 0.0f;
   std::vector<const BrelNode*> m_keepClear;
 };
 

@@ -146,6 +146,9 @@ const CGameMap* MapUnder(const BrelHierarchy& root) {
 // The chase mark rides 1.4 over the chased player.
 constexpr float kMarkHeight = 1.4f;
 
+// The mission's clock and counter take the top 80 of the HUD's 600 rows.
+constexpr float kHudTopShare = 84.0f / 600.0f;
+
 }  // namespace
 
 CNpcPresentation::CNpcPresentation(BrelHierarchy* parent, int32_t fps)
@@ -224,6 +227,8 @@ void CNpcPresentation::Label(const CCharacter& npc) {
     l->speech->SetXY(20.0f, 110.0f, 280.0f, -40.0f);
     l->speech->SetTextOffset(20.0f, 65.0f);
     l->speech->SetRenderLayer(790);
+    // Below the mission's clock and counter along the screen's top.
+    l->speech->KeepClearOfTop(kHudTopShare);
     l->speech->Hide();
     m_2dRoot.AddChild(l->speech);
   }

@@ -923,12 +923,15 @@ def goal_frame(cv, x, y, w, h):
     cv.rect(x, y, x + w, y + 2, WHITE)
 
 
-def item_box(cv, cx, cy, s):
-    """An item box: a gold cube with a question mark's dot."""
-    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy - s), (cx + s, cy - s * 0.4), (cx, cy + s * 0.2)], (255, 220, 90, 255))
-    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx - s, cy + s * 0.4)], (220, 170, 40, 255))
-    polygon(cv, [(cx + s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx + s, cy + s * 0.4)], (190, 140, 30, 255))
-    cv.disc(cx, cy - s * 0.45, max(1, s * 0.15), (120, 60, 10, 255))
+def item_box(cv, cx, cy, s, grey=False):
+    """An item box: a gold cube with a question mark's dot (all grey for a
+    locked entry, which must not read as an open one)."""
+    faces = [(200, 200, 204, 255), (170, 170, 174, 255), (150, 150, 154, 255), (90, 90, 96, 255)] if grey else \
+        [(255, 220, 90, 255), (220, 170, 40, 255), (190, 140, 30, 255), (120, 60, 10, 255)]
+    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy - s), (cx + s, cy - s * 0.4), (cx, cy + s * 0.2)], faces[0])
+    polygon(cv, [(cx - s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx - s, cy + s * 0.4)], faces[1])
+    polygon(cv, [(cx + s, cy - s * 0.4), (cx, cy + s * 0.2), (cx, cy + s), (cx + s, cy + s * 0.4)], faces[2])
+    cv.disc(cx, cy - s * 0.45, max(1, s * 0.15), faces[3])
 
 
 def mission_icon(cv, kind, advance, locked, x, y, w, h):
@@ -953,7 +956,7 @@ def mission_icon(cv, kind, advance, locked, x, y, w, h):
     elif kind == 3:  # a skill: a star
         star(cv, cx, cy, r * 0.9, (255, 215, 60, 255) if not locked else ink)
     elif kind == 4:  # items: an item box
-        item_box(cv, cx, cy, r * 0.75)
+        item_box(cv, cx, cy, r * 0.75, grey=locked)
     elif kind == 5:  # defence: a shield
         polygon(cv, [(x + w * 0.25, y + h * 0.2), (x + w * 0.75, y + h * 0.2), (x + w * 0.75, y + h * 0.5),
                      (cx, y + h * 0.85), (x + w * 0.25, y + h * 0.5)], ink)

@@ -1378,9 +1378,9 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     // The gain and the pieces it is made of: of the match's own, two thirds
     // for the match played (part 2), the rest for the ranking (part 1); the
     // award places' star points on top.
-    const int32_t base = kStarPointsGained[outcome];
+    const int32_t base = r.quest ? 0 : kStarPointsGained[outcome];
     int32_t awards = 0;
-    if (bonus != BonusStarPoints().end())
+    if (bonus != BonusStarPoints().end() && !r.quest)
       for (int a = 0; a < 4; ++a)
         for (int place = 0; place < 2; ++place)
           if (yb::LoadLE<int16_t>(result.data() + kFirstRowAt[a] + 8 * static_cast<size_t>(place)) == row)

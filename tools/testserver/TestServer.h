@@ -104,6 +104,9 @@ class CTestServer {
     std::array<int8_t, 6> seatOf{0, 1, 2, 3, 4, 5};
     // A made room in a co-op mode: its computer players.
     std::vector<testserver_coop::SComputer> computers;
+    // A member reported a quest started here (0x807e): a quest pays through
+    // its own messages, so the match's result gives no star points.
+    bool quest = false;
   };
   // What a client's UDP login told of its addresses.
   struct UdpSeen {

@@ -10,7 +10,8 @@
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
 // (0x807c) counts one win, a failed one (0x8080) none; every end (won,
-// failed or given up) is answered as paid (0x8082).
+// failed or given up) is answered as paid (0x8082). A quest's match result
+// gives no star points (a given-up quest earns nothing).
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "TestBody.h"
@@ -181,6 +182,8 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     else
       Log("quest %d %s by character %u", quest, what, character);
     if (id == 0x807c) ++m_questWins[static_cast<int32_t>(character)][quest];
+    if (auto room = m_rooms.find(peer.room); id == 0x807e && peer.room != 0 && room != m_rooms.end())
+      room->second.quest = true;
     if (id != 0x807e)
       Send(link, kQuestPaid,
            Body().Zeros(4).Put<int32_t>(quest).Put<uint32_t>(character).Put<uint8_t>(0).bytes);

@@ -468,9 +468,8 @@ void CStageQuest::TryStartQuest() {
   }
   if (m_freeQuests != 0)
     ShowBox(WithNumbers(Res(5006), {m_freeQuests, m_doubleRewards}), kFreeBox);
-  else  // the question names the cost on its second line
-    ShowBox(Res(5005) + u"\n" + Ascii(std::to_string(grade.m_nPrice)) + (grade.m_nPriceType == 0 ? u" full stars" : u" coins"),
-            kPriceBox);
+  else  // the row beside the list already shows the price and its currency
+    ShowBox(Res(5005), kPriceBox);
 }
 
 void CStageQuest::ConfirmYes() {

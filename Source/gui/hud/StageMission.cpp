@@ -790,11 +790,13 @@ bool CStageMission::OnButtonGuide(const BRELGUI::CEventArgs& e) {
     d.SetReadOnly(true);
   }
   ShowDescriptionPanel(true);
+  BREL_Print(1, "mission guide shown, clock at %d frames\n", m_mode.ClockFrames());
   return true;
 }
 
 bool CStageMission::OnButtonQuitDesc(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
+  BREL_Print(1, "mission guide closed, clock at %d frames\n", m_mode.ClockFrames());
   m_mode.ResumeProcess();
   ShowDescriptionPanel(false);
   return true;

@@ -208,12 +208,21 @@ TEST(BrelBubble, SpeechBubbleStaysInsideTheScreenWhileItsTargetIsOnIt) {
 // A bubble kept clear of the figures around its speaker goes beside him,
 // over neither his label nor another figure: above to the right, to the
 // left when a figure stands there, under his feet near the screen's top.
+// The coach's bubble as the mission NPCs' labels build it, kept clear of
+// one player.
+struct SpeakerStage : Stage {
+  BrelNode player{"player"};
+  CSpeechBubble bubble{"CoachSay_bg.png", &target, "", BrelColor(0, 0, 0, 1), 20, 1.0f};
+  SpeakerStage() {
+    bubble.SetXY(20, 110, 280, -40);
+    bubble.KeepClearOf({&player});
+  }
+};
+
 TEST(BrelBubble, SpeechKeptClearCoversNoFigureNorTheSpeakersLabel) {
-  Stage st;
-  BrelNode player("player");
-  CSpeechBubble bubble("CoachSay_bg.png", &st.target, "", BrelColor(0, 0, 0, 1), 20, 1.0f);
-  bubble.SetXY(20, 110, 280, -40);
-  bubble.KeepClearOf({&player});
+  SpeakerStage st;
+  BrelNode& player = st.player;
+  CSpeechBubble& bubble = st.bubble;
   const auto screenOf = [](const BrelNode& n, float up) {
     const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
     return brelhud::NdcToScreen(p.x, p.y, 800, 600);
@@ -245,6 +254,26 @@ TEST(BrelBubble, SpeechKeptClearCoversNoFigureNorTheSpeakersLabel) {
     EXPECT_FALSE(b.Overlaps(brelhud::FigureBox(screenOf(player, 1.5f), screenOf(player, 0.0f))));
     const std::string side = b.bottom >= own.top ? (b.left >= own.left ? "above right" : "above left") : "below";
     EXPECT_EQ(side, c.side);
+  }
+}
+
+// With the screen's top band kept clear too (the HUD's clock and counters),
+// a speaker high on the screen has his bubble below his feet instead of
+// over the band; low on the screen it stays above his head.
+TEST(BrelBubble, SpeechKeptClearOfTheTopBand) {
+  SpeakerStage st;
+  CSpeechBubble& bubble = st.bubble;
+  bubble.KeepClearOfTop(0.14f);
+  st.player.Translate(-6, -3, 10);
+  st.player.Update(0.0f, true, true);
+  for (const auto& [y, above] : {std::pair{0.5f, false}, {-3.0f, true}}) {
+    SCOPED_TRACE(y);
+    st.Place(0, y, 10);
+    bubble.RenderBegin();
+    const BrelVec3 at = bubble.GetPosition();
+    EXPECT_LE(at.y + 110, -0.14f * 600 + 1e-3);
+    const BrelVec4 head = st.target.ProjectVector(BrelVec4(0.0f, 1.5f, 0.0f, 1.0f));
+    EXPECT_EQ(at.y - 40 > brelhud::NdcToScreen(head.x, head.y, 800, 600).y, above);
   }
 }
 

@@ -218,6 +218,25 @@ TEST_F(QuestMatch, EveryShippedUntimedQuestCanBeWon) {
   EXPECT_GT(untimed, 0);
 }
 
+// A quest on its clock is judged when the time is up: from its preset score
+// a few goals of the own side meet its objectives ("No Hands, No Items"
+// starts at 1:1 and wants the goal difference at 2, not the lead flag).
+TEST_F(QuestMatch, EveryShippedTimedQuestCanBeWonByGoals) {
+  int timed = 0;
+  for (const auto& [id, q] : list.m_mapQuestList) {
+    if (q.m_nFinishedType != 1) continue;
+    ++timed;
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(Start(id));
+    EXPECT_EQ(mode.Counters().value[19], q.m_nBlue - q.m_nRed);
+    int goals = 0;
+    for (; goals < 5 && !mode.ObjectivesMet(); ++goals) mode.MatchEvent(1, true);
+    EXPECT_TRUE(mode.ObjectivesMet());
+    if (id == 3) EXPECT_EQ(goals, 2);
+  }
+  EXPECT_GT(timed, 0);
+}
+
 TEST_F(QuestMatch, GivingUpFailsEvenWithObjectivesMet) {
   list.Find(2)->m_nBlue = 0;
   list.Find(2)->m_nRed = 0;

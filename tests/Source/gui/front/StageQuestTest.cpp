@@ -44,6 +44,7 @@ class StageQuestTest : public ::testing::Test {
       if (id == 5000) return u"None";
       if (id == 5011) return u"Free";
       if (id == 5007) return u"Double %d?";
+      if (id == 5005) return u"It costs coins/stars.";
       return u"text";
     };
     SetGuiServices(g);
@@ -151,9 +152,8 @@ TEST_F(StageQuestTest, PaidQuestConfirmationChain) {
   screen->OnMSG_QuestWins(42, 0, 0, 2, 0, CNetBytes{none, 0});  // no free quests, two doubles
   screen->TryStartQuest();
   EXPECT_EQ(screen->Box(), CStageQuest::kPriceBox);
-  // The question states the cost.
-  const std::string asked = GuiQuery::GetText("gui_quest_message_text");
-  EXPECT_EQ(asked.substr(asked.rfind('\n') + 1), "5 full stars") << asked;
+  // The question is the price's own text alone (the row shows the amount).
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "It costs coins/stars.");
   screen->ConfirmYes();
   EXPECT_EQ(screen->Box(), CStageQuest::kDoubleBox);
   EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Double 2?");
@@ -173,7 +173,6 @@ TEST_F(StageQuestTest, RefusalsSendNothing) {
   coins = 99;
   screen->TryStartQuest();
   ASSERT_EQ(screen->Box(), CStageQuest::kPriceBox);
-  EXPECT_NE(GuiQuery::GetText("gui_quest_message_text").find("\n100 coins"), std::string::npos);
   screen->ConfirmYes();
   EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
   EXPECT_EQ(log.back(), "message text");  // not enough coins

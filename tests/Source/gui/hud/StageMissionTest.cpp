@@ -298,6 +298,39 @@ TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
   EXPECT_EQ(screen->LastControlState(), 8);
 }
 
+// The mission's clock stands while the Guide's description or the pause
+// panel is up, and runs on once it is closed; the clock's counting only
+// starts with the process (the coach's guide and the countdown take none).
+TEST_F(StageMissionTest, TheClockStandsUnderTheGuideAndThePause) {
+  ResultsArrive();
+  Frame();
+  screen->StartSelected(-1);
+  RunTo(kProcessRunning);
+  Frame(5);
+  const int32_t full = mode->ClockFrames();
+  ASSERT_GT(full, 0);
+  struct {
+    const char* open;
+    const char* panel;
+    const char* close;
+  } cases[] = {
+      {"gui_mission_ctrl_guide", "gui_mission_description", "gui_mission_description_close"},
+      {"gui_mission_ctrl_pause", "gui_mission_pause", "gui_mission_pause_resume"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.open);
+    const int32_t before = mode->ClockFrames();
+    ASSERT_TRUE(GuiQuery::Click(c.open));
+    ASSERT_TRUE(Shown(c.panel));
+    Frame(60);
+    EXPECT_EQ(mode->ClockFrames(), before);
+    ASSERT_TRUE(GuiQuery::Click(c.close));
+    EXPECT_FALSE(Shown(c.panel));
+    Frame(10);
+    EXPECT_EQ(mode->ClockFrames(), before - 10);
+  }
+}
+
 // Five basic missions played when the list first shows: the question to go
 // back to the lobby waits, and comes on the first list that finds the
 // sixth done, with its confirm and cancel only.
