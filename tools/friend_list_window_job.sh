@@ -5,7 +5,9 @@
 # character as a friend by name and left-clicks his row, which shows his
 # information with his figure, pictured, and at last shows the empty
 # Blocked tab, pictured; at last a name nobody has is refused with its
-# reason, pictured (tools/testserver/scenarios/friend_list_window.*).
+# reason, pictured; last a third account's player, on line without a
+# client of his, is added by name beside the first friend, pictured
+# (tools/testserver/scenarios/friend_list_window.*).
 # Success: the console lines of friend_list_window.wants; in the empty
 # tabs' pictures the line that says the tab is empty; in the second the
 # figure stands in the info panel's right column (x 671 to 771, y 125 to
@@ -118,6 +120,16 @@ else
   f=${shots[5]}; read -r w h < <(size "$f")
   check "the refusal's common text" dark 226 204 220 16
   check "the refusal's reason under it" dark 226 222 220 16
+fi
+# Rover, on line with no client of his, added by name: the list keeps its
+# first friend on row 0 and shows him on row 1 (41 pixels lower).
+if [ "${#shots[@]}" -lt 7 ]; then
+  failed+=("no picture of the list after the on-line player's add")
+else
+  f=${shots[6]}; read -r w h < <(size "$f")
+  check "the first friend's row kept" dark 114 107 120 30
+  check "the added player's row" dark 114 148 120 30
+  check "the added player's name on the ground" ground 85 114 148 120 30
 fi
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name, the buttons' labels and the privacy marks' texts show" || status=1

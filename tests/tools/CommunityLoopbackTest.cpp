@@ -368,3 +368,39 @@ TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
   EXPECT_NE(log.find("club official chat from 7001 to club 501"), std::string::npos);
   EXPECT_EQ(log.find("refused package"), std::string::npos);
 }
+
+// A person playing alone: a third account's player whom the server holds
+// on line, with no client of his, is found by name and added as a friend
+// on line; the club's information counts its members' wins (line 7).
+TEST_F(CommunityLoopbackTest, APlayerHeldOnLineIsAddedByNameAndTheClubCountsItsWins) {
+  const std::string scenario = ReadScenario() +
+                               "character 7001 wins 6\ncharacter 8001 wins 2\n"
+                               "extra_account third pass3 9501 -1 -1\n"
+                               "character 9501 name Rover exp 2200 wins 8\non_line 9501\n";
+  ASSERT_TRUE(server.Start(scenario, 60000));
+  Character(kA.character, kA.name, 501, 4);
+  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(kA.account, kA.password, nullptr);
+  ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  auto* friends = Stage<CStageFriendList>(GUI_STAGE_FRIENDLIST);
+  friends->RequestAddFriendByName(u"rover", false);
+  uint8_t online = 0;
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(9501, &online) == CStageFriendList::FRIEND; })) << server.Log();
+  EXPECT_EQ(online, 1);
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_list_name0"), u"Rover");
+  // Keeper, of the second account, has no client here: not on line.
+  friends->RequestAddFriendByName(kB.name, false);
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(8001, &online) == CStageFriendList::FRIEND; })) << server.Log();
+  EXPECT_EQ(online, 0);
+  Close(GUI_STAGE_FRIENDLIST);
+
+  auto* club = Stage<CStageClub>(GUI_STAGE_CLUB);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(Wait([&] { return club->ClubInfos().count(501) != 0 && !club->ClubInfos().at(501).Name().empty(); }))
+      << server.Log();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(club->ClubInfos().at(501).base.data() + 184), 8u);
+}
