@@ -371,7 +371,8 @@ TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
 
 // A person playing alone: a third account's player whom the server holds
 // on line, with no client of his, is found by name and added as a friend
-// on line; the club's information counts its members' wins (line 7).
+// on line; the club's information counts its members' wins (line 7), and
+// each member's record carries his own.
 TEST_F(CommunityLoopbackTest, APlayerHeldOnLineIsAddedByNameAndTheClubCountsItsWins) {
   const std::string scenario = ReadScenario() +
                                "character 7001 wins 6\ncharacter 8001 wins 2\n"
@@ -403,4 +404,8 @@ TEST_F(CommunityLoopbackTest, APlayerHeldOnLineIsAddedByNameAndTheClubCountsItsW
   ASSERT_TRUE(Wait([&] { return club->ClubInfos().count(501) != 0 && !club->ClubInfos().at(501).Name().empty(); }))
       << server.Log();
   EXPECT_EQ(yb::LoadLE<uint32_t>(club->ClubInfos().at(501).base.data() + 184), 8u);
+  // Each member's record carries his own wins (the member information page).
+  ASSERT_TRUE(Wait([&] { return club->Members().size() == 2; })) << server.Log();
+  for (const SClubMemberInfo& m : club->Members())
+    EXPECT_EQ(yb::LoadLE<uint32_t>(m.raw.data() + 100), m.CharacterId() == kA.character ? 6u : 2u);
 }

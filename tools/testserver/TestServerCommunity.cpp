@@ -166,6 +166,12 @@ std::vector<uint8_t> CTestServer::ClubMemberRecord(int32_t c, int32_t club, int3
   yb::StoreLE<int32_t>(r.data() + 8, ClubClassOf(c));
   const std::u16string name = NameOf(c);
   for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
+  // His record as the member information page shows it.
+  const TestScenario::Character played = PlayedCharacter(c);
+  yb::StoreLE<uint32_t>(r.data() + 96, played.games);
+  yb::StoreLE<uint32_t>(r.data() + 100, played.wins);
+  yb::StoreLE<uint32_t>(r.data() + 116, played.goals);
+  yb::StoreLE<uint32_t>(r.data() + 120, played.assists);
   yb::StoreLE<int32_t>(r.data() + 124, points);
   yb::StoreLE<uint32_t>(r.data() + 144, m_scenario.CharacterOf(c).experience);
   const bool online = IsOnLine(c);
