@@ -112,21 +112,20 @@ else
   # Join is greyed: the friend is not on a ground.
   check "row menu's greyed Join" greyed 441 105 67 17
 fi
+# Picture N checked next, or WHAT noted as missing: shot N WHAT.
+shot() {
+  if [ "${#shots[@]}" -le "$1" ]; then failed+=("no picture of $2"); return 1; fi
+  f=${shots[$1]}; read -r w h < <(size "$f")
+}
 # The refusal of a name nobody has: its reason on the line under the
 # common text of the message box.
-if [ "${#shots[@]}" -lt 6 ]; then
-  failed+=("no picture of the refused add")
-else
-  f=${shots[5]}; read -r w h < <(size "$f")
+if shot 5 "the refused add"; then
   check "the refusal's common text" dark 226 204 220 16
   check "the refusal's reason under it" dark 226 222 220 16
 fi
 # Rover, on line with no client of his, added by name: the list keeps its
 # first friend on row 0 and shows him on row 1 (41 pixels lower).
-if [ "${#shots[@]}" -lt 7 ]; then
-  failed+=("no picture of the list after the on-line player's add")
-else
-  f=${shots[6]}; read -r w h < <(size "$f")
+if shot 6 "the list after the on-line player's add"; then
   check "the first friend's row kept" dark 114 107 120 30
   check "the added player's row" dark 114 148 120 30
   check "the added player's name on the ground" ground 85 114 148 120 30

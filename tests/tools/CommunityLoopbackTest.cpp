@@ -70,6 +70,15 @@ class CommunityLoopbackTest : public CommunityTest {
       data->m_apItems.Put(std::move(item));
     }
   }
+  // The first account's client, its character the club's leader, logged in
+  // alone; the club screen takes results.
+  void LogInAsLeader() {
+    Character(kA.character, kA.name, 501, 4);
+    Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
+    g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+    g_pGameClient->Login(kA.account, kA.password, nullptr);
+    ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+  }
   void TearDown() override {
     delete g_pGameClient;
     g_pGameClient = nullptr;
@@ -245,13 +254,9 @@ int CommunityLoopbackTest::Run(const SSide& s) {
 // list's buttons waiting.
 TEST_F(CommunityLoopbackTest, FriendAndClubActionsAreAnswered) {
   ASSERT_TRUE(server.Start(ReadScenario(), 60000));
-  Character(kA.character, kA.name, 501, 4);
   data->m_Guild.m_mapGuildDuty[4] = 0x1FFF7;
   data->m_Guild.m_mapGuildDuty[3] = 0x1078F;
-  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
-  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
-  g_pGameClient->Login(kA.account, kA.password, nullptr);
-  ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+  ASSERT_NO_FATAL_FAILURE(LogInAsLeader());
 
   // Friends: delete one, refuse an unknown name, block a friend; the
   // buttons come back after each answer.
@@ -379,11 +384,7 @@ TEST_F(CommunityLoopbackTest, APlayerHeldOnLineIsAddedByNameAndTheClubCountsItsW
                                "extra_account third pass3 9501 -1 -1\n"
                                "character 9501 name Rover exp 2200 wins 8\non_line 9501\n";
   ASSERT_TRUE(server.Start(scenario, 60000));
-  Character(kA.character, kA.name, 501, 4);
-  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
-  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
-  g_pGameClient->Login(kA.account, kA.password, nullptr);
-  ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+  ASSERT_NO_FATAL_FAILURE(LogInAsLeader());
 
   gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
   auto* friends = Stage<CStageFriendList>(GUI_STAGE_FRIENDLIST);
