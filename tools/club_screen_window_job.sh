@@ -157,8 +157,8 @@ check "try-on box's ground over the icon table" ground 95 384 160 150 28
 check "try-on box's OK label" dark 380 446 40 24
 # The tried item's name under it, over OK.
 check "try-on box's item name" dark 256 406 200 24
-# The tried shirt lit from one side: its shaded faces darker than the lit
-# ones (it was one flat patch of its colour).
+# The tried shirt turning upright, lit from one side: past its front the
+# turned side shaded darker than the lit front (not one flat patch).
 check "try-on shirt's shaded side" gui_colour 110 22 22 25 $((w * h / 200)) 309 215 184 168
 # The partner's jersey bought: the uniform page's figure wears it, lime
 # where the default red was.

@@ -7,7 +7,8 @@
 # (tools/testserver/scenarios/creation_window.*). Success: the console
 # lines of creation_window.wants, the test server's of
 # creation_window.server.wants (the typed name checked and kept), and in
-# the pictures: the tips panel opaque with its captions and profile texts;
+# the pictures: the tips panel opaque with its captions and profile texts,
+# a dream of two lines clear of the row under it;
 # the name panel opaque with its caption and the typed name in its field;
 # the confirmation's caption and name; the new character's name on its
 # info panel once it stands in its slot; after Back on the default
@@ -43,6 +44,8 @@ use_picture "${shots[0]}"
 check "tips panel's ground" ground 200 112 50 24
 check "tips panel's captions" text 30 66 70 110
 check "tips panel's profile texts" text 112 66 140 110
+# A dream of two lines keeps clear of the favourite's row under it.
+text 112 214 140 14 && failed+=("the dream's second line on the favourite's row")
 # The name panel: its ground right of the buttons' row, its caption and
 # the typed name in the field.
 use_picture "${shots[1]}"

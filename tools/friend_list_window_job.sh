@@ -5,7 +5,9 @@
 # character as a friend by name and left-clicks his row, which shows his
 # information with his figure, pictured, and at last shows the empty
 # Blocked tab, pictured; at last a name nobody has is refused with its
-# reason, pictured (tools/testserver/scenarios/friend_list_window.*).
+# reason, pictured; last a third account's player, on line without a
+# client of his, is added by name beside the first friend, pictured
+# (tools/testserver/scenarios/friend_list_window.*).
 # Success: the console lines of friend_list_window.wants; in the empty
 # tabs' pictures the line that says the tab is empty; in the second the
 # figure stands in the info panel's right column (x 671 to 771, y 125 to
@@ -110,14 +112,23 @@ else
   # Join is greyed: the friend is not on a ground.
   check "row menu's greyed Join" greyed 441 105 67 17
 fi
+# Picture N checked next, or WHAT noted as missing: shot N WHAT.
+shot() {
+  if [ "${#shots[@]}" -le "$1" ]; then failed+=("no picture of $2"); return 1; fi
+  f=${shots[$1]}; read -r w h < <(size "$f")
+}
 # The refusal of a name nobody has: its reason on the line under the
 # common text of the message box.
-if [ "${#shots[@]}" -lt 6 ]; then
-  failed+=("no picture of the refused add")
-else
-  f=${shots[5]}; read -r w h < <(size "$f")
+if shot 5 "the refused add"; then
   check "the refusal's common text" dark 226 204 220 16
   check "the refusal's reason under it" dark 226 222 220 16
+fi
+# Rover, on line with no client of his, added by name: the list keeps its
+# first friend on row 0 and shows him on row 1 (41 pixels lower).
+if shot 6 "the list after the on-line player's add"; then
+  check "the first friend's row kept" dark 114 107 120 30
+  check "the added player's row" dark 114 148 120 30
+  check "the added player's name on the ground" ground 85 114 148 120 30
 fi
 for what in "${failed[@]}"; do echo "friend list window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "friend list window job: the figure stands clear of the info panel's texts; the row's name, the buttons' labels and the privacy marks' texts show" || status=1

@@ -2,10 +2,11 @@
 # Play by hand: the loopback test server with the scenario world.scn (the
 # account "tester", password "letmein", two characters, owned clothes,
 # tickets and an action, goods in the shops, a club with a second member,
-# missions played, a lobby and a room for one person whose start begins a
-# normal match against computer players at the game's real speed) on the
-# port server.cfg names, for as long as the client runs, and the client in
-# its window.
+# a player on line ("Rover") to add as a friend by name, missions played,
+# a lobby and a room for one person whose start begins a normal match
+# against computer players at the game's real speed) on the port
+# server.cfg names, for as long as the client runs, and the client in its
+# window.
 #   tools/play.sh [build folder]     (build/release by default)
 # Without a display the window opens under xvfb-run when it is installed.
 set -uo pipefail

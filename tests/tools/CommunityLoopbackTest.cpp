@@ -70,6 +70,15 @@ class CommunityLoopbackTest : public CommunityTest {
       data->m_apItems.Put(std::move(item));
     }
   }
+  // The first account's client, its character the club's leader, logged in
+  // alone; the club screen takes results.
+  void LogInAsLeader() {
+    Character(kA.character, kA.name, 501, 4);
+    Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
+    g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+    g_pGameClient->Login(kA.account, kA.password, nullptr);
+    ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+  }
   void TearDown() override {
     delete g_pGameClient;
     g_pGameClient = nullptr;
@@ -245,13 +254,9 @@ int CommunityLoopbackTest::Run(const SSide& s) {
 // list's buttons waiting.
 TEST_F(CommunityLoopbackTest, FriendAndClubActionsAreAnswered) {
   ASSERT_TRUE(server.Start(ReadScenario(), 60000));
-  Character(kA.character, kA.name, 501, 4);
   data->m_Guild.m_mapGuildDuty[4] = 0x1FFF7;
   data->m_Guild.m_mapGuildDuty[3] = 0x1078F;
-  Stage<CStageClub>(GUI_STAGE_CLUB)->AcceptResults(true);
-  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
-  g_pGameClient->Login(kA.account, kA.password, nullptr);
-  ASSERT_TRUE(Wait([] { return g_pGameClient->IsLoggedIn(); })) << server.Log();
+  ASSERT_NO_FATAL_FAILURE(LogInAsLeader());
 
   // Friends: delete one, refuse an unknown name, block a friend; the
   // buttons come back after each answer.
@@ -367,4 +372,41 @@ TEST_F(CommunityLoopbackTest, TwoClientsChatBefriendMailGiftsAndReadTheirClub) {
   EXPECT_NE(log.find("club 501 board message 1 by 7001"), std::string::npos);
   EXPECT_NE(log.find("club official chat from 7001 to club 501"), std::string::npos);
   EXPECT_EQ(log.find("refused package"), std::string::npos);
+}
+
+// A person playing alone: a third account's player whom the server holds
+// on line, with no client of his, is found by name and added as a friend
+// on line; the club's information counts its members' wins (line 7), and
+// each member's record carries his own.
+TEST_F(CommunityLoopbackTest, APlayerHeldOnLineIsAddedByNameAndTheClubCountsItsWins) {
+  const std::string scenario = ReadScenario() +
+                               "character 7001 wins 6\ncharacter 8001 wins 2\n"
+                               "extra_account third pass3 9501 -1 -1\n"
+                               "character 9501 name Rover exp 2200 wins 8\non_line 9501\n";
+  ASSERT_TRUE(server.Start(scenario, 60000));
+  ASSERT_NO_FATAL_FAILURE(LogInAsLeader());
+
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 2);
+  auto* friends = Stage<CStageFriendList>(GUI_STAGE_FRIENDLIST);
+  friends->RequestAddFriendByName(u"rover", false);
+  uint8_t online = 0;
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(9501, &online) == CStageFriendList::FRIEND; })) << server.Log();
+  EXPECT_EQ(online, 1);
+  friends->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("gui_friendlist_list_name0"), u"Rover");
+  // Keeper, of the second account, has no client here: not on line.
+  friends->RequestAddFriendByName(kB.name, false);
+  ASSERT_TRUE(Wait([&] { return friends->GetRelation(8001, &online) == CStageFriendList::FRIEND; })) << server.Log();
+  EXPECT_EQ(online, 0);
+  Close(GUI_STAGE_FRIENDLIST);
+
+  auto* club = Stage<CStageClub>(GUI_STAGE_CLUB);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(Wait([&] { return club->ClubInfos().count(501) != 0 && !club->ClubInfos().at(501).Name().empty(); }))
+      << server.Log();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(club->ClubInfos().at(501).base.data() + 184), 8u);
+  // Each member's record carries his own wins (the member information page).
+  ASSERT_TRUE(Wait([&] { return club->Members().size() == 2; })) << server.Log();
+  for (const SClubMemberInfo& m : club->Members())
+    EXPECT_EQ(yb::LoadLE<uint32_t>(m.raw.data() + 100), m.CharacterId() == kA.character ? 6u : 2u);
 }

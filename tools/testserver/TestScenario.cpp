@@ -251,6 +251,13 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       mails.push_back(m);
     } else if (key == "community" && args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
       community = args[0] == "on";
+    } else if (key == "on_line") {
+      if (args.empty()) return fail("expected: on_line CHARACTER...");
+      for (const std::string& a : args) {
+        long long id = 0;
+        if (!ToInt(a, 1, 0x7FFFFFFF, id)) return fail("on_line: not a character id: " + a);
+        onLine.push_back(static_cast<int32_t>(id));
+      }
     } else if (key == "club") {
       long long id = 0, leader = 0, front = 0, back = 0, points = 0, level = 1;
       if ((args.size() != 3 && (args.size() < 5 || args.size() > 7)) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||

@@ -200,6 +200,9 @@ struct TestScenario {
   // Chat, friends, mail with gifts and club pages relayed between the
   // clients logged in (TestServerCommunity.cpp).
   bool community = false;
+  // Characters of other accounts the server holds on line without a client
+  // of theirs (`on_line`): a person playing alone finds them by name.
+  std::vector<int32_t> onLine;
   struct Club {
     int32_t leader = -1;  // character id
     std::string name;     // UTF-8

@@ -956,6 +956,9 @@ void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t
       const Peer* found = nullptr;
       for (const auto& [other, p] : m_peers)
         if (!p.dead && p.loggedIn && OwnsCharacter(p, character)) found = &p;
+      // A character the scenario holds on line answers without a client.
+      const Peer standIn;
+      if (!found && character != 0 && IsOnLine(static_cast<int32_t>(character))) found = &standIn;
       Body b;
       b.Zeros(4).Put<uint8_t>(found ? 1 : 0).Zeros(3).Put<uint32_t>(character);
       b.Raw(found ? OnlineInfo(*found, static_cast<int32_t>(character)) : std::vector<uint8_t>(464, 0));

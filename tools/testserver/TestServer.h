@@ -290,6 +290,8 @@ class CTestServer {
   // Whether two characters belong to one account (a character to itself too).
   bool SameAccount(int32_t a, int32_t b) const;
   CNetSocketLink* LinkOfCharacter(int32_t character);
+  // On line: a client of his logged in, or held so by the scenario.
+  bool IsOnLine(int32_t character);
   // The member limit of a club at its first level, as its list row and
   // information tell it.
   static constexpr uint16_t kClubMaxMembers = 50;

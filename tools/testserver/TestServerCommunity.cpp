@@ -140,6 +140,12 @@ CNetSocketLink* CTestServer::LinkOfCharacter(int32_t character) {
   return nullptr;
 }
 
+bool CTestServer::IsOnLine(int32_t character) {
+  if (LinkOfCharacter(character)) return true;
+  const std::vector<int32_t>& held = m_scenario.onLine;
+  return std::find(held.begin(), held.end(), character) != held.end();
+}
+
 uint8_t CTestServer::ClubClassOf(int32_t character) const {
   if (auto it = m_clubClasses.find(character); it != m_clubClasses.end()) return it->second;
   if (const int8_t given = m_scenario.CharacterOf(character).clubClass; given >= 0) return static_cast<uint8_t>(given);
@@ -160,9 +166,15 @@ std::vector<uint8_t> CTestServer::ClubMemberRecord(int32_t c, int32_t club, int3
   yb::StoreLE<int32_t>(r.data() + 8, ClubClassOf(c));
   const std::u16string name = NameOf(c);
   for (size_t i = 0; i < name.size() && i < 31; ++i) yb::StoreLE<char16_t>(r.data() + 12 + 2 * i, name[i]);
+  // His record as the member information page shows it.
+  const TestScenario::Character played = PlayedCharacter(c);
+  yb::StoreLE<uint32_t>(r.data() + 96, played.games);
+  yb::StoreLE<uint32_t>(r.data() + 100, played.wins);
+  yb::StoreLE<uint32_t>(r.data() + 116, played.goals);
+  yb::StoreLE<uint32_t>(r.data() + 120, played.assists);
   yb::StoreLE<int32_t>(r.data() + 124, points);
   yb::StoreLE<uint32_t>(r.data() + 144, m_scenario.CharacterOf(c).experience);
-  const bool online = LinkOfCharacter(c) != nullptr;
+  const bool online = IsOnLine(c);
   yb::StoreLE<int16_t>(r.data() + 148, online ? 1 : 0);
   r[153] = online ? 1 : 0;
   return r;
@@ -210,7 +222,7 @@ std::vector<uint8_t> CTestServer::ClubJoinedBody(int32_t club, int32_t character
 // and its 24-byte status.
 std::vector<uint8_t> CTestServer::FriendAdded(int32_t character) {
   const TestScenario::Character c = PlayedCharacter(character);
-  const bool online = LinkOfCharacter(character) != nullptr;
+  const bool online = IsOnLine(character);
   Body status;
   status.Put<uint8_t>(c.sex).Put<uint8_t>(0).Put<int16_t>(1).Put<int32_t>(static_cast<int32_t>(c.games));
   status.Put<int32_t>(static_cast<int32_t>(c.wins)).Put<int32_t>(static_cast<int32_t>(c.experience)).Zeros(8);
@@ -471,6 +483,12 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       base.Put<int32_t>(club).Text64(yb::Utf8ToUtf16(it->second.name)).Zeros(4).Text64(NameOf(it->second.leader));
       base.Put<uint32_t>(it->second.points).Put<uint32_t>(it->second.coins).Put<uint32_t>(it->second.emblem);
       base.Put<uint16_t>(it->second.level);
+      // The club's wins at 184: its members' wins together.
+      uint32_t wins = 0;
+      for (const TestScenario::Account& a : m_accounts)
+        for (int32_t c : a.characters)
+          if (c != -1 && ClubOf(c) == club) wins += PlayedCharacter(c).wins;
+      base.Zeros(184 - base.bytes.size()).Put<uint32_t>(wins);
       // The uniform of each sex at 200 (boys) and 248 (girls), the attribute levels after them.
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);

@@ -1459,7 +1459,6 @@ void DeletePreview(CGUIPrevRoot*& preview) {
 }  // namespace
 
 namespace {
-constexpr float kTryOnTilt = 0.45f;  // radians, the top towards the viewer
 constexpr float kTryOnAmbient = 0.55f;
 }  // namespace
 
@@ -1473,10 +1472,10 @@ void CStageClub::BuildModels() {
   // shape by the light's shading, not as one flat patch of its colour.
   m_pItemPreview->SetRenderState(BrelRenderable::RENDER_STATE_AMBIENT, std::bit_cast<uint32_t>(kTryOnAmbient));
   if (BrelNode* root = GetRootNode()) root->AddChild(m_pItemPreview);
+  // Upright: the turntable turns the piece about the vertical axis, its
+  // front, sides and back passing the viewer in turn (tipped about the
+  // horizontal axis it showed its underside in this layer).
   m_pItemPreview->Scale(300.0f);
-  // Tipped towards the viewer: the 2D layer looks straight on, where a
-  // piece's front alone showed as a flat patch of its colour.
-  m_pItemPreview->RotateX(kTryOnTilt);
   m_pItemPreview->SetPosition(BrelVec3(400.0f, -300.0f, 0.0f));
   m_nTryOnShown = m_nTryOn = 0;
   m_pPlayerModel = shop::BuildCurrentCharacter(*this, m_pPlayerModel);
