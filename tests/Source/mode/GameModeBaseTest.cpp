@@ -495,16 +495,16 @@ TEST(MatchPlaybackTest, TheViewersQuitReturnsWithoutTheAfterMatchWait) {
     m.onReturn = [&](int32_t) { done = true; };
     int frames = 0;
     if (c.quit) {
-      for (int i = 0; i < 600; ++i) m.StepFrame(nullptr, true);
+      for (int i = 0; i < 600; ++i) StepFrame(m, nullptr, true);
       m.QuitPlayback();
     } else {
-      while (m.Phase() != kPhaseEnded && frames++ < 4000) m.StepFrame(nullptr, true);
+      while (m.Phase() != kPhaseEnded && frames++ < 4000) StepFrame(m, nullptr, true);
       ASSERT_EQ(m.Phase(), kPhaseEnded);
     }
     EXPECT_EQ(m.Result(), kResultNormal);
     frames = 0;
     while (!done && frames < 2000) {
-      m.StepFrame(nullptr, true);
+      StepFrame(m, nullptr, true);
       ++frames;
     }
     EXPECT_EQ(frames, c.framesToReturn);
