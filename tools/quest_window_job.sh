@@ -13,8 +13,8 @@
 # shows a kick-off count; the pictures with up held keep the own player in
 # the team-side view, no camera inside a stand, and he stays inside the
 # pitch's walls; the score reads the quest's preset 0:0 up to the first
-# goal; the objectives stand on their plate below the score plates; the
-# result screen stands on its plate. The pictures stay in
+# goal; the objectives stand on their plate below the score plates, a strip
+# for the one objective; the result screen stands on its plate. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -76,7 +76,7 @@ drive() {
   xdotool keyup Up
   # Given up through the objectives' button and the question's yes: the
   # result screen, its failed half.
-  step "quest give-up asked" 30 748 345 || return 1
+  step "quest give-up asked" 30 748 148 || return 1
   sleep 1
   step "given up" 20 320 336 || return 1
   step "quest result screen:" 60 || return 1
@@ -141,12 +141,17 @@ read -r a b <<<"$first"
 echo "$JOB: the first score after the kick-off: ${a:-?}:${b:-?}"
 [ -n "$first" ] && [ $((a + b)) -le 1 ] || status=1
 # The objectives on their plate right of the pitch, below the score plates
-# (in the 1024 x 768 window the plates reach 62 of the GUI's 600 rows).
+# (in the 1024 x 768 window the plates reach 62 of the GUI's 600 rows): a
+# strip for the quest's one objective, the pitch free below it.
 use_picture "${SHOTS[$((START[0] - 1))]}"
-if gui_colour 225 230 240 30 $((210 * 150 * w * h / 480000 * 3 / 5)) 570 110 210 150; then
+if gui_colour 225 230 240 30 $((220 * 16 * w * h / 480000 * 3 / 5)) 550 106 220 16; then
   echo "$JOB: the objectives stand on their plate below the score plates"
 else
   echo "$JOB: no plate under the objectives below the score plates" >&2
+  status=1
+fi
+if gui_colour 225 230 240 30 $((220 * 100 * w * h / 480000 / 5)) 550 160 220 100; then
+  echo "$JOB: the objectives' plate covers the pitch below its one row" >&2
   status=1
 fi
 # The result's texts on their plate in the middle, not over the pitch.

@@ -83,10 +83,31 @@ void CStageQuestObjects::Init() {
 void CStageQuestObjects::Collect() {
   for (SRow& r : m_rows) r = SRow{};
   const SQuestObjectives* o = Objectives(m_mode);
-  if (!o) return;
   size_t n = 0;
-  for (int i = 0; i < SQuestObjectives::kCount && n < m_rows.size(); ++i)
-    if (o->Formula[i] != -1) m_rows[n++] = SRow{i, o->Formula[i], o->value[i], 0};
+  if (o)
+    for (int i = 0; i < SQuestObjectives::kCount && n < m_rows.size(); ++i)
+      if (o->Formula[i] != -1) m_rows[n++] = SRow{i, o->Formula[i], o->value[i], 0};
+  FitPlate(static_cast<int>(n));
+}
+
+// The layout's plate holds all seven rows; most quests have one or two, so
+// the plate keeps only the rows in use (each as tall as laid out) and the
+// give-up button follows right under it, leaving the pitch below free.
+void CStageQuestObjects::FitPlate(int rows) {
+  BRELGUIX::CWidget plate("quest_object");
+  if (!plate.IsValid()) return;
+  if (m_plateHeight < 0.0f) m_plateHeight = plate.GetSize().y;
+  constexpr float kTop = 0.02f, kStep = 0.11f, kRowHeight = 0.10f;  // the layout's rows, of the full plate
+  const float share = 2.0f * kTop + kStep * static_cast<float>(std::max(rows, 1) - 1) + kRowHeight;
+  plate.SetSize(plate.GetSize().x, m_plateHeight * share);
+  for (int i = 0; i < kRows; ++i) {
+    BRELGUIX::CWidget row("gui_quest_objects_text_" + std::to_string(i));
+    if (!row.IsValid()) continue;
+    row.SetYPosition((kTop + kStep * static_cast<float>(i)) / share);
+    row.SetSize(row.GetSize().x, kRowHeight / share);
+  }
+  BRELGUIX::CWidget abort("gui_quest_objects_abort");
+  if (abort.IsValid()) abort.SetYPosition(plate.GetPosition().y + m_plateHeight * share + 0.01f);
 }
 
 void CStageQuestObjects::Draw() {

@@ -49,12 +49,14 @@ class CStageQuestObjects : public CStage {
 
  private:
   void Collect();
+  void FitPlate(int rows);
   void Draw();
   bool OnQuit(const BRELGUI::CEventArgs& e);
 
   CQuestMode& m_mode;
   BRELGUI::CEventFunctor* m_quit = nullptr;
   std::array<SRow, kRows> m_rows{};
+  float m_plateHeight = -1.0f;  // the layout's, for all the rows
   bool m_shown = false;
 };
 

@@ -166,10 +166,11 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_TRUE(m.IsQuestActionAllowed(3, 1, false));
   EXPECT_TRUE(m.IsQuestActionAllowed(1, 9, false));  // function "1" allows everything
   SQuestObjectives progress;
-  progress.value[0] = 2;
-  EXPECT_TRUE(m.CheckQuestObjectives(3, &progress, nullptr));  // 2 goals, none conceded
-  progress.value[2] = 1;
+  progress.value[0] = 1;  // ahead: the lead flag alone does not win it
+  progress.value[19] = 1;
   EXPECT_FALSE(m.CheckQuestObjectives(3, &progress, nullptr));
+  progress.value[19] = 2;  // two goals more than the opponent
+  EXPECT_TRUE(m.CheckQuestObjectives(3, &progress, nullptr));
   m_mgr->m_eGameModeKind = GAMEMODE_NONE;
 
   // Lists, clubs, goalkeeper levels and item sets.

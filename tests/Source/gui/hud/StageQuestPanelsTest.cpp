@@ -232,6 +232,22 @@ bool Meets(const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+// The plate keeps the rows in use, each as tall as laid out, and the
+// give-up button comes right under it: one objective takes a strip, not a
+// quarter of the pitch.
+TEST_F(StageQuestPanelsTest, ThePlateHoldsTheRowsInUse) {
+  Start(4);  // one objective
+  Frames(1);
+  const BRELGUI::SRect plate = GuiQuery::FindWidget("gui_quest_objects_bg")->GetAbsRect();
+  const BRELGUI::SRect row = GuiQuery::FindWidget("gui_quest_objects_text_0")->GetAbsRect();
+  const BRELGUI::SRect abort = GuiQuery::FindWidget("gui_quest_objects_abort")->GetAbsRect();
+  EXPECT_NEAR(row.h, 0.03f * 600, 0.5f);  // the laid-out row: a tenth of the seven-row plate
+  EXPECT_TRUE(row.y >= plate.y && row.y + row.h <= plate.y + plate.h);
+  EXPECT_LT(plate.h, 1.6f * row.h);
+  EXPECT_GE(abort.y, plate.y + plate.h);
+  EXPECT_LT(abort.y, plate.y + plate.h + 12.0f);
+}
+
 // The objectives' rows and their give-up button stand clear of the HUD's
 // plates at the screen sizes a player picks, the rows on their own plate.
 TEST_F(StageQuestPanelsTest, ObjectivesStandClearOfTheScorePlates) {
