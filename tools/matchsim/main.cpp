@@ -254,6 +254,21 @@ bool ToRange(const char* text, unsigned long long& lo, unsigned long long& hi) {
   return lo <= hi;
 }
 
+// N, A-B or A-B/STEP, from 1 and at most `most`.
+bool ToSteppedRange(const char* text, unsigned long long most, uint64_t& first, uint64_t& last, uint64_t& step) {
+  std::string range = text;
+  unsigned long long lo = 0, hi = 0, by = 1;
+  if (const size_t slash = range.find('/'); slash != std::string::npos) {
+    if (!ToRange(range.c_str() + slash + 1, by, hi) || by != hi || by == 0) return false;
+    range.resize(slash);
+  }
+  if (!ToRange(range.c_str(), lo, hi) || lo == 0 || hi > most) return false;
+  first = lo;
+  last = hi;
+  step = by;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -316,34 +331,16 @@ int main(int argc, char** argv) {
     else if (a == "--period") scenario.period = static_cast<int32_t>(number(1, 3600));
     else if (a == "--trace" && hasValue) scenario.traceFile = argv[++i];
     else if (a == "--item-at" && hasValue) {
-      std::string range = argv[++i];
-      unsigned long long lo = 0, hi = 0, step = 1;
-      if (const size_t slash = range.find('/'); slash != std::string::npos) {
-        if (!ToRange(range.c_str() + slash + 1, step, hi) || step != hi || step == 0) step = 0;
-        range.resize(slash);
-      }
-      if (step == 0 || !ToRange(range.c_str(), lo, hi) || lo == 0 || hi > 4294967294ull) {
+      if (!ToSteppedRange(argv[++i], 4294967294ull, scenario.itemFirst, scenario.itemLast, scenario.itemStep)) {
         std::fprintf(stderr, "matchsim: --item-at wants a frame F or a range A-B[/STEP] from 1\n");
         return 1;
       }
-      scenario.itemFirst = lo;
-      scenario.itemLast = hi;
-      scenario.itemStep = step;
     }
     else if (a == "--call-after" && hasValue) {
-      std::string range = argv[++i];
-      unsigned long long lo = 0, hi = 0, step = 1;
-      if (const size_t slash = range.find('/'); slash != std::string::npos) {
-        if (!ToRange(range.c_str() + slash + 1, step, hi) || step != hi || step == 0) step = 0;
-        range.resize(slash);
-      }
-      if (step == 0 || !ToRange(range.c_str(), lo, hi) || lo == 0 || hi > 100000ull) {
+      if (!ToSteppedRange(argv[++i], 100000ull, scenario.callFirst, scenario.callLast, scenario.callStep)) {
         std::fprintf(stderr, "matchsim: --call-after wants frames N or a range A-B[/STEP] from 1\n");
         return 1;
       }
-      scenario.callFirst = lo;
-      scenario.callLast = hi;
-      scenario.callStep = step;
     }
     else if (a == "--seeds" && hasValue) {
       unsigned long long lo = 0, hi = 0;
