@@ -132,14 +132,19 @@ if [ "${#SHOTS[@]}" -gt 1 ]; then
       echo "$JOB: side $side's score reads \"${shown:-nothing}\" for the match's $mine goals" >&2
       status=1
     fi
-    if [ -n "${g0:-}" ] && [ "$mine" -gt "$theirs" ]; then ink="255 255 255" letters=3 word=WIN
-    elif [ -n "${g0:-}" ] && [ "$mine" -eq "$theirs" ]; then ink="50 30 70" letters=4 word=DRAW
-    else ink="50 30 70" letters=4 word=LOSE; fi
+    # Each outcome's plate by its ground (WIN green, DRAW light pink, LOSE
+    # deep pink, at its left end clear of the word) and its word's ink.
+    if [ -n "${g0:-}" ] && [ "$mine" -gt "$theirs" ]; then ink="255 255 255" ground="99 198 141" word=WIN
+    elif [ -n "${g0:-}" ] && [ "$mine" -eq "$theirs" ]; then ink="50 30 70" ground="235 194 238" word=DRAW
+    else ink="50 30 70" ground="213 111 184" word=LOSE; fi
     # shellcheck disable=SC2086
     got=$("$BIN/imagecheck" --words $((w * px / 800)) $((h * 79 / 600)) $((w * 112 / 800)) $((h * 45 / 600)) $ink 60 3 \
       "${SHOTS[0]}" | sed -n 's/^.*: words \([0-9]*\).*$/\1/p')
-    echo "$JOB: side $side shows $shown goals and a plate of ${got:-0} letters (its $word has $letters)"
-    [ "${got:-0}" -eq "$letters" ] || { echo "$JOB: side $side has no $word plate" >&2; status=1; }
+    # shellcheck disable=SC2086
+    "$BIN/imagecheck" --near $((w * (px + 6) / 800)) $((h * 83 / 600)) $((w * 6 / 800)) $((h * 6 / 600)) $ground 40 60 \
+      "${SHOTS[0]}" >/dev/null && plate=1 || plate=0
+    echo "$JOB: side $side shows $shown goals and its $word plate's ground $([ $plate -eq 1 ] && echo shows || echo "does not show") with ${got:-0} strokes of its word"
+    [ "$plate" -eq 1 ] && [ "${got:-0}" -ge 2 ] || { echo "$JOB: side $side has no $word plate" >&2; status=1; }
   done
 else
   echo "$JOB: no picture of the result board" >&2
