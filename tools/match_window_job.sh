@@ -55,6 +55,10 @@ if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
 fi
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
+# Halves of 30 s: the second half's drive (a focus press, both slots'
+# tips, their pictures) takes a loaded machine more than a 20 s half
+# leaves once a goal's shots have taken their part of it.
+export YB_MAIN_JOB_PERIOD=${YB_MAIN_JOB_PERIOD:-30}
 . "$HERE/xinput_common.sh"
 start_client match_window play match_window
 CONSOLE=$BIN/match_window_job.console.html
@@ -660,8 +664,10 @@ echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose cam
 # panels, with room under him for a ball a few steps nearer the camera:
 # his chest (the record's point, a metre over his feet) never lower than
 # 0.68 of the picture down (the minimap's plate begins at three quarters,
-# the bars reach a sixth up it).
-read -r followed under < <(plain | awk '/^match view: camera [016] 1 / && match($0, / own [-0-9.]+ [-0-9.]+ in;/) {
+# the bars reach a sixth up it); while play lasts: once the match is over
+# the result's camera takes over from the frame it ended on.
+read -r followed under < <(plain | awk '/^match [0-9]+: match over / { over = 1 }
+  !over && /^match view: camera [016] 1 / && match($0, / own [-0-9.]+ [-0-9.]+ in;/) {
     split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); n++; if (o[2] + 0 > 0.68) u++ }
   END { print n + 0, u + 0 }')
 echo "$JOB: of $followed views following the own player, $under put him under the HUD's bottom panels"
