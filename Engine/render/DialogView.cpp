@@ -11,7 +11,9 @@ namespace {
 using namespace palette;
 const Rgba kCaptionText{1, 1, 1, 1};
 
-constexpr float kPanelW = 380, kMargin = 14, kLabelW = 100, kFieldH = 24, kGap = 8, kButtonW = 96, kButtonH = 28;
+// Three buttons a row fill the panel's inner width; each is wide enough for
+// the login form's longest label ("Password help") with room at its ends.
+constexpr float kPanelW = 380, kMargin = 14, kLabelW = 100, kFieldH = 24, kGap = 8, kButtonW = 112, kButtonH = 28;
 constexpr float kCaptionH = 26, kListRows = 4;
 
 }  // namespace

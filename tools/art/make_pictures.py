@@ -2547,7 +2547,12 @@ WEAR_PLATE = (150, 160, 185, 255)
 CARD_COLOURS = {"Yellow": (250, 205, 40, 255), "Green": (60, 175, 80, 255), "Red": (215, 50, 40, 255)}
 
 
-def item_icon(kind, name, ink=None, card=None):
+# Official tickets (the official replays') are gold with a seal, so the bag
+# tells them from the plain ticket of the same kind.
+OFFICIAL_SEAL = (150, 30, 30, 255)
+
+
+def item_icon(kind, name, ink=None, card=None, official=False):
     if name in CLUB_SYMBOLS:
         return club_symbol(CLUB_SYMBOLS[name])
     if name in CLUB_SHAPES:
@@ -2604,6 +2609,8 @@ def item_icon(kind, name, ink=None, card=None):
     elif kind in (16, 17):  # a ticket or a card
         cv.rect(14, 14 if kind == 17 else 20, 50, 50 if kind == 17 else 44, card or ink)
         cv.rect(20, 22 if kind == 17 else 28, 44, 26 if kind == 17 else 32, base)
+        if official:
+            star(cv, 32, 32, 11, OFFICIAL_SEAL)
     elif not worn:  # a parcel
         cv.rect(14, 20, 50, 52, ink)
         cv.rect(30, 20, 34, 52, base)
@@ -2660,7 +2667,11 @@ def item_icons():
         if item.get("SubType") == "100":
             kind = 18  # a set: its box
         card = CARD_COLOURS.get(item.get("Name", "").split(" ")[0]) if kind == 17 else None
-        item_icon(kind, icon, item_ink(item.attrib, records, members), card).save(os.path.join(ROOT, "gui", icon + "i.png"))
+        official = kind == 16 and item.get("Name", "").startswith("Official ")
+        if official:
+            card = GOLD
+        item_icon(kind, icon, item_ink(item.attrib, records, members), card,
+                  official).save(os.path.join(ROOT, "gui", icon + "i.png"))
 
 
 if __name__ == "__main__":

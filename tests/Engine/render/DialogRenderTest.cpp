@@ -135,6 +135,30 @@ TEST_F(DialogRenderTest, PlacedDialogWrapsItsTextsInsideTheirPlaces) {
   EXPECT_EQ(view.CloseBox().w, 0);
 }
 
+// The login form's full button row (its longest label, "Password help",
+// once ran past its button's edge): every label fits inside its button with
+// room at both ends, and every button inside the panel.
+TEST_F(DialogRenderTest, LoginButtonsHoldTheirLabels) {
+  yb::render::GlRenderer& r = front.Renderer();
+  const std::string font = yb::render::DialogView::FontFile();
+  ASSERT_FALSE(font.empty());
+  std::vector<DialogItem> items = LoginItems(u"", u"");
+  items[5].enabled = true;
+  const std::pair<int, std::u16string> more[] = {{208, u"Minimise"}, {1015, u"Password help"}, {1018, u"Register"}};
+  for (const auto& [id, label] : more) items.push_back(DialogItem::Make(id, DialogItem::Kind::Button, label, u""));
+  view.Layout(items, 480, 360);
+  const DialogRect& panel = view.Panel();
+  for (const DialogItem& it : items) {
+    if (it.kind != DialogItem::Kind::Button) continue;
+    SCOPED_TRACE(std::string(it.label.begin(), it.label.end()));
+    DialogRect b;
+    ASSERT_TRUE(view.RectOf(it.id, b));
+    EXPECT_LE(r.TextWidth(font, yb::render::DialogView::kFontSize, it.label) + 8, b.w);
+    EXPECT_GE(b.x, panel.x);
+    EXPECT_LE(b.x + b.w, panel.x + panel.w);
+  }
+}
+
 TEST_F(DialogRenderTest, WrappedLinesFitTheirWidth) {
   yb::render::GlRenderer& r = front.Renderer();
   const std::string font = yb::render::DialogView::FontFile();
