@@ -230,7 +230,16 @@ drive() {
         n=$(console | grep -c "^tip $id: ")
         c=$(course)
         point "$sx" "$sy"
-        more_than "^tip $id: " "$n" 6 && saved_picture && [ "$(course)" = "$c" ] && TIPS_SEEN="$TIPS_SEEN $id"
+        if more_than "^tip $id: " "$n" 6 && saved_picture && [ "$(course)" = "$c" ]; then
+          read -r bx by bw bh < <(console | tail -n 300 | awk -v id="$id" '$1 == "tip" && $2 == id ":" && match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/) {
+              b = substr($0, RSTART + 5, RLENGTH - 6); gsub(/[,x]/, " ", b); last = b } END { print last }')
+          f=$(console | tail -n 300 | sed -n 's/^screenshot: //p' | tail -1)
+          if [ -n "${bh:-}" ] && [ -e "$f" ] && tip_shown "$bx" "$by" "$bw" "$bh" "$f"; then
+            TIPS_SEEN="$TIPS_SEEN $id"
+          else
+            echo "$JOB: the tip $id did not show in $(basename "${f:-none}"); the pointer goes back to it" >&2
+          fi
+        fi
         take_pictures
       done
     fi
@@ -335,6 +344,17 @@ typed_chat() {
   sleep 0.3
   picture
 }
+# A slot's tip in a picture: its box (layout pixels, the console's line)
+# dark in its middle third, with its white words.
+tip_shown() {
+  local pw ph x y w h words
+  read -r pw ph < <("$BIN/imagecheck" "$5" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
+  pw=${pw:-800} ph=${ph:-600}
+  x=$(($1 * pw / 800)) y=$(($2 * ph / 600)) w=$(($3 * pw / 800)) h=$(($4 * ph / 600))
+  "$BIN/imagecheck" --dark $((x + w / 3)) $((y + h / 3)) $((w / 3)) $((h / 3)) "$5" > /dev/null || return 1
+  words=$("$BIN/imagecheck" --colour 255 255 255 50 0 --box "$x" "$y" "$w" "$h" "$5" | sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p')
+  [ "${words:-0}" -ge 20 ]
+}
 RESULT_AT=
 WATCHER=
 REST_WATCHER=
@@ -350,6 +370,23 @@ shots=("$DOCS"/VORA/*.jpg)
 [ -e "${shots[0]}" ] || { echo "$JOB: no picture was saved" >&2; exit 1; }
 mkdir -p "$BIN/match_window_job" && rm -f "$BIN/match_window_job"/*.jpg && cp -f "${shots[@]}" "$BIN/match_window_job/"
 echo "$JOB: ${#shots[@]} pictures in $BIN/match_window_job"
+# The checks' lines wait in a report until all are done: the failed ones
+# are named first, where a log cut short after its first lines still
+# shows them.
+FAILED_CHECKS=()
+[ "$status" -eq 0 ] || FAILED_CHECKS+=("the drive (status $status)")
+REPORT=$(mktemp)
+exec 3>&1 1>"$REPORT"
+# A failed check: named by its message, else by the report's last line.
+failed_check() {
+  status=1
+  if [ -n "${1:-}" ]; then
+    echo "$JOB: $1" >&2
+    FAILED_CHECKS+=("$1")
+  else
+    FAILED_CHECKS+=("$(tail -n 1 "$REPORT" | sed "s/^$JOB: //" | cut -c1-200)")
+  fi
+}
 plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g" "$CONSOLE"; }
 # The pixels of a picture near a colour inside a box (clipped to it).
 near() {
@@ -580,9 +617,9 @@ done < <(plain | awk '/^match [0-9]*: half time/ { rest = 1 } /^match [0-9]*: se
   /^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" (rest + 0); f = "" }')
 echo "$JOB: the team counters show their jerseys' colours in $counters of the $countersSeen of $playing match pictures outside half time's rest they show in"
 # A picture as a goal's or the half's fade begins may darken them part way.
-[ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * playing)) ] || status=1
+[ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * playing)) ] || failed_check
 echo "$JOB: the own player's ring shows on the minimap in $rings of the $minimaps of those pictures with the minimap clear"
-[ "$minimaps" -gt 0 ] && [ $((10 * rings)) -ge $((9 * minimaps)) ] || status=1
+[ "$minimaps" -gt 0 ] && [ $((10 * rings)) -ge $((9 * minimaps)) ] || failed_check
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
 # not) shows the plate's "GOAL!" caption, gold over its dark blue, or an
@@ -610,7 +647,7 @@ done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0; e = 0 }
   /^match [0-9]*: (half time|match over)/ { if (g > 0 && e == 0) e = $2 + 0 } /^screenshot: /{ f = $2; next }
   /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0) "|" (e + 0); f = "" }')
 echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken while the broadcast holds it"
-[ "$goalShown" -eq "$goalPics" ] || status=1
+[ "$goalShown" -eq "$goalPics" ] || failed_check
 # The bars' slots show their tips under the pointer, usable or not: a
 # picture saved after each tip's console line (the Z slot's "Special Action
 # [Z]", the second item slot's) has the tip's box where the line says,
@@ -621,10 +658,7 @@ while read -r id bx by bw bh file; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   tipPics=$((tipPics + 1))
-  x=$((bx * PW / 800)) y=$((by * PH / 600)) w=$((bw * PW / 800)) h=$((bh * PH / 600))
-  "$BIN/imagecheck" --dark $((x + w / 3)) $((y + h / 3)) $((w / 3)) $((h / 3)) "$file" > /dev/null || continue
-  words=$(near 255 255 255 50 "$x" "$y" "$w" "$h" "$file")
-  [ "${words:-0}" -ge 20 ] || continue
+  tip_shown "$bx" "$by" "$bw" "$bh" "$file" || continue
   [ "$id" = 85 ] && shown85=$((shown85 + 1))
   [ "$id" = 93 ] && shown93=$((shown93 + 1))
 done < <(plain | awk '/^tip (85|93): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
@@ -633,7 +667,7 @@ done < <(plain | awk '/^tip (85|93): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
     gsub(/[,x]/, " ", b); pending = id " " b; next }
   /^screenshot: / && pending != "" { print pending, $2; pending = "" }')
 echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in $shown85, the item slot's in $shown93"
-[ "$shown85" -ge 1 ] && [ "$shown93" -ge 1 ] || status=1
+[ "$shown85" -ge 1 ] && [ "$shown93" -ge 1 ] || failed_check
 # Half time's rest: in the pictures from the console's mark of its banner
 # until the second half, the banner (a navy plate in a gold rim) over the
 # upper middle, its gold never on the own player's name label (60 to 20
@@ -658,7 +692,7 @@ done < <(plain | awk '/^match presentation: the half-time rest shows/ { rest = 1
       split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
 echo "$JOB: of $restPics pictures of half time's rest, its banner over the upper middle in $restUp, clear of the own player's name in $restClear, the count's words beside the clock in $restWords"
 # (The rest's last picture may fall in its fade back, the count done.)
-[ "$restPics" -ge 1 ] && [ "$restUp" -ge 1 ] && [ "$restClear" -eq "$restPics" ] && [ "$restWords" -ge 1 ] || status=1
+[ "$restPics" -ge 1 ] && [ "$restUp" -ge 1 ] && [ "$restClear" -eq "$restPics" ] && [ "$restWords" -ge 1 ] || failed_check
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 # A camera following him round the pitch keeps him over the HUD's bottom
 # panels, with room under him for a ball a few steps nearer the camera:
@@ -671,24 +705,24 @@ read -r followed under < <(plain | awk '/^match [0-9]+: match over / { over = 1 
     split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); n++; if (o[2] + 0 > 0.68) u++ }
   END { print n + 0, u + 0 }')
 echo "$JOB: of $followed views following the own player, $under put him under the HUD's bottom panels"
-[ "$under" -eq 0 ] || status=1
+[ "$under" -eq 0 ] || failed_check
 echo "$JOB: the ball is in $ballIn of $pics match pictures, the ball or its edge pointer in $ballFound of the $playPics outside the goal camera's shots"
 # The wheel's notches took the camera back to its furthest.
-[ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { echo "$JOB: the wheel did not take the camera back"; status=1; }
+[ "$(plain | grep -c '^match camera: zoom distance -30')" -gt 0 ] || { failed_check "the wheel did not take the camera back"; }
 echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pictures, behind a solid one in $hidden"
-[ "$hidden" -eq 0 ] || status=1
+[ "$hidden" -eq 0 ] || failed_check
 echo "$JOB: the own player behind a see-through figure in $figureSeenThrough pictures, behind a solid one in $figureHides"
-[ "$figureHides" -eq 0 ] || status=1
+[ "$figureHides" -eq 0 ] || failed_check
 echo "$JOB: the camera stands inside a stand in $inside pictures"
 echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
-[ "$covered" -eq 0 ] || status=1
-[ "$inside" -eq 0 ] || status=1
+[ "$covered" -eq 0 ] || failed_check
+[ "$inside" -eq 0 ] || failed_check
 # Every F2 the window got reached one game step: none lost, none read
 # twice.
 f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
-[ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || status=1
+[ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || failed_check
 echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their jersey's"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
@@ -696,21 +730,22 @@ echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures th
 # two caught, the holder over the ball in them) says nothing either way;
 # three or more must show it at least once.
 if [ "$taken" -ge 3 ]; then
-  [ "$takenSeen" -gt 0 ] || status=1
+  [ "$takenSeen" -gt 0 ] || failed_check
 else
   echo "$JOB: too few pictures of a taken ball ($taken) to judge its flash"
 fi
 [ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
-  [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * playPics)) ] || status=1
+  [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * playPics)) ] ||
+  failed_check "the own player or the ball missing from the pictures that should show them"
 # A label crossed by another figure's kit or a keeper's head, or one in a
 # goal's fade (which darkens a skin to the red's shade), may read as the
 # other colour: nine labels in ten must show their own.
 # Labels in the wrong colours fail one team's half of them, or all.
-[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || status=1
+[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || failed_check
 # A kit is a small box at the body's place, which a passing figure of the
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).
-[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] || status=1
+[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] || failed_check
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two
@@ -727,15 +762,15 @@ read -r taps kicks < <(plain | awk '
 echo "$JOB: $kicks kicks for the $taps Space taps of the first half's runs"
 # The half is some seven seconds of play: a loaded machine's client and
 # X server leave time for one run and its two taps, an idle one for three.
-[ "$taps" -ge 2 ] && [ $((5 * kicks)) -ge $((4 * taps)) ] || status=1
+[ "$taps" -ge 2 ] && [ $((5 * kicks)) -ge $((4 * taps)) ] || failed_check
 # The quick-chat key: its line comes back and shows.
 lines=$(plain | grep -c "chat line of type 1: \[Striker\]")
-[ "${lines:-0}" -gt 0 ] || { echo "$JOB: the quick chat's line did not come" >&2; status=1; }
+[ "${lines:-0}" -gt 0 ] || { failed_check "the quick chat's line did not come"; }
 # The typed line: it comes back as a normal line; while typed, the open
 # chat's white view lies over the pitch at the left, from (14, 278) to
 # (334, 438) of the layout; once sent the chat is closed and the line shows
 # in its game view there, black text over the pitch.
-[ "$(plain | grep -c "^chat line of type 1: \[Striker\]:&gt;well played")" -gt 0 ] || { echo "$JOB: the typed line did not come" >&2; status=1; }
+[ "$(plain | grep -c "^chat line of type 1: \[Striker\]:&gt;well played")" -gt 0 ] || { failed_check "the typed line did not come"; }
 if [ -n "$CHAT_SHOT" ] && [ -e "${shots[$((CHAT_SHOT + 1))]:-}" ]; then
   box=($((20 * PW / 800)) $((300 * PH / 600)) $((300 * PW / 800)) $((120 * PH / 600)))
   openWhite=$(near 255 255 255 30 "${box[@]}" "${shots[$CHAT_SHOT]}")
@@ -743,10 +778,9 @@ if [ -n "$CHAT_SHOT" ] && [ -e "${shots[$((CHAT_SHOT + 1))]:-}" ]; then
   text=$(near 0 0 0 70 $((14 * PW / 800)) $((280 * PH / 600)) $((120 * PW / 800)) $((18 * PH / 600)) "${shots[$((CHAT_SHOT + 1))]}")
   echo "$JOB: the typed chat: $openWhite white pixels open, $closedWhite after the send, $text of its line's text"
   [ "${openWhite:-0}" -ge $((box[2] * box[3] * 8 / 10)) ] && [ "${closedWhite:-0}" -lt $((box[2] * box[3] / 10)) ] &&
-    [ "${text:-0}" -ge 40 ] || { echo "$JOB: the typed chat did not show open and then closed with its line" >&2; status=1; }
+    [ "${text:-0}" -ge 40 ] || { failed_check "the typed chat did not show open and then closed with its line"; }
 else
-  echo "$JOB: no pictures of the typed chat" >&2
-  status=1
+  failed_check "no pictures of the typed chat"
 fi
 # The result screen: Continue was pressed and went on; on the pictures
 # of its result board in place (its left edge at 188 of the layout: taken
@@ -755,7 +789,7 @@ fi
 # Resource/xml/TeamKit.xml) and the rows' labels show between the columns.
 grep -q "^result screen: Continue pressed" < <(plain) &&
   grep -q "^Loading state: the person goes on from the result screen" < <(plain) ||
-  { echo "$JOB: the result screen's Continue did not go on" >&2; status=1; }
+  { failed_check "the result screen's Continue did not go on"; }
 boards=0 platesRight=0 labelled=0
 while read -r f; do
   f=$BIN/match_window_job/$(basename "$f")
@@ -781,7 +815,7 @@ done < <(plain | awk '/^result screen: gui_result_result in place/ { on = 1 }
   /^result screen: gui_result_result slides out/ || /^Loading state: the cover closes over the result screen/ { on = 0 }
   on && /^screenshot: .*\.jpg$/ { print $2 }')
 echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
-[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || status=1
+[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || failed_check
 # The drawn cursor in the room picture taken once the client had it at the
 # pointer, (400, 300) of the layout: its light arrow with the dark rim there,
 # white at rest, cream while it moves (a loaded client's frames keep the
@@ -795,7 +829,7 @@ if [ -n "$CURSOR_SHOT" ] && [ -e "${shots[$((CURSOR_SHOT - 1))]:-}" ]; then
   done
 fi
 echo "$JOB: the cursor shows $cursor white pixels under the pointer in the room"
-[ "${cursor:-0}" -ge 20 ] || status=1
+[ "${cursor:-0}" -ge 20 ] || failed_check
 # The arrow key's hint on the notice bar (in a match the bar stands under
 # the score plate, rows 83 to 110 of the layout, from the clock's right at
 # 111: its words in rows 86 to 110, gold over the bar's blue; the
@@ -818,7 +852,7 @@ if [ -n "$HINT_SHOT" ] && [ -e "${shots[$((HINT_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends, $hintHigh in the score plate's rows"
 [ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] && [ "${hintHigh:-0}" -lt 3 ] ||
-  { echo "$JOB: the arrow key's hint did not enter whole under the score plate" >&2; status=1; }
+  { failed_check "the arrow key's hint did not enter whole under the score plate"; }
 # The refused Z key's reason over the special-action slots (from (6, 483)
 # of the layout, 360 wide and 24 high): light gold words on a dark plate.
 refusedWords=0
@@ -826,7 +860,7 @@ if [ -n "$REFUSED_SHOT" ] && [ -e "${shots[$((REFUSED_SHOT - 1))]:-}" ]; then
   refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((483 * PH / 600)) $((360 * PW / 800)) $((24 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
 fi
 echo "$JOB: the refused Z key's reason shows $refusedWords of its words' pixels over the slots"
-[ "${refusedWords:-0}" -ge 40 ] || { echo "$JOB: the refused key said nothing" >&2; status=1; }
+[ "${refusedWords:-0}" -ge 40 ] || { failed_check "the refused key said nothing"; }
 # The arrow keys go the way the team-side view shows: its pictures'
 # records say the right arrow runs along the picture's right, not against
 # it (nine in ten: one caught in the camera's short turn back from a goal's
@@ -837,5 +871,9 @@ read -r sideViews sideAlong sideAgainst < <(plain | awk '/^match [0-9]*: match o
   /^match view: camera 0 / { n++; if (/ arrows along;/) a++; if (/ arrows against;/) b++ }
   END { print n + 0, a + 0, b + 0 }')
 echo "$JOB: the right arrow runs to the picture's right in $sideAlong and to its left in $sideAgainst of the $sideViews team-side pictures"
-[ "$sideViews" -gt 0 ] && [ $((10 * sideAlong)) -ge $((9 * sideViews)) ] || status=1
+[ "$sideViews" -gt 0 ] && [ $((10 * sideAlong)) -ge $((9 * sideViews)) ] || failed_check
+exec 1>&3 3>&-
+for c in "${FAILED_CHECKS[@]}"; do echo "$JOB: FAILED: $c"; done
+cat "$REPORT"
+rm -f "$REPORT"
 exit "$status"

@@ -280,6 +280,9 @@ void CTipsPanel::SetTextTip(int textId, int x, int y) {
 }
 
 void CTipsPanel::MoveTip(int x, int y) {
+  // A button, a wheel notch or a repeated motion event reports the pointer
+  // where it already was: a pointer at rest keeps its tip.
+  if (x == m_nX && y == m_nY) return;
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;

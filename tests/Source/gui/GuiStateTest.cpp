@@ -420,6 +420,10 @@ TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
   global->Update();
   EXPECT_TRUE(tips->IsTipShown());
   EXPECT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  // The pointer reported again where it rests keeps the tip.
+  tips->MoveTip(100, 100);
+  global->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
   // A move hides it until 15 updates after the move.
   tips->MoveTip(120, 100);
   global->Update();
