@@ -230,7 +230,9 @@ drive() {
         n=$(console | grep -c "^tip $id: ")
         c=$(course)
         point "$sx" "$sy"
-        if more_than "^tip $id: " "$n" 6 && saved_picture && [ "$(course)" = "$c" ]; then
+        # The picture a few frames after the tip's line: a frame's pixels
+        # are drawn from the widgets as the frame before left them.
+        if more_than "^tip $id: " "$n" 6 && sleep 0.5 && saved_picture && [ "$(course)" = "$c" ]; then
           read -r bx by bw bh < <(console | tail -n 300 | awk -v id="$id" '$1 == "tip" && $2 == id ":" && match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/) {
               b = substr($0, RSTART + 5, RLENGTH - 6); gsub(/[,x]/, " ", b); last = b } END { print last }')
           f=$(console | tail -n 300 | sed -n 's/^screenshot: //p' | tail -1)

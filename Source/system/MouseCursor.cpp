@@ -289,6 +289,7 @@ void CMouseCursor::PushHint(const BrelString& text) {
 void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
   m_noticeWhole = text;
   m_clipBytes = 0;
+  m_bNoticeWhole = whole;
   m_pNoticeText->SetText(text);
   m_pNoticeShadow->SetText(text);
   m_pNoticeText->Identity();
@@ -335,6 +336,12 @@ bool CMouseCursor::UpdateNotice() {
 bool CMouseCursor::CarriesNotice(const BrelString& text) const {
   if (m_pScroller->m_nPasses > 0 && m_noticeWhole == text) return true;
   return std::any_of(m_queue.begin(), m_queue.end(), [&](const SNoticeEntry& e) { return e.text == text; });
+}
+
+bool CMouseCursor::HoldHint(const BrelString& text) {
+  if (m_pScroller->m_nPasses <= 0 || !m_bNoticeWhole || m_noticeWhole != text) return false;
+  ShowNotice(text, 1, true);
+  return true;
 }
 
 void CMouseCursor::ShowScreenshotMessage(bool show) {

@@ -95,6 +95,9 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   bool UpdateNotice();
   // The text runs on the bar now or waits in its queue.
   bool CarriesNotice(const BrelString& text) const;
+  // The hint running on the bar stands whole again for its hold, wherever
+  // it had got to in leaving; false when it is not the one running.
+  bool HoldHint(const BrelString& text);
   void ShowScreenshotMessage(bool show);
   void HideScreenshotMessage();
 
@@ -144,6 +147,7 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   SNoticePlace m_place;
   BrelString m_noticeWhole;  // the running notice's text, before any clip
   size_t m_clipBytes = 0;    // bytes of it taken away at the bar's left end
+  bool m_bNoticeWhole = false;  // the running notice is a hint (PushHint)
   Brel2DString* m_pScreenshotText = nullptr;
   Brel2DRect* m_pScreenshotBack = nullptr;
   SCursorState m_states[kStateCount];

@@ -164,17 +164,22 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
   // A hint on the notice bar's plate, one pass (a few seconds), not a bare
   // line of the chat over the pitch that stays until it scrolls off. It
   // enters whole, readable at once, rather than creeping in from the edge.
-  // Every arrow press tells it again once the last one has crossed.
+  // Every arrow press tells it again once the last one has crossed; a
+  // press while it leaves has it stand whole again.
   const BrelString text(GetResStringA(3990));
   if (g_pMouseCursor == nullptr) return;
   // The start's hint says the same: while it shows, the press is answered
   // by it.
   const BrelString start(GetResStringA(3991));
   if (g_pMouseCursor->CarriesNotice(start)) {
+    g_pMouseCursor->HoldHint(start);
     BREL_Print("own control: an arrow key under mouse control; told: %s\n", start.c_str());
     return;
   }
-  if (g_pMouseCursor->CarriesNotice(text)) return;
+  if (g_pMouseCursor->CarriesNotice(text)) {
+    g_pMouseCursor->HoldHint(text);
+    return;
+  }
   g_pMouseCursor->PushHint(text);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
 }

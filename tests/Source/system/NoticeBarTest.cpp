@@ -215,8 +215,8 @@ class CHintStrings : public IAppResources {
 // An arrow key under mouse control is told on the notice bar's plate, its
 // text string 3990, in one pass across that is over in a few seconds (at
 // most eight of 60 frames), after which the bar is free again. Presses
-// while it crosses (or waits behind another notice) add nothing; a press
-// after it crossed tells it again.
+// while it crosses (or waits behind another notice) add no second pass; a
+// press after it crossed tells it again.
 TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSecondsAndAgainOnTheNextPress) {
   CHintStrings strings;
   SetAppResources(&strings);
@@ -281,6 +281,15 @@ TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
   Frames(CMouseCursor::kHintHoldFrames);
   expectWhole("standing");
   EXPECT_EQ(Scroller().m_nX, std::max(0, 1000 - width - 24));
+  // A press while it leaves has it stand whole again, for a new hold.
+  const int stand = Scroller().m_nX;
+  Frames(20);
+  ASSERT_LT(Scroller().m_nX, stand);
+  host.TellArrowsNeedKeyboard();
+  expectWhole("pressed again while leaving");
+  EXPECT_EQ(cursor->QueuedNotices(), 0u);
+  Frames(CMouseCursor::kHintHoldFrames);
+  EXPECT_EQ(Scroller().m_nX, stand);
   Frames(60 * 8);
   ASSERT_EQ(Scroller().m_nPasses, 0);
   cursor->PushNotice(BrelString("Server notice"), 1);
