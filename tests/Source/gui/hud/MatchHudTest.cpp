@@ -747,3 +747,47 @@ TEST(MatchHud, TheNoticesStandClearOfTheTopPlates) {
     }
   }
 }
+
+// The figures' names hang under the HUD view: every plate the HUD shows
+// (the score plate, the counters, the clock, the corner plate, the kick
+// gauge) and every bar the owner gives are the view's label plates, where
+// no name is drawn; plates not shown (a practice's counters) are not.
+TEST(MatchHud, TheHudsPlatesKeepTheFiguresNamesOff) {
+  const auto holds = [](const std::vector<Brel2DView::SBox>& plates, const SHudBox& want) {
+    return std::any_of(plates.begin(), plates.end(), [&](const Brel2DView::SBox& p) {
+      return std::fabs(p.left - want.left) < 0.5f && std::fabs(p.top - want.top) < 0.5f &&
+             std::fabs(p.right - want.right) < 0.5f && std::fabs(p.bottom - want.bottom) < 0.5f;
+    });
+  };
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  const SHudBox bar{700, -400, 800, -520};
+  const SHudBox scorePlate{w / 2 - 33, -11, w / 2 + 35, -79}, counter0{w / 2 - 228, -11, w / 2 - 48, -67},
+      wing{w - 274, -h + 114, w - 180, -h + 3}, kickFrame{w / 2 - 139, -h + 27, w / 2 + 45, -h + 17};
+  const struct {
+    int kind;
+    bool scoreShown;
+  } cases[] = {{1, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    Views v;
+    CFakeHudView m;
+    m.kind = c.kind;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    hud.SetPanelPlates({bar});
+    hud.Update(1.0f / 60.0f);
+    const std::vector<Brel2DView::SBox>& plates = v.hud.GetLabelPlates();
+    EXPECT_EQ(plates.size(), hud.Plates().size());
+    EXPECT_TRUE(holds(plates, bar));
+    EXPECT_TRUE(holds(plates, wing));
+    EXPECT_TRUE(holds(plates, kickFrame));
+    EXPECT_EQ(holds(plates, scorePlate), c.scoreShown);
+    EXPECT_EQ(holds(plates, counter0), c.scoreShown);
+    // The clock's dial, on the first view, at the top left.
+    EXPECT_EQ(std::any_of(plates.begin(), plates.end(), [](const Brel2DView::SBox& p) { return p.left < 10 && p.top > -10; }),
+              c.scoreShown);
+    // A bar the owner no longer shows is no plate at the next update.
+    hud.SetPanelPlates({});
+    hud.Update(1.0f / 60.0f);
+    EXPECT_FALSE(holds(v.hud.GetLabelPlates(), bar));
+  }
+}
