@@ -272,8 +272,16 @@ def hud_sheets():
     cv.panel(0, 39, 231, 77, BLUE[:3] + (120,))
     cv.vgrad(0, 78, 184, 88, (120, 255, 120, 255), (20, 160, 40, 255))
     cv.panel(0, 89, 184, 99, (30, 30, 30, 200), WHITE)
-    cv.panel(0, 100, 81, 148, (255, 170, 0, 255))
-    cv.panel(82, 100, 163, 148, GOLD)
+    # The full-power mark at the bar's end. The gauge shows the unlit cell
+    # (82,100-163,148) whenever the kick is not held at full power, so it
+    # is a see-through plate whose dim letters only say where the light
+    # comes; held at full power the gauge blinks between it and the lit
+    # cell (0,100-81,148).
+    cv.panel(0, 100, 81, 148, (255, 170, 0, 255), (255, 245, 200, 255))
+    letters(cv, "MAX", 4, 108, 73, 32, WHITE, KEY_GLYPHS)
+    cv.rect(82, 100, 163, 148, (20, 24, 40, 60))
+    cv.frame(82, 100, 163, 148, (200, 200, 210, 110), 1)
+    letters(cv, "MAX", 86, 108, 73, 32, (200, 200, 210, 120), KEY_GLYPHS)
     for x0, c in ((0, (230, 230, 230, 255)), (38, RED), (76, BLUE)):
         for k in range(44):
             half = (k * 18) // 44

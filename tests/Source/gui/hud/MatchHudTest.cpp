@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelCamera.h"
 #include "FakeHudView.h"
 #include "gui/hud/MatchHud.h"
@@ -465,6 +466,55 @@ TEST(MatchHud, KickGaugeOverflowAndBlink) {
   m.powerMax = 0;
   k->Update(0, false, true);
   EXPECT_FLOAT_EQ(k->Bar()->GetXY().z, -139);
+}
+
+// The kick gauge's full-power mark in its sheet as the match draws it: the
+// cell it shows whenever the kick is not held at full power lets the pitch
+// through (no solid block at the bar's end through the whole match), and
+// the cell it blinks to at full power is lit.
+TEST(MatchHud, TheKickGaugesMarkIsLitOnlyAtFullPower) {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CKickGauge* k = hud.Kick();
+  CKickGauge::SharedToggle() = 1;
+  yb::render::Image sheet;
+  std::string why;
+  ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/" +
+                                            static_cast<const std::string&>(k->Indicator()->GetTexture()),
+                                        sheet, why))
+      << why;
+  // Of the indicator's current cell: the share of texels drawn nearly
+  // opaque, and of bright ones.
+  const auto look = [&](double& opaque, double& bright) {
+    const brelhud::SCell c = brelhud::GetCell(*k->Indicator());
+    const int x0 = static_cast<int>(c.a * sheet.width / 256), x1 = static_cast<int>(c.c * sheet.width / 256);
+    const int y0 = static_cast<int>(c.b * sheet.height / 256), y1 = static_cast<int>(c.d * sheet.height / 256);
+    int all = 0, o = 0, b = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4];
+        o += p[3] > 200;
+        b += p[3] > 200 && p[0] + p[1] > 400;
+      }
+    opaque = all > 0 ? static_cast<double>(o) / all : 1.0;
+    bright = all > 0 ? static_cast<double>(b) / all : 1.0;
+  };
+  double opaque = 0, bright = 0;
+  for (float power : {0.0f, 25.0f}) {
+    m.power = power;
+    k->Update(0, false, true);
+    look(opaque, bright);
+    EXPECT_LT(opaque, 0.05) << "power " << power;
+  }
+  m.power = 50;
+  bool lit = false;
+  for (int i = 0; i < 20 && !lit; ++i) {
+    k->Update(0, false, true);
+    look(opaque, bright);
+    lit = opaque > 0.9 && bright > 0.5;
+  }
+  EXPECT_TRUE(lit) << "no lit cell while held at full power";
 }
 
 TEST(MatchHud, CameraIconsByKindFocusAndTarget) {
