@@ -50,6 +50,15 @@ struct BallHud {
   }
 };
 
+// A match HUD's kick gauge with the shared blink toggle at its start.
+struct KickHud {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud{&v.hud, &v.first, &m};
+  CKickGauge* k = hud.Kick();
+  KickHud() { CKickGauge::SharedToggle() = 1; }
+};
+
 }  // namespace
 
 TEST(MatchHud, CompositionByModeKindAndReplay) {
@@ -436,11 +445,9 @@ TEST(MatchHud, FuryRecomputesOncePerSecondAndFlashCycles) {
 }
 
 TEST(MatchHud, KickGaugeOverflowAndBlink) {
-  Views v;
-  CFakeHudView m;
-  CMatchHud hud(&v.hud, &v.first, &m);
-  CKickGauge* k = hud.Kick();
-  CKickGauge::SharedToggle() = 1;
+  KickHud f;
+  CFakeHudView& m = f.m;
+  CKickGauge* k = f.k;
   m.power = 25;
   k->Update(0, false, true);
   EXPECT_EQ(k->Bar()->GetXY(), BrelVec4(-139, 27, 75.5f - 139, 17));
@@ -473,11 +480,9 @@ TEST(MatchHud, KickGaugeOverflowAndBlink) {
 // through (no solid block at the bar's end through the whole match), and
 // the cell it blinks to at full power is lit.
 TEST(MatchHud, TheKickGaugesMarkIsLitOnlyAtFullPower) {
-  Views v;
-  CFakeHudView m;
-  CMatchHud hud(&v.hud, &v.first, &m);
-  CKickGauge* k = hud.Kick();
-  CKickGauge::SharedToggle() = 1;
+  KickHud f;
+  CFakeHudView& m = f.m;
+  CKickGauge* k = f.k;
   yb::render::Image sheet;
   std::string why;
   ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/" +
