@@ -7,7 +7,8 @@
 # goal_window.wants; the kick-off count's picture shows its words on their
 # plate over the upper middle, none over the own player at the centre;
 # the special-action slots in the bottom left corner and the item slots
-# low on the kick gauge, none on the pitch round the own player;
+# low on the kick gauge, none on the pitch round the own player, the kick
+# gauge's full-power mark unlit;
 # the picture before the goal shows no goal plate at the right; those taken while the broadcast holds (15 and 45 steps after
 # it) show its "GOAL!" plate there: the caption's gold over the plate's
 # dark blue, right of the screen's middle under the top; the half time
@@ -53,6 +54,10 @@ check "the special-action slots in the bottom left corner" gui_colour 235 195 45
 check "no special-action slot right of the middle" eval '! gui_colour 235 195 45 50 100 430 360 370 90'
 check "no item slot above the kick gauge's band" eval '! gui_colour 175 160 170 30 200 280 440 260 55'
 check "the item slots on the kick gauge's top" gui_colour 175 160 170 30 400 290 500 180 45
+# The kick gauge's full-power mark at the bar's end (GUI 415,541, 81 x 48,
+# under the item bar's Ctrl key) stays unlit while no kick is held: the
+# pitch shows through it, no block of the lit mark's gold.
+check "no lit full-power mark with no kick held" eval '! gui_colour 250 200 40 45 400 415 541 81 48'
 use_picture "${shots[1]}"
 check "no goal plate before the goal" "$BIN/imagecheck" --away $(gui_box 546 121 150 32) $gold 97 "$f"
 for k in 3 4; do

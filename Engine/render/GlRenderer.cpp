@@ -764,7 +764,7 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   if (m_viewItems.size() < views.size()) m_viewItems.resize(views.size());
   for (size_t i = 0; i < views.size(); ++i) {
     Collect2DView(*views[i], m_viewItems[i]);
-    ArrangeFigureLabels(m_viewItems[i]);
+    ArrangeFigureLabels(m_viewItems[i], views[i]->GetLabelPlates());
   }
   // The backdrops (the sky's clouds) lie behind every 3D node.
   std::vector<Command> kept = TakeCommands();
@@ -1091,7 +1091,7 @@ void GlRenderer::Collect2DView(Brel2DView& view, std::vector<Item2D>& items) {
   std::stable_sort(items.begin(), items.end(), [](const Item2D& a, const Item2D& b) { return a.layer < b.layer; });
 }
 
-void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
+void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vector<Brel2DView::SBox>& plates) {
   struct Label {
     size_t slot;
     float depth;
@@ -1099,12 +1099,33 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
   };
   // Kept between frames: a match's labels are arranged without allocating.
   static std::vector<Label> labels;
-  static std::vector<std::array<float, 4>> placed;
+  static std::vector<std::array<float, 4>> placed, keepOut;
   static std::vector<Item2D> moved;
   labels.clear();
   const float w = brelhud::Screen().width > 0 ? brelhud::Screen().width : static_cast<float>(m_width);
   const float h = brelhud::Screen().height > 0 ? brelhud::Screen().height : static_cast<float>(m_height);
   const float kx = static_cast<float>(m_width) / w, ky = static_cast<float>(m_height) / h;
+  keepOut.clear();
+  for (const Brel2DView::SBox& p : plates) keepOut.push_back({p.left * kx, -p.top * ky, p.right * kx, -p.bottom * ky});
+  const auto onPlate = [&](const std::array<float, 4>& b) {
+    for (const auto& k : keepOut)
+      if (b[0] < k[2] && k[0] < b[2] && b[1] < k[3] && k[1] < b[3]) return true;
+    return false;
+  };
+  // A label on a plate is taken out of the view's items (after the
+  // arrangement, whose slots it keeps): null entity and effect.
+  bool dropped = false;
+  const auto drop = [&](size_t slot) {
+    items[slot].entity = nullptr;
+    items[slot].effect = nullptr;
+    dropped = true;
+  };
+  const auto removeDropped = [&] {
+    if (dropped)
+      items.erase(std::remove_if(items.begin(), items.end(),
+                                 [](const Item2D& it) { return it.entity == nullptr && it.effect == nullptr; }),
+                  items.end());
+  };
   for (size_t i = 0; i < items.size(); ++i) {
     const auto* label = items[i].entity ? dynamic_cast<const CHudText*>(items[i].entity) : nullptr;
     if (!label || !label->Target() || !label->HeadOnScreen() || label->GetText().empty()) continue;
@@ -1115,9 +1136,17 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
     const BrelVec3 at = items[i].world.GetTranslation();
     const float x = (anchor.x + at.x) * kx, y = -(anchor.y + at.y) * ky;
     const float width = TextWidth(font->GetFile(), size, yb::Utf8ToUtf16(label->GetText()));
-    labels.push_back({i, label->HeadDepth(), {x, y, x + width, y + size}});
+    const std::array<float, 4> box{x, y, x + width, y + size};
+    if (onPlate(box)) {
+      drop(i);
+      continue;
+    }
+    labels.push_back({i, label->HeadDepth(), box});
   }
-  if (labels.size() < 2) return;
+  if (labels.size() < 2) {
+    removeDropped();
+    return;
+  }
   // Nearest first: it keeps its place at its head; each farther one takes
   // the lowest row that clears those placed before it, or the row it
   // covers least of them in when none is clear.
@@ -1140,6 +1169,8 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
       std::array<float, 4> b = l.box;
       b[1] -= row * static_cast<float>(k);
       b[3] -= row * static_cast<float>(k);
+      // Never lifted onto a plate (its own row is clear of them all).
+      if (k > 0 && onPlate(b)) break;
       const float area = overlap(b);
       if (k == 0 || area < bestArea) best = k, bestArea = area;
       if (area <= 0.0f) break;
@@ -1159,6 +1190,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items) {
   for (auto it = labels.rbegin(); it != labels.rend(); ++it) moved.push_back(items[it->slot]);
   std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.slot < b.slot; });
   for (size_t k = 0; k < labels.size(); ++k) items[labels[k].slot] = moved[k];
+  removeDropped();
 }
 
 bool GlRenderer::IsBackdrop(const Item2D& it) {

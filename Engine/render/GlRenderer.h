@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "Engine/render/GlyphAtlas.h"
+#include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
@@ -44,7 +45,6 @@ class BrelModelNode;
 class BrelMesh;
 struct BrelMeshGeometry;
 class BrelNode;
-class Brel2DView;
 class BrelMovieTextureCore;
 class BrelEffectNode;
 
@@ -257,7 +257,9 @@ class GlRenderer {
   // kLabelRows) to the first clear one, and the labels are drawn farthest
   // first, so the nearest name always reads whole and a group standing in
   // one place shows a short stack of names over it instead of one block.
-  void ArrangeFigureLabels(std::vector<Item2D>& items);
+  // A label whose place meets one of the view's label plates is not drawn,
+  // and none is lifted onto one.
+  void ArrangeFigureLabels(std::vector<Item2D>& items, const std::vector<Brel2DView::SBox>& plates);
   static constexpr int kLabelRows = 3;
   // The backdrops only (drawn before the 3D nodes), or everything else.
   void Draw2DItems(const std::vector<Item2D>& items, bool backdrops);

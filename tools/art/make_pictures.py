@@ -158,8 +158,10 @@ def digit_grid(cv, colour, plate=None):
 def corner_plates(cv, colour):
     """The corner plate: the wing (cell 0,143-94,254) and the main plate
     (0,0-177,142) that holds the fury gauge, the camera marks and, in its
-    upper left (8,8-128,79), the minimap's pitch; a white dot (232,232-
-    242,242) and a white ring (242,242-256,256) that the minimap tints."""
+    upper left (4,7-100,64), the minimap's pitch, left of the corner the
+    ultra action's picture covers while the fury gauge is full (from 110
+    across); a white dot (232,232-242,242) and a white ring (242,242-
+    256,256) that the minimap tints."""
     # On the screen the wing stands left of the main plate's lower rows
     # (the HUD's pieces "1" and "2" share the edge x = -180, the wing
     # 111 high, the main plate 142): one plate with one rim, its shade
@@ -186,15 +188,15 @@ def corner_plates(cv, colour):
         cv.rect(10, 160 + 22 * k, 84, 168 + 22 * k, colour[:3] + (120,))
     # The pitch: grass in bands, the side and goal lines, the halfway
     # line, the centre circle, the goal areas and the goals.
-    px0, py0, px1, py1 = 8, 8, 128, 79
+    px0, py0, px1, py1 = 4, 7, 100, 64
     for k in range(6):
         band = (34, 120, 44, 255) if k % 2 == 0 else (40, 136, 52, 255)
-        cv.rect(px0 + 20 * k, py0, px0 + 20 * (k + 1), py1, band)
+        cv.rect(px0 + (px1 - px0) * k // 6, py0, px0 + (px1 - px0) * (k + 1) // 6, py1, band)
     line = (235, 240, 235, 255)
     cv.frame(px0 + 2, py0 + 2, px1 - 2, py1 - 2, line, 1)
     mx = (px0 + px1) // 2
     cv.rect(mx, py0 + 2, mx + 1, py1 - 2, line)
-    cv.ring(mx + 0.5, (py0 + py1) / 2, 9, 1, line)
+    cv.ring(mx + 0.5, (py0 + py1) / 2, 8, 1, line)
     my = (py0 + py1) // 2
     for gx0, gx1 in ((px0 + 2, px0 + 14), (px1 - 14, px1 - 2)):
         cv.frame(gx0, my - 14, gx1, my + 14, line, 1)
@@ -272,8 +274,16 @@ def hud_sheets():
     cv.panel(0, 39, 231, 77, BLUE[:3] + (120,))
     cv.vgrad(0, 78, 184, 88, (120, 255, 120, 255), (20, 160, 40, 255))
     cv.panel(0, 89, 184, 99, (30, 30, 30, 200), WHITE)
-    cv.panel(0, 100, 81, 148, (255, 170, 0, 255))
-    cv.panel(82, 100, 163, 148, GOLD)
+    # The full-power mark at the bar's end. The gauge shows the unlit cell
+    # (82,100-163,148) whenever the kick is not held at full power, so it
+    # is a see-through plate whose dim letters only say where the light
+    # comes; held at full power the gauge blinks between it and the lit
+    # cell (0,100-81,148).
+    cv.panel(0, 100, 81, 148, (255, 170, 0, 255), (255, 245, 200, 255))
+    letters(cv, "MAX", 4, 108, 73, 32, WHITE, KEY_GLYPHS)
+    cv.rect(82, 100, 163, 148, (20, 24, 40, 60))
+    cv.frame(82, 100, 163, 148, (200, 200, 210, 110), 1)
+    letters(cv, "MAX", 86, 108, 73, 32, (200, 200, 210, 120), KEY_GLYPHS)
     for x0, c in ((0, (230, 230, 230, 255)), (38, RED), (76, BLUE)):
         for k in range(44):
             half = (k * 18) // 44

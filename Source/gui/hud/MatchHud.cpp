@@ -58,6 +58,7 @@ CMatchHud::CMatchHud(Brel2DView* hudView, Brel2DView* firstView, const IHudMatch
   }
   m_pointer = new CBallPointer(hudView, "KickGauge.png", view);
   m_plates.reserve(64);
+  m_labelPlates.reserve(64);
   m_pointer->SetPlates(&m_plates);
   m_hint = new CShootingHint(hudView, "eff_coach_shooting", view);
 }
@@ -81,6 +82,12 @@ void CMatchHud::GatherPlates() {
     if (m_counter[t] && m_counter[t]->IsRender()) AddPlates(*m_counter[t], m_counter[t]->GetMatrix());
   if (m_node && m_node->IsRender()) AddPlates(*m_node, m_node->GetMatrix());
   if (m_clock && m_clock->IsRender()) AddPlates(*m_clock, m_clock->GetMatrix());
+  // The figures' names hang under the HUD view: none is drawn on a plate.
+  if (m_hudView) {
+    m_labelPlates.clear();
+    for (const SHudBox& b : m_plates) m_labelPlates.push_back({b.left, b.top, b.right, b.bottom});
+    m_hudView->SetLabelPlates(m_labelPlates);
+  }
 }
 
 SNoticePlace CMatchHud::NoticePlace() const {

@@ -48,7 +48,8 @@ class CMatchHud {
   // The plates the ball pointer keeps clear of: every shown picture of the
   // HUD's own pieces and the boxes the owner gives of the bars it shows
   // over the match (the in-match screens' slots), in the HUD view's units;
-  // gathered again each update.
+  // gathered again each update. They are the HUD view's label plates too:
+  // no figure's name is drawn on one.
   void SetPanelPlates(const std::vector<SHudBox>& boxes) { m_panelPlates = boxes; }
   const std::vector<SHudBox>& Plates() const { return m_plates; }
   // Where the notice bar and the screenshot line stand clear of the plates
@@ -82,6 +83,7 @@ class CMatchHud {
   void GatherPlates();
   void AddPlates(const BrelHierarchy& node, const BrelMat4& world);
   std::vector<SHudBox> m_plates, m_panelPlates;
+  std::vector<Brel2DView::SBox> m_labelPlates;
   std::unique_ptr<CNumberSprite> m_stat;  // its cells belong to the first view
   SHudCounter m_statShows;
   bool m_statShown = false;

@@ -448,6 +448,70 @@ TEST_F(HudRenderTest, NamesOfFiguresStandingTogetherStackAboveTheNearest) {
   }
 }
 
+// The view's label plates (a HUD's score plate, gauges and bars, given in
+// the view's units): a name whose place meets one is not drawn at all, not
+// half under it; one clear of them all is; and a farther figure's name is
+// never lifted off a nearer one's onto a plate.
+TEST_F(HudRenderTest, NameLabelsAreNotDrawnOnTheViewsPlates) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  const auto count = [&](const yb::render::Image& img, int r, int g, int b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, kH); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, kW); ++x) n += Is(At(img, x, y), r, g, b);
+    return n;
+  };
+  BrelNode a(BrelString("player"));
+  a.Update(0, true, true);
+  // The label's place: 30 px left of the head point, its 20 px row 40 px
+  // over it (view units, y up).
+  const BrelVec2 head = brelhud::HeadPointOnScreen(a);
+  const float left = head.x - 30.0f, top = head.y + 40.0f;
+  auto* label = new CHudText(&a, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+  view->AddChild(label);
+  const struct {
+    const char* what;
+    std::vector<Brel2DView::SBox> plates;
+    bool drawn;
+  } cases[] = {
+      {"no plate", {}, true},
+      {"a plate elsewhere", {{0, 0, 40, -30}}, true},
+      {"a plate just under its row", {{left, top - 22.0f, left + 80.0f, top - 60.0f}}, true},
+      {"a plate over all of it", {{left - 10.0f, top + 10.0f, left + 120.0f, top - 30.0f}}, false},
+      {"a plate over its right end", {{left + 30.0f, top + 5.0f, left + 200.0f, top - 5.0f}}, false},
+      {"a plate over its lowest rows", {{left - 40.0f, top - 15.0f, left + 10.0f, top - 60.0f}}, false},
+  };
+  for (const auto& c : cases) {
+    view->SetLabelPlates(c.plates);
+    EXPECT_EQ(count(Frame(), 255, 0, 0, 0, 0, kW, kH) > 0, c.drawn) << c.what;
+  }
+  // A farther figure's name on the nearer one's, a plate on the row over
+  // them: the farther name stays in its own row (drawn first, under the
+  // nearer), nothing of it on the plate.
+  view->SetLabelPlates({});
+  BrelNode b(BrelString("player"));
+  b.SetPosition(BrelVec3(0.1f, 0, 1.0f));
+  b.Update(0, true, true);
+  auto* farther = new CHudText(&b, BrelString("Wing Back"), BrelColor(0, 1, 0, 1), 20);
+  view->AddChild(farther);
+  const BrelVec2 fh = brelhud::HeadPointOnScreen(b);
+  const float ftop = fh.y + 40.0f;
+  // Rows grow downwards in the picture: the plate's pixel rows.
+  const int px0 = static_cast<int>(fh.x - 40.0f), px1 = static_cast<int>(fh.x + 120.0f);
+  const int py0 = static_cast<int>(-(ftop + 60.0f)), py1 = static_cast<int>(-(ftop + 2.0f));
+  ASSERT_GT(count(Frame(), 0, 255, 0, px0, py0, px1, py1), 0) << "lifted over the nearer name";
+  view->SetLabelPlates({{fh.x - 40.0f, ftop + 60.0f, fh.x + 120.0f, ftop + 2.0f}});
+  const yb::render::Image img = Frame();
+  EXPECT_EQ(count(img, 0, 255, 0, px0, py0, px1, py1), 0) << "lifted onto the plate";
+  EXPECT_GT(count(img, 255, 0, 0, 0, 0, kW, kH), 0) << "the nearer name";
+  view->SetLabelPlates({});
+  for (CHudText* l : {label, farther}) {
+    view->RemoveChild(l);
+    delete l;
+  }
+}
+
 TEST_F(HudRenderTest, WithoutACurrentCameraMarkersProjectThroughTheFramesCamera) {
   BrelCamera camera;
   LookAtPitch(camera);

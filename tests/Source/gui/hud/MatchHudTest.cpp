@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelCamera.h"
 #include "FakeHudView.h"
 #include "gui/hud/MatchHud.h"
@@ -47,6 +48,15 @@ struct BallHud {
     view.ball = ball;
     return view;
   }
+};
+
+// A match HUD's kick gauge with the shared blink toggle at its start.
+struct KickHud {
+  Views v;
+  CFakeHudView m;
+  CMatchHud hud{&v.hud, &v.first, &m};
+  CKickGauge* k = hud.Kick();
+  KickHud() { CKickGauge::SharedToggle() = 1; }
 };
 
 }  // namespace
@@ -435,11 +445,9 @@ TEST(MatchHud, FuryRecomputesOncePerSecondAndFlashCycles) {
 }
 
 TEST(MatchHud, KickGaugeOverflowAndBlink) {
-  Views v;
-  CFakeHudView m;
-  CMatchHud hud(&v.hud, &v.first, &m);
-  CKickGauge* k = hud.Kick();
-  CKickGauge::SharedToggle() = 1;
+  KickHud f;
+  CFakeHudView& m = f.m;
+  CKickGauge* k = f.k;
   m.power = 25;
   k->Update(0, false, true);
   EXPECT_EQ(k->Bar()->GetXY(), BrelVec4(-139, 27, 75.5f - 139, 17));
@@ -465,6 +473,53 @@ TEST(MatchHud, KickGaugeOverflowAndBlink) {
   m.powerMax = 0;
   k->Update(0, false, true);
   EXPECT_FLOAT_EQ(k->Bar()->GetXY().z, -139);
+}
+
+// The kick gauge's full-power mark in its sheet as the match draws it: the
+// cell it shows whenever the kick is not held at full power lets the pitch
+// through (no solid block at the bar's end through the whole match), and
+// the cell it blinks to at full power is lit.
+TEST(MatchHud, TheKickGaugesMarkIsLitOnlyAtFullPower) {
+  KickHud f;
+  CFakeHudView& m = f.m;
+  CKickGauge* k = f.k;
+  yb::render::Image sheet;
+  std::string why;
+  ASSERT_TRUE(yb::render::LoadImageFile(std::string(YB_RESOURCE_DIR) + "/interface/common/" +
+                                            static_cast<const std::string&>(k->Indicator()->GetTexture()),
+                                        sheet, why))
+      << why;
+  // Of the indicator's current cell: the share of texels drawn nearly
+  // opaque, and of bright ones.
+  const auto look = [&](double& opaque, double& bright) {
+    const brelhud::SCell c = brelhud::GetCell(*k->Indicator());
+    const int x0 = static_cast<int>(c.a * sheet.width / 256), x1 = static_cast<int>(c.c * sheet.width / 256);
+    const int y0 = static_cast<int>(c.b * sheet.height / 256), y1 = static_cast<int>(c.d * sheet.height / 256);
+    int all = 0, o = 0, b = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const uint8_t* p = &sheet.rgba[(static_cast<size_t>(y) * static_cast<size_t>(sheet.width) + static_cast<size_t>(x)) * 4];
+        o += p[3] > 200;
+        b += p[3] > 200 && p[0] + p[1] > 400;
+      }
+    opaque = all > 0 ? static_cast<double>(o) / all : 1.0;
+    bright = all > 0 ? static_cast<double>(b) / all : 1.0;
+  };
+  double opaque = 0, bright = 0;
+  for (float power : {0.0f, 25.0f}) {
+    m.power = power;
+    k->Update(0, false, true);
+    look(opaque, bright);
+    EXPECT_LT(opaque, 0.05) << "power " << power;
+  }
+  m.power = 50;
+  bool lit = false;
+  for (int i = 0; i < 20 && !lit; ++i) {
+    k->Update(0, false, true);
+    look(opaque, bright);
+    lit = opaque > 0.9 && bright > 0.5;
+  }
+  EXPECT_TRUE(lit) << "no lit cell while held at full power";
 }
 
 TEST(MatchHud, CameraIconsByKindFocusAndTarget) {
@@ -745,5 +800,49 @@ TEST(MatchHud, TheNoticesStandClearOfTheTopPlates) {
       EXPECT_FALSE(shot.Meets(b)) << "screenshot line over " << b.left << " " << b.top << " " << b.right << " "
                                   << b.bottom;
     }
+  }
+}
+
+// The figures' names hang under the HUD view: every plate the HUD shows
+// (the score plate, the counters, the clock, the corner plate, the kick
+// gauge) and every bar the owner gives are the view's label plates, where
+// no name is drawn; plates not shown (a practice's counters) are not.
+TEST(MatchHud, TheHudsPlatesKeepTheFiguresNamesOff) {
+  const auto holds = [](const std::vector<Brel2DView::SBox>& plates, const SHudBox& want) {
+    return std::any_of(plates.begin(), plates.end(), [&](const Brel2DView::SBox& p) {
+      return std::fabs(p.left - want.left) < 0.5f && std::fabs(p.top - want.top) < 0.5f &&
+             std::fabs(p.right - want.right) < 0.5f && std::fabs(p.bottom - want.bottom) < 0.5f;
+    });
+  };
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  const SHudBox bar{700, -400, 800, -520};
+  const SHudBox scorePlate{w / 2 - 33, -11, w / 2 + 35, -79}, counter0{w / 2 - 228, -11, w / 2 - 48, -67},
+      wing{w - 274, -h + 114, w - 180, -h + 3}, kickFrame{w / 2 - 139, -h + 27, w / 2 + 45, -h + 17};
+  const struct {
+    int kind;
+    bool scoreShown;
+  } cases[] = {{1, true}, {2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    Views v;
+    CFakeHudView m;
+    m.kind = c.kind;
+    CMatchHud hud(&v.hud, &v.first, &m);
+    hud.SetPanelPlates({bar});
+    hud.Update(1.0f / 60.0f);
+    const std::vector<Brel2DView::SBox>& plates = v.hud.GetLabelPlates();
+    EXPECT_EQ(plates.size(), hud.Plates().size());
+    EXPECT_TRUE(holds(plates, bar));
+    EXPECT_TRUE(holds(plates, wing));
+    EXPECT_TRUE(holds(plates, kickFrame));
+    EXPECT_EQ(holds(plates, scorePlate), c.scoreShown);
+    EXPECT_EQ(holds(plates, counter0), c.scoreShown);
+    // The clock's dial, on the first view, at the top left.
+    EXPECT_EQ(std::any_of(plates.begin(), plates.end(), [](const Brel2DView::SBox& p) { return p.left < 10 && p.top > -10; }),
+              c.scoreShown);
+    // A bar the owner no longer shows is no plate at the next update.
+    hud.SetPanelPlates({});
+    hud.Update(1.0f / 60.0f);
+    EXPECT_FALSE(holds(v.hud.GetLabelPlates(), bar));
   }
 }

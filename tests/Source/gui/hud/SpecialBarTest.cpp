@@ -452,3 +452,67 @@ TEST_F(SpecialBar, TheGaugesTipSpotsLieOnTheirGauges) {
     EXPECT_TRUE(within(spot(name.c_str()), pieces(*hud.Fury()))) << name;
   }
 }
+
+// The ultra action's picture stands where its place puts it at the bottom
+// right (70 wide from the edge, 112 to 207 up), over the corner plate's
+// top right corner, its V slot on the picture's upper part; the minimap's
+// pitch and every mark on it (the own player's ring at its widest in a far
+// corner too), the fury gauge and the camera marks stay clear of it.
+TEST_F(SpecialBar, TheUltraPictureLeavesTheMiniMapClear) {
+  Brel2DView view("hud_view");
+  host.view = &view;
+  host.team = 0;
+  host.fury = host.FuryMax();
+  Build();
+  panels->Update();
+  const Brel2DRect* g = Bar()->UaGraphic();
+  ASSERT_NE(g, nullptr);
+  ASSERT_TRUE(g->IsRender());
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  const auto box = [&](const Brel2DRect& r) {
+    const int a = r.GetAlignment();
+    const BrelVec4 xy = r.GetXY();
+    const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
+    return SHudBox{ax + std::min(xy.x, xy.z), ay + std::max(xy.y, xy.w), ax + std::max(xy.x, xy.z),
+                   ay + std::min(xy.y, xy.w)};
+  };
+  const SHudBox pic = box(*g);
+  EXPECT_FLOAT_EQ(pic.left, w - 70);
+  EXPECT_FLOAT_EQ(pic.right, w - 1);
+  EXPECT_FLOAT_EQ(pic.top, -h + 207);
+  EXPECT_FLOAT_EQ(pic.bottom, -h + 112);
+  const BRELGUI::SRect slotRect = GuiQuery::FindWidget("game_sa_barcheckbox3")->GetAbsRect();
+  const float kx = w / BRELGUIX::GetDisplayWidth(), ky = h / BRELGUIX::GetDisplayHeight();
+  const SHudBox slot{slotRect.x * kx, -slotRect.y * ky, (slotRect.x + slotRect.w) * kx, -(slotRect.y + slotRect.h) * ky};
+  EXPECT_TRUE(pic.Meets(slot));
+
+  Brel2DView hudView("hud_view"), first("first_view");
+  CFakeHudView m;
+  m.kind = 1;
+  m.mapGoals = {{BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}, {BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}};
+  CMatchHud hud(&hudView, &first, &m);
+  CMiniMap* map = hud.MiniMap();
+  ASSERT_NE(map, nullptr);
+  const SHudBox pitch{w + CMiniMap::kPitch[0], -h + CMiniMap::kPitch[1], w + CMiniMap::kPitch[2], -h + CMiniMap::kPitch[3]};
+  EXPECT_FALSE(pic.Meets(pitch));
+  for (const BrelHierarchy* node : {static_cast<const BrelHierarchy*>(hud.Fury()), static_cast<const BrelHierarchy*>(hud.Camera())})
+    for (int i = 0; i < node->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(node->GetChild(i))) EXPECT_FALSE(pic.Meets(box(*r))) << i;
+  // The own player and the ball in each far corner, on the goal line and
+  // past it, under both teams' views; a quarter second swells the ring
+  // to its widest.
+  for (const BrelVec3 right : {BrelVec3(0, 0, 1), BrelVec3(0, 0, -1)})
+    for (float x : {-30.0f, 30.0f})
+      for (float z : {-20.0f, 20.0f, -30.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "corner " << x << " " << z << " right " << right.z);
+        m.viewRight = right;
+        m.marks = {{BrelVec3(x, 0, z), 0, true}, {BrelVec3(-x, 0, -z), -1, false}};
+        for (int step = 0; step < 4; ++step) {
+          hud.Update(0.25f);
+          ASSERT_EQ(map->DotsShown(), 2);
+          for (const Brel2DRect* r : {map->Dot(0), map->Dot(1), map->Ring()}) EXPECT_FALSE(pic.Meets(box(*r)));
+        }
+      }
+  panels.reset();
+  host.view = nullptr;
+}
