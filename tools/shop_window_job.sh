@@ -21,7 +21,10 @@
 # text is disabled to keep it read-only); on every picture the star points
 # as one figure on its plate after their caption, and the menu bar's
 # Buy row holding the button of the screen shown (Fashion, the shop opened;
-# Store; Coach) in its pushed look, the others not.
+# Store; Coach) in its pushed look, the others not; the lottery's prize (a
+# card, which has no model to turn) and the backpack's pressed card each
+# showing the card's icon in the preview window; and the item box over the
+# jersey's cell, where its console line puts it, on its dark ground.
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: shop_window_job.sh <build folder>}
@@ -38,8 +41,8 @@ SERVER_LOG=$BIN/shop_window.server.log
 run_in_window
 status=$?
 collect_shots "$CONSOLE" shop_window
-if [ "${#shots[@]}" -lt 6 ]; then
-  echo "shop window job: ${#shots[@]} of 6 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 9 ]; then
+  echo "shop window job: ${#shots[@]} of 9 pictures were saved" >&2
   exit 1
 fi
 # The balances the server sent: the account's coins with the account data
@@ -148,6 +151,23 @@ check "action coach's learned slot's band ($f)" gui_colour 70 135 82 30 $((w * h
 check "action coach's learned slot's icon greyed, not hidden ($f)" gui_colour 140 80 114 25 $((w * h / 4000)) 48 112 60 28
 check "action coach's star-point sign ($f)" gui_colour 150 95 210 45 $((w * h / 6000)) 284 368 32 32
 check "action coach's fury flame ($f)" gui_colour 220 70 30 45 $((w * h / 8000)) 284 398 32 32
+# The won card (the Yellow Card) and then the backpack's pressed card: the
+# icon's yellow inside the preview window's rim (window 474,268 112 x 124,
+# the icon its middle three fifths).
+use_picture "${shots[6]}"
+check "the won card's icon in the lottery's prize window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
+use_picture "${shots[7]}"
+check "the card's icon in the backpack's preview window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
+# The jersey's item box (its prices in points are the console's line): the
+# middle third of the box its line names is the box's dark ground.
+use_picture "${shots[8]}"
+box=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^item tip: Blue Jersey | .*(box \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\))$/\1 \2 \3 \4/p' | tail -1)
+if [ -n "$box" ]; then
+  read -r x y pw ph < <(gui_box $box)
+  check "the jersey's item box over the shop ($f)" "$BIN/imagecheck" --dark $((x + pw / 3)) $((y + ph / 3)) $((pw / 3)) $((ph / 3)) "$f"
+else
+  failed+=("the jersey's item box line")
+fi
 for what in "${failed[@]}"; do echo "shop window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "shop window job: the figures match the server's balances; the selected cells and slots, the menu bar and the figure show" || status=1
 exit "$status"

@@ -489,10 +489,13 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
   // The shipped item table numbers its actions (types 13 and 14) among the
   // goods of 6000 to 9999: by their id alone the coach's tooltip would give
   // only the action's name again under its title.
-  const bool skill = (itemId >= 1000 && itemId <= 5999) || rec->Type == 13 || rec->Type == 14;
+  // It numbers its garments and emblems (types 0 to 12) below 10000 as well:
+  // those take the clothes' lines, with the goods' prices.
+  const bool wear = rec->Type >= 0 && rec->Type <= 12;
+  const bool skill = !wear && ((itemId >= 1000 && itemId <= 5999) || rec->Type == 13 || rec->Type == 14);
   if (skill) {
     text = SkillText(*rec);
-  } else if (itemId >= 6000 && itemId <= 9999) {
+  } else if (!wear && itemId >= 6000 && itemId <= 9999) {
     // A percentage of 0 shows no prices at all.
     if (percent != 0) {
       line(text, TableText(638));
@@ -504,7 +507,7 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
           line(text, withNumbers(base + p.PAYMENT, {n[i] * percent / 100, n[i + 1]}));
       }
     }
-  } else if (itemId >= 10000) {
+  } else if (itemId >= 10000 || wear) {
     auto set = g_pGameDataManager->m_mapBonusSetGroups.find(rec->Bonus);
     if (set != g_pGameDataManager->m_mapBonusSetGroups.end()) {
       line(text, TableText(630));

@@ -13,6 +13,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiCharacter.h"
+#include "gui/GuiPrevRoot.h"
 #include "gui/Stage.h"
 #include "gui/community/StageMailbox.h"
 #include "gui/StageModel.h"
@@ -375,6 +376,15 @@ void FinishCameraMove(CStage& stage, int slot, int camera) {
     g_pGUISystem->SetStageFlag(slot, false);
     g_pGUISystem->RefreshStages();
   }
+}
+
+void CPreviewIcon::Show(uint32_t itemId, const CItemTurntable& turntable) {
+  if (m_nItem) UnloadIcon(m_nItem);
+  m_nItem = 0;
+  std::string icon;
+  if (itemId && !turntable.Root().Model() && LoadIcon(itemId, icon)) m_nItem = itemId;
+  else icon = kNoImage;
+  SetImage(m_widget, icon);
 }
 
 void SetImage(const std::string& widget, const std::string& image) {

@@ -19,6 +19,7 @@ class CEventArgs;
 class BrelMovieNode;
 class BrelNode;
 class CGuiCharacter;
+class CItemTurntable;
 class CStage;
 
 // The item requests of the shop screens. Each send marks its bit in the
@@ -218,6 +219,21 @@ void MouseOf(const BRELGUI::CEventArgs& e, float& x, float& y);
 bool ShowCatalogueTips(uint32_t itemId, const BRELGUI::CEventArgs& e, int percent);
 void PlaceItemTips(const BRELGUI::CEventArgs& e);
 void HideItemTips();
+
+// What a preview window shows of an item its turntable has no model of
+// (cards and tickets have none): the item's icon inside the window, so the
+// window does not stand empty. Holds one icon load at a time; Show(0)
+// clears it and gives the load back.
+class CPreviewIcon {
+ public:
+  explicit CPreviewIcon(const char* widget) : m_widget(widget) {}
+  void Show(uint32_t itemId, const CItemTurntable& turntable);
+  uint32_t ShownItem() const { return m_nItem; }
+
+ private:
+  std::string m_widget;
+  uint32_t m_nItem = 0;  // the item whose icon set this holds loaded
+};
 
 
 }  // namespace shop

@@ -222,7 +222,7 @@ void CStageBackpack::SetupScreen() {
   }
   BRELGUIX::CMultiLineEditboxWidget{std::string("backpack_itemdown_left_text0")}.SetReadOnly(true);
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(2, "camera_show", true);
-  m_preview.Show(0);
+  ShowPreview(0);
   m_preview.SetShown(false);
   if (const SAccountData* a = Account(); a && a->GetCurCharacter() && a->m_Record.GetCharacterId(a->m_iCurCharacter) != -1)
     BuildModel();
@@ -455,6 +455,13 @@ std::string CStageBackpack::FormatDuration(const SInventoryItem& item, int64_t s
   return std::to_string(total) + "/" + std::to_string(total);
 }
 
+// The selected item on the turntable, or its icon in the window when it
+// has no model.
+void CStageBackpack::ShowPreview(uint32_t itemId) {
+  m_preview.Show(itemId);
+  m_previewIcon.Show(itemId, m_preview);
+}
+
 void CStageBackpack::ShowItemInfo(int kind) {
   m_aInfo[m_nTab] = kind;
   const int key = m_aSelected[m_nTab];
@@ -465,7 +472,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
                           "backpack_itemdown_left_text0"})
       SetText(w, "");
     ShowWidget("backpack_ticket_delete", false);
-    m_preview.Show(0);
+    ShowPreview(0);
     const bool low = key < 20;
     ShowWidget("backpack_remove", low);
     ShowWidget("backpack_present", !low);
@@ -529,7 +536,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
     ShowWidget("backpack_present", false);
     EnableWidget("backpack_present", false);
   }
-  m_preview.Show(item->GetItemId());
+  ShowPreview(item->GetItemId());
 }
 
 // ---- States ----
@@ -555,7 +562,7 @@ void CStageBackpack::SetState(int state) {
     case 4:
       SetWidgetChildrenVisible("gui_backpack", false);
       if (g_pGUISystem) g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
-      m_preview.Show(0);
+      ShowPreview(0);
       break;
     default:
       break;
@@ -573,7 +580,7 @@ void CStageBackpack::OnClose() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
-  m_preview.Show(0);
+  ShowPreview(0);
   m_preview.Unhang();
 }
 
@@ -581,7 +588,7 @@ void CStageBackpack::Rebuild3DScene() { BuildModel(); }
 
 int CStageBackpack::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (GetState() == 2 && e.code == 1 && m_bIdle && g_pGUISystem) {
-    m_preview.Show(0);
+    ShowPreview(0);
     g_pGUISystem->OpenOptionStage();
   }
   return 1;
@@ -1208,7 +1215,7 @@ bool CStageBackpack::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", false);
   }
-  m_preview.Show(0);
+  ShowPreview(0);
   return true;
 }
 bool CStageBackpack::OnEquipItem(const BRELGUI::CEventArgs& e) {

@@ -143,6 +143,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   void SetCountDigits(int key, int count);
   void SetCellStateImage(int key, int state);
   void ShowItemInfo(int kind);
+  void ShowPreview(uint32_t itemId);
   void BuildModel();
   std::string CellName(int key) const;
   void TakeBackCarried(int key);
@@ -197,6 +198,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   std::map<std::u16string, uint32_t> m_names;
   CGuiCharacter* m_pCharacter = nullptr;
   CItemTurntable m_preview;  // the selected item on its own
+  shop::CPreviewIcon m_previewIcon{"backpack_preview_icon"};
   int m_nBoxKind = 0;
   int m_nTab = 0;
   std::string m_strHovered;

@@ -49,9 +49,14 @@ const char* const kFrames[3] = {"set:kuang_temp_02 image:kuang_fashionplaza_temp
 
 int CategoryOf(const SItemRecord& item) { return item.SubType == 100 ? 12 : item.Type; }
 
-// A price as every list, panel and question shows it: what is charged, in
-// the currency's own unit (star points too, never scaled to pieces).
-std::string ListPrice(const SShopPriceOption& o) { return std::to_string(o.price); }
+// A star piece is 6000 star points (five make a full star): the grid and
+// the basket and result lists count star-point prices in whole pieces,
+// beside the piece mark; the info panel and the item tooltip give the
+// points charged.
+constexpr uint32_t kStarPiece = 6000;
+std::string ListPrice(const SShopPriceOption& o) {
+  return std::to_string(o.currency == 0 ? o.price / kStarPiece : o.price);
+}
 
 }  // namespace
 
@@ -340,6 +345,10 @@ void CStageCommonShop::SetState(int state) {
       ReleaseIcons(m_gridIcons);
       ReleaseIcons(m_tryIcons);
       SetWidgetChildrenVisible("gui_common_shop", false);
+      // An item box shown over a cell goes with the screen.
+      if (m_nShownHover >= 0)
+        if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr) tips->HideTips2Box();
+      m_nHover = m_nShownHover = -1;
       break;
     case 2:
     case 3:
@@ -391,7 +400,38 @@ void CStageCommonShop::Update() {
   DrawPanels();
   DrawBasket();
   DrawResult();
+  DrawItemTip();
   m_bRedrawGrid = m_bRedrawInfo = false;
+}
+
+// The hovered cell's or try slot's item in the tips panel's item box, with
+// the prices of each shop that sells it (the points charged).
+void CStageCommonShop::DrawItemTip() {
+  if (m_nHover == m_nShownHover) return;
+  m_nShownHover = m_nHover;
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (!tips) return;
+  uint32_t id = 0;
+  int kind = 0;
+  if (m_nHover >= 0 && m_nHover <= 11) {
+    id = m_try[static_cast<size_t>(m_nHover)];
+    kind = 2;
+  } else if (m_nHover >= 100) {
+    const auto& list = CurrentList();
+    const size_t t = static_cast<size_t>(m_nHover - 100 + 2 * std::max(m_nDrawnRow, 0));
+    if (t < list.size()) id = list[t].ShownId();
+    kind = 1;
+  }
+  bool shown = false;
+  for (const auto& prices : m_prices) {
+    auto it = id ? prices.find(id) : prices.end();
+    if (it != prices.end())
+      shown = tips->ShowActionTips(id, static_cast<int>(m_fMouseX), static_cast<int>(m_fMouseY), 100, kind, &it->second) || shown;
+  }
+  if (!shown) {
+    m_nHover = m_nShownHover = -1;
+    tips->HideTips2Box();
+  }
 }
 
 void CStageCommonShop::DrawPanels() {
@@ -478,7 +518,7 @@ void CStageCommonShop::DrawInfo() {
     SShopPriceOption o;
     int32_t kind = 0;
     FindPrice(m_nSelected, o, kind);
-    SetText("common_shop_money_info_text", ListPrice(o));
+    SetText("common_shop_money_info_text", std::to_string(o.price));
     if (o.currency >= 0 && o.currency < 3) SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
     SetTextW("common_shop_day", Widen(std::to_string(o.days) + " ") + Text(1304));
     BRELGUIX::CListboxWidget days{std::string("common_shop_day_list_text")};
@@ -709,8 +749,11 @@ std::u16string CStageCommonShop::PriceLine() const {
   SShopPriceOption o;
   int32_t kind = 0;
   if (!item || !FindPrice(m_nSelected, o, kind)) return u"";
-  return Widen(item->Name.c_str()) + u": " + Widen(std::to_string(o.price) + " " + CurrencyName(o.currency) + ",") +
-         Widen(" " + std::to_string(o.days)) + Text(1304);
+  // A star-point price in both the grid's pieces and the points charged.
+  const char* pieces = o.price / kStarPiece == 1 ? " star piece (" : " star pieces (";
+  const std::string price = o.currency == 0 ? ListPrice(o) + pieces + std::to_string(o.price) + " star points),"
+                                            : std::to_string(o.price) + " " + CurrencyName(o.currency) + ",";
+  return Widen(item->Name.c_str()) + u": " + Widen(price) + Widen(" " + std::to_string(o.days)) + Text(1304);
 }
 
 void CStageCommonShop::AskBuy(int mode) {
@@ -1115,7 +1158,10 @@ bool CStageCommonShop::OnCellLeave(const BRELGUI::CEventArgs&) {
   return true;
 }
 bool CStageCommonShop::OnCellMove(const BRELGUI::CEventArgs& e) {
-  if (m_nHover != -1) MouseOf(e, m_fMouseX, m_fMouseY);
+  if (m_nHover == -1) return true;
+  MouseOf(e, m_fMouseX, m_fMouseY);
+  if (CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr)
+    tips->PlaceTips2Box(static_cast<int>(m_fMouseX), static_cast<int>(m_fMouseY));
   return true;
 }
 bool CStageCommonShop::OnCellDown(const BRELGUI::CEventArgs& e) {

@@ -147,6 +147,7 @@ class CStageCommonShop : public CShopStage<CStageCommonShop>, public IItemEventS
   void DrawSelection();
   void DrawBasket();
   void DrawResult();
+  void DrawItemTip();
   void DrawPanels();
 
   bool OnSexChange(const BRELGUI::CEventArgs& e);

@@ -139,6 +139,7 @@ void CStageLottery::SetState(int state) {
     case 1:
     case 4:
       SetPrizeShown(false);
+      m_prizeIcon.Show(0, m_prize);
       m_anim = SBallAnimation{};
       m_bBallShown = false;
       DestroyBall();
@@ -166,6 +167,7 @@ void CStageLottery::OnClose() {
   delete m_pCharacter;
   m_pCharacter = nullptr;
   if (m_nWon && Item(m_nWon)) UnloadIcon(static_cast<uint32_t>(m_nWon));
+  m_prizeIcon.Show(0, m_prize);
   m_prize.Show(0);
   m_prize.Unhang();
 }
@@ -427,6 +429,8 @@ void CStageLottery::ShowResult() {
   std::string icon;
   if (!(m_nWon && Item(m_nWon) && LoadIcon(static_cast<uint32_t>(m_nWon), icon))) icon = kNoImage;
   SetImage("lottery_emblem", icon);
+  // A prize without a model (a card, a ticket) shows its icon in the window.
+  m_prizeIcon.Show(static_cast<uint32_t>(m_nWon), m_prize);
   ShowWidget("gui_rotate_msg_01", true);
   ShowWidget("gui_rotate_msg_02", false);
   for (const char* a : kArrows) ShowWidget(a, false);
@@ -451,6 +455,7 @@ void CStageLottery::Take() {
 void CStageLottery::ResetDraw() {
   if (m_nWon && Item(m_nWon)) UnloadIcon(static_cast<uint32_t>(m_nWon));
   SetImage("lottery_emblem", kNoImage);
+  m_prizeIcon.Show(0, m_prize);
   for (const char* a : kArrows) ShowWidget(a, false);
   m_nWon = 0;
   m_nBonusCount = 0;

@@ -123,6 +123,7 @@ class CStageLottery : public CShopStage<CStageLottery>, public IItemEventScreen 
   bool m_bBallShown = false;
   bool m_bPreviewShown = false;
   CItemTurntable m_prize;  // the won item, drawn while the prize shows
+  shop::CPreviewIcon m_prizeIcon{"lottery_prize_icon"};
   int m_nPhase = kNoBall;
   bool m_bOverCharacter = false;
   bool m_bBusy = false;

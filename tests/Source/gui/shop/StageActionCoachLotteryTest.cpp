@@ -276,6 +276,38 @@ TEST_F(StageLotteryTest, ADrawRollsAtLeast150FramesAndShowsThePrize) {
   EXPECT_EQ(gui->m_nFlags & 1u, 0u);
 }
 
+// A won card or ticket has no model to turn in the prize window: its icon
+// shows there while the prize does; a won shirt turns there alone.
+TEST_F(StageLotteryTest, APrizeWithoutAModelShowsItsIconInThePrizeWindow) {
+  data->LoadItemInfo();
+  struct Case {
+    uint32_t item;
+    uint8_t type;
+    bool model;
+  } const cases[] = {{8500, 17, false}, {9001, 16, false}, {1202, 2, true}};
+  gui->OpenStage(8, 3);
+  uint32_t serial = 70;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_NE(data->GetItem(static_cast<int32_t>(c.item)), nullptr);
+    screen->Rotate();
+    const ItemBlockBytes b = Block(serial++, c.item, c.type);
+    screen->OnLotteryResult(7001, 2, 0, 0, 150, &b, nullptr, 0);
+    EXPECT_EQ(GuiQuery::GetProperty("lottery_prize_icon", "Image"), shop::kNoImage) << "before the result shows";
+    Frames(400);
+    ASSERT_EQ(screen->DrumState(), CStageLottery::kShown);
+    EXPECT_EQ(screen->PrizePreview().Root().Model() != nullptr, c.model);
+    const std::string icon = "icon" + std::to_string(c.item);
+    EXPECT_EQ(GuiQuery::GetProperty("lottery_prize_icon", "Image"),
+              c.model ? std::string(shop::kNoImage) : "set:" + icon + " image:" + icon);
+    EXPECT_TRUE(GuiQuery::IsVisible("lottery_prize_icon"));
+    screen->Take();
+    Frames(1);
+    EXPECT_EQ(GuiQuery::GetProperty("lottery_prize_icon", "Image"), shop::kNoImage);
+  }
+  for (const auto& [id, loads] : iconLoads) EXPECT_EQ(loads, 0) << id << " keeps an icon set loaded";
+}
+
 // The ball model stands at the drum's node, hidden until the camera shows
 // the drum, and goes with the screen.
 TEST_F(StageLotteryTest, TheBallIsShownByTheCameraAndGoesWithTheScreen) {

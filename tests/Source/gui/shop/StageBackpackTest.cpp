@@ -47,6 +47,43 @@ TEST_F(StageBackpackTest, ThePreviewShowsOnceTheShowCameraHasMoved) {
   EXPECT_TRUE(screen->Preview().Root().IsRender());
 }
 
+// The shipped cards and tickets have no model to turn: the preview window
+// shows the selected one's icon instead, and gives its icon set back when
+// the selection or the screen goes.
+TEST_F(StageBackpackTest, AnItemWithoutAModelShowsItsIconInThePreviewWindow) {
+  data->LoadItemInfo();
+  struct Case {
+    uint32_t item;
+    uint8_t type;
+  } const cases[] = {{8500, 17}, {9001, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    ASSERT_NE(data->GetItem(static_cast<int32_t>(c.item)), nullptr);
+    ASSERT_TRUE(data->GetItem(static_cast<int32_t>(c.item))->Model.empty());
+    Own(80, c.item, c.type, 100);
+    Open();
+    screen->SelectTab(c.type - 15);
+    ASSERT_TRUE(screen->SelectKey(100));
+    EXPECT_EQ(screen->Preview().Root().Model(), nullptr);
+    const std::string icon = "icon" + std::to_string(c.item);
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_preview_icon", "Image"), "set:" + icon + " image:" + icon);
+    EXPECT_TRUE(GuiQuery::IsVisible("backpack_preview_icon"));
+    // The window's load of the icon set beside the cell's.
+    const int loads = iconLoads[static_cast<int32_t>(c.item)];
+    // A click off the cells: nothing selected, nothing in the window.
+    screen->ClickCell("", 0);
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_preview_icon", "Image"), shop::kNoImage);
+    EXPECT_EQ(iconLoads[static_cast<int32_t>(c.item)], loads - 1);
+    ASSERT_TRUE(screen->SelectKey(100));
+    EXPECT_EQ(iconLoads[static_cast<int32_t>(c.item)], loads);
+    gui->OpenStage(11, 4);
+    EXPECT_EQ(GuiQuery::GetProperty("backpack_preview_icon", "Image"), shop::kNoImage);
+    EXPECT_EQ(iconLoads[static_cast<int32_t>(c.item)], loads - 1);
+    Me().m_aContainers[0][c.type].clear();
+    Me().m_mapInventory.clear();
+  }
+}
+
 TEST_F(StageBackpackTest, BagKeyLookupsAndTheScrollRows) {
   struct Case {
     std::vector<int> keys;

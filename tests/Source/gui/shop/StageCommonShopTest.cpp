@@ -116,8 +116,8 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_lab_empty5"));
   EXPECT_EQ(screen->CurrentTab(), 7);
   EXPECT_EQ(screen->SelectedItem(), 1601u);
-  // One price in the grid and the detail: the star points charged.
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "500");
+  // 500 star points are no whole piece in the grid; the detail gives them.
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   gui->OpenStage(7, 4);
@@ -266,7 +266,7 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   EXPECT_TRUE(GuiQuery::IsVisible("gui_common_shop_msg"));
   // The question names the item, its price and days on its second line.
   EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"),
-            shop::Text(601) + u"\n" + shop::Widen(top.Name.c_str()) + u": 1500 star points, 7" + shop::Text(1304));
+            shop::Text(601) + u"\n" + shop::Widen(top.Name.c_str()) + u": 0 star pieces (1500 star points), 7" + shop::Text(1304));
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1201 100 0 7"}));
   EXPECT_EQ(screen->ShownBalance(0), -1500);  // charged until the server answers
@@ -281,6 +281,54 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   screen->Update();
   EXPECT_EQ(screen->BuyMode(), 0);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
+}
+
+// The shipped jersey, 90000 star points for 7 days: the grid and the basket
+// count it in star pieces of 6000 beside the piece mark; the info panel,
+// the item box over its cell and the buy question give the points charged.
+TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWhereCharged) {
+  data->LoadItemInfo();
+  data->LoadItemPriceInfo();
+  UseShippedTexts();
+  const SItemRecord* jersey = data->GetItem(1202);
+  ASSERT_NE(jersey, nullptr);
+  screen->OnShopInfo(Record(1, {{1202, 100, 3}}));
+  OpenShop();
+  screen->Update();
+  ASSERT_EQ(screen->SelectedItem(), 1202u);
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "15");
+  EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
+
+  // The item box: the name as its title and again as its first line (the
+  // box's own format), then every price option in points.
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("common_shop_select0", x, y));
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "True");
+  const std::u16string name = shop::Widen(jersey->Name.c_str());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_tips2_title"), name);
+  const std::u16string tip = GuiQuery::GetTextW("gui_tips2_text");
+  EXPECT_EQ(tip.rfind(name + u"\n", 0), 0u) << std::string(tip.begin(), tip.end());
+  EXPECT_NE(tip.find(u"\n90000 Star Points - 7 Days\n210000 Star Points - 30 Days"), std::u16string::npos)
+      << std::string(tip.begin(), tip.end());
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "False");
+
+  ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"),
+            shop::Text(601) + u"\n" + name + u": 15 star pieces (90000 star points), 7" + shop::Text(1304));
+  ASSERT_TRUE(GuiQuery::Click("common_shop_message_no"));
+
+  screen->TryOn(1202);
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_BuyAll"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("common_shop_shoplist"));
+  EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_money_text01"), "15");
 }
 
 // The days list picked with the pointer, as a person does: the arrow opens
