@@ -243,12 +243,11 @@ const SQuestObjectives* CGameDataManager::GetQuestObjectives(int32_t questIndex)
   return q ? FindIn(m_mapQuestObjectives, q->m_strObjective) : nullptr;
 }
 
-bool CGameDataManager::CheckQuestObjectives(int32_t questIndex, const SQuestObjectives* progress,
-                                            uint8_t* results) const {
+bool CGameDataManager::CheckQuestObjectives(int32_t questIndex, const int32_t* counters, uint8_t* results) const {
   const SQuestObjectives* o = GetQuestObjectives(questIndex);
-  static const SQuestObjectives kNoProgress;
-  const SQuestObjectives& p = progress ? *progress : kNoProgress;
-  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, p.value, results);
+  static const int32_t kNoProgress[SQuestObjectives::kCount] = {};
+  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, counters ? counters : kNoProgress,
+                                 results);
 }
 
 // Goalkeeper levels.
