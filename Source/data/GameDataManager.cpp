@@ -273,18 +273,7 @@ void CGameDataManager::ResolveEquipSlots(const int32_t* itemIds, int32_t* outSlo
 }
 
 void CGameDataManager::ResolveOwnedEquipSlots(const int32_t* ownedIds, int32_t* outSlots) const {
-  OwnedItemLookup owned = [this](int32_t ownedId, SOwnedItemFacts& out) {
-    for (const SCharacterRecord& c : m_Account.m_aCharacters) {
-      auto it = c.m_mapInventory.find(static_cast<uint32_t>(ownedId));
-      if (it == c.m_mapInventory.end()) continue;
-      out.ItemID = static_cast<int32_t>(it->second.GetItemId());
-      out.IsPackage = it->second.IsPackage();
-      out.Contents = it->second.GetContents();
-      return true;
-    }
-    return false;
-  };
-  m_ItemSets.ResolveOwnedEquipSlots(ownedIds, outSlots, owned, ItemFacts());
+  m_ItemSets.ResolveOwnedEquipSlots(ownedIds, outSlots, CItemSetTable::OwnedItemsOf(m_Account), ItemFacts());
 }
 
 int32_t CGameDataManager::GetPlayerInfoValue(int32_t kind) const {
