@@ -124,7 +124,6 @@ class CMapInfo {
 
   // Start list and placements.
   void BuildMatchPlayerList(const std::map<int32_t, SFormationPlayer>& players);
-  void BuildMissionPlayers();
   void ApplyHalf(const char* halfName);
   // A gate's two posts on its goal line, the goal half-width either side.
   void PlaceGatePosts(GoalGateRecord& gate) const;

@@ -97,15 +97,6 @@ TEST(Formation, SlotOutsideTheListIsRefused) {
   EXPECT_EQ(Cells(*map), (std::vector<int>{-1, -1, 1, -1, -1, -1}));
 }
 
-TEST(Formation, MissionListAppendsBothTables) {
-  auto map = NineCellMap(2);
-  map->BuildMissionPlayers();
-  ASSERT_EQ(map->m_playerList.size(), 11u);
-  EXPECT_EQ(map->m_playerList[9].m_team, 1);
-  map->BuildMissionPlayers();
-  EXPECT_EQ(map->m_playerList.size(), 22u);
-}
-
 TEST(ApplyHalf, PostsSidesAndPlacements) {
   auto map = NineCellMap();
   GoalGateRecord gate;
