@@ -107,8 +107,6 @@ class CMapInfo {
   void Load();
   void LoadScene(const char* path);
   void LoadSettings(const char* path);
-  // The tuning file's key of value i (0 to 37), as stored in m_settingValues.
-  static const char* GetSettingKey(int index);
 
   // The level the set-up's level kind gives, drawing from the generator
   // where the kind needs it.
@@ -118,7 +116,9 @@ class CMapInfo {
   bool IsInFilterList(const char* text) const;
 
   BrelVec3 GetGoalPosition(int32_t team) const;
-  BrelVec3 GetGoalDirection(int32_t team) const;
+  // The direction of the goal `team` defends in that half (zero without
+  // one): the keepers take it for each half up front.
+  BrelVec3 GetGoalDirection(int32_t team, const char* half) const;
   BrelVec3 GetGoalGatePosition(int32_t index) const;
   BrelVec3 GetGoalGateDirection(int32_t index) const;
 

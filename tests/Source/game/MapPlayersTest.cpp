@@ -132,7 +132,8 @@ TEST(ApplyHalf, PostsSidesAndPlacements) {
 
   map->ApplyHalf("Second");
   EXPECT_EQ(map->m_goalGates[0].sideTeam, 1);
-  EXPECT_EQ(map->GetGoalDirection(1), BrelVec3(0, 0, 1));
+  EXPECT_EQ(map->GetGoalDirection(1, "Second"), BrelVec3(0, 0, 1));
+  EXPECT_EQ(map->GetGoalDirection(1, "First"), BrelVec3::ZERO);  // team 1 defends no gate in the first half
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_position, BrelVec3(0, 0, -9));
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_throwAngleMin, 6.0f);
   EXPECT_EQ(map->m_playerList[0].m_angle, 2.5f);
