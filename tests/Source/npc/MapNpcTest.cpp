@@ -25,6 +25,7 @@
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
 #include "NpcFixtures.h"
+#include "NpcAccess.h"
 
 using namespace npctest;
 
@@ -348,7 +349,7 @@ TEST(BicycleRider, RouteTurnsAtItsEnds) {
                {&one, 0, 1, -1, -1, 0.0f, 5.0f},
                {&one, -1, -1, 0, 1, 0.0f, 5.0f}};
   for (const Case& c : cases) {
-    rider.SetRoute(*c.route, c.index, c.dir);
+    CBicycleRiderTestAccess::SetRoute(rider, *c.route, c.index, c.dir);
     rider.NextWaypoint();
     EXPECT_EQ(rider.WaypointIndex(), c.nextIndex) << c.index << " " << c.dir;
     EXPECT_EQ(rider.Direction(), c.nextDir) << c.index << " " << c.dir;
