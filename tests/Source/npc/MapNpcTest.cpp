@@ -406,7 +406,7 @@ TEST(TourShip, RouteAndDropLegs) {
   } cases[] = {{&even, 0, 2, 1, 2, false}, {&even, 0, 2, 2, 4, true}, {&even, 0, 2, 3, 0, false},
                {&odd, 1, 1, 1, 2, false},  {&odd, 1, 1, 2, 3, false}, {&odd, 1, 1, 3, 3, true}};
   for (const Case& c : cases) {
-    ship.SetRoute(*c.route, c.start, c.step);
+    CTourShipTestAccess::SetRoute(ship, *c.route, c.start, c.step);
     for (int i = 0; i < c.hops; ++i) ship.NextLocation();
     EXPECT_EQ(ship.Index(), c.index) << c.start << " " << c.hops;
     EXPECT_EQ(ship.DropLeg(), c.dropLeg) << c.start << " " << c.hops;

@@ -1,5 +1,5 @@
 #pragma once
-// NPC state set directly: a route, a range or a script the tests write
+// NPC state set directly: routes, a range or a script the tests write
 // instead of the map's files.
 #include <map>
 #include <string>
@@ -8,6 +8,7 @@
 #include "npc/BicycleRider.h"
 #include "npc/MissionNpc.h"
 #include "npc/SandMan.h"
+#include "npc/TourShip.h"
 
 struct CBicycleRiderTestAccess {
   static void SetRoute(CBicycleRider& r, std::map<int32_t, BrelVec3> route, int32_t index, int32_t direction) {
@@ -15,6 +16,15 @@ struct CBicycleRiderTestAccess {
     r.m_waypoint = index;
     r.m_direction = direction;
     if (auto it = r.m_route.find(index); it != r.m_route.end()) r.m_target = it->second;
+  }
+};
+
+struct CTourShipTestAccess {
+  static void SetRoute(CTourShip& ship, std::map<int32_t, CTourShip::SLocation> route, int32_t start, int32_t step) {
+    ship.m_route = std::move(route);
+    ship.m_step = step;
+    ship.m_route.try_emplace(start);
+    ship.TakeLocation(start);
   }
 };
 
