@@ -72,15 +72,6 @@ std::vector<SKeeperSetup> SKeeperSetup::FromMap(const CMapInfo& map) {
     const auto it = corners.find(BrelString(half));
     return it != corners.end() ? it->second : BrelVec3();
   };
-  // The direction of the goal the team defends in that half (zero without
-  // one).
-  const auto direction = [&](int32_t team, const char* half) {
-    for (const GoalGateRecord& g : map.m_goalGates) {
-      const auto it = g.sideTeamByHalf.find(BrelString(half));
-      if (it != g.sideTeamByHalf.end() && it->second == team) return g.direction;
-    }
-    return BrelVec3();
-  };
   for (size_t i = 0; i < n; ++i) {
     const CNpcInfo& where = map.m_goalKeeperLocations[i];
     const CGoalKeeperInfo& info = map.m_goalKeeperInfos[i];
@@ -109,7 +100,7 @@ std::vector<SKeeperSetup> SKeeperSetup::FromMap(const CMapInfo& map) {
       const bool home = s.team == 0;
       h.boxMin = box(home ? map.m_homeBoxMin : map.m_awayBoxMin, half);
       h.boxMax = box(home ? map.m_homeBoxMax : map.m_awayBoxMax, half);
-      h.goalDirection = direction(s.team, half);
+      h.goalDirection = map.GetGoalDirection(s.team, half);
     }
     out.push_back(std::move(s));
   }

@@ -243,12 +243,11 @@ const SQuestObjectives* CGameDataManager::GetQuestObjectives(int32_t questIndex)
   return q ? FindIn(m_mapQuestObjectives, q->m_strObjective) : nullptr;
 }
 
-bool CGameDataManager::CheckQuestObjectives(int32_t questIndex, const SQuestObjectives* progress,
-                                            uint8_t* results) const {
+bool CGameDataManager::CheckQuestObjectives(int32_t questIndex, const int32_t* counters, uint8_t* results) const {
   const SQuestObjectives* o = GetQuestObjectives(questIndex);
-  static const SQuestObjectives kNoProgress;
-  const SQuestObjectives& p = progress ? *progress : kNoProgress;
-  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, p.value, results);
+  static const int32_t kNoProgress[SQuestObjectives::kCount] = {};
+  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, counters ? counters : kNoProgress,
+                                 results);
 }
 
 // Goalkeeper levels.
@@ -274,18 +273,7 @@ void CGameDataManager::ResolveEquipSlots(const int32_t* itemIds, int32_t* outSlo
 }
 
 void CGameDataManager::ResolveOwnedEquipSlots(const int32_t* ownedIds, int32_t* outSlots) const {
-  OwnedItemLookup owned = [this](int32_t ownedId, SOwnedItemFacts& out) {
-    for (const SCharacterRecord& c : m_Account.m_aCharacters) {
-      auto it = c.m_mapInventory.find(static_cast<uint32_t>(ownedId));
-      if (it == c.m_mapInventory.end()) continue;
-      out.ItemID = static_cast<int32_t>(it->second.GetItemId());
-      out.IsPackage = it->second.IsPackage();
-      out.Contents = it->second.GetContents();
-      return true;
-    }
-    return false;
-  };
-  m_ItemSets.ResolveOwnedEquipSlots(ownedIds, outSlots, owned, ItemFacts());
+  m_ItemSets.ResolveOwnedEquipSlots(ownedIds, outSlots, CItemSetTable::OwnedItemsOf(m_Account), ItemFacts());
 }
 
 int32_t CGameDataManager::GetPlayerInfoValue(int32_t kind) const {

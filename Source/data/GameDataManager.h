@@ -137,12 +137,13 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
   const SQuestSkill* FindQuestPlayerSkill(std::string key) const;
   const SQuestEmblem* FindQuestAIEmblem(std::string key) const;
   bool IsQuestActionAllowedByName(const std::string& functionKey, int action, bool notify) const;
-  void ShowQuestActionNotice(int action, bool notify) const;
   CQuestData* FindQuest(int32_t questIndex) { return m_mapQuestList.Find(questIndex); }
   const CQuestData* FindQuest(int32_t questIndex) const { return m_mapQuestList.Find(questIndex); }
   bool IsQuestActionAllowed(int32_t questIndex, int action, bool notify) const;
   const SQuestObjectives* GetQuestObjectives(int32_t questIndex) const;
-  bool CheckQuestObjectives(int32_t questIndex, const SQuestObjectives* progress, uint8_t* results) const;
+  // `counters`: one value per objective (null: all 0); `results`, optional,
+  // one byte per objective.
+  bool CheckQuestObjectives(int32_t questIndex, const int32_t* counters, uint8_t* results) const;
   void ResetQuestStates() { m_mapQuestList.ResetStates(); }
 
   // Goalkeeper levels.
@@ -212,6 +213,7 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
  private:
   void LoadAll();
   ItemFactsLookup ItemFacts() const;
+  void ShowQuestActionNotice(int action, bool notify) const;
 
   std::string m_strBaseDir;
   std::string m_strDataRoot;

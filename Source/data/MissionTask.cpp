@@ -14,12 +14,6 @@ int32_t g_nSuccessDelay = 0;
 int32_t CMissionTask::SuccessDelayCounter() { return g_nSuccessDelay; }
 void CMissionTask::SetSuccessDelayCounter(int32_t value) { g_nSuccessDelay = value; }
 
-int32_t CMissionTask::StartFrames(int32_t timeHundredths, uint32_t frameRate) {
-  // Computed wide: a huge time or frame rate saturates instead of wrapping.
-  const int64_t frames = int64_t(timeHundredths / 100) * int64_t(frameRate) + 2;
-  return static_cast<int32_t>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
-}
-
 void CMissionTask::Start(int32_t frames) {
   m_nCountdown = frames;
   m_nState = kRunning;

@@ -53,8 +53,6 @@ class CMissionTask {
   // One frame; the step time is not used.
   void Update(float stepSeconds);
 
-  // The countdown a mission of `timeHundredths` starts with.
-  static int32_t StartFrames(int32_t timeHundredths, uint32_t frameRate);
   // The success delay shared by every mission task (a program-wide counter).
   static int32_t SuccessDelayCounter();
   static void SetSuccessDelayCounter(int32_t value);

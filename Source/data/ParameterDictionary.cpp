@@ -33,10 +33,6 @@ bool CParameterObject::CreateParamDictionary(const char* className) {
   return true;
 }
 
-bool CParameterObject::HasParamDictionary(const char* className) {
-  return Dictionaries().count(className ? className : "") != 0;
-}
-
 void CParameterObject::AddParameter(const SParameterDef& def, const CParamCommand* command) {
   if (m_dict && command) m_dict->Add(def, command);
 }
@@ -46,18 +42,4 @@ bool CParameterObject::SetParameter(const std::string& name, const std::string& 
   if (!cmd) return false;
   cmd->Set(*this, value);
   return true;
-}
-
-bool CParameterObject::GetParameter(const std::string& name, std::string& value) const {
-  const CParamCommand* cmd = m_dict ? m_dict->Find(name) : nullptr;
-  if (!cmd) return false;
-  value = cmd->Get(*this);
-  return true;
-}
-
-void CParameterObject::CopyParameters(CParameterObject& dest) const {
-  if (!m_dict || dest.m_dict != m_dict) return;
-  for (const SParameterDef& def : m_dict->Definitions()) {
-    if (const CParamCommand* cmd = m_dict->Find(def.name)) cmd->Set(dest, cmd->Get(*this));
-  }
 }

@@ -51,14 +51,6 @@ class CParameterObject {
   void AddParameter(const SParameterDef& def, const CParamCommand* command);
   // Runs the bound command's set on this object; false for an unknown name.
   bool SetParameter(const std::string& name, const std::string& value);
-  bool GetParameter(const std::string& name, std::string& value) const;
-  // Copies every parameter of this object into `dest` through the commands
-  // (get, then set: a parameter that converts on the way in converts again).
-  // Nothing in the client calls it.
-  virtual void CopyParameters(CParameterObject& dest) const;
-
-  // Tests: whether a dictionary of that class name exists already.
-  static bool HasParamDictionary(const char* className);
 
  private:
   CParamDictionary* m_dict = nullptr;

@@ -349,9 +349,11 @@ BrelVec3 CMapInfo::GetGoalPosition(int32_t team) const {
   return BrelVec3::ZERO;
 }
 
-BrelVec3 CMapInfo::GetGoalDirection(int32_t team) const {
+BrelVec3 CMapInfo::GetGoalDirection(int32_t team, const char* half) const {
+  const BrelString name(half != nullptr ? half : "");
   for (const GoalGateRecord& g : m_goalGates) {
-    if (g.sideTeam == team) return g.direction;
+    const auto it = g.sideTeamByHalf.find(name);
+    if (it != g.sideTeamByHalf.end() && it->second == team) return g.direction;
   }
   return BrelVec3::ZERO;
 }

@@ -107,8 +107,6 @@ class CMapInfo {
   void Load();
   void LoadScene(const char* path);
   void LoadSettings(const char* path);
-  // The tuning file's key of value i (0 to 37), as stored in m_settingValues.
-  static const char* GetSettingKey(int index);
 
   // The level the set-up's level kind gives, drawing from the generator
   // where the kind needs it.
@@ -118,13 +116,14 @@ class CMapInfo {
   bool IsInFilterList(const char* text) const;
 
   BrelVec3 GetGoalPosition(int32_t team) const;
-  BrelVec3 GetGoalDirection(int32_t team) const;
+  // The direction of the goal `team` defends in that half (zero without
+  // one): the keepers take it for each half up front.
+  BrelVec3 GetGoalDirection(int32_t team, const char* half) const;
   BrelVec3 GetGoalGatePosition(int32_t index) const;
   BrelVec3 GetGoalGateDirection(int32_t index) const;
 
   // Start list and placements.
   void BuildMatchPlayerList(const std::map<int32_t, SFormationPlayer>& players);
-  void BuildMissionPlayers();
   void ApplyHalf(const char* halfName);
   // A gate's two posts on its goal line, the goal half-width either side.
   void PlaceGatePosts(GoalGateRecord& gate) const;

@@ -108,12 +108,6 @@ void CMapInfo::BuildMatchPlayerList(const std::map<int32_t, SFormationPlayer>& p
   }
 }
 
-void CMapInfo::BuildMissionPlayers() {
-  for (const auto& table : m_teamLocations) {
-    for (int32_t i = 0; i < table.GetCount(); ++i) m_playerList.push_back(table.GetValue(i));
-  }
-}
-
 void CMapInfo::PlaceGatePosts(GoalGateRecord& gate) const {
   const BrelVec3& d = gate.direction;
   BrelVec3 p(-d.z, 0.0f, d.x);

@@ -70,10 +70,6 @@ uint32_t ToCount(float v) {
 
 }  // namespace
 
-const char* CMapInfo::GetSettingKey(int index) {
-  return index >= 0 && index < kSettingCount ? kKeys[index].key : "";
-}
-
 void CMapInfo::LoadSettings(const char* path) {
   BREL_CXmlElemList doc;
   BREL_CXmlElemList children;

@@ -63,13 +63,6 @@ void CGlobalGUI::KeepRootBeside(const char* sibling, bool inFront) {
   if (m_pRoot) m_pRoot->KeepBeside(sibling, inFront);
 }
 
-void CGlobalGUI::SetPanels(CChatPanel* chat, CTipsPanel* tips) {
-  if (chat != m_pChatPanel) delete m_pChatPanel;
-  if (tips != m_pTipsPanel) delete m_pTipsPanel;
-  m_pChatPanel = chat;
-  m_pTipsPanel = tips;
-}
-
 CGlobalPanel* CGlobalGUI::GetPanel(int index) const {
   if (index == 0) return m_pChatPanel;
   if (index == 1) return m_pTipsPanel;
@@ -78,11 +71,6 @@ CGlobalPanel* CGlobalGUI::GetPanel(int index) const {
 
 void CGlobalGUI::ShowPanel(int index, bool visible) {
   if (CGlobalPanel* p = GetPanel(index)) p->SetVisible(visible);
-}
-
-bool CGlobalGUI::IsPanelShown(int index) const {
-  const CGlobalPanel* p = GetPanel(index);
-  return p && p->IsVisible();
 }
 
 void CGlobalGUI::Update() {

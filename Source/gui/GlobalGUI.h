@@ -33,7 +33,6 @@ class CGlobalGUI : public CSingleton<CGlobalGUI> {
   // name however the screens are raised; "" lets it stay where it is.
   void KeepRootBeside(const char* sibling, bool inFront);
   void ShowPanel(int index, bool visible);
-  bool IsPanelShown(int index) const;
   void Update();
 
   // Offered to the tips panel, then the chat panel (shown ones only); 0
@@ -44,8 +43,6 @@ class CGlobalGUI : public CSingleton<CGlobalGUI> {
   int OnMouseMove(const BREL_UEvent& e);
   int OnMouseDoubleClick(const BREL_UEvent& e);
 
-  // Replaces the panels (owned from now on); for tests and special builds.
-  void SetPanels(CChatPanel* chat, CTipsPanel* tips);
   CChatPanel* GetChatPanel() const { return m_pChatPanel; }
   CTipsPanel* GetTipsPanel() const { return m_pTipsPanel; }
   CGlobalPanel* GetPanel(int index) const;
@@ -53,6 +50,7 @@ class CGlobalGUI : public CSingleton<CGlobalGUI> {
   std::string RootName() const { return kRootName; }
 
  private:
+  friend struct CGlobalGUITestAccess;
   CChatPanel* m_pChatPanel = nullptr;
   CTipsPanel* m_pTipsPanel = nullptr;
   BRELGUIX::CWidget* m_pRoot = nullptr;

@@ -249,16 +249,6 @@ bool CMissionProcessSet::ReadCompleteness(const BREL_CXmlElemList& doc, const st
   return true;
 }
 
-bool CMissionProcessSet::ParseProcesses(const char* data, size_t size, const std::string& source) {
-  BREL_CXmlElemList doc;
-  return scripttext::ParseBuffer(data, size, source, doc, kKind) && ReadProcesses(doc, source);
-}
-
-bool CMissionProcessSet::ParseCompleteness(const char* data, size_t size, const std::string& source) {
-  BREL_CXmlElemList doc;
-  return scripttext::ParseBuffer(data, size, source, doc, kKind) && ReadCompleteness(doc, source);
-}
-
 bool CMissionProcessSet::LoadProcessFile(const std::string& path) {
   BREL_CXmlElemList doc;
   return scripttext::ParseFile(path, doc, kKind) && ReadProcesses(doc, path);

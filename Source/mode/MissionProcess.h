@@ -154,8 +154,6 @@ class CMissionProcessSet {
   bool LoadCompletenessFile(const std::string& path);
   bool ReadProcesses(const BREL_CXmlElemList& doc, const std::string& source);
   bool ReadCompleteness(const BREL_CXmlElemList& doc, const std::string& source);
-  bool ParseProcesses(const char* data, size_t size, const std::string& source);
-  bool ParseCompleteness(const char* data, size_t size, const std::string& source);
   void Clear();
 
   const CMissionProcessInfo* Process(int32_t id) const;

@@ -82,15 +82,6 @@ void CMissionScoring::Clear() {
   m_settled = 0.0f;
 }
 
-const std::vector<SMissionEventScore>& CMissionScoring::Scores(int32_t kind) const {
-  switch (kind) {
-    case kMissionEventItemTouch: return m_touches;
-    case kMissionEventItemUse: return m_uses;
-    case kMissionEventAction: return m_actions;
-    default: return m_hits;
-  }
-}
-
 bool CMissionScoring::OnMissionEvent(int32_t kind, SMissionEventScore e, const CMissionCompleteness* rule) {
   if (!rule) return false;
   switch (kind) {

@@ -99,12 +99,12 @@ class CMissionScoring {
   int32_t& Cursor() { return m_cursor; }
   float SettledScore() const { return m_settled; }
   void SetSettledScore(float v) { m_settled = v; }
-  const std::vector<SMissionEventScore>& Scores(int32_t kind) const;
 
   void Save(CStateWriter& out) const;
   bool Restore(CStateReader& in);
 
  private:
+  friend struct CMissionScoringTestAccess;
   static int32_t Sum(const std::vector<SMissionEventScore>& v, int32_t id);
   std::vector<SMissionEventScore> m_hits, m_touches, m_uses, m_actions;
   int32_t m_failTotal = 0;

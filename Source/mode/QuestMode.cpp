@@ -68,10 +68,12 @@ SQuestSource DataManagerSource() {
     return g_pGameDataManager ? g_pGameDataManager->GetQuestObjectives(id) : nullptr;
   };
   s.tables = GameDataLoadoutTables();
-  s.playerFunction = [](const std::string& key) -> const SQuestFunction* {
-    if (!g_pGameDataManager) return nullptr;
-    auto it = g_pGameDataManager->m_mapQuestPlayerFunction.find(key);
-    return it == g_pGameDataManager->m_mapQuestPlayerFunction.end() ? nullptr : &it->second;
+  s.actionAllowed = [](int32_t id, int code, bool notify) {
+    return g_pGameDataManager && g_pGameDataManager->IsQuestActionAllowed(id, code, notify);
+  };
+  s.objectivesMet = [](int32_t id, const int32_t* counters, uint8_t* results) {
+    if (g_pGameDataManager) return g_pGameDataManager->CheckQuestObjectives(id, counters, results);
+    return EvaluateQuestObjectives(nullptr, nullptr, nullptr, results);
   };
   s.local = [](SQuestLocal& local) {
     const SCharacterRecord* c = g_pGameDataManager ? g_pGameDataManager->GetCurCharacter() : nullptr;
@@ -232,13 +234,8 @@ void CQuestMode::CBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
 }
 
 bool CQuestMode::ActionAllowed(int code, bool notify) const {
-  const CQuestData* q = Quest();
-  const SQuestFunction* f = q && m_source.playerFunction ? m_source.playerFunction(q->m_strFunction) : nullptr;
-  if (QuestFunctionAllows(f, code)) return true;
-  if (notify) {
-    BREL_Print("quest %d: function %d refused\n", m_nQuestId, code);
-    if (g_pGameDataManager) g_pGameDataManager->ShowQuestActionNotice(code, true);
-  }
+  if (m_source.actionAllowed && m_source.actionAllowed(m_nQuestId, code, notify)) return true;
+  if (notify) BREL_Print("quest %d: function %d refused\n", m_nQuestId, code);
   return false;
 }
 
@@ -249,8 +246,8 @@ void CQuestMode::MatchEvent(int32_t code, bool valid) {
 }
 
 bool CQuestMode::ObjectivesMet(uint8_t* results) const {
-  const SQuestObjectives* o = ObjectivesRecord();
-  return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, m_counters.value, results);
+  if (m_source.objectivesMet) return m_source.objectivesMet(m_nQuestId, m_counters.value, results);
+  return EvaluateQuestObjectives(nullptr, nullptr, nullptr, results);
 }
 
 bool CQuestMode::CanAbort() const {

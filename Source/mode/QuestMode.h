@@ -65,8 +65,11 @@ struct SQuestSource {
   SQuestLoadoutTables tables;
   // The local player's look, sex and emblems (the current character).
   std::function<void(SQuestLocal&)> local;
-  // The player-function record a quest's Function names.
-  std::function<const SQuestFunction*(const std::string&)> playerFunction;
+  // The quest's rules: whether function `code` is allowed to the person
+  // (a refusal shows its notice when `notify`), and whether `counters` meet
+  // its objectives (`results`, optional: one byte per objective).
+  std::function<bool(int32_t questId, int code, bool notify)> actionAllowed;
+  std::function<bool(int32_t questId, const int32_t* counters, uint8_t* results)> objectivesMet;
 };
 
 class CQuestMode : public CGameModeBase,

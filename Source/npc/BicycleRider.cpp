@@ -104,12 +104,6 @@ bool CBicycleRider::LoadXml(const std::string& path) {
   return true;
 }
 
-void CBicycleRider::SetRoute(std::map<int32_t, BrelVec3> route, int32_t index, int32_t direction) {
-  m_route = std::move(route);
-  m_waypoint = index;
-  m_direction = direction;
-  if (auto it = m_route.find(index); it != m_route.end()) m_target = it->second;
-}
 
 bool CBicycleRider::WaypointReached() const { return NpcFlatDistance(m_position, m_target) < 0.1f; }
 

@@ -32,14 +32,13 @@ class CBicycleRider : public CMapNpc {
   int32_t WaypointIndex() const { return m_waypoint; }
   const BrelVec3& Target() const { return m_target; }
   const std::map<int32_t, BrelVec3>& Route() const { return m_route; }
-  // Test seam: a route set directly.
-  void SetRoute(std::map<int32_t, BrelVec3> route, int32_t index, int32_t direction);
 
  protected:
   void SaveType(CStateWriter& out) const override;
   bool RestoreType(CStateReader& in) override;
 
  private:
+  friend struct CBicycleRiderTestAccess;
   int32_t m_direction = 0;
   int32_t m_waypoint = 0;
   std::map<int32_t, BrelVec3> m_route;

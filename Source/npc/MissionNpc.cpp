@@ -370,15 +370,6 @@ bool CMissionNPC::ResetScriptStacks(const std::string& path) {
   return ok;
 }
 
-bool CMissionNPC::LoadScriptBuffer(const std::string& text) {
-  m_flow = SScriptFlow();
-  StopAll();
-  m_nLookMode = -1;
-  m_bSpeechShown = 0;
-  m_fAnimSpeed = 1.0f;
-  return m_script.LoadBuffer(text.data(), text.size(), "mission NPC");
-}
-
 void CMissionNPC::ResetForScript() {
   StopAll();
   m_bSpeechShown = 0;

@@ -61,7 +61,6 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
 
   // Loads the script (an empty path only resets); false when it is missing.
   bool ResetScriptStacks(const std::string& path);
-  bool LoadScriptBuffer(const std::string& text);
   void ResetForScript();
   bool CanRunScript() const;
   void RunScriptStep();
@@ -127,6 +126,7 @@ class CMissionNPC : public CNpcBallHolder, public IScriptCharacter {
   bool RestoreType(CStateReader& in) override;
 
  private:
+  friend struct CMissionNPCTestAccess;
   void Talk(const SActorCommand& c);
   void StartOn(CCharacter& actor, const char* state, const std::string& parameter);
 

@@ -150,12 +150,6 @@ bool CSandMan::LoadXml(const std::string& path) {
   return true;
 }
 
-void CSandMan::SetRange(const BrelVec3& mn, const BrelVec3& mx, const BrelVec3& rest) {
-  m_vRangeMin = mn;
-  m_vRangeMax = mx;
-  m_vPosition = rest;
-}
-
 BrelVec3 CSandMan::PickNewSpot() {
   const float mins[3] = {m_vRangeMin.x, m_vRangeMin.y, m_vRangeMin.z};
   const float maxs[3] = {m_vRangeMax.x, m_vRangeMax.y, m_vRangeMax.z};

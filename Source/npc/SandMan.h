@@ -33,14 +33,13 @@ class CSandMan : public CMapNpc {
   const BrelVec3& RestPosition() const { return m_vPosition; }
   const BrelVec3& RangeMin() const { return m_vRangeMin; }
   const BrelVec3& RangeMax() const { return m_vRangeMax; }
-  // Test seam.
-  void SetRange(const BrelVec3& mn, const BrelVec3& mx, const BrelVec3& rest);
 
  protected:
   void SaveType(CStateWriter& out) const override;
   bool RestoreType(CStateReader& in) override;
 
  private:
+  friend struct CSandManTestAccess;
   BrelVec3 m_vPosition, m_vRangeMin, m_vRangeMax;
   uint8_t m_bPileShown = 1;
 };

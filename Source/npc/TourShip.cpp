@@ -93,13 +93,6 @@ bool CTourShip::LoadXml(const std::string& path) {
   return true;
 }
 
-void CTourShip::SetRoute(std::map<int32_t, SLocation> route, int32_t start, int32_t step) {
-  m_route = std::move(route);
-  m_step = step;
-  m_route.try_emplace(start);
-  TakeLocation(start);
-}
-
 void CTourShip::TakeLocation(int32_t index) {
   const SLocation& l = m_route.at(index);
   m_index = index;

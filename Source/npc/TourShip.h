@@ -31,8 +31,6 @@ class CTourShip : public CMapNpc {
   bool LocationReached() const;
   void NextLocation();
   void SailForward();
-  // Test seam: a route set directly.
-  void SetRoute(std::map<int32_t, SLocation> route, int32_t start, int32_t step);
 
   int32_t Index() const { return m_index; }
   const BrelVec3& Target() const { return m_target; }
@@ -43,6 +41,7 @@ class CTourShip : public CMapNpc {
   bool RestoreType(CStateReader& in) override;
 
  private:
+  friend struct CTourShipTestAccess;
   void TakeLocation(int32_t index);
   int32_t m_step = 1;
   int32_t m_index = 0;

@@ -92,12 +92,6 @@ LogoNode* CLogoState::Node(const std::string& name) {
   return nullptr;
 }
 
-const LogoNode* CLogoState::FindNode(const std::string& name) const {
-  for (const auto& n : m_nodes)
-    if (n.name == name) return &n;
-  return nullptr;
-}
-
 void CLogoState::BuildView() {
   const float w = g_pGameSetting ? static_cast<float>(SETTINGS.screenWidth) : 800.0f;
   const float h = g_pGameSetting ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;

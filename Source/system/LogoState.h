@@ -50,7 +50,6 @@ class CLogoState : public BREL_CState {
   bool HasMovie() const { return m_bMovieBuilt; }
   // The view's nodes in creation order: "pic", "guage_bg", "guage", "guage_cover".
   const std::vector<LogoNode>& Nodes() const { return m_nodes; }
-  const LogoNode* FindNode(const std::string& name) const;
   // The preloading view in the game system's scene (null when gone).
   const Brel2DView* View() const { return m_pView; }
 

@@ -54,9 +54,3 @@ void CNetSession::SetChannelListener(INetChannelListener* listener, int slot) {
   if (slot < 0 || slot >= kSlots) FatalError(kSourceName, 413);
   m_links[slot].m_pListener = listener;
 }
-
-void CNetSession::SetListeners(void* frameTick, void* confirm, INetChannelListener* command) {
-  m_pFrameTickListener = frameTick;
-  m_pConfirmListener = confirm;
-  m_links[0].m_pListener = command;
-}

@@ -74,17 +74,12 @@ class CNetSession {
   // Links 0-2 with the lockstep manager (channel 29 is not registered).
   void RegisterChannels(CMatchComm* comm);
   void SetChannelListener(INetChannelListener* listener, int slot);
-  // The frame-tick and confirm listeners are kept for the game client; the
-  // command listener becomes slot 0's.
-  void SetListeners(void* frameTick, void* confirm, INetChannelListener* command);
   // The game client's room-command stream (mode 1 sends go there).
   void SetRoomCommandStream(CRoomCommandStream* stream) { m_pRoomStream = stream; }
 
   const CNetChannelLink& Link(int slot) const { return m_links[slot]; }
   CNetChannelLink& LinkAt(int slot) { return m_links[slot]; }
   bool IsAttached() const { return m_bAttached; }
-  void* FrameTickListener() const { return m_pFrameTickListener; }
-  void* ConfirmListener() const { return m_pConfirmListener; }
 
   std::uint8_t m_bActive = 1;
 
@@ -93,6 +88,4 @@ class CNetSession {
   bool m_bAttached = false;
   CRoomCommandStream* m_pRoomStream = nullptr;
   ListnPool* m_pRecords = nullptr;
-  void* m_pFrameTickListener = nullptr;
-  void* m_pConfirmListener = nullptr;
 };

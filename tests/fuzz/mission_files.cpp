@@ -13,6 +13,7 @@
 #include "mode/MissionProcess.h"
 #include "mode/MissionResults.h"
 #include "mode/MissionScript.h"
+#include "tests/Source/mode/MissionProcessAccess.h"
 
 namespace {
 struct CFuzzHost : IMissionScriptHost {
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return 0;
     }
     case 1:
-      if (set.ParseProcesses(text, n, "fuzz.xml"))
+      if (CMissionProcessSetTestAccess::ParseProcesses(set, text, n, "fuzz.xml"))
         for (const auto& [id, p] : set.Processes()) (void)set.Rule(id);
       return 0;
     case 3:
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return 0;
     }
     case 2:
-      if (set.ParseCompleteness(text, n, "fuzz.xml")) {
+      if (CMissionProcessSetTestAccess::ParseCompleteness(set, text, n, "fuzz.xml")) {
         int32_t cursor = 0;
         for (const auto& [id, r] : set.Rules())
           for (int32_t o : r.success.objects) (void)set.CheckCollisionOrder(id, r.success.inOrder != 0, o, cursor);

@@ -16,6 +16,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "Source/gui/GlobalGUIAccess.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/community/StageClub.h"
@@ -98,7 +99,7 @@ class CommunityLoopbackTest : public CommunityTest {
       g_pGameClient->SyncFrame();
       for (int slot : {GUI_STAGE_FRIENDLIST, GUI_STAGE_MAILBOX, GUI_STAGE_CLUB})
         if (gui->IsStageVisible(slot)) gui->GetStage(slot)->Update();
-      if (global->IsPanelShown(0)) global->Update();
+      if (CGlobalGUITestAccess::IsPanelShown(*global, 0)) global->Update();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

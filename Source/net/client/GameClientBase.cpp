@@ -197,11 +197,6 @@ void CGameClientBase::SetEventSink(IDeferredEventSink* sink) {
   RebuildHandlers();
 }
 
-void CGameClientBase::SetItemClock(std::function<double()> now) {
-  m_itemClock = std::move(now);
-  RebuildHandlers();
-}
-
 void CGameClientBase::BeginLoginAttempt() { m_upLogin->BeginLogin(); }
 
 // ---- Login and connection loss ----

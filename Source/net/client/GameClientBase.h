@@ -86,9 +86,6 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void SetEventTargets(IEventTaskTargets* targets);
   // Where the item handlers queue deferred events; null: the event task.
   void SetEventSink(IDeferredEventSink* sink);
-  // The local time (an OLE date) the item handlers stamp opened packages
-  // with; unset: the clock.
-  void SetItemClock(std::function<double()> now);
 
   // The lobby, room list, room, single-player room and loading screens and
   // the running modes; null: room replies reach no screen.
@@ -377,6 +374,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   void OnLockstepEnded() override;
 
  private:
+  friend struct CGameClientBaseTestAccess;
   class CWorldGate;
   class CCharacterScreensGate;
   class CItemRequests;

@@ -72,12 +72,6 @@ void CInputMap::BindJoystick() {
   BindJoystickSet();
 }
 
-size_t CInputMap::BindingCount() const {
-  size_t n = 0;
-  for (const auto& [command, list] : m_bindings) n += list.size();
-  return n;
-}
-
 SInputBuffers CInputMap::Buffers() const {
   if (m_pOverride) return *m_pOverride;
   return m_bOwnBuffers ? m_buffers : SInputBuffers::FromGameSystem();

@@ -59,7 +59,6 @@ class CInputMap {
   // The buffers read (the game system's by default).
   void SetBuffers(const SInputBuffers& buffers) { m_buffers = buffers; m_bOwnBuffers = true; }
   const std::map<uint32_t, std::vector<SKeyBinding>>& Bindings() const { return m_bindings; }
-  size_t BindingCount() const;
   // The buffers read now (an override, else set ones, else the game
   // system's).
   SInputBuffers Buffers() const;

@@ -3,8 +3,6 @@
 // bodies, the link queues, the packages being built and the receive areas.
 // It only grows: a new block holds (size + n) + 2 x capacity bytes, so steady
 // traffic stops allocating once the largest content has been seen.
-// A borrowing buffer shows bytes that belong to somebody else and never
-// frees or grows them.
 #include <cstdint>
 #include <cstring>
 
@@ -32,16 +30,13 @@ class CNetBuffer {
   void Consume(uint32_t n);
   // Empties the buffer, keeping its block for reuse.
   void Clear() { size_ = 0; }
-  // Frees the block (unless borrowed): capacity 0 and size 0.
+  // Frees the block: capacity 0 and size 0.
   void Release();
-  // Shows foreign bytes without owning them.
-  void Borrow(const uint8_t* bytes, uint32_t size);
 
   uint8_t* Data() { return data_; }
   const uint8_t* Data() const { return data_; }
   uint32_t Size() const { return size_; }
   uint32_t Capacity() const { return capacity_; }
-  bool IsBorrowed() const { return borrowed_; }
   bool Empty() const { return size_ == 0; }
 
  private:
@@ -50,7 +45,6 @@ class CNetBuffer {
   uint32_t capacity_ = 0;
   uint8_t* data_ = nullptr;
   uint32_t size_ = 0;
-  bool borrowed_ = false;
 };
 
 // A read position in a buffer, as the unpack operations take it.

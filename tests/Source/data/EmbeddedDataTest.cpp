@@ -165,12 +165,12 @@ TEST_F(EmbeddedDataTest, EveryTableLoadsAndAgrees) {
   EXPECT_FALSE(m.IsQuestActionAllowed(3, 6, false));  // quest 3 forbids items
   EXPECT_TRUE(m.IsQuestActionAllowed(3, 1, false));
   EXPECT_TRUE(m.IsQuestActionAllowed(1, 9, false));  // function "1" allows everything
-  SQuestObjectives progress;
-  progress.value[0] = 1;  // ahead: the lead flag alone does not win it
-  progress.value[19] = 1;
-  EXPECT_FALSE(m.CheckQuestObjectives(3, &progress, nullptr));
-  progress.value[19] = 2;  // two goals more than the opponent
-  EXPECT_TRUE(m.CheckQuestObjectives(3, &progress, nullptr));
+  int32_t progress[SQuestObjectives::kCount] = {};
+  progress[0] = 1;  // ahead: the lead flag alone does not win it
+  progress[19] = 1;
+  EXPECT_FALSE(m.CheckQuestObjectives(3, progress, nullptr));
+  progress[19] = 2;  // two goals more than the opponent
+  EXPECT_TRUE(m.CheckQuestObjectives(3, progress, nullptr));
   m_mgr->m_eGameModeKind = GAMEMODE_NONE;
 
   // Lists, clubs, goalkeeper levels and item sets.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DecimalCommaLocale.h"
+#include "ParameterObjectAccess.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelStringConverter.h"
@@ -110,7 +111,7 @@ struct SetCase {
 void ExpectReadBack(CGameSetting& s, const SetCase& c) {
   EXPECT_TRUE(s.SetParameter(c.name, c.value)) << c.name;
   std::string text;
-  ASSERT_TRUE(s.GetParameter(c.name, text)) << c.name;
+  ASSERT_TRUE(CParameterObjectTestAccess::GetParameter(s, c.name, text)) << c.name;
   EXPECT_EQ(text, c.readBack) << c.name << " = \"" << c.value << "\"";
 }
 
@@ -222,7 +223,7 @@ TEST_F(GameSettingTest, TuningTextReadsTheSameInADecimalCommaLocale) {
   ASSERT_TRUE(s.SetParameter("AZoneAngle", "60.0"));
   EXPECT_EQ(BrelMath::Bits(s.AZoneAngle), BrelMath::Bits(BrelMath::Cos(60.0f * BrelMath::M_DEG2RAD)));
   std::string text;
-  ASSERT_TRUE(s.GetParameter("furyMax", text));
+  ASSERT_TRUE(CParameterObjectTestAccess::GetParameter(s, "furyMax", text));
   EXPECT_EQ(text, "750.5");
 }
 
@@ -240,7 +241,8 @@ TEST_F(GameSettingTest, AZoneAngleIsTheProjectsOwnCosine) {
 
 TEST_F(GameSettingTest, RebuildUsesTheExistingDictionaryOnItsOwnFields) {
   Build();
-  ASSERT_TRUE(CParameterObject::HasParamDictionary("setting"));
+  CParameterObject probe;
+  ASSERT_FALSE(probe.CreateParamDictionary("setting"));  // made by the first build
   size_t defs = SETTINGS.GetParamDictionary()->Definitions().size();
   EXPECT_EQ(defs, 99u);
   SETTINGS.cameraDistance = -99;  // as a map would

@@ -50,13 +50,6 @@ class MissionTaskTest : public ::testing::Test {
   FakeHost host;
 };
 
-TEST_F(MissionTaskTest, StartFrames) {
-  EXPECT_EQ(CMissionTask::StartFrames(6050, 30), 60 * 30 + 2);
-  EXPECT_EQ(CMissionTask::StartFrames(99, 30), 2);
-  EXPECT_EQ(CMissionTask::StartFrames(0, 60), 2);
-  EXPECT_EQ(CMissionTask::StartFrames(2000000000, 1000), INT32_MAX);  // saturates, no wrap
-}
-
 TEST_F(MissionTaskTest, PausedTaskDoesNothing) {
   CMissionTask task(host);
   task.Start(10);
@@ -134,7 +127,7 @@ TEST_F(MissionTaskTest, FailureClearsTheReportAndEndsTheProcess) {
 TEST_F(MissionTaskTest, UntimedProcessNeverTimesOut) {
   host.timed = false;
   CMissionTask task(host);
-  task.Start(CMissionTask::StartFrames(0, 30));
+  task.Start(2);  // an untimed mission's countdown
   for (int i = 0; i < 50; ++i) task.Update(0.0f);
   EXPECT_EQ(task.m_nCountdown, 2);
   EXPECT_EQ(task.m_nState, CMissionTask::kRunning);

@@ -105,7 +105,6 @@ TEST_F(EmbeddedMap, LoadsDescriptionSceneAndCollision) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(m_map->m_sceneCameras[i].defined) << i;
   EXPECT_FLOAT_EQ(m_map->m_settingValues[0], 9.8f * 0.00027777778f);  // the global default gravity
   EXPECT_EQ(m_map->m_settingValues[10], 5000.0f);
-  EXPECT_STREQ(CMapInfo::GetSettingKey(37), "RResistence");
 
   // The map node: collision map, stadium, prototypes and objects.
   const BrelSharedPtr<BrelPhyMap>& phy = m_gameMap->GetPhyMap(-1);

@@ -330,7 +330,6 @@ TEST_F(MapInfoFiles, TuningOverwritesTheGameSettings) {
   EXPECT_FLOAT_EQ(settings->kickYAngleA, 32.5f);
   EXPECT_FLOAT_EQ(settings->rResistence, 38.5f);
   EXPECT_FLOAT_EQ(settings->Line, 0.25f);
-  EXPECT_STREQ(CMapInfo::GetSettingKey(33), "BallWeight");
   EXPECT_FLOAT_EQ(settings->ballWeight, 34.5f);
 
   // A second map overwrites every one of the 38 parameters again.

@@ -97,15 +97,6 @@ TEST(Formation, SlotOutsideTheListIsRefused) {
   EXPECT_EQ(Cells(*map), (std::vector<int>{-1, -1, 1, -1, -1, -1}));
 }
 
-TEST(Formation, MissionListAppendsBothTables) {
-  auto map = NineCellMap(2);
-  map->BuildMissionPlayers();
-  ASSERT_EQ(map->m_playerList.size(), 11u);
-  EXPECT_EQ(map->m_playerList[9].m_team, 1);
-  map->BuildMissionPlayers();
-  EXPECT_EQ(map->m_playerList.size(), 22u);
-}
-
 TEST(ApplyHalf, PostsSidesAndPlacements) {
   auto map = NineCellMap();
   GoalGateRecord gate;
@@ -141,7 +132,8 @@ TEST(ApplyHalf, PostsSidesAndPlacements) {
 
   map->ApplyHalf("Second");
   EXPECT_EQ(map->m_goalGates[0].sideTeam, 1);
-  EXPECT_EQ(map->GetGoalDirection(1), BrelVec3(0, 0, 1));
+  EXPECT_EQ(map->GetGoalDirection(1, "Second"), BrelVec3(0, 0, 1));
+  EXPECT_EQ(map->GetGoalDirection(1, "First"), BrelVec3::ZERO);  // team 1 defends no gate in the first half
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_position, BrelVec3(0, 0, -9));
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_throwAngleMin, 6.0f);
   EXPECT_EQ(map->m_playerList[0].m_angle, 2.5f);

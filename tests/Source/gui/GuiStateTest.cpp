@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
+#include "GlobalGUIAccess.h"
 #include "Engine/scene/Brel2DRect.h"
 #include "Engine/scene/BrelScene.h"
 #include "gui/community/ChatPanel.h"
@@ -132,7 +133,7 @@ TEST_F(GuiStateTest, InputGoesToPanelsThenTutorialThenSlotsFromTheTop) {
   tips->j = &j;
   auto* chat = new SpyChat;
   chat->j = &j;
-  global->SetPanels(chat, tips);
+  CGlobalGUITestAccess::SetPanels(*global, chat, tips);
   global->ShowPanel(0, true);
   global->ShowPanel(1, true);
   for (int i = 0; i < 30; ++i) Put(i, new CSpyStage(&j, "s" + std::to_string(i)));
@@ -396,9 +397,9 @@ TEST_F(GuiStateTest, FrameStepDisconnectionRequestBitAndFade) {
 }
 
 TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
-  EXPECT_FALSE(global->IsPanelShown(0));
+  EXPECT_FALSE(CGlobalGUITestAccess::IsPanelShown(*global, 0));
   global->ShowPanel(0, true);
-  EXPECT_TRUE(global->IsPanelShown(0));
+  EXPECT_TRUE(CGlobalGUITestAccess::IsPanelShown(*global, 0));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_chatting"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_chat_input_hide"));  // direct children shown too
   global->ShowPanel(0, false);

@@ -19,6 +19,7 @@
 #include "present/GameModePresentation.h"
 #include "system/Screenshot.h"
 #include "PresentedMatch.h"
+#include "Source/net/lockstep/InputMapAccess.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(KeyedMatch, InputMapCommandsAndTheControlSwapRebinds) {
   b.keyboard = {kbState, kbTrig, 256};
   b.joystick = {joyState, joyTrig, 256};
   map->SetBuffers(b);
-  EXPECT_EQ(map->BindingCount(), 22u);  // both sets until a control type picks one
+  EXPECT_EQ(BindingCount(*map), 22u);  // both sets until a control type picks one
   const auto joystick = [&](uint32_t input, uint8_t trig) {
     joyTrig[input] = trig;
     Frame();
@@ -259,7 +260,7 @@ TEST_F(KeyedMatch, InputMapCommandsAndTheControlSwapRebinds) {
   for (const Step& st : steps) {
     Frame(kScanF9, kKeyTrigReleased);
     EXPECT_EQ(control, st.control);
-    EXPECT_EQ(map->BindingCount(), st.bindings);
+    EXPECT_EQ(BindingCount(*map), st.bindings);
     EXPECT_EQ(map->GetCommandBits(CInputMap::kKeyUp) != 0, st.upArrow) << st.control;
     EXPECT_EQ(map->GetCommandBits(0x2010) != 0, st.joystickMove) << st.control;
   }

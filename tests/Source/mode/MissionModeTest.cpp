@@ -45,6 +45,8 @@
 #include "mode/OwnControl.h"
 #include "system/GameApp.h"
 #include "Source/mode/GameModeBaseAccess.h"
+#include "MissionProcessAccess.h"
+#include "MissionScoringAccess.h"
 
 namespace {
 
@@ -77,12 +79,12 @@ TEST(MissionScoringTest, EventsAreAcceptedByRangeAndRule) {
   for (const Case& c : cases) {
     CMissionScoring s;
     EXPECT_TRUE(s.OnMissionEvent(c.kind, {c.score, c.id}, &rule)) << c.kind << " " << c.id;  // counter refresh
-    EXPECT_EQ(s.Scores(c.kind).size(), c.kept ? 1u : 0u) << c.kind << " " << c.id;
+    EXPECT_EQ(CMissionScoringTestAccess::Scores(s, c.kind).size(), c.kept ? 1u : 0u) << c.kind << " " << c.id;
   }
   CMissionScoring s;
   EXPECT_FALSE(s.OnMissionEvent(100, {5, 0}, nullptr));  // no rule: nothing
   EXPECT_FALSE(s.OnMissionEvent(500, {5, 0}, &rule));
-  EXPECT_TRUE(s.Scores(100).empty());
+  EXPECT_TRUE(CMissionScoringTestAccess::Scores(s, 100).empty());
 }
 
 TEST(MissionScoringTest, VerdictsOfAProcess) {
@@ -91,7 +93,7 @@ TEST(MissionScoringTest, VerdictsOfAProcess) {
       "<MissionProcess><ProcessComplete ID=\"0\" SuccessPriority=\"1\" UseItem=\"6001_1\" UseAction=\"1001_2\" ActorType=\"2\" "
       "CollisionObjectType=\"1\" CollisionOrder=\"1\" CollisionScore=\"20\" CollisionObjects=\"3;1;2\" "
       "FailActorType=\"2\" FailObjectType=\"2\" FailScore=\"5\" FailObjects=\"9\"/></MissionProcess>";
-  ASSERT_TRUE(set.ParseCompleteness(xml.data(), xml.size(), "c.xml"));
+  ASSERT_TRUE(CMissionProcessSetTestAccess::ParseCompleteness(set, xml.data(), xml.size(), "c.xml"));
   const CMissionCompleteness* rule = &set.Rule(0);
   CMissionScoring s;
   // Out of order: 1 before 3 does not count; the player (kind 1) never does.

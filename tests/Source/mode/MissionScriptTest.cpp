@@ -11,6 +11,7 @@
 #include "mode/MissionProcess.h"
 #include "mode/MissionScene.h"
 #include "standin/StandInActors.h"
+#include "MissionProcessAccess.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST(MissionProcessFileTest, ReadingHabits) {
       "<Object ID=\"zz\"/></Process>"
       "<Process ID=\"2\" CameraType=\"-1\"/><Process ID=\"3\"/><Process ID=\"1\" Name=\"dup\"/>"
       "<Process ID=\"bad\"/></ProcessInfo>";
-  ASSERT_TRUE(set.ParseProcesses(xml.data(), xml.size(), "p.xml"));
+  ASSERT_TRUE(CMissionProcessSetTestAccess::ParseProcesses(set, xml.data(), xml.size(), "p.xml"));
   const CMissionProcessInfo& one = *set.Process(1);
   EXPECT_EQ(one.cameraIndex, 19);
   EXPECT_NEAR(one.playerYaw, 1.5708f, 1e-4f);
@@ -243,12 +244,12 @@ TEST(MissionProcessFileTest, ReadingHabits) {
   const std::string rules =
       "<MissionProcess><ProcessComplete ID=\"4\" UseItem=\"6001_2;6005_1\" CollisionObjects=\"3;1;2\" "
       "Attribute=\"2_1.5\"/></MissionProcess>";
-  ASSERT_TRUE(set.ParseCompleteness(rules.data(), rules.size(), "c.xml"));
+  ASSERT_TRUE(CMissionProcessSetTestAccess::ParseCompleteness(set, rules.data(), rules.size(), "c.xml"));
   EXPECT_EQ(set.Rule(4).useItems, (std::vector<std::pair<int32_t, int32_t>>{{2, 6001}, {1, 6005}}));
   EXPECT_EQ(set.Rule(4).success.attributes.at(0).second, 1.5f);
   for (const std::string bad : {"", "<ProcessInfo", "<Other/>"}) {
-    EXPECT_FALSE(set.ParseProcesses(bad.data(), bad.size(), "b"));
-    EXPECT_FALSE(set.ParseCompleteness(bad.data(), bad.size(), "b"));
+    EXPECT_FALSE(CMissionProcessSetTestAccess::ParseProcesses(set, bad.data(), bad.size(), "b"));
+    EXPECT_FALSE(CMissionProcessSetTestAccess::ParseCompleteness(set, bad.data(), bad.size(), "b"));
   }
 }
 

@@ -10,6 +10,9 @@
 #include "actor/Player.h"
 #include "loading/MatchStart.h"
 #include "QuestTestSource.h"
+#include "Source/data/DataTestSupport.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
 #include "Source/mode/GameModeBaseAccess.h"
 
 namespace {
@@ -307,6 +310,49 @@ TEST_F(QuestMatch, TheQuestsFunctionRulesRefuseThePersonsActions) {
 
   ASSERT_TRUE(mode.InitQuestGame(1));
   for (int code = 0; code <= 8; ++code) EXPECT_TRUE(mode.ActionAllowed(code, false)) << code;
+}
+
+// The program's path: without a source of its own the quest mode asks the
+// data manager, loaded from Resource, for the quest's rules and objectives.
+class QuestOnDataManager : public QuestMatch {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory_symlink(YB_RESOURCE_DIR, dir.File("Resource"));
+    old = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    new CGameSetting();
+    data = new CGameDataManager(dir.Path());
+    mode.SetClient(&client);
+  }
+  void TearDown() override {
+    delete data;
+    g_pGameDataManager = nullptr;
+    delete g_pGameSetting;
+    g_pGameSetting = nullptr;
+    std::filesystem::current_path(old);
+  }
+  datatest::ScratchDir dir;
+  std::filesystem::path old;
+  CGameDataManager* data = nullptr;
+};
+
+TEST_F(QuestOnDataManager, TheDataManagerJudgesTheQuest) {
+  data->m_eGameModeKind = GAMEMODE_QUEST;
+  ASSERT_TRUE(Start(3));  // "No Hands, No Items" at 1:1, wanting a goal difference of 2
+  for (int refused : {6, 7, 8}) EXPECT_FALSE(mode.ActionAllowed(refused, false)) << refused;
+  EXPECT_TRUE(mode.ActionAllowed(1, false));
+  auto* self = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(self, nullptr);
+  ASSERT_GT(self->GetItemCount(), 0);
+  EXPECT_EQ(self->ApplyItemEffect(self->GetItemAt(0)->id), 5);
+  uint8_t met[SQuestObjectives::kCount];
+  mode.MatchEvent(1, true);
+  EXPECT_FALSE(mode.ObjectivesMet(met));
+  mode.MatchEvent(1, true);
+  EXPECT_TRUE(mode.ObjectivesMet(met));
+  // The rules bind only in the quest mode.
+  data->m_eGameModeKind = GAMEMODE_MATCH;
+  EXPECT_TRUE(mode.ActionAllowed(6, false));
 }
 
 // The quest's start carries the match items of its records: the items its

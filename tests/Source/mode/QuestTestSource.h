@@ -24,6 +24,10 @@ inline SQuestSource ListSource(CQuestList& list, const std::map<std::string, SQu
     auto it = q ? objectives.find(q->m_strObjective) : objectives.end();
     return it == objectives.end() ? nullptr : &it->second;
   };
+  src.objectivesMet = [find = src.objectives](int32_t id, const int32_t* counters, uint8_t* results) {
+    const SQuestObjectives* o = find(id);
+    return EvaluateQuestObjectives(o ? o->Formula : nullptr, o ? o->value : nullptr, counters, results);
+  };
   return src;
 }
 
@@ -58,7 +62,11 @@ struct SShippedQuestTables {
     SQuestSource src = ListSource(list, objectives);
     src.tables = {In(avatars), In(aiAvatars), In(attributes), In(aiAttributes),
                   In(skills),  In(items),     In(aiItems),    In(emblems)};
-    src.playerFunction = In(functions);
+    src.actionAllowed = [this](int32_t id, int code, bool) {
+      const CQuestData* q = list.Find(id);
+      auto it = q ? functions.find(q->m_strFunction) : functions.end();
+      return QuestFunctionAllows(it == functions.end() ? nullptr : &it->second, code);
+    };
     return src;
   }
 };

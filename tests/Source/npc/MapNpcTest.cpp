@@ -25,6 +25,7 @@
 #include "npc/TourShip.h"
 #include "npc/TrainingNpcs.h"
 #include "NpcFixtures.h"
+#include "NpcAccess.h"
 
 using namespace npctest;
 
@@ -348,7 +349,7 @@ TEST(BicycleRider, RouteTurnsAtItsEnds) {
                {&one, 0, 1, -1, -1, 0.0f, 5.0f},
                {&one, -1, -1, 0, 1, 0.0f, 5.0f}};
   for (const Case& c : cases) {
-    rider.SetRoute(*c.route, c.index, c.dir);
+    CBicycleRiderTestAccess::SetRoute(rider, *c.route, c.index, c.dir);
     rider.NextWaypoint();
     EXPECT_EQ(rider.WaypointIndex(), c.nextIndex) << c.index << " " << c.dir;
     EXPECT_EQ(rider.Direction(), c.nextDir) << c.index << " " << c.dir;
@@ -405,7 +406,7 @@ TEST(TourShip, RouteAndDropLegs) {
   } cases[] = {{&even, 0, 2, 1, 2, false}, {&even, 0, 2, 2, 4, true}, {&even, 0, 2, 3, 0, false},
                {&odd, 1, 1, 1, 2, false},  {&odd, 1, 1, 2, 3, false}, {&odd, 1, 1, 3, 3, true}};
   for (const Case& c : cases) {
-    ship.SetRoute(*c.route, c.start, c.step);
+    CTourShipTestAccess::SetRoute(ship, *c.route, c.start, c.step);
     for (int i = 0; i < c.hops; ++i) ship.NextLocation();
     EXPECT_EQ(ship.Index(), c.index) << c.start << " " << c.hops;
     EXPECT_EQ(ship.DropLeg(), c.dropLeg) << c.start << " " << c.hops;

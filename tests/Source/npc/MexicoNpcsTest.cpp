@@ -29,6 +29,7 @@
 #include "npc/ScubaBoy.h"
 #include "npc/ShaolinGang.h"
 #include "NpcTestKit.h"
+#include "NpcAccess.h"
 
 namespace {
 
@@ -224,7 +225,7 @@ TEST_F(MapPitch, SandManSpotDraws) {
       {{-1.5f, 0, -1.5f}, {1.9f, 0, 1.9f}, {0, 0, 0}, 64 * 2, false},  // never 2 away
   };
   for (const Case& c : cases) {
-    sand.SetRange(c.mn, c.mx, c.rest);
+    CSandManTestAccess::SetRange(sand, c.mn, c.mx, c.rest);
     const uint32_t before = random.GetSeed();
     const BrelVec3 v = sand.PickNewSpot();
     const int draws = DrawsBetween(before, random.GetSeed(), 200);

@@ -14,6 +14,7 @@
 #include "npc/MissionNpc.h"
 #include "npc/NpcReactions.h"
 #include "NpcTestKit.h"
+#include "NpcAccess.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class MissionNpc : public ::testing::Test {
     });
   }
   void Run(const std::string& lines, int steps) {
-    ASSERT_TRUE(npc->LoadScriptBuffer("<scripts>" + lines + "</scripts>"));
+    ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*npc, "<scripts>" + lines + "</scripts>"));
     Steps(steps);
   }
   void Steps(int n) {
@@ -137,7 +138,7 @@ TEST_F(MissionNpc, ThrowsAndKicksAtTheKeyframeOnce) {
   };
   for (const Case& c : cases) {
     SetUp();
-    ASSERT_TRUE(npc->LoadScriptBuffer("<scripts>" + c.lines + "</scripts>"));
+    ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*npc, "<scripts>" + c.lines + "</scripts>"));
     for (int i = 0; i < 400; ++i) {
       Steps(1);
     }
@@ -157,7 +158,7 @@ TEST_F(MissionNpc, MovesAndTalks) {
   EXPECT_LT(NpcDistance(npc->Position(), BrelVec3(0.0f, 0.0f, 6.0f)), 1.0f);
   EXPECT_EQ(npc->DropPool(), std::vector<int32_t>{1});
   // CALLACTORMOVE pauses the partner's script until its walk ends.
-  ASSERT_TRUE(other->LoadScriptBuffer("<scripts>" + Line("PLAY", "wait,false") + Line("ADDDROPITEMS", "2") + "</scripts>"));
+  ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*other, "<scripts>" + Line("PLAY", "wait,false") + Line("ADDDROPITEMS", "2") + "</scripts>"));
   Run(Line("CALLACTORMOVE", "Partner>4 0 0") + Line("CALLACTORMOVE", "0 0 0"), 300);
   EXPECT_LT(NpcDistance(other->Position(), BrelVec3(4.0f, 0.0f, 0.0f)), 1.0f);
 
@@ -181,7 +182,7 @@ TEST_F(MissionNpc, MovesAndTalks) {
 // A rollback in the middle of a throw and a loop brings back the same bytes
 // and the same run afterwards.
 TEST_F(MissionNpc, SnapshotsRestoreScriptAndStates) {
-  ASSERT_TRUE(npc->LoadScriptBuffer("<scripts>" + Line("DEFINEVALUE", "INT@I") + Line("WHILE", "TRUE") +
+  ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*npc, "<scripts>" + Line("DEFINEVALUE", "INT@I") + Line("WHILE", "TRUE") +
                                     Line("THROW2POS", "0 0 -4") + Line("MOVE", "0 0 3") + Line("ENDWHILE") +
                                     "</scripts>"));
   Steps(100);

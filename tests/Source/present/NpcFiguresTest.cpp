@@ -34,6 +34,7 @@
 #include "npc/SlipBoy.h"
 #include "npc/Spectators.h"
 #include "NpcFiguresAccess.h"
+#include "Source/npc/NpcAccess.h"
 
 using namespace npctest;
 
@@ -343,14 +344,14 @@ TEST_F(MissionNpcLook, SetupHangsItsItemsAndARestoreShowsTheSavedLook) {
   EXPECT_TRUE(figures.Problems().empty());
   // Hair on the head, the top (the trousers are the same item), gloves in
   // the hand; no shoes.
-  ASSERT_TRUE(npc->LoadScriptBuffer("<scripts>" + Line("SETUP", "101 0 102 102 0 0 0 0 103 0 0 0") + "</scripts>"));
+  ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*npc, "<scripts>" + Line("SETUP", "101 0 102 102 0 0 0 0 103 0 0 0") + "</scripts>"));
   Steps(2);
   EXPECT_TRUE(npc->PlayerBody());
   EXPECT_EQ(HungAt(), (std::vector<std::string>{"top", "head", "shouzhiR7"}));
   CStateWriter saved;
   group->SaveState(saved);
   // A second look takes the first off.
-  ASSERT_TRUE(npc->LoadScriptBuffer("<scripts>" + Line("SETUP", "0 0 102 102 0 0 0 0 0 0 0 0") + "</scripts>"));
+  ASSERT_TRUE(CMissionNPCTestAccess::LoadScriptBuffer(*npc, "<scripts>" + Line("SETUP", "0 0 102 102 0 0 0 0 0 0 0 0") + "</scripts>"));
   Steps(2);
   EXPECT_EQ(HungAt(), (std::vector<std::string>{"top"}));
   CStateReader in(saved.Data(), saved.Size());

@@ -31,6 +31,12 @@
 
 namespace {
 
+const LogoNode* FindNode(const CLogoState& state, const std::string& name) {
+  for (const LogoNode& n : state.Nodes())
+    if (n.name == name) return &n;
+  return nullptr;
+}
+
 struct LogoStateTest : ::testing::Test {
   TempInstall install;
   BrelManualClock clock;
@@ -72,12 +78,12 @@ TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
   ASSERT_NE(app->LogoState().View(), nullptr);
   EXPECT_NE(app->LogoState().View()->GetParent(), nullptr);
   EXPECT_GE(g_pGameSystem->m_pOwnScene->GetUpdateCount(), 1);
-  const LogoNode* pic = app->LogoState().FindNode("pic");
+  const LogoNode* pic = FindNode(app->LogoState(), "pic");
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(pic->texture, "logo_00.png");
   EXPECT_EQ(pic->textureRect, (LogoRect{0, 0, 800, 600}));  // 1024 x 768: the whole picture
   EXPECT_TRUE(pic->visible);
-  const LogoNode* gauge = app->LogoState().FindNode("guage");
+  const LogoNode* gauge = FindNode(app->LogoState(), "guage");
   ASSERT_NE(gauge, nullptr);
   EXPECT_FALSE(gauge->visible);
   EXPECT_EQ(gauge->layer, 810);
@@ -90,7 +96,7 @@ TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
   EXPECT_TRUE(dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild("pic"))->IsRender());
 
   app->RunFrames(6);  // into step 2
-  gauge = app->LogoState().FindNode("guage");
+  gauge = FindNode(app->LogoState(), "guage");
   ASSERT_NE(gauge, nullptr);
   const int p = app->LogoState().Progress();
   EXPECT_FLOAT_EQ(gauge->rect.right, 581 + p * 2.08f);
@@ -122,18 +128,18 @@ TEST_F(LogoStateTest, StepsRunInOrderAndHandOverToTheGui) {
 
 TEST_F(LogoStateTest, PicturesSwitchAndGaugeShowsFromStepTwo) {
   app->RunFrames(6);  // p = 5 ran: second picture, gauge shown
-  const LogoNode* pic = app->LogoState().FindNode("pic");
+  const LogoNode* pic = FindNode(app->LogoState(), "pic");
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(pic->texture, "logo_01.png");
-  EXPECT_TRUE(app->LogoState().FindNode("guage_bg")->visible);
-  EXPECT_TRUE(app->LogoState().FindNode("guage_cover")->visible);
+  EXPECT_TRUE(FindNode(app->LogoState(), "guage_bg")->visible);
+  EXPECT_TRUE(FindNode(app->LogoState(), "guage_cover")->visible);
   for (const char* name : {"guage_bg", "guage", "guage_cover"}) {
     const auto* node = dynamic_cast<const Brel2DRect*>(app->LogoState().View()->GetChild(name));
     ASSERT_NE(node, nullptr) << name;
     EXPECT_TRUE(node->IsRender() && node->IsUpdate()) << name;
   }
   app->RunFrames(2);
-  EXPECT_EQ(app->LogoState().FindNode("pic")->texture, "logo_02.png");
+  EXPECT_EQ(FindNode(app->LogoState(), "pic")->texture, "logo_02.png");
 }
 
 TEST_F(LogoStateTest, CursorAndNoticeNodesRunFromStartUpIntoTheGui) {
@@ -205,8 +211,8 @@ TEST_F(LogoStateTest, TheGuiHandsOverToTheSinglePlayerRoomAndComesBack) {
 TEST_F(LogoStateTest, LogoIniNamesThePictures) {
   install.Write("logo.ini", "[LogoInfo]\nlogo0=first.png\n");
   app->RunFrames(1);
-  EXPECT_EQ(app->LogoState().FindNode("pic")->texture, "first.png");
-  EXPECT_EQ(app->LogoState().FindNode("guage")->texture, "logo_02.png");  // missing key: default
+  EXPECT_EQ(FindNode(app->LogoState(), "pic")->texture, "first.png");
+  EXPECT_EQ(FindNode(app->LogoState(), "guage")->texture, "logo_02.png");  // missing key: default
 }
 
 TEST_F(LogoStateTest, AKeyReleaseSkipsTheOpeningMovie) {

@@ -133,7 +133,7 @@ TEST_F(NetSessionTest, LockstepDispatchReachesTheRegisteredLinksOnly) {
   s.RegisterChannels(&comm);
   ASSERT_EQ(comm.Start(0, 0), CMatchComm::kOk);
   Listener l0, l3;
-  s.SetListeners(nullptr, nullptr, &l0);
+  s.SetChannelListener(&l0, 0);
   s.SetChannelListener(&l3, 3);
   const uint8_t x = 'x';
   comm.AddCommand(26, &x, 1);

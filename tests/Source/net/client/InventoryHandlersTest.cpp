@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GameClientBaseAccess.h"
 #include "InventoryTestSupport.h"
 #include "net/client/ItemBlock.h"
 #include "Source/net/client/ScreenInterfacesRecording.h"
@@ -63,7 +64,7 @@ struct Fx {
     client.SetGuiStateView(&screens);
     client.SetChatPanel(&screens);
     client.SetEventSink(&events);
-    client.SetItemClock([] { return kClock; });
+    CGameClientBaseTestAccess::SetItemClock(client, [] { return kClock; });
     client.requestLog = &screens.m_calls;
   }
 

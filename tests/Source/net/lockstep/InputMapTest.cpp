@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelMath.h"
 #include "net/lockstep/InputForwarder.h"
 #include "FakeInput.h"
+#include "InputMapAccess.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ TEST(InputMapTest, AFreshMapAnswersForKeyboardAndJoystick) {
   SFakeInput d;
   CInputMap map(0);
   map.SetBuffers(d.Buffers());
-  EXPECT_EQ(map.BindingCount(), 22u);
+  EXPECT_EQ(BindingCount(map), 22u);
   d.kbTrig[17] = 2;  // W
   EXPECT_TRUE(map.IsCommandPressed(CInputMap::kKeyUp));
   d.kbTrig[17] = 0;
@@ -30,10 +31,10 @@ TEST(InputMapTest, AFreshMapAnswersForKeyboardAndJoystick) {
   EXPECT_EQ(map.GetCommandBits(0x9999), 0);  // unbound
 
   map.BindKeyboard();
-  EXPECT_EQ(map.BindingCount(), 8u);
+  EXPECT_EQ(BindingCount(map), 8u);
   EXPECT_EQ(map.GetCommandBits(0x2010), 0);
   map.BindJoystick();
-  EXPECT_EQ(map.BindingCount(), 14u);
+  EXPECT_EQ(BindingCount(map), 14u);
   EXPECT_FALSE(map.IsCommandReleased(CInputMap::kKeyUp));
   EXPECT_EQ(map.GetCommandBits(0x2010), 0x80);
 }

@@ -23,22 +23,6 @@ TEST(NetBuffers, MessageBodyGrowsBySizePlusTwiceCapacity) {
   EXPECT_EQ(body.Data(), nullptr);
 }
 
-TEST(NetBuffers, BorrowedBytesAreNeverFreed) {
-  uint8_t foreign[4] = {9, 8, 7, 6};
-  {
-    CNetBuffer view;
-    view.Borrow(foreign, 4);
-    EXPECT_TRUE(view.IsBorrowed());
-    EXPECT_EQ(view.Data(), foreign);
-  }  // the destructor leaves the foreign bytes alone (ASan would see a bad free)
-  CNetBuffer grows;
-  grows.Borrow(foreign, 4);
-  grows.Append(foreign, 4);  // becomes an owning copy first
-  EXPECT_FALSE(grows.IsBorrowed());
-  EXPECT_EQ(grows.Size(), 8u);
-  EXPECT_EQ(foreign[0], 9);
-}
-
 TEST(NetBuffers, MessageSizeFollowsItsData) {
   CNetMessage m(0x8000);
   uint8_t record[24] = {};
