@@ -11,8 +11,8 @@
 # labels' dark text on the menu's buttons (imagecheck --colour --box) and
 # the menu over the mission's objective line; the mission panel's text in
 # dark ink, the coach's bubble below the clock and counter along the top,
-# the clock standing while the Guide's description is up and the locked
-# rows' icons grey.
+# the clock standing while the Guide's description is up, the locked
+# rows' icons grey and the list's closing line inside its box.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -99,6 +99,12 @@ at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 60
 # item box on the locked basic ITEM (where the open one has it).
 "$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[7]}" >/dev/null &&
   { echo "mission window job: the locked ITEM row's icon shows its open colours" >&2; status=1; }
+# The line under the basic missions (finish the first six, then the
+# lobby) inside its box left of the medals: its dark text there, none in
+# the strip under the box where a third line would fall.
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 6000)) --box $(at 108 460 340 36) "${shots[7]}" >/dev/null &&
+  ! "$BIN/imagecheck" --colour 0 0 0 80 20 --box $(at 108 497 340 14) "${shots[7]}" >/dev/null ||
+  { echo "mission window job: the list's closing line does not fit its box" >&2; status=1; }
 # The mission's panel: its text (the mission's description) in dark ink,
 # not the pale of a disabled box.
 read -r w h < <(size "${shots[0]}")

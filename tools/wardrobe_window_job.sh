@@ -2,7 +2,8 @@
 # The wardrobe and the skill screen in the game window (an X server of
 # xvfb-run when no display is set, else SDL's offscreen driver): a
 # character in the test server's base look (plain short hair, high boots)
-# wears the spiky hair, then the ankle bands, then equips a special action
+# opens the backpack by a quick click on the Gear row while it slides in,
+# goes back to the wardrobe and wears the spiky hair, then the ankle bands, then equips a special action
 # on the skill screen (tools/testserver/scenarios/wardrobe_window.script).
 # Success: the console lines of wardrobe_window.wants, and in the pictures:
 # the worn hair's face in skin colour, not white, and its blond tufts over the

@@ -137,7 +137,8 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   gui->SetStageFlag(GUI_STAGE_LOBBY, false);
   gui->RefreshStages();
 
-  // The wardrobe: the jersey is opened, then worn.
+  // The wardrobe: the jersey is opened, then worn, and its figure wears it
+  // on the next frame.
   auto* cloth = dynamic_cast<CStageCloth*>(gui->GetStage(GUI_STAGE_CLOTH));
   ASSERT_NE(cloth, nullptr);
   cloth->SetMode(31);
@@ -155,6 +156,9 @@ TEST_F(CharacterScreenLoopbackTest, CharactersAreShownCreatedAndDeletedAndTheirI
   ASSERT_TRUE(Until([&] { return Me().m_aContainers[0][3].count(3) && Me().m_aContainers[0][3].at(3) == 90001u; }))
       << Log();
   EXPECT_TRUE(Has("equipped 90001 at 3"));
+  cloth->Update();
+  ASSERT_NE(cloth->Figure(), nullptr);
+  EXPECT_EQ(cloth->Figure()->GetParts()[3], 1202u);
   gui->SetStageFlag(GUI_STAGE_CLOTH, false);
   gui->RefreshStages();
 

@@ -3,7 +3,8 @@
 // and the data tables of the shipped data. The client buys a jersey in the
 // item shop and wears it, buys five keeper nets and a star points card in the
 // item store, finds both in the backpack, wears one net in a carry slot and
-// uses the card; the balances shown are the server's.
+// uses the card; the balances shown are the server's. A kit bought whole
+// is opened and worn on the wardrobe, whose figure wears its pieces.
 // A level-up on the training screen is charged in full stars the same way.
 // Every wait is bounded.
 #include "Engine/gui/GuiQuery.h"
@@ -14,8 +15,9 @@
 #include "gui/shop/StageCommonShop.h"
 #include "gui/shop/StageItemStore.h"
 #include "gui/shop/StageLottery.h"
-#include "gui/front/StageMenu.h"
+#include "gui/front/StageCloth.h"
 #include "gui/GuiCharacter.h"
+#include "gui/front/StageMenu.h"
 #include "gui/room/StageRoom.h"
 #include "net/client/ItemBlock.h"
 #include "net/lockstep/MatchComm.h"
@@ -354,3 +356,43 @@ TEST_F(ShopLoopbackTest, TheRoomsFigureWearsWhatTheShopPutOn) {
   EXPECT_NE(own->GetParts()[2], 1701u);
   delete own;
 }
+
+namespace {
+
+// A kit bought whole arrives as a package naming its pieces; opened and
+// worn on the wardrobe, its figure wears the three pieces at once, on the
+// frame after the answer, while the screen stays open.
+TEST_F(ShopLoopbackTest, AKitWornOnTheWardrobeDressesItsFigureWithItsPieces) {
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "goods 2 1902 2 2 900 30\ncoins 3000\n"));
+  g_pGameClient->Connect("127.0.0.1", server.port, 0, 3, 0, 0.7f);
+  g_pGameClient->Login(u"tester", u"letmein", nullptr);
+  ASSERT_TRUE(Until([] { return g_pGameClient->IsLoggedIn(); })) << Log();
+  g_pGameClient->SendBuyItem(2, 1902, 100, 2, 30);
+  ASSERT_TRUE(Until([&] { return Me().m_aContainers[0][2].count(100) != 0 && g_pGameClient->m_nPendingRequests == 0; }))
+      << Log();
+  const uint32_t kit = Me().m_aContainers[0][2].at(100);
+  auto* cloth = dynamic_cast<CStageCloth*>(gui->GetStage(GUI_STAGE_CLOTH));
+  ASSERT_NE(cloth, nullptr);
+  cloth->SetMode(31);
+  gui->OpenStage(GUI_STAGE_CLOTH, 3);
+  cloth->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_lab_empty2"));
+  cloth->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_select0"));
+  cloth->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_Open")) << GuiQuery::HitAtCentre("gui_cloth_Open");
+  ASSERT_TRUE(Until([&] { return g_pGameClient->m_nPendingRequests == 0; })) << Log();
+  cloth->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_Wear")) << GuiQuery::HitAtCentre("gui_cloth_Wear");
+  ASSERT_TRUE(Until([&] { return Me().m_aContainers[0][2].count(2) && Me().m_aContainers[0][2].at(2) == kit; })) << Log();
+  cloth->Update();
+  ASSERT_NE(cloth->Figure(), nullptr);
+  const FigureParts& parts = cloth->Figure()->GetParts();
+  EXPECT_EQ(parts[2], 1202u);
+  EXPECT_EQ(parts[3], 1302u);
+  EXPECT_EQ(parts[4], 1402u);
+  gui->SetStageFlag(GUI_STAGE_CLOTH, false);
+  gui->RefreshStages();
+}
+
+}  // namespace

@@ -136,7 +136,7 @@ class LobbyClient : public gmtest::Recorder {
 constexpr const char* kScenario =
     "account tester\npassword letmein\nplayer 4242\n"
     "characters 7001 -1 7003\n"
-    "character 7001 name Striker exp 1200 games 10 wins 6 stars 500 fullstars 2 manner 47 heart 10 brain 11 "
+    "character 7001 name Striker exp 1200 games 10 wins 6 losses 3 draws 1 stars 500 fullstars 2 manner 47 heart 10 brain 11 "
     "leg 12 foot 13\n"
     "item 7001 90001 1201 2 100\nitem 7001 90002 1301 4 3 1 8\n"
     "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n"
@@ -192,6 +192,8 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   EXPECT_EQ(yb::LoadLE<uint16_t>(striker.data() + 110), 2);    // full stars
   EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 116), 10u);  // games
   EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 120), 6u);   // wins
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 124), 3u);   // losses
+  EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 128), 1u);   // draws
   EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 192), 47);    // manner
   EXPECT_EQ(yb::LoadLE<uint32_t>(striker.data() + 216), 1200u);
   EXPECT_EQ(yb::LoadLE<int32_t>(striker.data() + 1056), -1);  // no club
@@ -653,8 +655,8 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   // The match counts in the record: a game more, lost, with the goal scored.
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 116), 10u + 1);  // games
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);       // wins
-  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 1u);       // losses
-  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 0u);       // draws
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 3u + 1);   // losses
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 1u);       // draws
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 144), 1u);       // goals
   c.Connection()->Close();
 }
@@ -701,9 +703,10 @@ TEST(TestServerLobbyPath, AGoallessMatchIsADrawWithoutAwards) {
   c.SendRequest3015(7001);
   ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
   const uint8_t* record = c.characters[7001].data();
-  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);  // wins
-  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 0u);  // losses
-  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 1u);  // draws
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 116), 10u + 1);  // games
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);       // wins
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 3u);       // losses
+  EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 1u + 1);   // draws
   c.Connection()->Close();
 }
 
@@ -751,6 +754,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"character 7001 name", "line 3: expected: character ID"},
       {"character 7001 manner many", "line 3: bad character value \"manner many\""},
       {"character 7001 name ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefg", "line 3: bad character value"},
+      // Every game is won, lost or drawn.
+      {"character 7001 games 10 wins 6", "line 3: character 7001: games 10 are not wins 6 + losses 0 + draws 0"},
+      {"character 7001 losses 4294967295 wins 1", "line 3: character 7001: games 0 are not wins 1"},
       {"level_table 100 0", "line 3: expected: level_table"},
       {"item 7001 90001 1201 20 100", "line 3: expected: item"},
       {"relay_drop_every -1", "line 3: unknown or malformed \"relay_drop_every\""},

@@ -181,6 +181,7 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       if (args.empty() || args.size() % 2 != 1 || !ToInt(args[0], 1, 0x7FFFFFFF, id))
         return fail("expected: character ID [KEY VALUE]...");
       Character& c = characterValues[static_cast<int32_t>(id)];
+      bool gamesGiven = false;
       for (size_t i = 1; i + 1 < args.size(); i += 2) {
         const std::string& k = args[i];
         const std::string& value = args[i + 1];
@@ -190,10 +191,15 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.name = value;
         else if (k == "exp" && num(0, 0xFFFFFFFFll))
           c.experience = static_cast<uint32_t>(n);
-        else if (k == "games" && num(0, 0xFFFFFFFFll))
+        else if (k == "games" && num(0, 0xFFFFFFFFll)) {
           c.games = static_cast<uint32_t>(n);
-        else if (k == "wins" && num(0, 0xFFFFFFFFll))
+          gamesGiven = true;
+        } else if (k == "wins" && num(0, 0xFFFFFFFFll))
           c.wins = static_cast<uint32_t>(n);
+        else if (k == "losses" && num(0, 0xFFFFFFFFll))
+          c.losses = static_cast<uint32_t>(n);
+        else if (k == "draws" && num(0, 0xFFFFFFFFll))
+          c.draws = static_cast<uint32_t>(n);
         else if (k == "goals" && num(0, 0xFFFFFFFFll))
           c.goals = static_cast<uint32_t>(n);
         else if (k == "assists" && num(0, 0xFFFFFFFFll))
@@ -219,6 +225,15 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
         else
           return fail("bad character value \"" + k + " " + value + "\"");
       }
+      // The status screen shows each count beside its share of the games: a
+      // record whose outcomes do not add up reads as nonsense there. A line
+      // that leaves the games out counts them from the outcomes.
+      const uint64_t outcomes = uint64_t{c.wins} + c.losses + c.draws;
+      if (!gamesGiven && outcomes <= 0xFFFFFFFFu) c.games = static_cast<uint32_t>(outcomes);
+      if (outcomes != c.games)
+        return fail("character " + std::to_string(id) + ": games " + std::to_string(c.games) + " are not wins " +
+                    std::to_string(c.wins) + " + losses " + std::to_string(c.losses) + " + draws " +
+                    std::to_string(c.draws));
     } else if (key == "item") {
       long long n[8] = {0, 0, 0, 0, 0, 1, 0, 1};
       const long long lo[8] = {1, 1, 0, 0, -32768, 1, 0, 0};

@@ -22,8 +22,11 @@ struct TestScenario {
   struct Character {
     std::string name;  // UTF-8; empty: "Char<id>"
     uint32_t experience = 0;
+    // Every game ends in one of the three: games = wins + losses + draws.
     uint32_t games = 0;
     uint32_t wins = 0;
+    uint32_t losses = 0;
+    uint32_t draws = 0;
     uint32_t goals = 0;
     uint32_t assists = 0;
     int32_t starPoints = 0;

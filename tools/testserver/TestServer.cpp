@@ -683,6 +683,8 @@ TestScenario::Character CTestServer::PlayedCharacter(int32_t character) const {
   const MatchTally t = TallyOf(character);
   c.games += t.games;
   c.wins += t.wins;
+  c.losses += t.losses;
+  c.draws += t.draws;
   c.goals += t.goals;
   c.assists += t.assists;
   c.experience += t.experience;
@@ -691,7 +693,6 @@ TestScenario::Character CTestServer::PlayedCharacter(int32_t character) const {
 
 std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const TestScenario::Character c = PlayedCharacter(id);
-  const MatchTally tally = TallyOf(id);
   std::vector<uint8_t> b(1096, 0);
   auto put32 = [&](size_t at, uint32_t v) { yb::StoreLE<uint32_t>(b.data() + at, v); };
   put32(0, static_cast<uint32_t>(id));
@@ -706,8 +707,8 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
   put32(116, c.games);
   put32(120, c.wins);
-  put32(124, tally.losses);
-  put32(128, tally.draws);
+  put32(124, c.losses);
+  put32(128, c.draws);
   put32(144, c.goals);
   put32(148, c.assists);
   put32(192, static_cast<uint32_t>(c.manner));

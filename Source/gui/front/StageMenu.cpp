@@ -173,7 +173,8 @@ CStageMenu::CStageMenu()
       m_fnTipsLeave(this, &CStageMenu::TipsLeave),
       m_fnTipsMove(this, &CStageMenu::TipsMove),
       m_fnAchieveOpen(this, &CStageMenu::AchieveOpen),
-      m_fnAchieveCancel(this, &CStageMenu::AchieveCancel) {
+      m_fnAchieveCancel(this, &CStageMenu::AchieveCancel),
+      m_fnBarPress(this, &CStageMenu::OnBarPress) {
   RegisterHandler("OnMouseClickMenu", &m_fnClickMenu);
   RegisterHandler("OnMenuChage", &m_fnMenuChange);
   RegisterHandler("OnInviteEnter", &m_fnInviteEnter);
@@ -183,6 +184,7 @@ CStageMenu::CStageMenu()
   RegisterHandler("TipsMove", &m_fnTipsMove);
   RegisterHandler("AchieveOpen", &m_fnAchieveOpen);
   RegisterHandler("AchieveCancel", &m_fnAchieveCancel);
+  RegisterHandler("OnBarPress", &m_fnBarPress);
 }
 
 CStageMenu::~CStageMenu() {
@@ -426,6 +428,37 @@ bool CStageMenu::OnMenuChage(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
+// The bar's buttons act on the release. A person who aims at a button of
+// the group coming in presses and releases within a few frames, while the
+// row still slides (a third of a second after the camera's move): the
+// press ends the slide, so the release finds every button where it rests
+// and where the person aimed. A press while the camera still moves, or
+// under a covering screen, changes nothing.
+bool CStageMenu::OnBarPress(const BRELGUI::CEventArgs& e) {
+  if (!LeftButton(e) || !g_pGUISystem) return false;
+  const bool ownSwitch = m_nCameraState <= 4;  // 0 to 4: the bar's own group switch
+  if (!ownSwitch && m_nCameraState != 6) return false;
+  if (g_pGUISystem->m_nFlags & kModalBits & ~kFlagCameraOrGroup) return false;
+  if (ownSwitch && m_nCameraState != 3) {
+    // Still on its way out: the new group comes in at once.
+    m_nCurrentGroup = m_nRequestedGroup;
+    if (m_nCameraState == 0) g_pGUISystem->m_nFlags |= kFlagCameraOrGroup;
+    m_nCameraState = 3;
+  }
+  m_nGroupCounter = kGroupUnits;
+  CWidget(kGroupPanels[m_nCurrentGroup]).SetXPosition(GroupSlidePosition(0));
+  if (ownSwitch) {
+    m_nCameraState = 1;
+    GroupStep();  // its end: the cover away, the switch's busy bit cleared
+    VisibilityStep();
+  } else {
+    m_nCameraState = 7;
+    m_nGroupCounter = 0;
+  }
+  BREL_Print("menu bar: a press ends the group's slide, group %d at rest\n", m_nCurrentGroup);
+  return false;
+}
+
 bool CStageMenu::OnInviteEnter(const BRELGUI::CEventArgs& e) {
   if (!LeftButton(e)) return true;
   const uint32_t row = UserData(e);
@@ -666,6 +699,7 @@ void CStageMenu::GroupStep() {
       }
       break;
     case 6:
+      if (m_nGroupCounter == 0) BREL_Print("menu bar: group %d slides in\n", m_nCurrentGroup);
       m_nGroupCounter += kSlideUnits;
       if (m_nGroupCounter > kGroupUnits) {
         m_nGroupCounter = 0;

@@ -128,6 +128,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   bool TipsMove(const BRELGUI::CEventArgs& e);
   bool AchieveOpen(const BRELGUI::CEventArgs& e);
   bool AchieveCancel(const BRELGUI::CEventArgs& e);
+  bool OnBarPress(const BRELGUI::CEventArgs& e);
 
   void OpenNext(int next);
   void VisibilityStep();
@@ -153,7 +154,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   CThrottledEffectNode* AttachEffect(const char* name, BrelNode* parent, float strength, int layer);
 
   CMemberEventFunctor<CStageMenu> m_fnClickMenu, m_fnMenuChange, m_fnInviteEnter, m_fnInviteCancel, m_fnTipsEnter,
-      m_fnTipsLeave, m_fnTipsMove, m_fnAchieveOpen, m_fnAchieveCancel;
+      m_fnTipsLeave, m_fnTipsMove, m_fnAchieveOpen, m_fnAchieveCancel, m_fnBarPress;
 
   int32_t m_nShownCoins = 100000000;
   int16_t m_nShownFullStars = 10000;

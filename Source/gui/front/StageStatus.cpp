@@ -289,6 +289,11 @@ void CStageStatus::PaintStatistics(const uint8_t* d) {
   share("gui_best_player_games", kBestPlayer);
   const char* grades = "sabcd";
   for (size_t g = 0; g < 5; ++g) share((std::string("gui_sabcd_") + grades[g] + "_games").c_str(), kGrades + 4 * g);
+  // The record as the panel reads it, so a log shows a count the server
+  // left out (every game is won, lost or drawn).
+  BREL_Print("status screen: %u games, %u won, %u lost, %u drawn\n", static_cast<unsigned>(games),
+             static_cast<unsigned>(U32(d, kWins)), static_cast<unsigned>(U32(d, kLosses)),
+             static_cast<unsigned>(U32(d, kDraws)));
 }
 
 void CStageStatus::PaintGradeBar(const uint8_t* d) {

@@ -2,6 +2,7 @@
 // drag operations, results, the fix, separate and combine panels, with a
 // recorded client and the data manager's current character.
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "Engine/gui/BrelGuiX.h"
@@ -11,6 +12,7 @@
 #include "gui/TipsPanel.h"
 #include "Source/gui/shop/ShopTestSupport.h"
 #include "gui/front/StageCloth.h"
+#include "gui/GuiCharacter.h"
 #include "gui/community/StageMailbox.h"
 
 namespace {
@@ -372,6 +374,61 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(screen->SelectedKey(), 103);
   screen->FindHandler("MC_OnReset")->operator()(BRELGUI::CEventArgs());
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
+}
+
+// The worn slot selected (as it is after any piece was worn there): a piece
+// put on there by the right button, then taken off, shows on the figure, in
+// the info and on the turntable at once, not the piece it replaced.
+TEST_F(StageClothTest, ThePieceWornInTheSelectedSlotShowsAtOnce) {
+  AddItem(2001, 2);
+  AddItem(2002, 2);
+  Piece(1, 2001, 2, 2);
+  Piece(2, 2002, 2, 100);
+  Open();
+  screen->PressCell(2, 0);
+  screen->Update();
+  ASSERT_EQ(screen->SelectedKey(), 2);
+  ASSERT_EQ(screen->Preview().Item(), 2001u);
+  // What the server's answers leave in the record: the new piece in the
+  // slot, the old one in its list place; then the slot emptied.
+  auto place = [&](uint32_t worn, uint32_t listed, int32_t listKey) {
+    CharacterSlotMap& bag = Me().m_aContainers[0][2];
+    bag.clear();
+    if (worn) bag[2] = worn;
+    bag[listKey] = listed;
+    yb::StoreLE<uint32_t>(Me().m_aData + 268 + 4 * 2, worn);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> answer;
+    uint32_t figure, preview;
+    const char* name;
+  } steps[] = {
+      {"worn",
+       [&] {
+         screen->PressCell(100, 1);
+         EXPECT_EQ(Sent(), std::vector<std::string>{"equip 2 2"});
+         place(2, 1, 100);
+         screen->OnGameEquipOK(7001, 2, 2);
+       },
+       2002, 2002, "Item2002"},
+      {"taken off",
+       [&] {
+         place(0, 2, 101);
+         screen->OnGameUnloadOK(7001, 101, 2, 2);
+       },
+       0, 0, ""},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.answer();
+    screen->Update();
+    EXPECT_EQ(screen->SelectedKey(), 2);
+    ASSERT_NE(screen->Figure(), nullptr);
+    EXPECT_EQ(screen->Figure()->GetParts()[2], step.figure);
+    EXPECT_EQ(screen->Preview().Item(), step.preview);
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_name_text"), step.name);
+  }
 }
 
 TEST_F(StageClothTest, FixPanelPricesByAttributeRowAndConfirm) {

@@ -1,11 +1,13 @@
 // The main menu bar: opening menu ids, the balance digits, the group slide,
 // invitations and the star gauge's numbers, with a recorded client.
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelMeshGeometry.h"
@@ -417,6 +419,65 @@ TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
   EXPECT_EQ(menu->m_nWardrobeTab, 31);
   ASSERT_TRUE(GuiQuery::Click("gui_menu_button1_3"));
   EXPECT_EQ(menu->m_nWardrobeTab, 32);
+}
+
+// A quick click on a button of the group sliding in: pressed and released
+// at the place where the button rests, a few frames into the slide (after
+// the camera's move, and in the bar's own group switch under its cover).
+// The release finds the button there, not its neighbour.
+TEST_F(StageMenuTest, AQuickClickDuringTheGroupsSlideLandsWhereTheButtonRests) {
+  gui->OpenStage(GUI_STAGE_CHARACTER, 0);
+  gui->m_nFlags |= 1u << 21;
+  menu->Update();
+  auto restingCentre = [&](const char* group, const char* button, float& x, float& y) {
+    ASSERT_TRUE(GuiQuery::Click(group));
+    for (int i = 0; i < 30; ++i) menu->Update();
+    ASSERT_TRUE(GuiQuery::GetCentre(button, x, y));
+  };
+  float statusX = 0, statusY = 0, extrasX = 0, extrasY = 0;
+  restingCentre("gui_menu_button_big_0", "gui_menu_button0_0", statusX, statusY);
+  restingCentre("gui_menu_button_big_1", "gui_menu_button1_3", extrasX, extrasY);
+  ASSERT_EQ(menu->m_nWardrobeTab, 31);
+  BRELGUI::CGuiSystem& sys = BRELGUI::CGuiSystem::Get();
+  const struct {
+    const char* what;
+    std::function<void()> slideIn;
+    float x, y;
+    const char* button;
+    std::function<bool()> landed;
+  } cases[] = {
+      {"after the camera's move",
+       [&] {
+         menu->m_nCameraState = 6;  // as the GUI state sets it when the camera arrives
+         menu->Update();
+         menu->Update();
+       },
+       extrasX, extrasY, "gui_menu_button1_3", [&] { return menu->m_nWardrobeTab == 32; }},
+      {"the bar's own switch",
+       [&] {
+         ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
+         for (int i = 0; i < 15; ++i) menu->Update();  // out, then two frames in
+         ASSERT_EQ(menu->CurrentGroup(), 1);
+       },
+       statusX, statusY, "gui_menu_button0_0", [&] { return gui->IsStageVisible(GUI_STAGE_STATUS); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.slideIn();
+    sys.InjectMousePosition(c.x, c.y);
+    const BRELGUI::CWindow* before = sys.GetWindowAt(c.x, c.y);
+    ASSERT_NE(before, GuiQuery::FindWidget(c.button)) << "the button already rests";
+    sys.InjectMouseButtonDown(0);
+    sys.InjectMouseButtonUp(0);
+    EXPECT_TRUE(c.landed());
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    EXPECT_NEAR(x, c.x, 0.5f);
+    // The slide is over: later frames leave the row where it is.
+    menu->Update();
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    EXPECT_NEAR(x, c.x, 0.5f);
+  }
 }
 
 // The shipped bar's buttons say what they do: a label (the group switches

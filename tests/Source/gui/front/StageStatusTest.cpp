@@ -107,6 +107,27 @@ TEST_F(StageStatusTest, SharesPerGameValuesAndBarsNeverDivideByZero) {
   EXPECT_EQ(GuiQuery::GetText("gui_leg_lv_number"), "7/0");
 }
 
+// Each outcome of the record on its own row: a count read from the wrong
+// field (the losses and draws left at 0) shows as a record that does not
+// add up.
+TEST_F(StageStatusTest, EachOutcomeShowsItsOwnCountAndShare) {
+  client.Put32(kGames, 10);
+  client.Put32(kWins, 6);
+  client.Put32(kLosses, 3);
+  client.Put32(kDraws, 1);
+  Open();
+  EXPECT_EQ(GuiQuery::GetText("gui_total_games"), "10");
+  const struct {
+    const char* row;
+    const char* count;
+    const char* share;
+  } rows[] = {{"gui_win_games", "6", "(60.0%)"}, {"gui_lose_games", "3", "(30.0%)"}, {"gui_draw_games", "1", "(10.0%)"}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(GuiQuery::GetText(std::string(r.row) + "_former"), r.count) << r.row;
+    EXPECT_EQ(GuiQuery::GetText(std::string(r.row) + "_later"), r.share) << r.row;
+  }
+}
+
 // The visible texts of the screen with their boxes in GUI pixels.
 struct SShownText {
   std::string name, text;
