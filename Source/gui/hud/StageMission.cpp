@@ -12,6 +12,7 @@
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GuiServices.h"
+#include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
@@ -401,7 +402,9 @@ void CStageMission::FillMissionPanel() {
   Image("gui_mission_mission_icon", "set:mission_02 image:icon_" + std::to_string(row));
   BRELGUIX::CWidget desc("gui_mission_mission_text");
   desc.SetEnabled(false);
-  desc.SetTextW(Wide(m->Desc));
+  // The briefing ends with how the control in use plays the task.
+  desc.SetTextW(control_lessons::WithLesson(Wide(m->Desc), control_lessons::ControlTypeInUse(),
+                                            CurrentControlKeys(m_mode.InputMap())));
   const BrelString* goals[] = {&m->BronzeGoal, &m->SilverGoal, &m->GoldGoal};
   const BrelString* rewards[] = {&m->BronzeRewardDesc, &m->SilverRewardDesc, &m->GoldRewardDesc};
   for (int i = 0; i < 3; ++i) {
@@ -786,7 +789,8 @@ bool CStageMission::OnButtonGuide(const BRELGUI::CEventArgs& e) {
   const SMissionInfo record = m_mode.GetMissionRecord();
   if (!record.IsNullMission() && record.MissionID >= 0 && record.MissionID < 35) {
     BRELGUIX::CMultiLineEditboxWidget d("gui_mission_description_text");
-    d.SetTextW(Res(kDescriptionIds[record.MissionID]));
+    d.SetTextW(control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), control_lessons::ControlTypeInUse(),
+                                           CurrentControlKeys(m_mode.InputMap())));
     d.SetReadOnly(true);
   }
   ShowDescriptionPanel(true);

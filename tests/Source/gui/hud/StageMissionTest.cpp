@@ -10,6 +10,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/mode/SampleMission.h"
@@ -169,6 +170,55 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   screen->OnKeyboardKeyUp(space);  // the space bar closes the talk box
   EXPECT_FALSE(screen->TalkOpen());
   EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "");
+}
+
+// The briefing and the guide page end with how the control in use plays,
+// naming the keys of the mode's bindings (the shipped texts); a control
+// they cannot name (the joystick) adds nothing.
+TEST_F(StageMissionTest, BriefingAndGuideNameTheKeysOfTheControlInUse) {
+  UseShippedTexts();
+  const auto useControl = [](int32_t type) {
+    SGuiServices s = GuiServices();
+    s.GetOption = [type](int index) { return index == 0 ? type : 0; };
+    SetGuiServices(s);
+  };
+  const std::string brief = "Carry the ball to the box and auto-shoot: five goals.";
+  struct Case {
+    const char* name;
+    int32_t control;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"keyboard", 1, {"Keyboard control:", "Arrows / WASD run", "Space kicks", "auto-shoot", "Alt passes"}},
+      {"mouse", 0, {"Mouse control:", "left button", "right-click the goal", "Space kicks", "auto-shoot", "Alt passes"}},
+      {"joystick", 2, {}},
+  };
+  ResultsArrive({0});
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    useControl(c.control);
+    GuiQuery::Click("gui_mission_list_basic_mod1");
+    ASSERT_TRUE(GuiQuery::Click("gui_mission_list_enter"));
+    const std::string text = GuiQuery::GetText("gui_mission_mission_text");
+    EXPECT_EQ(text.rfind(brief, 0), 0u) << text;
+    if (c.named.empty()) EXPECT_EQ(text, brief);
+    for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
+    ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_back"));
+  }
+  // The guide page of the running mission names the keys the mode's map
+  // holds now, not a fixed set.
+  useControl(1);
+  ASSERT_NE(mode->InputMap(), nullptr);
+  mode->InputMap()->BindJoystick();
+  for (const auto& [command, code] : {std::pair{200u, 23u}, {203u, 36u}, {208u, 37u}, {205u, 38u}})
+    mode->InputMap()->AddBinding(command, code, CInputMap::kDeviceKeyboard);
+  GuiQuery::Click("gui_mission_list_basic_mod0");
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_ctrl_guide"));
+  const std::string guide = GuiQuery::GetText("gui_mission_description_text");
+  EXPECT_EQ(guide.rfind("[Goal]", 0), 0u) << guide;
+  EXPECT_NE(guide.find("Keyboard control: IJKL run; Space kicks"), std::string::npos) << guide;
 }
 
 // A player points at a row's label or picture, not at the frame's edge:
