@@ -94,8 +94,9 @@ class IOwnControlHost {
   // Play control first comes on in a match under mouse control: the
   // person is told once, before he reaches for the arrows, how he runs.
   virtual void TellMouseControl() {}
-  // The same moment under keyboard control: the keys he runs, kicks,
-  // passes and calls with, as his bindings have them.
+  // The same moment under keyboard control (or the first play under it
+  // after a switch in the options): the keys he runs, kicks, passes and
+  // calls with, as his bindings have them.
   virtual void TellKeyboardControl(const CInputMap& /*map*/) {}
 };
 

@@ -192,13 +192,14 @@ void COwnControlHost::TellMouseControl() {
 }
 
 void COwnControlHost::TellKeyboardControl(const CInputMap& map) {
+  // As the mouse's hint: the normal match's alone.
   if (g_pMouseCursor == nullptr || g_pGameDataManager == nullptr ||
       g_pGameDataManager->m_eGameModeKind != GAMEMODE_MATCH)
     return;
   const BrelString text(yb::Utf16ToUtf8(control_lessons::KeyboardKickOffHint(CurrentControlKeys(&map))).c_str());
   if (text.empty() || g_pMouseCursor->CarriesNotice(text)) return;
   g_pMouseCursor->PushHint(text);
-  BREL_Print("own control: keyboard control told at the kick-off: %s\n", text.c_str());
+  BREL_Print("own control: keyboard control's keys told: %s\n", text.c_str());
 }
 
 void COwnControlHost::SendQuickChat(int n) {

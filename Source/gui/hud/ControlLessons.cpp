@@ -44,10 +44,9 @@ std::u16string Lesson(int32_t controlType, const SControlKeys& keys) {
   return {};
 }
 
-std::u16string WithLesson(const std::u16string& text, int32_t controlType, const SControlKeys& keys) {
-  const std::u16string line = Lesson(controlType, keys);
-  if (line.empty()) return text;
-  return text.empty() ? line : text + u"\n\n" + line;
+std::u16string WithLesson(const std::u16string& text, const std::u16string& lesson) {
+  if (lesson.empty()) return text;
+  return text.empty() ? lesson : text + u"\n" + lesson;
 }
 
 std::u16string KeyboardKickOffHint(const SControlKeys& keys) {

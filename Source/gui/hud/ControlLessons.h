@@ -23,8 +23,9 @@ SControlKeys KeysInUse();
 // One line naming how to run, kick (the auto-shoot), pass and call under a
 // control; empty for a control type it cannot name (the joystick).
 std::u16string Lesson(int32_t controlType, const SControlKeys& keys);
-// A text with that line after it, on a line of its own.
-std::u16string WithLesson(const std::u16string& text, int32_t controlType, const SControlKeys& keys);
+// A text with a lesson after it on the next line (the text alone for an
+// empty lesson).
+std::u16string WithLesson(const std::u16string& text, const std::u16string& lesson);
 // The notice bar's hint at the first kick-off under keyboard control.
 std::u16string KeyboardKickOffHint(const SControlKeys& keys);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 
 #include "gui/GuiServices.h"
 #include "gui/hud/ControlLessons.h"
@@ -139,6 +140,9 @@ void CStageGameTutorial::FillControlPages() {
   const std::u16string pass = control_lessons::BookPassPage(keys);
   if (!pass.empty()) CWidget(std::string(PageWidget(6)) + "_text").SetTextW(pass);
   m_controlTaught = inUse;
+  BREL_Print("tutorial book: the control pages teach the %s control: %s\n",
+             inUse == control_lessons::kKeyboard ? "keyboard" : "mouse",
+             yb::Utf16ToUtf8(CWidget(std::string(PageWidget(2)) + "_text").GetTextW()).c_str());
 }
 
 void CStageGameTutorial::HideCorners() {

@@ -392,6 +392,10 @@ void CStageMission::ShowMissionPanel(bool show) {
   Visible("gui_mission_pause_restart", false);
 }
 
+std::u16string CStageMission::ControlLesson() const {
+  return control_lessons::Lesson(control_lessons::ControlTypeInUse(), CurrentControlKeys(m_mode.InputMap()));
+}
+
 void CStageMission::FillMissionPanel() {
   const SMissionInfo* m = At(m_nSelected);
   if (!m) return;
@@ -403,8 +407,10 @@ void CStageMission::FillMissionPanel() {
   BRELGUIX::CWidget desc("gui_mission_mission_text");
   desc.SetEnabled(false);
   // The briefing ends with how the control in use plays the task.
-  desc.SetTextW(control_lessons::WithLesson(Wide(m->Desc), control_lessons::ControlTypeInUse(),
-                                            CurrentControlKeys(m_mode.InputMap())));
+  const std::u16string lesson = ControlLesson();
+  desc.SetTextW(control_lessons::WithLesson(Wide(m->Desc), lesson));
+  if (!lesson.empty())
+    BREL_Print(1, "mission briefing: \"%s\" ends with: %s\n", m->Name.c_str(), yb::Utf16ToUtf8(lesson).c_str());
   const BrelString* goals[] = {&m->BronzeGoal, &m->SilverGoal, &m->GoldGoal};
   const BrelString* rewards[] = {&m->BronzeRewardDesc, &m->SilverRewardDesc, &m->GoldRewardDesc};
   for (int i = 0; i < 3; ++i) {
@@ -789,8 +795,9 @@ bool CStageMission::OnButtonGuide(const BRELGUI::CEventArgs& e) {
   const SMissionInfo record = m_mode.GetMissionRecord();
   if (!record.IsNullMission() && record.MissionID >= 0 && record.MissionID < 35) {
     BRELGUIX::CMultiLineEditboxWidget d("gui_mission_description_text");
-    d.SetTextW(control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), control_lessons::ControlTypeInUse(),
-                                           CurrentControlKeys(m_mode.InputMap())));
+    const std::u16string lesson = ControlLesson();
+    d.SetTextW(control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), lesson));
+    if (!lesson.empty()) BREL_Print(1, "mission guide: ends with: %s\n", yb::Utf16ToUtf8(lesson).c_str());
     d.SetReadOnly(true);
   }
   ShowDescriptionPanel(true);

@@ -63,6 +63,8 @@ class CStageMission : public CStage {
   void FillList();
   void ShowMissionPanel(bool show);
   void FillMissionPanel();
+  // How the control in use plays, with the keys of the mode's bindings.
+  std::u16string ControlLesson() const;
   void ShowResult(bool show);
   void FillResultPanel();
   void ShowFailedPanel(bool show);
