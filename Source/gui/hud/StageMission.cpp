@@ -12,6 +12,7 @@
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
 #include "mode/MissionControlConfig.h"
@@ -59,6 +60,9 @@ std::string ListWidget(int row, int group, const char* part) {
   return std::string(group == 0 ? "gui_mission_list_basic" : "gui_mission_list_advance") + part +
          std::to_string(row);
 }
+
+// The coach's words that carry the control lesson.
+constexpr int kTextCoachControls = 3985;
 
 // Description texts by mission id 0..34.
 constexpr int32_t kDescriptionIds[35] = {
@@ -112,7 +116,7 @@ void CStageMission::AttachTo(CMissionMode& mode, std::string parent) {
   mode.onFrame = [this] {
     if (Open()) Update();
   };
-  mode.onTalk = [this](int32_t id) { ShowSay(Res(id)); };
+  mode.onTalk = [this](int32_t id) { Say(id); };
   mode.onServerBest = [this](int32_t id) { ShowServerBest(id); };
 }
 
@@ -621,6 +625,16 @@ void CStageMission::ShowSay(const std::u16string& text) {
   m_talkOpen = true;
   PanelsVisible(0, "gui_mission_say", true, kSay);
   if (BRELGUIX::CWidget("gui_mission_say_text").IsValid()) Text("gui_mission_say_text", text);
+}
+
+void CStageMission::Say(int32_t textId) {
+  if (textId != kTextCoachControls) {
+    ShowSay(Res(textId));
+    return;
+  }
+  // The coach's words on how it is done end with the keys of the control
+  // in use (none for a control he cannot name, the joystick).
+  ShowSay(FormatLocalized(Res(textId), {ControlLesson()}));
 }
 
 void CStageMission::CloseSay() {
