@@ -10,7 +10,8 @@
 # however slowly the window draws: the count follows the match's frames;
 # the own player's side arrow and foot ring show in his team's blue, and
 # the first kick-off's hint of the mouse control stands whole on the
-# notice bar.
+# notice bar, as do the keyboard control's keys once the second half's
+# options chose Keyboard.
 #   tools/kickoff_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: kickoff_window_job.sh <build folder>}
@@ -74,21 +75,27 @@ done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-o
       split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
 echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
 [ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
-# The mouse control's hint at the first kick-off: a picture once it was
-# told shows its gold words on the notice bar under the score plate
-# (layout rows 86 to 98), none in the bar's last 16 columns, where a text
-# too long for it is cut.
-hint=$(echo "$plain" | sed -n '/^own control: mouse control told at the kick-off/,$s/^screenshot: \(.*\.jpg\)$/\1/p' | head -1)
-if [ -n "$hint" ]; then
+# A control's hint on the notice bar: a picture once it was told ($1, the
+# console line's start) shows its gold words on the bar under the score
+# plate (layout rows 86 to 98), none in the bar's last 16 columns, where a
+# text too long for it is cut.
+hint_whole() {
+  local told=$1 what=$2 hint
+  hint=$(echo "$plain" | sed -n "/^$told/,\$s/^screenshot: \(.*\.jpg\)$/\1/p" | head -1)
+  if [ -z "$hint" ]; then
+    echo "$JOB: no picture after $what was told" >&2
+    return 1
+  fi
   use_picture "$BIN/kickoff_window_job/$(basename "$hint")"
   if gui_colour 215 145 30 75 60 111 86 689 12 && ! gui_colour 215 145 30 75 3 784 86 16 12; then
-    echo "$JOB: the mouse control's hint shows whole on the notice bar"
+    echo "$JOB: $what shows whole on the notice bar"
   else
-    echo "$JOB: the mouse control's hint is not whole on the notice bar" >&2
-    status=1
+    echo "$JOB: $what is not whole on the notice bar" >&2
+    return 1
   fi
-else
-  echo "$JOB: no picture after the mouse control's hint was told" >&2
-  status=1
-fi
+}
+# The mouse control's hint at the first kick-off; the keyboard control's
+# keys once Keyboard is chosen in the second half.
+hint_whole "own control: mouse control told at the kick-off" "the mouse control's hint" || status=1
+hint_whole "own control: keyboard control's keys told" "the keyboard control's keys" || status=1
 exit "$status"

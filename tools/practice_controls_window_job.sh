@@ -9,12 +9,14 @@
 # and with no click since, a held arrow key runs the own player; an arrow
 # pressed while the options show runs him once Esc closes them; Space
 # taps kick one each, a held Space (the keyboard's auto-repeat) once; the
+# tutorial book's control spread then teaches the keyboard's keys; the
 # practice is left through the practice screen's Stop and Yes.
 # Success: the console lines of practice_controls_window.wants; the
 # pictures: the pitch's green over a good part of the screen, the own
 # player standing at the far wall, the menu's note under its greyed quit
 # (its dark text), the arrows' hint on the notice bar's plate under the goal count;
-# the fifth pictures the control page (kept for a look).
+# the fifth pictures the control page (kept for a look); the sixth the
+# book's keyboard spread, both pictures and both lessons.
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_controls_window_job.sh <build folder>}
@@ -115,6 +117,16 @@ drive() {
   sleep 1
   HELD_KICKS=$(($(count '^own control: kind 12 at') - k0))
   echo "$JOB: $HELD_KICKS kicks for a Space held two seconds"
+  # The tutorial book now teaches the keyboard: its control spread (the
+  # next arrow from the cover) names the keys; its close button shuts it.
+  step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
+  step "tutorial book: the control pages teach the keyboard control" 5 || return 1
+  click 467 478   # the next arrow under the spread
+  step "tutorial book: pages 2 and 3" 20 || return 1
+  sleep 0.3
+  picture 6 || return 1
+  click 700 74   # the book's close button
+  sleep 1
   # Out the practice screen's way: Stop, then its question's Yes.
   seen "match ended with reason" && { echo "$JOB: the practice ended before its Stop" >&2; return 1; }
   click 680 36
@@ -138,5 +150,15 @@ awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 21 && x <= 22.01) }' ||
   { echo "$JOB: the click on the far wall ran to x = ${WALL_X:-none}, not to the wall (x = 22)" >&2; status=1; }
 [ "${KICKS:-0}" -eq "$TAPS" ] || { echo "$JOB: ${KICKS:-0} kicks for $TAPS taps" >&2; status=1; }
 [ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
+# The book's keyboard spread: both pages' pictures (the pitch's green) and
+# their lessons' dark text under them.
+if [ "${#SHOTS[@]}" -ge 6 ]; then
+  shown=$(book_spread_shown "${SHOTS[5]}")
+  echo "$JOB: the book's keyboard spread: $shown of 4 (two pictures, two lessons)"
+  [ "$shown" -eq 4 ] || status=1
+else
+  echo "$JOB: no picture of the book's keyboard spread" >&2
+  status=1
+fi
 mkdir -p "$BIN/practice_controls_window_job" && cp -f "${SHOTS[@]}" "$BIN/practice_controls_window_job/"
 exit "$status"

@@ -70,20 +70,11 @@ if [ "${BEFORE:-x}" != "${AFTER:-y}" ]; then
   echo "$JOB: clicks on the open book ran the own player (own control records ${BEFORE:-?} -> ${AFTER:-?})" >&2
   status=1
 fi
-# The boxes of the 800 x 600 layout: each page's picture and the lesson
-# under it (left page, right page).
+# Each spread's two pictures and two lessons.
 for shot in "${SHOTS[@]}"; do
   read -r w h < <(picture_size "$shot")
   box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
-  shown=0
-  for b in "130 130 250 230" "418 130 250 230"; do
-    # shellcheck disable=SC2046,SC2086
-    "$BIN/imagecheck" --colour 50 150 50 70 $((w * h / 2000)) --box $(box $b) "$shot" >/dev/null && shown=$((shown + 1))
-  done
-  for b in "120 332 270 100" "408 332 270 100"; do
-    # shellcheck disable=SC2046,SC2086
-    "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 40000)) --box $(box $b) "$shot" >/dev/null && shown=$((shown + 1))
-  done
+  shown=$(book_spread_shown "$shot")
   echo "$JOB: $(basename "$shot"): $shown of 4 (two pictures, two lessons)"
   [ "$shown" -eq 4 ] || status=1
   # The page arrows (gold discs) stand above the item bar's slots, which

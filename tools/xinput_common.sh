@@ -169,6 +169,23 @@ keyboard_control() {
   step "in-match options: closed by Esc" 10 || return 1
   sleep 1
 }
+# Of an open tutorial book's spread, how many of four things a picture
+# shows: each page's drawn picture (the pitch's green in its box) and its
+# lesson's dark text in the box under it (boxes of the 800 x 600 layout,
+# left page, right page).
+book_spread_shown() {
+  local shot=$1 w h b x y bw bh shown=0
+  read -r w h < <(picture_size "$shot")
+  for b in "50 150 50 2000 130 130 250 230" "50 150 50 2000 418 130 250 230" \
+           "0 0 0 40000 120 332 270 100" "0 0 0 40000 408 332 270 100"; do
+    # shellcheck disable=SC2086
+    set -- $b
+    x=$((w * $5 / 800)) y=$((h * $6 / 600)) bw=$((w * $7 / 800)) bh=$((h * $8 / 600))
+    "$BIN/imagecheck" --colour "$1" "$2" "$3" 70 $((w * h / $4)) --box "$x" "$y" "$bw" "$bh" "$shot" >/dev/null &&
+      shown=$((shown + 1))
+  done
+  echo "$shown"
+}
 # The login, then the room list's quick start into a room.
 into_room() {
   log_in || return 1

@@ -27,6 +27,7 @@ void COwnControl::Begin() {
   m_stick = BrelVec3(0.0f, 0.0f, 1.0f);
   m_aim = BrelVec3();
   m_bToldMouseControl = false;
+  m_bToldKeyboardControl = false;
 }
 
 void COwnControl::End() { m_gate.reset(); }
@@ -37,6 +38,12 @@ void COwnControl::ResetGate() {
 
 uint8_t COwnControl::Trig(const SInputDevice& d, uint32_t code) const {
   return d.trigger && code < d.size ? d.trigger[code] : 0;
+}
+
+bool COwnControl::KickPressed() const {
+  for (uint32_t code : kKickKeys)
+    if (Trig(m_input->keyboard, code) == kTrigDown) return true;
+  return false;
 }
 
 uint8_t COwnControl::Held(const SInputDevice& d, uint32_t code) const {
@@ -102,7 +109,9 @@ void COwnControl::HandlePassKey() {
   const SOwnControlFrame& f = *m_frame;
   if (f.chatActive || f.passKeyDisabled || (f.optionShown && f.optionActive) || !f.hasOwn) return;
   const SInputDevice& kb = m_input->keyboard;
-  if (Trig(kb, kScanLeftAlt) != kTrigUp && Trig(kb, kScanRightAlt) != kTrigUp) return;
+  bool released = false;
+  for (uint32_t code : kPassKeys) released = released || Trig(kb, code) == kTrigUp;
+  if (!released) return;
   if (f.ownHoldsBall && m_gate->CanAccept(kCmdPassToPlayer)) {
     const BrelVec3 facing = Facing(f.ownYaw);
     float best = -2.0f;
@@ -174,7 +183,7 @@ void COwnControl::HandleMouse() {
   // rests (over the sky or the stands there is no ground point to aim at,
   // and a press must not be lost for it).
   if (!f.chatActive) {
-    if (f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown && !f.optionShown) Kick();
+    if (f.playControl && KickPressed() && !f.optionShown) Kick();
     QuickChat();
   }
 }
@@ -302,13 +311,22 @@ void COwnControl::HandleKeyboard() {
       {CInputMap::kKeyDown, 0.0f, -1.0f},
   };
   const SOwnControlFrame& f = *m_frame;
+  TellKeysAtStart();
   if (f.playControl && !f.chatActive) MoveSteps(kDirs, 4, m_keys);
   if (!f.chatActive) QuickChat();
   // Space whatever the pointer is over: this control plays by the keys.
   BrelVec3 target;
   if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY)))
     m_host->MoveTargetMarker(target);
-  if (!f.chatActive && f.playControl && Trig(m_input->keyboard, kScanSpace) == kTrigDown) Kick();
+  if (!f.chatActive && f.playControl && KickPressed()) Kick();
+}
+
+void COwnControl::TellKeysAtStart() {
+  const SOwnControlFrame& f = *m_frame;
+  // As under the mouse: not while the chat or the option panel has the keys.
+  if (m_bToldKeyboardControl || !f.playControl || f.chatActive || f.optionShown || !f.hasOwn) return;
+  m_bToldKeyboardControl = true;
+  m_host->TellKeyboardControl(*m_map);
 }
 
 void COwnControl::HandleJoystick() {

@@ -94,10 +94,19 @@ class IOwnControlHost {
   // Play control first comes on in a match under mouse control: the
   // person is told once, before he reaches for the arrows, how he runs.
   virtual void TellMouseControl() {}
+  // The same moment under keyboard control (or the first play under it
+  // after a switch in the options): the keys he runs, kicks, passes and
+  // calls with, as his bindings have them.
+  virtual void TellKeyboardControl(const CInputMap& /*map*/) {}
 };
 
 class COwnControl {
  public:
+  // The keys the kick and the pass (or the call) answer to, under every
+  // control type; what the texts that teach them name.
+  static constexpr uint32_t kKickKeys[] = {kScanSpace};
+  static constexpr uint32_t kPassKeys[] = {kScanLeftAlt, kScanRightAlt};
+
   COwnControl() = default;
 
   // A match is entered: a new gate, fresh input state.
@@ -147,9 +156,11 @@ class COwnControl {
   void Kick();
   void QuickChat();
   void TellArrowsUnderMouse();
+  void TellKeysAtStart();
 
   uint8_t Trig(const SInputDevice& d, uint32_t code) const;
   uint8_t Held(const SInputDevice& d, uint32_t code) const;
+  bool KickPressed() const;
 
   std::unique_ptr<CCommandState> m_gate;
   CCommandDelay m_delayA{10};
@@ -157,6 +168,7 @@ class COwnControl {
   int32_t m_sequence = 0;
   bool m_bCursorOverChat = false;
   bool m_bToldMouseControl = false;  // this match's start hint given
+  bool m_bToldKeyboardControl = false;
   SMoveState m_keys, m_pad;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};

@@ -18,6 +18,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/community/ShortMessages.h"
+#include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/GameModeBase.h"
@@ -193,6 +194,17 @@ void COwnControlHost::TellMouseControl() {
   if (g_pMouseCursor->CarriesNotice(text)) return;
   g_pMouseCursor->PushHint(text);
   BREL_Print("own control: mouse control told at the kick-off: %s\n", text.c_str());
+}
+
+void COwnControlHost::TellKeyboardControl(const CInputMap& map) {
+  // As the mouse's hint: the normal match's alone.
+  if (g_pMouseCursor == nullptr || g_pGameDataManager == nullptr ||
+      g_pGameDataManager->m_eGameModeKind != GAMEMODE_MATCH)
+    return;
+  const BrelString text(yb::Utf16ToUtf8(control_lessons::KeyboardKickOffHint(CurrentControlKeys(&map))).c_str());
+  if (text.empty() || g_pMouseCursor->CarriesNotice(text)) return;
+  g_pMouseCursor->PushHint(text);
+  BREL_Print("own control: keyboard control's keys told: %s\n", text.c_str());
 }
 
 void COwnControlHost::SendQuickChat(int n) {

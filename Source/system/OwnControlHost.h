@@ -19,6 +19,8 @@ class COwnControlHost : public IOwnControlHost {
   // The same bar at a normal match's first kick-off: how the mouse runs
   // and where the arrows are switched on.
   void TellMouseControl() override;
+  // Under keyboard control: the keys that run, kick, pass and call.
+  void TellKeyboardControl(const CInputMap& map) override;
   bool JoystickAxes(int32_t& x, int32_t& y) override;
   // The target marker is the match presentation's (shown by its own rule:
   // mouse control, the own player running to it).

@@ -3,8 +3,10 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 
 #include "gui/GuiServices.h"
+#include "gui/hud/ControlLessons.h"
 #include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
 
@@ -104,6 +106,43 @@ void CStageGameTutorial::Reset() {
     CWidget(h).SetVisible(false);
   CWidget("tutorial_bg_mask").SetAlwaysOnTop(true);
   for (int s = 1; s <= 8; ++s) CWidget(kTabs[s]).SetUserData(static_cast<uint32_t>(kSectionStart[s]));
+  FillControlPages();
+}
+
+void CStageGameTutorial::FillControlPages() {
+  // The pictures as the layout gives them: the first control spread the
+  // mouse's, the second the keyboard's.
+  if (m_mousePictures[0].empty()) {
+    for (int i = 0; i < 2; ++i) {
+      m_mousePictures[i] = CWidget(std::string(PageWidget(2 + i)) + "_picture").GetProperty("Image");
+      m_keyboardPictures[i] = CWidget(std::string(PageWidget(4 + i)) + "_picture").GetProperty("Image");
+    }
+  }
+  // The spread the book turns to teaches the control in use; the other
+  // control keeps the spread behind it, each marked with its control.
+  const int32_t inUse = control_lessons::ControlTypeInUse() == control_lessons::kKeyboard
+                            ? control_lessons::kKeyboard
+                            : control_lessons::kMouse;
+  const int32_t other = inUse == control_lessons::kKeyboard ? control_lessons::kMouse : control_lessons::kKeyboard;
+  const SControlKeys keys = control_lessons::KeysInUse();
+  const auto fill = [&](int left, int32_t control) {
+    const control_lessons::SBookPages pages = control_lessons::BookPages(control, keys);
+    const std::string* pictures = control == control_lessons::kKeyboard ? m_keyboardPictures : m_mousePictures;
+    const std::u16string* texts[2] = {&pages.run, &pages.kick};
+    for (int i = 0; i < 2; ++i) {
+      const std::string page = PageWidget(left + i);
+      CWidget(page + "_picture").SetProperty("Image", pictures[i].c_str());
+      if (!texts[i]->empty()) CWidget(page + "_text").SetTextW(*texts[i]);
+    }
+  };
+  fill(2, inUse);
+  fill(4, other);
+  const std::u16string pass = control_lessons::BookPassPage(keys);
+  if (!pass.empty()) CWidget(std::string(PageWidget(6)) + "_text").SetTextW(pass);
+  m_controlTaught = inUse;
+  BREL_Print("tutorial book: the control pages teach the %s control: %s\n",
+             inUse == control_lessons::kKeyboard ? "keyboard" : "mouse",
+             yb::Utf16ToUtf8(CWidget(std::string(PageWidget(2)) + "_text").GetTextW()).c_str());
 }
 
 void CStageGameTutorial::HideCorners() {

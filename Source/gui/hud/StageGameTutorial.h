@@ -31,6 +31,8 @@ class CStageGameTutorial : public CStage {
   const std::string& Hint() const { return m_hint; }
   static const char* PageWidget(int page);
   static int PageSection(int page);
+  // The control the book's first control spread teaches (0 mouse, 1 keyboard).
+  int32_t ControlTaught() const { return m_controlTaught; }
 
  private:
   void ShowPage(int page, bool visible);
@@ -39,6 +41,7 @@ class CStageGameTutorial : public CStage {
   void UpdateCorners();
   void HideCorners();
   void PickHint();
+  void FillControlPages();
   bool OnBookMark(const BRELGUI::CEventArgs& a);
   bool OnCloseClick(const BRELGUI::CEventArgs& a);
   bool OnPrev(const BRELGUI::CEventArgs& a);
@@ -59,4 +62,6 @@ class CStageGameTutorial : public CStage {
   bool m_forward = false, m_flipping = false;
   std::string m_flipWidget, m_hint;
   float m_saved[4] = {};  // w, h, x, y in pixels
+  std::string m_mousePictures[2], m_keyboardPictures[2];
+  int32_t m_controlTaught = 0;
 };

@@ -12,6 +12,8 @@
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
+#include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
@@ -58,6 +60,9 @@ std::string ListWidget(int row, int group, const char* part) {
   return std::string(group == 0 ? "gui_mission_list_basic" : "gui_mission_list_advance") + part +
          std::to_string(row);
 }
+
+// The coach's words that carry the control lesson.
+constexpr int kTextCoachControls = 3985;
 
 // Description texts by mission id 0..34.
 constexpr int32_t kDescriptionIds[35] = {
@@ -111,7 +116,7 @@ void CStageMission::AttachTo(CMissionMode& mode, std::string parent) {
   mode.onFrame = [this] {
     if (Open()) Update();
   };
-  mode.onTalk = [this](int32_t id) { ShowSay(Res(id)); };
+  mode.onTalk = [this](int32_t id) { Say(id); };
   mode.onServerBest = [this](int32_t id) { ShowServerBest(id); };
 }
 
@@ -391,6 +396,10 @@ void CStageMission::ShowMissionPanel(bool show) {
   Visible("gui_mission_pause_restart", false);
 }
 
+std::u16string CStageMission::ControlLesson() const {
+  return control_lessons::Lesson(control_lessons::ControlTypeInUse(), CurrentControlKeys(m_mode.InputMap()));
+}
+
 void CStageMission::FillMissionPanel() {
   const SMissionInfo* m = At(m_nSelected);
   if (!m) return;
@@ -401,7 +410,11 @@ void CStageMission::FillMissionPanel() {
   Image("gui_mission_mission_icon", "set:mission_02 image:icon_" + std::to_string(row));
   BRELGUIX::CWidget desc("gui_mission_mission_text");
   desc.SetEnabled(false);
-  desc.SetTextW(Wide(m->Desc));
+  // The briefing ends with how the control in use plays the task.
+  const std::u16string lesson = ControlLesson();
+  desc.SetTextW(control_lessons::WithLesson(Wide(m->Desc), lesson));
+  if (!lesson.empty())
+    BREL_Print(1, "mission briefing: \"%s\" ends with: %s\n", m->Name.c_str(), yb::Utf16ToUtf8(lesson).c_str());
   const BrelString* goals[] = {&m->BronzeGoal, &m->SilverGoal, &m->GoldGoal};
   const BrelString* rewards[] = {&m->BronzeRewardDesc, &m->SilverRewardDesc, &m->GoldRewardDesc};
   for (int i = 0; i < 3; ++i) {
@@ -614,6 +627,16 @@ void CStageMission::ShowSay(const std::u16string& text) {
   if (BRELGUIX::CWidget("gui_mission_say_text").IsValid()) Text("gui_mission_say_text", text);
 }
 
+void CStageMission::Say(int32_t textId) {
+  if (textId != kTextCoachControls) {
+    ShowSay(Res(textId));
+    return;
+  }
+  // The coach's words on how it is done end with the keys of the control
+  // in use (none for a control he cannot name, the joystick).
+  ShowSay(FormatLocalized(Res(textId), {ControlLesson()}));
+}
+
 void CStageMission::CloseSay() {
   m_talkOpen = false;
   m_mode.EndTalk();
@@ -786,7 +809,9 @@ bool CStageMission::OnButtonGuide(const BRELGUI::CEventArgs& e) {
   const SMissionInfo record = m_mode.GetMissionRecord();
   if (!record.IsNullMission() && record.MissionID >= 0 && record.MissionID < 35) {
     BRELGUIX::CMultiLineEditboxWidget d("gui_mission_description_text");
-    d.SetTextW(Res(kDescriptionIds[record.MissionID]));
+    const std::u16string lesson = ControlLesson();
+    d.SetTextW(control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), lesson));
+    if (!lesson.empty()) BREL_Print(1, "mission guide: ends with: %s\n", yb::Utf16ToUtf8(lesson).c_str());
     d.SetReadOnly(true);
   }
   ShowDescriptionPanel(true);

@@ -63,6 +63,10 @@ class CStageMission : public CStage {
   void FillList();
   void ShowMissionPanel(bool show);
   void FillMissionPanel();
+  // How the control in use plays, with the keys of the mode's bindings.
+  std::u16string ControlLesson() const;
+  // A coach's words in the speech panel.
+  void Say(int32_t textId);
   void ShowResult(bool show);
   void FillResultPanel();
   void ShowFailedPanel(bool show);

@@ -37,7 +37,13 @@ struct SRecordingHost : IOwnControlHost {
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
   void TellMouseControl() override { ++mouseTold; }
+  void TellKeyboardControl(const CInputMap& map) override {
+    ++keyboardTold;
+    keyboardBindings = map.BindingCount();
+  }
   bool ground = true;
+  int keyboardTold = 0;
+  size_t keyboardBindings = 0;
   int arrowsTold = 0;
   int mouseTold = 0;
   std::vector<std::string> sounds;
@@ -251,6 +257,33 @@ TEST(OwnControlTest, TheFirstKickOffUnderMouseControlTellsHowToRun) {
   rig.control.Begin();  // the next match
   rig.Idle(1);
   EXPECT_EQ(rig.host.mouseTold, 2);
+}
+
+// Under keyboard control the same moment tells the keys, from the map the
+// control plays by; once a match, never under the other controls.
+TEST(OwnControlTest, TheFirstKickOffUnderKeyboardControlTellsTheKeys) {
+  RunToldCases(
+      {
+          {"keyboard control", 1, false, {{}, {}, {"opt"}, {}}, 1},
+          {"option panel first", 1, false, {{"opt"}, {"opt"}, {}}, 1},
+          {"option panel throughout", 1, false, {{"opt"}, {"opt"}}, 0},
+          {"typing in the chat", 1, true, {{}, {}}, 0},
+          {"mouse control", 0, false, {{}, {}}, 0},
+          {"joystick control", 2, false, {{}, {}}, 0},
+      },
+      [](const SToldCase& c, const SControlRig& rig) {
+        EXPECT_EQ(rig.host.keyboardTold, c.told);
+        if (c.told) EXPECT_EQ(rig.host.keyboardBindings, rig.map.BindingCount());
+      });
+  SControlRig rig(1);
+  rig.Idle(2);
+  rig.control.ResetGate();
+  rig.Idle(2);
+  EXPECT_EQ(rig.host.keyboardTold, 1);
+  rig.control.End();
+  rig.control.Begin();
+  rig.Idle(1);
+  EXPECT_EQ(rig.host.keyboardTold, 2);
 }
 
 TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {

@@ -10,6 +10,7 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/mode/SampleMission.h"
@@ -94,6 +95,12 @@ class StageMissionTest : public GuiStateTest {
     for (int i = 0; i < limit && mode->ProcessState() != state; ++i) Frame();
     ASSERT_EQ(mode->ProcessState(), state);
   }
+  // The control-type option the screen reads (0 mouse, 1 keyboard).
+  static void UseControl(int32_t type) {
+    SGuiServices s = GuiServices();
+    s.GetOption = [type](int index) { return index == 0 ? type : 0; };
+    SetGuiServices(s);
+  }
   bool Shown(const char* panel) {
     BRELGUIX::CWidget w(panel);
     return w.GetChildCount() > 0 && w.GetChild(0).IsVisible();
@@ -169,6 +176,73 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   screen->OnKeyboardKeyUp(space);  // the space bar closes the talk box
   EXPECT_FALSE(screen->TalkOpen());
   EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "");
+}
+
+// The briefing and the guide page end with how the control in use plays,
+// naming the keys of the mode's bindings (the shipped texts); a control
+// they cannot name (the joystick) adds nothing.
+TEST_F(StageMissionTest, BriefingAndGuideNameTheKeysOfTheControlInUse) {
+  UseShippedTexts();
+  const std::string brief = "Carry the ball to the box and auto-shoot: five goals.";
+  struct Case {
+    const char* name;
+    int32_t control;
+    std::vector<std::string> named;
+  } cases[] = {
+      {"keyboard", 1, {"Keyboard control:", "Arrows / WASD run", "Space kicks", "auto-shoot", "Alt passes"}},
+      {"mouse", 0, {"Mouse control:", "left button", "right-click the goal", "Space kicks", "auto-shoot", "Alt passes"}},
+      {"joystick", 2, {}},
+  };
+  ResultsArrive({0});
+  Frame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseControl(c.control);
+    GuiQuery::Click("gui_mission_list_basic_mod1");
+    ASSERT_TRUE(GuiQuery::Click("gui_mission_list_enter"));
+    const std::string text = GuiQuery::GetText("gui_mission_mission_text");
+    EXPECT_EQ(text.rfind(brief, 0), 0u) << text;
+    if (c.named.empty()) EXPECT_EQ(text, brief);
+    for (const std::string& n : c.named) EXPECT_NE(text.find(n), std::string::npos) << n << " in " << text;
+    ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_back"));
+  }
+  // The guide page of the running mission names the keys the mode's map
+  // holds now, not a fixed set.
+  UseControl(1);
+  ASSERT_NE(mode->InputMap(), nullptr);
+  mode->InputMap()->BindJoystick();
+  for (const auto& [command, code] : {std::pair{200u, 23u}, {203u, 36u}, {208u, 37u}, {205u, 38u}})
+    mode->InputMap()->AddBinding(command, code, CInputMap::kDeviceKeyboard);
+  GuiQuery::Click("gui_mission_list_basic_mod0");
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  ASSERT_TRUE(GuiQuery::Click("gui_mission_ctrl_guide"));
+  const std::string guide = GuiQuery::GetText("gui_mission_description_text");
+  EXPECT_EQ(guide.rfind("[Goal]", 0), 0u) << guide;
+  EXPECT_NE(guide.find("Keyboard control: IJKL run; Space kicks"), std::string::npos) << guide;
+}
+
+// The coach of "Auto Shoot" (the shipped scripts) tells the task with the
+// keys of the control in use after it, before the process begins.
+TEST_F(StageMissionTest, TheAutoShootCoachNamesTheKeysOfTheControlInUse) {
+  UseShippedTexts();
+  UseControl(1);
+  mode->SetScriptRoot(std::string(YB_SOURCE_DIR) + "/Resource/map/mission/script/");
+  mode->SetXmlRoot(std::string(YB_SOURCE_DIR) + "/Resource/map/mission/xml/");
+  ResultsArrive({0});
+  Frame();
+  GuiQuery::Click("gui_mission_list_basic_mod1");
+  ASSERT_EQ(screen->Selected(), 5);
+  ASSERT_TRUE(screen->StartSelected(-1));
+  std::string said;
+  for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) {
+    Frame();
+    if (screen->TalkOpen()) said = GuiQuery::GetText("gui_mission_say_text");
+  }
+  EXPECT_EQ(mode->ProcessState(), kProcessRunning);
+  EXPECT_EQ(said.rfind("Carry the ball to the edge of the box and auto-shoot.", 0), 0u) << said;
+  EXPECT_NE(said.find("Keyboard control: Arrows / WASD run; Space kicks (near the goal, the auto-shoot"), std::string::npos)
+      << said;
 }
 
 // A player points at a row's label or picture, not at the frame's edge:

@@ -2,6 +2,8 @@
 #include "gui/hud/InMatchScreens.h"
 #include "gui/hud/StageGameTutorial.h"
 #include "Source/gui/WidgetRects.h"
+#include "Platform/ResourceLibrary.h"
+#include "gui/GuiServices.h"
 
 #include <iterator>
 #include <string>
@@ -195,4 +197,61 @@ TEST_F(Tutorial, TheCameraChapterNamesTheCameraKeys) {
   for (const char16_t* key : {u"F1", u"F2", u"Home", u"mouse wheel", u"edge"})
     EXPECT_NE(text.find(key), std::u16string::npos) << std::string(key, key + std::char_traits<char16_t>::length(key));
   EXPECT_EQ(text.find(u"button"), std::u16string::npos);
+}
+
+// The book's first control spread teaches the control in use, the one it
+// turns to; the other control's spread stays behind it. Each page says
+// which control it teaches and names the keys of the bindings (the
+// shipped texts).
+TEST_F(Tutorial, TheControlSpreadTeachesTheControlInUse) {
+  auto table = std::make_shared<yb::ResourceLibrary>();
+  ASSERT_TRUE(table->LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
+  int32_t control = 1;
+  SGuiServices s = GuiServices();
+  s.GetResString = [table](int id) {
+    char16_t buf[512] = {};
+    table->LoadStringW(static_cast<uint32_t>(id), buf, 512);
+    return std::u16string(buf);
+  };
+  s.GetOption = [&control](int index) { return index == 0 ? control : 0; };
+  struct SRestore {
+    ~SRestore() { ResetGuiServices(); }
+  } restore;
+  SetGuiServices(s);
+  struct Case {
+    const char* name;
+    int32_t control;
+    const char* pictures[2];  // of the spread turned to
+    const char* texts[2];     // what its pages begin with
+    const char* behind;       // what the spread behind it begins with
+  } cases[] = {
+      {"keyboard",
+       1,
+       {"set:tutorial_02 image:control02_left", "set:tutorial_02 image:control02_right"},
+       {"Keyboard control. Arrows / WASD run your player", "Space kicks the ball"},
+       "Mouse control."},
+      {"mouse",
+       0,
+       {"set:tutorial_02 image:control01_left", "set:tutorial_02 image:control01_right"},
+       {"Mouse control. Hold the left mouse button", "Right click: a shot"},
+       "Keyboard control."},
+  };
+  CStageGameTutorial* b = Book();
+  ASSERT_NE(b, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    control = c.control;
+    ShowInMatchTutorial(*panels, false);
+    ShowInMatchTutorial(*panels, true);
+    EXPECT_EQ(b->ControlTaught(), c.control);
+    ASSERT_TRUE(GuiQuery::Click("tutorial_label_control"));
+    EXPECT_EQ(b->Page(), 2);
+    for (int i = 0; i < 2; ++i) {
+      const std::string page = CStageGameTutorial::PageWidget(2 + i);
+      EXPECT_EQ(GuiQuery::GetProperty(page + "_picture", "Image"), c.pictures[i]);
+      EXPECT_EQ(GuiQuery::GetText(page + "_text").rfind(c.texts[i], 0), 0u) << GuiQuery::GetText(page + "_text");
+    }
+    EXPECT_EQ(GuiQuery::GetText(std::string(CStageGameTutorial::PageWidget(4)) + "_text").rfind(c.behind, 0), 0u);
+    EXPECT_EQ(GuiQuery::GetText(std::string(CStageGameTutorial::PageWidget(6)) + "_text").rfind("Alt passes", 0), 0u);
+  }
 }
