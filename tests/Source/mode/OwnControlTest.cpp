@@ -24,6 +24,7 @@
 #include "actor/Player.h"
 #include "mode/GameModeBase.h"
 #include "Source/mode/GameModeBaseAccess.h"
+#include "Source/net/lockstep/InputMapAccess.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct SRecordingHost : IOwnControlHost {
   void TellMouseControl() override { ++mouseTold; }
   void TellKeyboardControl(const CInputMap& map) override {
     ++keyboardTold;
-    keyboardBindings = map.BindingCount();
+    keyboardBindings = BindingCount(map);
   }
   bool ground = true;
   int keyboardTold = 0;
@@ -273,7 +274,9 @@ TEST(OwnControlTest, TheFirstKickOffUnderKeyboardControlTellsTheKeys) {
       },
       [](const SToldCase& c, const SControlRig& rig) {
         EXPECT_EQ(rig.host.keyboardTold, c.told);
-        if (c.told) EXPECT_EQ(rig.host.keyboardBindings, rig.map.BindingCount());
+        if (c.told) {
+          EXPECT_EQ(rig.host.keyboardBindings, BindingCount(rig.map));
+        }
       });
   SControlRig rig(1);
   rig.Idle(2);
