@@ -206,9 +206,8 @@ void CStageLobby::OnMSG_LobbyList(MOGGameChannelInfo* channels) {
   for (auto& m : m_aChannels) m.clear();
   ILobbyScreenClient* c = LobbyScreenClient();
   if (channels && channels->GetCount() > 0) {
-    auto entry = channels->channels.find(0);
-    if (entry != channels->channels.end()) {
-      for (const auto& [key, rec] : entry->second.lobbies) {
+    if (const MOGChannelEntry* entry = channels->GetDefaultChannel()) {
+      for (const auto& [key, rec] : entry->lobbies) {
         (void)key;
         CChannelInfo info;
         info.m_uId = rec.m_uId;

@@ -30,12 +30,6 @@ const char* CStageMessageAttribute::GetLayoutFile() {
   return m_strPath.c_str();
 }
 
-size_t CStageMessageAttribute::GetQueueLength() const {
-  size_t n = 0;
-  for (const SAttributeNotice* e = m_pHead.get(); e; e = e->next.get()) ++n;
-  return n;
-}
-
 void CStageMessageAttribute::Show(int32_t itemId, int32_t kind, int32_t first, int32_t second) {
   if (kind != 1 && kind != 2) return;
   auto entry = std::make_unique<SAttributeNotice>();

@@ -27,7 +27,6 @@ class CStageMessageAttribute : public CStage {
   void Show(int32_t itemId, int32_t kind, int32_t firstAttribute, int32_t secondAttribute);
   // Confirms the shown announcement: the next one, or the screen closes.
   void Next();
-  size_t GetQueueLength() const;
   const SAttributeNotice* GetHead() const { return m_pHead.get(); }
 
  private:

@@ -14,6 +14,7 @@
 #include "gui/GuiServices.h"
 #include "net/client/GameClient.h"
 #include "net/client/OleDate.h"
+#include "net/client/OwnedItemRules.h"
 
 using namespace shop;
 using F = CharacterFields;
@@ -1151,10 +1152,7 @@ bool CStageBackpack::UseTicket(int, uint32_t kind, uint32_t serial, bool ask) {
     ShowMessageById(1363);
     return false;
   }
-  if (SInventoryItem* item = ItemOf(serial)) {
-    item->m_aBlock[35] = 1;
-    item->m_aBlock[36] = 1;
-  }
+  if (SInventoryItem* item = ItemOf(serial)) COwnedItems::StartTicket(*item);
   AddActiveTicket(kind);
   BREL_Print("backpack: ticket %u in use\n", kind);
   ShowMessageById(1349);

@@ -4,6 +4,7 @@
 #include "gui/StageMessage.h"
 #include "Engine/scene/Brel2DView.h"
 #include "gui/front/StageMessageAttribute.h"
+#include "Source/gui/front/StageMessageAttributeAccess.h"
 
 namespace {
 CStageMessage* Box(CGUISystem* gui) { return static_cast<CStageMessage*>(gui->GetStage(29)); }
@@ -107,7 +108,7 @@ TEST_F(GuiStateTest, AttributeAnnouncementsQueueAndShowBadges) {
   CStageMessageAttribute* a = Attr(gui);
   gui->ShowAttributeMessage(5001, 2, 32, 41);  // levels 2 and 1
   gui->ShowAttributeMessage(6000, 1, 15, -1);  // level 5
-  EXPECT_EQ(a->GetQueueLength(), 2u);
+  EXPECT_EQ(QueueLength(*a), 2u);
   EXPECT_TRUE(gui->IsStageVisible(28));
   EXPECT_EQ(GuiQuery::GetText("gui_message_atrribute_text"), "Congratulations! This is a magical item!");
   EXPECT_EQ(GuiQuery::GetProperty("gui_message_atrribute_label", "Image"), "set:05001 image:05001");
@@ -119,18 +120,18 @@ TEST_F(GuiStateTest, AttributeAnnouncementsQueueAndShowBadges) {
   // Confirm the first with a click: the second shows.
   EXPECT_TRUE(GuiQuery::Click("gui_message_atrribute_ok"));
   EXPECT_EQ(unloaded, (std::vector<int32_t>{5001}));
-  EXPECT_EQ(a->GetQueueLength(), 1u);
+  EXPECT_EQ(QueueLength(*a), 1u);
   EXPECT_EQ(GuiQuery::GetProperty("gui_message_atrribute_label", "Image"), "set:Default image:image");
   EXPECT_EQ(GuiQuery::GetProperty("gui_message_atrribute_rate", "Image"), "set:change_cloth_10 image:extra");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_message_atrribute2"));
   EXPECT_FLOAT_EQ(BRELGUIX::CWidget("gui_message_atrribute1").GetPosition().y, 0.016666668f);
   // Esc confirms the last: the screen closes.
   EXPECT_EQ(a->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 0);
-  EXPECT_EQ(a->GetQueueLength(), 0u);
+  EXPECT_EQ(QueueLength(*a), 0u);
   EXPECT_FALSE(gui->IsStageVisible(28));
   // Another kind changes nothing.
   gui->ShowAttributeMessage(1, 3, 1, 1);
-  EXPECT_EQ(a->GetQueueLength(), 0u);
+  EXPECT_EQ(QueueLength(*a), 0u);
   EXPECT_FALSE(gui->IsStageVisible(28));
   // Badge table: levels 1 and 1 rare, none the blank image.
   gui->ShowAttributeMessage(7, 2, 11, 21);
