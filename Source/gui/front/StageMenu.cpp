@@ -432,29 +432,15 @@ bool CStageMenu::OnMenuChage(const BRELGUI::CEventArgs& e) {
 // the group coming in presses and releases within a few frames, while the
 // row still slides (a third of a second after the camera's move): the
 // press ends the slide, so the release finds every button where it rests
-// and where the person aimed. A press while the camera still moves, or
-// under a covering screen, changes nothing.
+// and where the person aimed. A press while the camera still moves, in the
+// bar's own group switch (its cover takes the click) or under a covering
+// screen changes nothing.
 bool CStageMenu::OnBarPress(const BRELGUI::CEventArgs& e) {
-  if (!LeftButton(e) || !g_pGUISystem) return false;
-  const bool ownSwitch = m_nCameraState <= 4;  // 0 to 4: the bar's own group switch
-  if (!ownSwitch && m_nCameraState != 6) return false;
+  if (!LeftButton(e) || !g_pGUISystem || m_nCameraState != 6) return false;
   if (g_pGUISystem->m_nFlags & kModalBits & ~kFlagCameraOrGroup) return false;
-  if (ownSwitch && m_nCameraState != 3) {
-    // Still on its way out: the new group comes in at once.
-    m_nCurrentGroup = m_nRequestedGroup;
-    if (m_nCameraState == 0) g_pGUISystem->m_nFlags |= kFlagCameraOrGroup;
-    m_nCameraState = 3;
-  }
-  m_nGroupCounter = kGroupUnits;
   CWidget(kGroupPanels[m_nCurrentGroup]).SetXPosition(GroupSlidePosition(0));
-  if (ownSwitch) {
-    m_nCameraState = 1;
-    GroupStep();  // its end: the cover away, the switch's busy bit cleared
-    VisibilityStep();
-  } else {
-    m_nCameraState = 7;
-    m_nGroupCounter = 0;
-  }
+  m_nCameraState = 7;
+  m_nGroupCounter = 0;
   BREL_Print("menu bar: a press ends the group's slide, group %d at rest\n", m_nCurrentGroup);
   return false;
 }

@@ -422,9 +422,9 @@ TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
 }
 
 // A quick click on a button of the group sliding in: pressed and released
-// at the place where the button rests, a few frames into the slide (after
-// the camera's move, and in the bar's own group switch under its cover).
-// The release finds the button there, not its neighbour.
+// at the place where the button rests, a few frames into the slide after
+// the camera's move. The release finds the button there, not its
+// neighbour. (In the bar's own group switch its cover takes the click.)
 TEST_F(StageMenuTest, AQuickClickDuringTheGroupsSlideLandsWhereTheButtonRests) {
   gui->OpenStage(GUI_STAGE_CHARACTER, 0);
   gui->m_nFlags |= 1u << 21;
@@ -453,13 +453,6 @@ TEST_F(StageMenuTest, AQuickClickDuringTheGroupsSlideLandsWhereTheButtonRests) {
          menu->Update();
        },
        extrasX, extrasY, "gui_menu_button1_3", [&] { return menu->m_nWardrobeTab == 32; }},
-      {"the bar's own switch",
-       [&] {
-         ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
-         for (int i = 0; i < 15; ++i) menu->Update();  // out, then two frames in
-         ASSERT_EQ(menu->CurrentGroup(), 1);
-       },
-       statusX, statusY, "gui_menu_button0_0", [&] { return gui->IsStageVisible(GUI_STAGE_STATUS); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
