@@ -224,7 +224,7 @@ drive() {
     # whose tip did not come (its bar hidden by a goal), or whose picture a
     # goal's fade may have darkened, is tried again on the next round.
     if [ -z "$RESULT_AT" ] && seen "kick-off (Second)"; then
-      for slot in "47 553 85" "359 521 93"; do
+      for slot in "47 553 85" "359 521 959"; do
         read -r sx sy id <<< "$slot"
         case " $TIPS_SEEN " in *" $id "*) continue ;; esac
         n=$(console | grep -c "^tip $id: ")
@@ -655,21 +655,21 @@ echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken
 # [Z]", the second item slot's) has the tip's box where the line says,
 # dark, with its white words (one taken as a goal's fade began may be
 # darkened: each tip once is enough).
-tipPics=0 shown85=0 shown93=0
+tipPics=0 shown85=0 shown959=0
 while read -r id bx by bw bh file; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   tipPics=$((tipPics + 1))
   tip_shown "$bx" "$by" "$bw" "$bh" "$file" || continue
   [ "$id" = 85 ] && shown85=$((shown85 + 1))
-  [ "$id" = 93 ] && shown93=$((shown93 + 1))
-done < <(plain | awk '/^tip (85|93): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
+  [ "$id" = 959 ] && shown959=$((shown959 + 1))
+done < <(plain | awk '/^tip (85|959): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
     id = substr($2, 1, length($2) - 1)
     match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/); b = substr($0, RSTART + 5, RLENGTH - 6)
     gsub(/[,x]/, " ", b); pending = id " " b; next }
   /^screenshot: / && pending != "" { print pending, $2; pending = "" }')
-echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in $shown85, the item slot's in $shown93"
-[ "$shown85" -ge 1 ] && [ "$shown93" -ge 1 ] || failed_check
+echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in $shown85, the item slot's in $shown959"
+[ "$shown85" -ge 1 ] && [ "$shown959" -ge 1 ] || failed_check
 # Half time's rest: in the pictures from the console's mark of its banner
 # until the second half, the banner (a navy plate in a gold rim) over the
 # upper middle, its gold never on the own player's name label (60 to 20

@@ -26,8 +26,10 @@ class CTipsPanel : public CGlobalPanel {
  public:
   static constexpr int kShowDelay = 15;
   // The match item bar's second and third slots: what a carried item's
-  // slot is (the first slot's is the use button's, "Use Item [Ctrl]").
-  static constexpr int kCarriedItemTip = 93;
+  // slot is (the first slot's is the use button's, "Use Item [Ctrl]"). An
+  // id of our own outside the table's ids: 93 is a shop cell's "Right
+  // click to try on".
+  static constexpr int kCarriedItemTip = 959;
   // The simple box's margin between its text and its rim, each side.
   static constexpr float kTextInset = 2.0f;
   // Installed by the match presentation while it exists; without it the

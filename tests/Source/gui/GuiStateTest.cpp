@@ -431,6 +431,31 @@ TEST_F(GuiStateTest, GlobalPanelsShowHideAndChatInput) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
 
+// The shop's grid cells and the match's carried-item slots each show their
+// own tip with the shipped texts (they once shared an id).
+TEST_F(GuiStateTest, ShopCellAndCarriedItemSlotTipsKeepTheirOwnTexts) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  const struct {
+    int id;
+    const char16_t* text;
+  } cases[] = {{93, u"Right click to try on"}, {CTipsPanel::kCarriedItemTip, nullptr}};
+  for (const auto& c : cases) {
+    tips->SetTip(c.id, 100, 100);
+    for (int i = 0; i < 15; ++i) global->Update();
+    ASSERT_TRUE(tips->IsTipShown()) << c.id;
+    const std::u16string shown = BRELGUIX::CWidget("gui_tips_text").GetTextW();
+    if (c.text) {
+      EXPECT_EQ(shown, c.text);
+    } else {
+      EXPECT_EQ(shown, GuiServices().GetResString(3959));
+      EXPECT_NE(shown, u"Right click to try on");
+    }
+    tips->ShowTips();
+  }
+}
+
 TEST_F(GuiStateTest, LinksOpenOnlyForHttpAndHttps) {
   EXPECT_TRUE(gui->OpenLink("https://example.org/notice"));
   EXPECT_FALSE(gui->OpenLink("file:///etc/passwd"));
