@@ -567,7 +567,8 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
   ASSERT_TRUE(server.Start(std::string(kScenario) +
-                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\nroom_mode 1\n"));
+                           "match_start 1\nframe_clock on\nframe_tick 20\nmatch_seed 7\nmatch_result on\nroom_mode 1\n"
+                           "goods 1 1202 2 0 90000 7\ncharacter 7001 stars 90000\n"));
   LobbyClient c;
   ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
   c.SendJoinRoom(11, nullptr);
@@ -651,13 +652,22 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   c.SendRequest3015(7001);
   ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
   const uint8_t* record = c.characters[7001].data();
-  EXPECT_EQ(yb::LoadLE<int32_t>(record + 104), 500 + 150 + 300);
+  EXPECT_EQ(yb::LoadLE<int32_t>(record + 104), 90000 + 150 + 300);
   // The match counts in the record: a game more, lost, with the goal scored.
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 116), 10u + 1);  // games
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 120), 6u);       // wins
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 124), 3u + 1);   // losses
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 128), 1u);       // draws
   EXPECT_EQ(yb::LoadLE<uint32_t>(record + 144), 1u);       // goals
+  // The shop charges the same balance: what the match gave stays after a
+  // purchase, in the shop's answer and in the next record.
+  c.SendBuyItem(1, 1202, 101, 0, 7);
+  ASSERT_TRUE(c.PollUntil([&] { return server.Log().find("bought 1202 for 90000") != std::string::npos; })) << server.Log();
+  EXPECT_NE(server.Log().find("(currency 0, balance 450)"), std::string::npos) << server.Log();
+  c.characters.clear();
+  c.SendRequest3015(7001);
+  ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(7001) != 0; })) << server.Log();
+  EXPECT_EQ(yb::LoadLE<int32_t>(c.characters[7001].data() + 104), 150 + 300);
   c.Connection()->Close();
 }
 

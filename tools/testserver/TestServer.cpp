@@ -699,12 +699,13 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
   std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
-  const auto gained = m_starPointsGained.find(id);
-  put32(104, static_cast<uint32_t>(c.starPoints + (gained != m_starPointsGained.end() ? gained->second : 0)));
+  // One balance: the shop's live record once loaded (what matches gave,
+  // what was bought, a card's full star), else the scenario's.
   const auto shop = m_shopCharacters.find(id);
   const bool live = shop != m_shopCharacters.end() && shop->second.loaded;
+  put32(104, static_cast<uint32_t>(live ? shop->second.starPoints : c.starPoints));
   yb::StoreLE<uint16_t>(b.data() + 108, live ? shop->second.emptyStars : c.emptyStars);
-  yb::StoreLE<uint16_t>(b.data() + 110, c.fullStars);
+  yb::StoreLE<uint16_t>(b.data() + 110, static_cast<uint16_t>(live ? shop->second.fullStars : c.fullStars));
   put32(116, c.games);
   put32(120, c.wins);
   put32(124, c.losses);
@@ -1561,7 +1562,7 @@ void CTestServer::TickMatches() {
         for (size_t row = 0; row < r.slots.size(); ++row)
           if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end()) {
             const int32_t character = member->second.character;
-            m_starPointsGained[character] += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
+            ShopStateOf(character).starPoints += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);
             // The record's games, its outcome (0 won, 1 lost, 2 a draw), goals and assists.
             MatchTally& t = m_matchTallies[character];
             ++t.games;

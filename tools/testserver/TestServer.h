@@ -336,7 +336,6 @@ class CTestServer {
   // An application as a club command: type 1 for those who may answer it,
   // type 3 for its writer.
   void SendClubApplication(CNetSocketLink* link, const ClubCommand& application, bool own);
-  std::map<int32_t, int32_t> m_starPointsGained;  // by character: what its matches gave
   // By character: what its matches here added to its record.
   struct MatchTally {
     uint32_t games = 0, wins = 0, losses = 0, draws = 0, goals = 0, assists = 0;
