@@ -1486,6 +1486,11 @@ void CMatchPresentation::NoteView() const {
         line += part;
       }
     }
+    // Nor in a figure: the picture would be his body's inside.
+    if (const IMatchActor* body = c->FigureAt(c->GetWorldMatrix().GetTranslation())) {
+      std::snprintf(part, sizeof part, " camera inside figure %d;", body->Id());
+      line += part;
+    }
     // Whether the right arrow key runs the way the picture's right lies
     // (along), the other way (against) or across it.
     if (const CInputMap* in = m_mode->InputMap()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Engine/scene/BrelMath.h"
 #include "data/GameSetting.h"
@@ -515,6 +516,42 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
     cam.Update(0.0f, false, true);
     const BrelVec3 d = cam.GetTargetPosition() - c.expected;
     EXPECT_LT(d.Length(), 1e-4f) << c.what;
+  }
+}
+
+// A shot's place in a figure closes in along the shot's line to the first
+// place clear of every body, and rises over the heads when nothing on that
+// line is clear; a shot with its place clear, or a stand closer than the
+// figure, keeps its place. The camera, placed there, stands in no body.
+TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
+  struct Case {
+    const char* what;
+    std::vector<BrelVec3> figures;  // besides the own player under the point looked at
+    float distance;                 // expected, along the shot's line
+    bool lifted;
+  } cases[] = {
+      {"nobody there", {}, -8.0f, false},
+      {"one team mate on the place", {{0, 0, -8}}, -7.0f, false},
+      {"a row of them", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6.2f}}, -5.0f, false},
+      {"shoulder to shoulder all the way in", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6}, {0, 0, -5}, {0, 0, -4}, {0, 0, -3}, {0, 0, -2}},
+       -8.0f, true},
+      {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    int id = 20;
+    for (const BrelVec3& at : c.figures)
+      host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::GoalKeeper, id++, 1, at));
+    Aimed a(host);
+    // Level, looking along +Z at the own player's chest from 8 behind.
+    a.Aim(-8.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0});
+    EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
+    EXPECT_EQ(a.cam.GetTargetHeight() > 1.0f, c.lifted) << c.what;
+    a.cam.SetSmooth(false);
+    a.cam.Update(0.0f, false, true);
+    EXPECT_EQ(a.cam.FigureAt(a.cam.GetWorldPosition()), nullptr) << c.what;
+    // The same figures, the same place.
+    EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
   }
 }
 
