@@ -8,9 +8,11 @@
 # (the plate's gold rim and the digit's light face, GUI 365,145 70 x 50,
 # under the half's name),
 # however slowly the window draws: the count follows the match's frames;
-# the own player's side arrow and foot ring show in his team's blue, and
-# the first kick-off's hint of the mouse control stands whole on the
-# notice bar.
+# the own player's side arrow and foot ring show in his team's blue; the
+# team-side view of both kick-offs stands in front of the own goal line
+# (not behind the net's posts, by the record's place of the camera); and
+# the first kick-off's hint of the
+# mouse control stands whole on the notice bar.
 #   tools/kickoff_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: kickoff_window_job.sh <build folder>}
@@ -74,6 +76,14 @@ done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-o
       split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
 echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
 [ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
+# The kick-offs under the team-side view: the camera stands in front of
+# both goal lines (x = -20 and 20 on the goal job's map), in either half.
+views=$(echo "$plain" | grep -c '^match view: camera 0 ')
+behind=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye \([-0-9.]*\) [-0-9.]* [-0-9.]*;.*$/\1/p' |
+  awk '{ x = $1 < 0 ? -$1 : $1; if (x >= 20) n++ } END { print n + 0 }')
+placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
+echo "$JOB: $behind of $views pictures under the team-side view look from behind a goal line"
+[ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ "$behind" -eq 0 ] || status=1
 # The mouse control's hint at the first kick-off: a picture once it was
 # told shows its gold words on the notice bar under the score plate
 # (layout rows 86 to 98), none in the bar's last 16 columns, where a text

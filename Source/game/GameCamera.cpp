@@ -209,6 +209,7 @@ void CGameCamera::ComputeTargets() {
       m_fTarget[0] = distance;
       m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     }
+    KeepBeforeGoalLines();
   }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
@@ -396,6 +397,38 @@ const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) c
     if (body.Contains(eye)) return &a;
   }
   return nullptr;
+}
+
+void CGameCamera::KeepBeforeGoalLines() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !(m_fTarget[0] < 0.0f)) return;
+  // No nearer than the wheel's nearest zoom (a camera zoomed nearer stays).
+  const float nearest = std::min(-m_fTarget[0], BrelMath::Abs(Setting(&CGameSetting::cameraDistanceMax, -10.0f)));
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (length <= 0.0f) continue;
+    n = n * (1.0f / length);
+    // How squarely the camera backs towards this line (its view's ground
+    // direction against the goal's facing), and the room in front of it.
+    const float k = BrelMath::Sin(m_fTarget[2]) * n.x + BrelMath::Cos(m_fTarget[2]) * n.z;
+    if (k <= 0.05f) continue;
+    const float room = (m_vTargetPivot - gate.position).Dot(n) - kLineMargin;
+    const float back = -m_fTarget[0] * BrelMath::Cos(m_fTarget[1]) * k;
+    if (back <= room) continue;
+    const float cosPitch = BrelMath::Cos(m_fTarget[1]);
+    // In by as much as it takes.
+    const float reach = room > 0.0f ? room / (k * cosPitch) : 0.0f;
+    if (reach >= nearest) {
+      m_fTarget[0] = -reach;
+      continue;
+    }
+    m_fTarget[0] = -nearest;
+    // Then down: the pitch whose back-off along the ground fits.
+    const float c = room > 0.0f && nearest > 0.0f ? room / (k * nearest) : 0.0f;
+    const float pitch = c >= 1.0f ? m_fTarget[1] : BrelMath::Acos(c);
+    m_fTarget[1] = std::min(std::max(pitch, m_fTarget[1]), kSteepest);
+  }
 }
 
 BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {

@@ -233,6 +233,16 @@ class CGameCamera : public COrbitCamera {
   // `cleared` (when given) says whether the band shows the pitch from the
   // pivot returned.
   BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
+  // The same cameras stand in front of the map's goal lines: backed off
+  // past one (the own player a few strides before his own goal) the net
+  // and its posts stood between the camera and play, and whatever lay
+  // behind him was under the picture. The camera comes in first, no
+  // nearer than the wheel's nearest zoom, then looks down more steeply
+  // from over the line, no steeper than kSteepest; its yaw stays, so the
+  // keys keep their way.
+  void KeepBeforeGoalLines();
+  static constexpr float kLineMargin = 0.5f;
+  static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom bars and
   // the minimap's plate over them, with room under him for the ball a few

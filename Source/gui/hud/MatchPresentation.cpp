@@ -1486,6 +1486,11 @@ void CMatchPresentation::NoteView() const {
         line += part;
       }
     }
+    // Where it stands on the pitch (the jobs tell a camera behind a goal
+    // line by it).
+    const BrelVec3 at = c->GetWorldMatrix().GetTranslation();
+    std::snprintf(part, sizeof part, " eye %.2f %.2f %.2f;", at.x, at.y, at.z);
+    line += part;
     // Nor in a figure: the picture would be his body's inside.
     if (const IMatchActor* body = c->FigureAt(c->GetWorldMatrix().GetTranslation())) {
       std::snprintf(part, sizeof part, " camera inside figure %d;", body->Id());

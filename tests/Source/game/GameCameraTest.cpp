@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/scene/BrelMath.h"
@@ -243,6 +245,28 @@ TEST(GameCamera, FollowViewByGoalBox) {
   EXPECT_EQ(host.inputView, 0);
   cam.SetView(5);
   EXPECT_EQ(cam.GetTargetYaw(), 0.0f);
+}
+
+// Every shipped map's goal boxes give either side the same views: in his
+// own box the side view (play coming at him from either end is in the
+// picture, and the camera is not off behind his own net), in the other
+// side's box the view down the pitch at the goal he attacks.
+TEST(GameCamera, TheShippedGoalBoxesGiveBothSidesTheSameViews) {
+  for (const char* name : {"default", "river", "temple"}) {
+    Host host;
+    host.mapInfo.LoadScene((std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/xml/scene.xml").c_str());
+    CFollowCamera cam(&host);
+    for (int32_t team : {0, 1}) {
+      const float own = team == 0 ? -18.0f : 18.0f;
+      host.own->team = team;
+      host.own->at = BrelVec3(own, 0, 0);
+      cam.PickGoalBoxView();
+      EXPECT_EQ(cam.GetView(), 1) << name << ", team " << team << " in his own box";
+      host.own->at = BrelVec3(-own, 0, 0);
+      cam.PickGoalBoxView();
+      EXPECT_EQ(cam.GetView(), 0) << name << ", team " << team << " in the other side's box";
+    }
+  }
 }
 
 TEST(GameCamera, ScrollStaysNearItsTarget) {
@@ -552,6 +576,54 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
     EXPECT_EQ(a.cam.FigureAt(a.cam.GetWorldPosition()), nullptr) << c.what;
     // The same figures, the same place.
     EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
+  }
+}
+
+// The team-side view backs off 20 at 25 degrees, some 18 along the ground:
+// a few strides before his own goal the own player had the net between
+// him and the camera. The camera stands in front of the goal line there:
+// nearer first, no nearer than the wheel's nearest zoom, then steeper; in
+// midfield and facing the line it keeps the settings' view. Its yaw stays.
+TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  for (float x : {-20.0f, 20.0f}) {
+    GoalGateRecord gate;
+    gate.position = BrelVec3(x, 0, 0);
+    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
+    host.mapInfo.m_goalGates.push_back(gate);
+  }
+  struct Case {
+    const char* what;
+    int32_t team;
+    float x;
+    float distance, pitchDeg;  // the view's own values; a pitch of 0: steeper than the settings'
+  } cases[] = {
+      {"midfield", 0, 0.0f, -20.0f, 25.0f},
+      {"before the other goal", 0, 15.0f, -20.0f, 25.0f},
+      {"a few strides before his own goal", 0, -5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f},
+      {"in his own goal box", 0, -14.0f, -10.0f, 0.0f},
+      {"on his own goal line", 0, -20.0f, -10.0f, 75.0f},
+      {"the other team, before its own goal", 1, 5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f},
+  };
+  for (const Case& c : cases) {
+    host.own->at = BrelVec3(c.x, 0, 0);
+    host.own->team = c.team;
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    EXPECT_NEAR(cam.m_fDistance, c.distance, 1e-3f) << c.what;
+    if (c.pitchDeg > 0.0f)
+      EXPECT_NEAR(cam.m_fPitch, c.pitchDeg * kDeg, 1e-3f) << c.what;
+    else
+      EXPECT_GT(cam.m_fPitch, 25.0f * kDeg + 0.1f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
+    // Where it stands: in front of both goal lines, unless he stands so
+    // near one that the steepest view still backs over it.
+    const BrelVec3 eye = cam.GetWorldPosition();
+    if (c.pitchDeg < 75.0f) EXPECT_LT(std::fabs(eye.x), 20.0f - 0.45f) << c.what;
   }
 }
 
