@@ -402,8 +402,7 @@ const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) c
 void CGameCamera::KeepBeforeGoalLines() {
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
   if (!map || !(m_fTarget[0] < 0.0f)) return;
-  // No nearer than the wheel's nearest zoom (a camera zoomed nearer stays).
-  const float nearest = std::min(-m_fTarget[0], BrelMath::Abs(Setting(&CGameSetting::cameraDistanceMax, -10.0f)));
+  const float steepest = BrelMath::Cos(kSteepest);
   for (const GoalGateRecord& gate : map->m_goalGates) {
     BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
     const float length = n.Length();
@@ -414,20 +413,32 @@ void CGameCamera::KeepBeforeGoalLines() {
     const float k = BrelMath::Sin(m_fTarget[2]) * n.x + BrelMath::Cos(m_fTarget[2]) * n.z;
     if (k <= 0.05f) continue;
     const float room = (m_vTargetPivot - gate.position).Dot(n) - kLineMargin;
-    const float back = -m_fTarget[0] * BrelMath::Cos(m_fTarget[1]) * k;
-    if (back <= room) continue;
-    const float cosPitch = BrelMath::Cos(m_fTarget[1]);
-    // In by as much as it takes.
-    const float reach = room > 0.0f ? room / (k * cosPitch) : 0.0f;
-    if (reach >= nearest) {
-      m_fTarget[0] = -reach;
+    // On or past the line himself (beside the goal, by the end stand) no
+    // place in front of it looks at him: the settings' view, the stand
+    // behind him fading as any occluder.
+    if (room <= 0.0f) continue;
+    const float distance = -m_fTarget[0];
+    if (distance * BrelMath::Cos(m_fTarget[1]) * k <= room) continue;
+    // In first, a little: the view stays the settings' one.
+    const float nearest = std::min(distance, BrelMath::Abs(Setting(&CGameSetting::cameraDistanceMax, -10.0f)));
+    const float first = std::max(distance - kMostPullPastSettings, nearest);
+    const float in = room / (k * BrelMath::Cos(m_fTarget[1]));
+    if (in >= first) {
+      m_fTarget[0] = -in;
       continue;
     }
-    m_fTarget[0] = -nearest;
-    // Then down: the pitch whose back-off along the ground fits.
-    const float c = room > 0.0f && nearest > 0.0f ? room / (k * nearest) : 0.0f;
-    const float pitch = c >= 1.0f ? m_fTarget[1] : BrelMath::Acos(c);
-    m_fTarget[1] = std::min(std::max(pitch, m_fTarget[1]), kSteepest);
+    // Then down, from that height: the ground just before the line, where
+    // the ball lies between him and his goal, stays in the picture's lower
+    // part and play ahead of him in its upper part.
+    m_fTarget[0] = -first;
+    const float c = room / (k * first);
+    if (c >= steepest) {
+      m_fTarget[1] = std::max(m_fTarget[1], BrelMath::Acos(c));
+      continue;
+    }
+    // Then in again, at the steepest.
+    m_fTarget[1] = kSteepest;
+    m_fTarget[0] = -std::max(nearest, room / (k * steepest));
   }
 }
 

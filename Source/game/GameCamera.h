@@ -236,10 +236,10 @@ class CGameCamera : public COrbitCamera {
   // The same cameras stand in front of the map's goal lines: backed off
   // past one (the own player a few strides before his own goal) the net
   // and its posts stood between the camera and play, and whatever lay
-  // behind him was under the picture. The camera comes in first, no
-  // nearer than the wheel's nearest zoom, then looks down more steeply
-  // from over the line, no steeper than kSteepest; its yaw stays, so the
-  // keys keep their way.
+  // behind him was under the picture. The camera comes in a little first
+  // (as far as the stands may pull it), then looks down more steeply from
+  // over the line, up to kSteepest, then comes in again, no nearer than
+  // the wheel's nearest zoom; its yaw stays, so the keys keep their way.
   void KeepBeforeGoalLines();
   static constexpr float kLineMargin = 0.5f;
   static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;

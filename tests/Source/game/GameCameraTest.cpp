@@ -581,9 +581,13 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
 
 // The team-side view backs off 20 at 25 degrees, some 18 along the ground:
 // a few strides before his own goal the own player had the net between
-// him and the camera. The camera stands in front of the goal line there:
-// nearer first, no nearer than the wheel's nearest zoom, then steeper; in
-// midfield and facing the line it keeps the settings' view. Its yaw stays.
+// him and the camera, and the ball between him and his goal under the
+// picture. The camera stands in front of the goal line there: a little
+// nearer first, then steeper, then nearer again (no nearer than the
+// wheel's nearest zoom); in
+// midfield and facing the other goal it keeps the settings' view. Its yaw
+// stays, and a ball three strides behind him is in the picture, clear of
+// the HUD's bottom sixth.
 TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
   Host host;
   host.mapInfo.m_goalGates.clear();
@@ -593,18 +597,21 @@ TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
     gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
     host.mapInfo.m_goalGates.push_back(gate);
   }
+  const float steepest = 75.0f * kDeg;
   struct Case {
     const char* what;
     int32_t team;
     float x;
-    float distance, pitchDeg;  // the view's own values; a pitch of 0: steeper than the settings'
+    float distance, pitch;
   } cases[] = {
-      {"midfield", 0, 0.0f, -20.0f, 25.0f},
-      {"before the other goal", 0, 15.0f, -20.0f, 25.0f},
-      {"a few strides before his own goal", 0, -5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f},
-      {"in his own goal box", 0, -14.0f, -10.0f, 0.0f},
-      {"on his own goal line", 0, -20.0f, -10.0f, 75.0f},
-      {"the other team, before its own goal", 1, 5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f},
+      {"midfield", 0, 0.0f, -20.0f, 25.0f * kDeg},
+      {"before the other goal", 0, 15.0f, -20.0f, 25.0f * kDeg},
+      {"a few strides before his own goal", 0, -5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg},
+      {"at his own goal box", 0, -9.0f, -15.0f, std::acos(10.5f / 15.0f)},
+      {"in his own goal box", 0, -14.0f, -15.0f, std::acos(5.5f / 15.0f)},
+      {"a stride before his own goal line", 0, -17.0f, -10.0f, steepest},
+      {"past his own goal line, beside the goal", 0, -21.0f, -20.0f, 25.0f * kDeg},
+      {"the other team, before its own goal", 1, 5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg},
   };
   for (const Case& c : cases) {
     host.own->at = BrelVec3(c.x, 0, 0);
@@ -615,15 +622,20 @@ TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
     cam.SetSmooth(false);
     cam.Update(0.0f, false, true);
     EXPECT_NEAR(cam.m_fDistance, c.distance, 1e-3f) << c.what;
-    if (c.pitchDeg > 0.0f)
-      EXPECT_NEAR(cam.m_fPitch, c.pitchDeg * kDeg, 1e-3f) << c.what;
-    else
-      EXPECT_GT(cam.m_fPitch, 25.0f * kDeg + 0.1f) << c.what;
+    EXPECT_NEAR(cam.m_fPitch, c.pitch, 1e-3f) << c.what;
     EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
     // Where it stands: in front of both goal lines, unless he stands so
-    // near one that the steepest view still backs over it.
+    // near one that even the nearest, steepest view backs over it.
     const BrelVec3 eye = cam.GetWorldPosition();
-    if (c.pitchDeg < 75.0f) EXPECT_LT(std::fabs(eye.x), 20.0f - 0.45f) << c.what;
+    if (std::fabs(c.x) < 17.0f) EXPECT_LT(std::fabs(eye.x), 20.0f - 0.45f) << c.what;
+    // The ball three strides behind him, towards his own goal.
+    const float behind = c.team == 0 ? c.x - 3.0f : c.x + 3.0f;
+    if (std::fabs(behind) >= 20.0f) continue;
+    const BrelVec4 at = cam.GetViewProjection().Transform(BrelVec4(behind, 0.1f, 0.0f, 1.0f));
+    ASSERT_GT(at.w, 0.0f) << c.what;
+    const float row = (1.0f - at.y / at.w) * 0.5f;  // from the top
+    EXPECT_GT(row, 0.0f) << c.what;
+    EXPECT_LT(row, 5.0f / 6.0f) << c.what;
   }
 }
 
