@@ -209,7 +209,7 @@ void CGameCamera::ComputeTargets() {
       m_fTarget[0] = distance;
       m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     }
-    KeepBeforeGoalLines();
+    KeepBeforeGoalLines(wanted);
   }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
@@ -399,7 +399,7 @@ const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) c
   return nullptr;
 }
 
-void CGameCamera::KeepBeforeGoalLines() {
+void CGameCamera::KeepBeforeGoalLines(const BrelVec3& target) {
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
   if (!map || !(m_fTarget[0] < 0.0f)) return;
   const float steepest = BrelMath::Cos(kSteepest);
@@ -414,9 +414,10 @@ void CGameCamera::KeepBeforeGoalLines() {
     if (k <= 0.05f) continue;
     const float room = (m_vTargetPivot - gate.position).Dot(n) - kLineMargin;
     // On or past the line himself (beside the goal, by the end stand) no
-    // place in front of it looks at him: the settings' view, the stand
-    // behind him fading as any occluder.
-    if (room <= 0.0f) continue;
+    // place in front of it looks at him: the settings' view (its pivot
+    // moved on to show the pitch below him), the stand behind him fading
+    // as any occluder.
+    if (room <= 0.0f || (target - gate.position).Dot(n) <= kLineMargin) continue;
     const float distance = -m_fTarget[0];
     if (distance * BrelMath::Cos(m_fTarget[1]) * k <= room) continue;
     // In first, a little: the view stays the settings' one.

@@ -240,7 +240,7 @@ class CGameCamera : public COrbitCamera {
   // (as far as the stands may pull it), then looks down more steeply from
   // over the line, up to kSteepest, then comes in again, no nearer than
   // the wheel's nearest zoom; its yaw stays, so the keys keep their way.
-  void KeepBeforeGoalLines();
+  void KeepBeforeGoalLines(const BrelVec3& target);
   static constexpr float kLineMargin = 0.5f;
   static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
   // That band, as a fraction of the picture's height from its bottom; the
