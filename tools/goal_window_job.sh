@@ -17,8 +17,9 @@
 # dark plate; the
 # plate names the scorer in his team's blue; the goal camera's first shot
 # (the goal's first picture) holds the gate scored in well inside its
-# picture, its second (the goal's second) the scorer and that gate, by the
-# console's record of each picture's view.
+# picture, its second (the goal's second) the scorer and that gate, and
+# neither stands inside a figure, by the console's record of each
+# picture's view.
 #   tools/goal_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: goal_window_job.sh <build folder>}
@@ -80,6 +81,9 @@ check "the gate scored in amid picture 4" amid "${shots[3]}" gate
 check "the goal camera's second shot in picture 5" view_has "${shots[4]}" " camera 4 .* shot 1;"
 check "the scorer amid picture 5" amid "${shots[4]}" scorer
 check "the gate scored in amid picture 5" amid "${shots[4]}" gate
+for k in 3 4; do
+  check "the goal camera outside every figure in picture $((k + 1))" eval "! view_has '${shots[$k]}' ' camera inside figure '"
+done
 # The screen's announcements, "Half Time" in the rest over the upper
 # middle (GUI 310,137, where a half's name stands at its kick-off, off the
 # own player's label) and "GOAL!" at the centre (GUI 310,275) as the goal's

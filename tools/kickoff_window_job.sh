@@ -8,7 +8,9 @@
 # (the plate's gold rim and the digit's light face, GUI 365,145 70 x 50,
 # under the half's name),
 # however slowly the window draws: the count follows the match's frames;
-# the own player's side arrow and foot ring show in his team's blue, and
+# the own player's side arrow and foot ring show in his team's blue; the
+# team-side view of both kick-offs stands in front of the own goal line
+# (not behind the net's posts, by the record's place of the camera); and
 # the first kick-off's hint of the mouse control stands whole on the
 # notice bar, as do the keyboard control's keys once the second half's
 # options chose Keyboard.
@@ -75,6 +77,14 @@ done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-o
       split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
 echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
 [ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
+# The kick-offs under the team-side view: the camera stands in front of
+# both goal lines (x = -20 and 20 on the goal job's map), in either half.
+views=$(echo "$plain" | grep -c '^match view: camera 0 ')
+behind=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye \([-0-9.]*\) [-0-9.]* [-0-9.]*;.*$/\1/p' |
+  awk '{ x = $1 < 0 ? -$1 : $1; if (x >= 20) n++ } END { print n + 0 }')
+placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
+echo "$JOB: $behind of $views pictures under the team-side view look from behind a goal line"
+[ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ "$behind" -eq 0 ] || status=1
 # A control's hint on the notice bar: a picture once it was told ($1, the
 # console line's start) shows its gold words on the bar under the score
 # plate (layout rows 86 to 98), none in the bar's last 16 columns, where a

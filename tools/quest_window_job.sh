@@ -10,9 +10,11 @@
 # (tools/testserver/scenarios/quest_window.*, on the quest job's scenario).
 # Success: the console lines of quest_window.wants; the pictures before the
 # kick-off look through the flight's camera and no picture of the start
-# shows a kick-off count; the pictures with up held keep the own player in
-# the team-side view, no camera inside a stand, and he stays inside the
-# pitch's walls; the score reads the quest's preset 0:0 up to the first
+# shows a kick-off count; the start's pictures under the team-side view
+# stand in front of the own goal line (no net between the camera and
+# play, by the record's place of the camera); the pictures with up
+# held keep the own player in the team-side view, no camera inside a
+# stand, and he stays inside the pitch's walls; the score reads the quest's preset 0:0 up to the first
 # goal; the objectives stand on their plate below the score plates, a strip
 # for the one objective; the result screen stands on its plate. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
@@ -117,6 +119,23 @@ for n in "${INTRO[@]}" "${START[@]}"; do
     status=1
   fi
 done
+# The start under the team-side view: the camera stands in front of both
+# goal lines (x = -20 and 20 on the quest's map); backed off past the own
+# one it had the net's posts and the keeper at the picture's bottom.
+fronts=0
+for n in "${START[@]}"; do
+  v=$(view_of "${SHOTS[$((n - 1))]}")
+  [[ $v == "match view: camera 0 "* ]] || continue
+  x=$(sed -n 's/^.* eye \([-0-9.]*\) [-0-9.]* [-0-9.]*;.*$/\1/p' <<< "$v")
+  if [ -z "$x" ] || awk -v x="$x" 'BEGIN { exit !(x <= -20 || x >= 20) }'; then
+    echo "$JOB: picture $n of the start looks from behind a goal line: $v" >&2
+    status=1
+  else
+    fronts=$((fronts + 1))
+  fi
+done
+echo "$JOB: $fronts pictures of the start look from in front of the goal lines"
+[ "$fronts" -gt 0 ] || status=1
 # Up held: every picture under the team-side view has the own player in it
 # and no camera inside a stand; he stays inside the pitch's walls.
 kept=0

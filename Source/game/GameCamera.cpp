@@ -209,6 +209,7 @@ void CGameCamera::ComputeTargets() {
       m_fTarget[0] = distance;
       m_vTargetPivot = PivotShowingGround(wanted, &cleared);
     }
+    KeepBeforeGoalLines(wanted);
   }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
@@ -382,6 +383,66 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
+const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) const {
+  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
+  if (!world) return nullptr;
+  const float r = kBodyHalfWidth + clearance;
+  for (size_t i = 0; i < world->ActorCount(); ++i) {
+    const IMatchActor& a = world->Actor(i);
+    if (a.Kind() != EMatchActorKind::Player && a.Kind() != EMatchActorKind::GoalKeeper) continue;
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (!m_pHost->PlaceOf(&a, at, yaw)) continue;
+    const BrelAABB body(at + BrelVec3(-r, -clearance, -r), at + BrelVec3(r, kBodyHeight + clearance, r));
+    if (body.Contains(eye)) return &a;
+  }
+  return nullptr;
+}
+
+void CGameCamera::KeepBeforeGoalLines(const BrelVec3& target) {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !(m_fTarget[0] < 0.0f)) return;
+  const float steepest = BrelMath::Cos(kSteepest);
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (length <= 0.0f) continue;
+    n = n * (1.0f / length);
+    // How squarely the camera backs towards this line (its view's ground
+    // direction against the goal's facing), and the room in front of it.
+    const float k = BrelMath::Sin(m_fTarget[2]) * n.x + BrelMath::Cos(m_fTarget[2]) * n.z;
+    if (k <= 0.05f) continue;
+    const float room = (m_vTargetPivot - gate.position).Dot(n) - kLineMargin;
+    // On or past the line himself (beside the goal, by the end stand) no
+    // place in front of it looks at him: the settings' view (its pivot
+    // moved on to show the pitch below him), the stand behind him fading
+    // as any occluder.
+    if (room <= 0.0f || (target - gate.position).Dot(n) <= kLineMargin) continue;
+    const float distance = -m_fTarget[0];
+    if (distance * BrelMath::Cos(m_fTarget[1]) * k <= room) continue;
+    // In first, a little: the view stays the settings' one.
+    const float nearest = std::min(distance, BrelMath::Abs(Setting(&CGameSetting::cameraDistanceMax, -10.0f)));
+    const float first = std::max(distance - kMostPullPastSettings, nearest);
+    const float in = room / (k * BrelMath::Cos(m_fTarget[1]));
+    if (in >= first) {
+      m_fTarget[0] = -in;
+      continue;
+    }
+    // Then down, from that height: the ground just before the line, where
+    // the ball lies between him and his goal, stays in the picture's lower
+    // part and play ahead of him in its upper part.
+    m_fTarget[0] = -first;
+    const float c = room / (k * first);
+    if (c >= steepest) {
+      m_fTarget[1] = std::max(m_fTarget[1], BrelMath::Acos(c));
+      continue;
+    }
+    // Then in again, at the steepest.
+    m_fTarget[1] = kSteepest;
+    m_fTarget[0] = -std::max(nearest, room / (k * steepest));
+  }
+}
+
 BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
   if (cleared) *cleared = true;
   if (m_occluders.empty()) return pivot;
@@ -471,20 +532,8 @@ BrelVec3 CHolderCamera::GetTargetPosition() {
   return HolderPlace(m_pHost, pos, yaw) ? pos : m_vPivot;
 }
 
-float CGoalCamera::GetTargetDistance() {
-  const int shot = Shot();
-  const float distance = m_aDistance[shot];
-  if (m_occluders.empty() || distance == 0.0f) return distance;
-  // Where the shot looks from and along which line it backs away: the
-  // orbit's own steps, at the distances 0 and 1.
-  BrelNode place("goal shot");
-  place.Translate(m_aPoint[shot]);
-  place.RotateY(m_aYaw[shot]);
-  place.RotateX(m_aPitch[shot]);
-  place.WTranslate(0.0f, m_aHeight[shot], 0.0f);
-  const BrelVec3 from = place.GetMatrix().GetTranslation();
-  place.TranslateZ(distance < 0.0f ? -1.0f : 1.0f);
-  const BrelVec3 back = place.GetMatrix().GetTranslation() - from;
+float CGoalCamera::StandClearDistance(const BrelVec3& from, const BrelVec3& back) const {
+  const float distance = m_aDistance[Shot()];
   const float reach = BrelMath::Abs(distance);
   float clear = reach;
   for (const SCameraOccluder& o : m_occluders) {
@@ -496,13 +545,53 @@ float CGoalCamera::GetTargetDistance() {
     if (box.Contains(from) || !box.RayIntersection(from, back, &t) || t >= clear) continue;
     clear = t;
   }
-  if (clear >= reach) return distance;
+  if (clear >= reach) return reach;
   // Half a unit short of the stand's face, never nearer than that to
   // the point looked at.
   constexpr float kMargin = 0.5f;
-  clear = clear - kMargin > kMargin ? clear - kMargin : kMargin;
-  return distance < 0.0f ? -clear : clear;
+  return clear - kMargin > kMargin ? clear - kMargin : kMargin;
 }
+
+CGoalCamera::SShotPlace CGoalCamera::Place() const {
+  const int shot = Shot();
+  const float distance = m_aDistance[shot];
+  const float height = m_aHeight[shot];
+  if (distance == 0.0f) return {distance, height};
+  // Where the shot looks from and along which line it backs away: the
+  // orbit's own steps, at the distances 0 and 1 (the height is a move
+  // along world Y, so it only lifts that line).
+  BrelNode place("goal shot");
+  place.Translate(m_aPoint[shot]);
+  place.RotateY(m_aYaw[shot]);
+  place.RotateX(m_aPitch[shot]);
+  place.WTranslate(0.0f, height, 0.0f);
+  const BrelVec3 from = place.GetMatrix().GetTranslation();
+  place.TranslateZ(distance < 0.0f ? -1.0f : 1.0f);
+  const BrelVec3 back = place.GetMatrix().GetTranslation() - from;
+  const float sign = distance < 0.0f ? -1.0f : 1.0f;
+  const float reach = StandClearDistance(from, back);
+  // The first place on the line, from the shot's own inwards, that no
+  // figure stands on; the same figures give the same place every time.
+  const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
+  for (int i = 0; i <= steps; ++i) {
+    const float t = reach - kCloseInStep * static_cast<float>(i);
+    if (!FigureAt(from + back * t, kFigureClearance)) return {sign * t, height};
+  }
+  // Crowded all the way in: the shot's own place, over the heads there
+  // (each figure lifted over is lower than the place, so this ends).
+  BrelVec3 eye = from + back * reach;
+  const float low = eye.y;
+  while (const IMatchActor* f = FigureAt(eye, kFigureClearance)) {
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (!m_pHost->PlaceOf(f, at, yaw)) break;
+    eye.y = at.y + kBodyHeight + kFigureClearance + 0.01f;
+  }
+  return {sign * reach, height + (eye.y - low)};
+}
+
+float CGoalCamera::GetTargetDistance() { return Place().distance; }
+float CGoalCamera::GetTargetHeight() { return Place().height; }
 
 void CGoalCamera::SetScorer(const IMatchActor* scorer) {
   m_bHasScorer = scorer != nullptr;

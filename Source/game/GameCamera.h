@@ -165,6 +165,13 @@ class CGameCamera : public COrbitCamera {
   // The first occluder between the camera and the ground that the lower
   // part of its picture shows; null when none is.
   BrelNode* OccluderOverGround() const;
+  // The field player or keeper whose body (a box round where he stands,
+  // grown by `clearance` on every side) holds `eye`; null when none does.
+  const IMatchActor* FigureAt(const BrelVec3& eye, float clearance = 0.0f) const;
+  // A figure's body as the cameras keep clear of it: half its width each
+  // side of where he stands and his height.
+  static constexpr float kBodyHalfWidth = 0.45f;
+  static constexpr float kBodyHeight = 1.8f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -226,6 +233,16 @@ class CGameCamera : public COrbitCamera {
   // `cleared` (when given) says whether the band shows the pitch from the
   // pivot returned.
   BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
+  // The same cameras stand in front of the map's goal lines: backed off
+  // past one (the own player a few strides before his own goal) the net
+  // and its posts stood between the camera and play, and whatever lay
+  // behind him was under the picture. The camera comes in a little first
+  // (as far as the stands may pull it), then looks down more steeply from
+  // over the line, up to kSteepest, then comes in again, no nearer than
+  // the wheel's nearest zoom; its yaw stays, so the keys keep their way.
+  void KeepBeforeGoalLines(const BrelVec3& target);
+  static constexpr float kLineMargin = 0.5f;
+  static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom bars and
   // the minimap's plate over them, with room under him for the ball a few
@@ -304,10 +321,13 @@ class CHolderCamera : public CGameCamera {
 
 // The celebration's shots stand off the gate and the shooter; a shot that
 // would stand in or beyond one of the map's stands and boards in its
-// occluder list closes in to stand in front of it. The last shot looks at
-// the ball's holder; while the ball lies in the net (no holder) it stays on
-// the scorer, where he stands now, and only without a scorer at the point
-// it was given.
+// occluder list closes in to stand in front of it. A shot whose place
+// falls in a figure (the keeper in his net, team mates round the scorer)
+// closes in along its line to the first place clear of every figure, and
+// rises over their heads when no place on that line is clear: the picture
+// is never a body's inside. The last shot looks at the ball's holder;
+// while the ball lies in the net (no holder) it stays on the scorer, where
+// he stands now, and only without a scorer at the point it was given.
 class CGoalCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
@@ -319,7 +339,7 @@ class CGoalCamera : public CGameCamera {
   int32_t GetKind() const override { return kCamGoal; }
   float GetTargetDistance() override;
   float GetTargetPitch() override { return m_aPitch[Shot()]; }
-  float GetTargetHeight() override { return m_aHeight[Shot()]; }
+  float GetTargetHeight() override;
   float GetTargetYaw() override { return m_aYaw[Shot()]; }
   BrelVec3 GetTargetPosition() override { return m_aPoint[Shot()]; }
   bool Update(float dt, bool force, bool recurse) override;
@@ -331,6 +351,22 @@ class CGoalCamera : public CGameCamera {
   BrelVec3 m_aPoint[3];
 
  private:
+  // Where the shot stands: its distance along its line and its height,
+  // clear of the stands and of the figures.
+  struct SShotPlace {
+    float distance;
+    float height;
+  };
+  SShotPlace Place() const;
+  // The shot's distance short of the stands and boards in its way.
+  float StandClearDistance(const BrelVec3& from, const BrelVec3& back) const;
+  // Room left round a body: the lens's near plane and a little more, so no
+  // limb reaches into the picture's front.
+  static constexpr float kFigureClearance = 0.4f;
+  // Nearer than this the shot would stand in the figure it looks at.
+  static constexpr float kNearestShot = 2.0f;
+  static constexpr float kCloseInStep = 0.5f;
+
   EMatchActorKind m_scorerKind = EMatchActorKind::Player;
   int32_t m_nScorerId = -1;
   bool m_bHasScorer = false;

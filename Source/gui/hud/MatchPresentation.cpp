@@ -1486,6 +1486,16 @@ void CMatchPresentation::NoteView() const {
         line += part;
       }
     }
+    // Where it stands on the pitch (the jobs tell a camera behind a goal
+    // line by it).
+    const BrelVec3 at = c->GetWorldMatrix().GetTranslation();
+    std::snprintf(part, sizeof part, " eye %.2f %.2f %.2f;", at.x, at.y, at.z);
+    line += part;
+    // Nor in a figure: the picture would be his body's inside.
+    if (const IMatchActor* body = c->FigureAt(c->GetWorldMatrix().GetTranslation())) {
+      std::snprintf(part, sizeof part, " camera inside figure %d;", body->Id());
+      line += part;
+    }
     // Whether the right arrow key runs the way the picture's right lies
     // (along), the other way (against) or across it.
     if (const CInputMap* in = m_mode->InputMap()) {

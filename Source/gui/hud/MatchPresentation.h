@@ -112,7 +112,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // figure 3 1 <body x y> <head x y> in; ...; keeper 1 0 ...; in front of
   // own: stand1 faded; frame 412;"): a camera's occluder between it and
   // the own player or the ball, and whether it is faded, then the match
-  // step shown.
+  // step shown. The camera's place follows its kind ("eye -12.30 8.45
+  // 0.00;"); a camera standing in a stand or a figure names it
+  // ("camera inside stand2;", "camera inside figure 3;").
   void NoteView() const;
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }

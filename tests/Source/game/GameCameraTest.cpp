@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Engine/scene/BrelMath.h"
 #include "data/GameSetting.h"
@@ -242,6 +245,28 @@ TEST(GameCamera, FollowViewByGoalBox) {
   EXPECT_EQ(host.inputView, 0);
   cam.SetView(5);
   EXPECT_EQ(cam.GetTargetYaw(), 0.0f);
+}
+
+// Every shipped map's goal boxes give either side the same views: in his
+// own box the side view (play coming at him from either end is in the
+// picture, and the camera is not off behind his own net), in the other
+// side's box the view down the pitch at the goal he attacks.
+TEST(GameCamera, TheShippedGoalBoxesGiveBothSidesTheSameViews) {
+  for (const char* name : {"default", "river", "temple"}) {
+    Host host;
+    host.mapInfo.LoadScene((std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/xml/scene.xml").c_str());
+    CFollowCamera cam(&host);
+    for (int32_t team : {0, 1}) {
+      const float own = team == 0 ? -18.0f : 18.0f;
+      host.own->team = team;
+      host.own->at = BrelVec3(own, 0, 0);
+      cam.PickGoalBoxView();
+      EXPECT_EQ(cam.GetView(), 1) << name << ", team " << team << " in his own box";
+      host.own->at = BrelVec3(-own, 0, 0);
+      cam.PickGoalBoxView();
+      EXPECT_EQ(cam.GetView(), 0) << name << ", team " << team << " in the other side's box";
+    }
+  }
 }
 
 TEST(GameCamera, ScrollStaysNearItsTarget) {
@@ -515,6 +540,102 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
     cam.Update(0.0f, false, true);
     const BrelVec3 d = cam.GetTargetPosition() - c.expected;
     EXPECT_LT(d.Length(), 1e-4f) << c.what;
+  }
+}
+
+// A shot's place in a figure closes in along the shot's line to the first
+// place clear of every body, and rises over the heads when nothing on that
+// line is clear; a shot with its place clear, or a stand closer than the
+// figure, keeps its place. The camera, placed there, stands in no body.
+TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
+  struct Case {
+    const char* what;
+    std::vector<BrelVec3> figures;  // besides the own player under the point looked at
+    float distance;                 // expected, along the shot's line
+    bool lifted;
+  } cases[] = {
+      {"nobody there", {}, -8.0f, false},
+      {"one team mate on the place", {{0, 0, -8}}, -7.0f, false},
+      {"a row of them", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6.2f}}, -5.0f, false},
+      {"shoulder to shoulder all the way in", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6}, {0, 0, -5}, {0, 0, -4}, {0, 0, -3}, {0, 0, -2}},
+       -8.0f, true},
+      {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    int id = 20;
+    for (const BrelVec3& at : c.figures)
+      host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::GoalKeeper, id++, 1, at));
+    Aimed a(host);
+    // Level, looking along +Z at the own player's chest from 8 behind.
+    a.Aim(-8.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0});
+    EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
+    EXPECT_EQ(a.cam.GetTargetHeight() > 1.0f, c.lifted) << c.what;
+    a.cam.SetSmooth(false);
+    a.cam.Update(0.0f, false, true);
+    EXPECT_EQ(a.cam.FigureAt(a.cam.GetWorldPosition()), nullptr) << c.what;
+    // The same figures, the same place.
+    EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
+  }
+}
+
+// The team-side view backs off 20 at 25 degrees, some 18 along the ground:
+// a few strides before his own goal the own player had the net between
+// him and the camera, and the ball between him and his goal under the
+// picture. The camera stands in front of the goal line there: a little
+// nearer first, then steeper, then nearer again (no nearer than the
+// wheel's nearest zoom); in
+// midfield and facing the other goal it keeps the settings' view. Its yaw
+// stays, and a ball three strides behind him is in the picture, clear of
+// the HUD's bottom sixth.
+TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  for (float x : {-20.0f, 20.0f}) {
+    GoalGateRecord gate;
+    gate.position = BrelVec3(x, 0, 0);
+    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
+    host.mapInfo.m_goalGates.push_back(gate);
+  }
+  const float steepest = 75.0f * kDeg;
+  struct Case {
+    const char* what;
+    int32_t team;
+    float x;
+    float distance, pitch;
+  } cases[] = {
+      {"midfield", 0, 0.0f, -20.0f, 25.0f * kDeg},
+      {"before the other goal", 0, 15.0f, -20.0f, 25.0f * kDeg},
+      {"a few strides before his own goal", 0, -5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg},
+      {"at his own goal box", 0, -9.0f, -15.0f, std::acos(10.5f / 15.0f)},
+      {"in his own goal box", 0, -14.0f, -15.0f, std::acos(5.5f / 15.0f)},
+      {"a stride before his own goal line", 0, -17.0f, -10.0f, steepest},
+      {"past his own goal line, beside the goal", 0, -21.0f, -20.0f, 25.0f * kDeg},
+      {"the other team, before its own goal", 1, 5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg},
+  };
+  for (const Case& c : cases) {
+    host.own->at = BrelVec3(c.x, 0, 0);
+    host.own->team = c.team;
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    EXPECT_NEAR(cam.m_fDistance, c.distance, 1e-3f) << c.what;
+    EXPECT_NEAR(cam.m_fPitch, c.pitch, 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
+    // Where it stands: in front of both goal lines, unless he stands so
+    // near one that even the nearest, steepest view backs over it.
+    const BrelVec3 eye = cam.GetWorldPosition();
+    if (std::fabs(c.x) < 17.0f) EXPECT_LT(std::fabs(eye.x), 20.0f - 0.45f) << c.what;
+    // The ball three strides behind him, towards his own goal.
+    const float behind = c.team == 0 ? c.x - 3.0f : c.x + 3.0f;
+    if (std::fabs(behind) >= 20.0f) continue;
+    const BrelVec4 at = cam.GetViewProjection().Transform(BrelVec4(behind, 0.1f, 0.0f, 1.0f));
+    ASSERT_GT(at.w, 0.0f) << c.what;
+    const float row = (1.0f - at.y / at.w) * 0.5f;  // from the top
+    EXPECT_GT(row, 0.0f) << c.what;
+    EXPECT_LT(row, 5.0f / 6.0f) << c.what;
   }
 }
 

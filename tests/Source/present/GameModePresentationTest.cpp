@@ -941,4 +941,37 @@ TEST_F(PresentedMatch, TheStepTheGoalsShotsEndFadesAgainstTheViewHandedBack) {
   EXPECT_LT(mate->GetColor().a, 0.5f);
 }
 
+// A figure standing where a goal shot stands (a team mate run into the
+// shot's place) never has the camera in his body: the shot closes in in
+// front of him, on the line it looked along, and goes on showing its point.
+TEST_F(PresentedMatch, AGoalShotStandsInFrontOfAFigureOnItsPlace) {
+  Step(300);  // intro and kick-off
+  // Where the first shot stands with nobody there.
+  const auto firstShot = [&] {
+    mode.OnGoal(1);
+    Step(20);  // settled, its shake over
+    const CGameCamera* shot = p->Cameras()->Current();
+    EXPECT_EQ(shot->GetKind(), kCamGoal);
+    EXPECT_EQ(shot->GetShot(), 0);
+    return shot;
+  };
+  const BrelVec3 was = firstShot()->GetWorldPosition();
+  const BrelVec3 point = p->Cameras()->Get(kCamGoal)->m_vPivot;
+  ASSERT_EQ(p->Cameras()->Get(kCamGoal)->FigureAt(was), nullptr);
+  Step(6 * 30);  // the celebration over, play on
+  ASSERT_FALSE(mode.World().Flow().goalInProgress);
+  // A team mate on that place for the next goal.
+  auto* mate = dynamic_cast<CPlayer*>(mode.World().FindPlayer(1));
+  ASSERT_NE(mate, nullptr);
+  mate->ResetPose(BrelVec3(was.x, 0.0f, was.z), 0.0f);
+  StepFrame(mode, &input, true);
+  const CGameCamera* shot = firstShot();
+  ASSERT_LT((shot->m_vPivot - point).Length(), 0.01f);  // the same shot
+  ASSERT_EQ(shot->FigureAt(was), mate);
+  const BrelVec3 now = shot->GetWorldPosition();
+  EXPECT_EQ(shot->FigureAt(now, 0.3f), nullptr);
+  EXPECT_LT((now - point).Length(), (was - point).Length() - 0.5f);  // nearer its point
+  EXPECT_GT((now - point).Length(), 1.5f);
+}
+
 }  // namespace
