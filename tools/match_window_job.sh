@@ -547,9 +547,10 @@ while IFS='|' read -r file view focus; do
     # the layout to the bottom right, team 0's blue in their frames) or the
     # special-action slots (the bottom left corner from (240, 510)), and
     # only a box wholly inside the picture (a label cut by the edge shows
-    # too little of itself).
+    # too little of itself); nor under the goal camera, whose shots fade
+    # in and out and darken a skin to the red's shade.
     mine=0 theirs=0
-    if [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
+    if [[ $view != *" camera 4 "* ]] && [ $((LY - 44)) -ge $((82 * PH / 600)) ] && [ $((LX - 34)) -ge 0 ] && [ $((LX + 76)) -le "$PW" ] &&
       [ $((LY - 16)) -le "$PH" ] && { [ $((LX + 76)) -le $((449 * PW / 800)) ] || [ $((LY - 16)) -le $((360 * PH / 600)) ]; } &&
       { [ $((LX - 34)) -ge $((240 * PW / 800)) ] || [ $((LY - 16)) -le $((510 * PH / 600)) ]; }; then
       # Within 50 on each channel: the light blue stripe along the pitch's
@@ -718,7 +719,7 @@ echo "$JOB: the own player behind a see-through figure in $figureSeenThrough pic
 echo "$JOB: the camera stands inside a stand in $inside pictures"
 echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
 [ "$covered" -eq 0 ] || failed_check
-[ "$inside" -eq 0 ] || failed_check
+[ "$inside" -eq 0 ] || failed_check "the camera stands inside a stand in $inside pictures"
 # Every F2 the window got reached one game step: none lost, none read
 # twice.
 f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
@@ -739,15 +740,16 @@ fi
 [ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
   [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * playPics)) ] ||
   failed_check "the own player or the ball missing from the pictures that should show them"
-# A label crossed by another figure's kit or a keeper's head, or one in a
-# goal's fade (which darkens a skin to the red's shade), may read as the
-# other colour: nine labels in ten must show their own.
-# Labels in the wrong colours fail one team's half of them, or all.
-[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] || failed_check
+# A label crossed by another figure's kit or a keeper's head, or one in the
+# half's fade, may read as the other colour: nine labels in ten must show
+# their own. Labels in the wrong colours fail one team's half of them, or all.
+[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] ||
+  failed_check "$labelsRight of $labels name labels show their team's colour (nine in ten wanted)"
 # A kit is a small box at the body's place, which a passing figure of the
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).
-[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] || failed_check
+[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] ||
+  failed_check "$kitsRight of $kits kits show their jersey's colour (four in five wanted)"
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two
