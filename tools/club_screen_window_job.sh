@@ -22,8 +22,9 @@
 # box and the
 # kick-out question each on its own ground over the page under it, the
 # tried shirt shaded by the light and named under it, the partner's
-# jersey's icon its own lime, and the figure wearing that jersey once the
-# club bought it.
+# jersey's icon its own lime, the figure wearing that jersey once the
+# club bought it, and the tried badge a quarter turn on still showing a
+# face, not its edge.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -39,8 +40,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 10 ]; then
-  echo "club screen window job: ${#shots[@]} of 10 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 11 ]; then
+  echo "club screen window job: ${#shots[@]} of 11 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -171,6 +172,11 @@ use_picture "${shots[9]}"
 check "question's ground over the member rows" ground 97 380 250 170 45
 check "question's Yes label" dark 316 316 40 24
 check "question's No label" dark 444 316 40 24
+# The badge tried on, a quarter turn on: the turntable turns every piece
+# about the vertical axis, and a flat patch there showed a strip of its
+# edge; the badge's gold covers a face's breadth.
+use_picture "${shots[10]}"
+check "try-on badge's face at a quarter turn" gui_colour 250 200 40 40 $((w * h / 60)) 309 215 184 168
 for what in "${failed[@]}"; do echo "club screen window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club screen window job: the club screen's pages are opaque and legible" || status=1
 exit "$status"
