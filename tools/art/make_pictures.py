@@ -1547,6 +1547,17 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
         return True
+    step = re.match(r"^step(\d)_title_(a|b)$", low) if set_name in ("club_10", "club_11") else None
+    if step:
+        # The club creation's step marks: the step's number, and for the step
+        # on show an arrow toward its page; the plate's colour says which.
+        on = set_name == "club_10"
+        ink = (255, 255, 255, 255) if on else (110, 60, 40, 255)
+        if step.group(2) == "a":
+            cv.digit(step.group(1), x + w // 4, y + h // 5, w // 2, h * 3 // 5, ink)
+        elif on:
+            arrow(cv, x + 4, cy, x + w - 4, cy, ink, 2)
+        return True
     band = re.match(r"^sa_bar_(blue|red)_(top|bottom)$", low) if set_name == "game_01" else None
     if band:
         # The special-action bar's ground in the own team's colour, its two
