@@ -45,7 +45,7 @@ steps() {
 }
 # A tab's strip along its foot (the GUI's X and Y, 4 high): grey under the
 # tab on show, none under the others.
-strip() { gui_colour 90 90 100 30 $((w * h / 4000)) "$1" "$2" "$3" 4; }
+strip() { gui_colour 40 80 170 40 $((w * h / 4000)) "$1" "$2" "$3" 4; }
 tabs() {
   local what=$1 on=$2 y=$3 name x wd
   shift 3
@@ -54,7 +54,7 @@ tabs() {
     if [ "$name" = "$on" ]; then
       check "$what: the $name tab's strip" strip "$x" "$y" "$wd"
     else
-      ! gui_colour 90 90 100 30 30 "$x" "$y" "$wd" 4 || failed+=("$what: a strip under the $name tab")
+      ! gui_colour 40 80 170 40 30 "$x" "$y" "$wd" 4 || failed+=("$what: a strip under the $name tab")
     fi
   done
 }

@@ -12,7 +12,8 @@
 # chat's tabs and its view inside the information panel's lower part (no
 # tabs left in the middle of the screen), the channel list's four buttons
 # (the official channel's last) labelled, the member list's and club
-# list's column titles each on one line inside its header, on the
+# list's column titles each on one line inside its header, their rows on
+# a light ground, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled, on the uniform tab the club's figure drawn
 # beside the pages with skin, not the bare body's red, on its forearms,
@@ -102,6 +103,10 @@ for t in "Level 384 60" "Emblem 458 52" "Nickname 518 80" "Class 618 50" "Player
   check "member list's ${name/_/ } title" dark "$x" 97 "$wd" 14
   check "member list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 115 "$wd" 5) 0 0 0 70 99 "$f"
 done
+# The rows' light ground, on which the rows' inks read (the member's
+# blue, grey and orange, the club list's black): the first row right of
+# its points (the rows were dark grey).
+check "member row's light ground" "$BIN/imagecheck" --near $(gui_box 720 132 50 14) 236 240 247 22 90 "$f"
 # A member's level (his rank's name) on one line of its cell.
 check "member's rank on one line" "$BIN/imagecheck" --away $(gui_box 380 146 64 5) 240 140 40 60 99 "$f"
 use_picture "${shots[3]}"
@@ -110,6 +115,7 @@ for t in "Rank 382 80" "Club_Name 482 120" "Points 624 50" "Number 692 70"; do
   check "club list's ${name/_/ } title" dark "$x" 96 "$wd" 14
   check "club list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 112 "$wd" 5) 0 0 0 70 99 "$f"
 done
+check "club row's light ground" "$BIN/imagecheck" --near $(gui_box 545 130 55 15) 236 240 247 22 90 "$f"
 use_picture "${shots[4]}"
 # The attributes tab: a level's - and + (the first and the last row; grey
 # while disabled, all levels being 0) in the middle of their faces, and the
