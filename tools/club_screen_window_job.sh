@@ -12,7 +12,8 @@
 # chat's tabs and its view inside the information panel's lower part (no
 # tabs left in the middle of the screen), the channel list's four buttons
 # (the official channel's last) labelled, the member list's and club
-# list's column titles each on one line inside its header, on the
+# list's column titles each on one line inside its header, their rows on
+# a light ground, on the
 # attributes tab the levels' +/- and the leader's Emblem and Club
 # attributes buttons labelled, on the uniform tab the club's figure drawn
 # beside the pages with skin, not the bare body's red, on its forearms,
@@ -22,8 +23,9 @@
 # box and the
 # kick-out question each on its own ground over the page under it, the
 # tried shirt shaded by the light and named under it, the partner's
-# jersey's icon its own lime, and the figure wearing that jersey once the
-# club bought it.
+# jersey's icon its own lime, the figure wearing that jersey once the
+# club bought it, and the tried badge a quarter turn on still showing a
+# face, not its edge.
 #   tools/club_screen_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: club_screen_window_job.sh <build folder>}
@@ -39,8 +41,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" club_screen_window
-if [ "${#shots[@]}" -lt 10 ]; then
-  echo "club screen window job: ${#shots[@]} of 10 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 11 ]; then
+  echo "club screen window job: ${#shots[@]} of 11 pictures were saved" >&2
   exit 1
 fi
 # The pages' light ground over at least PERCENT of a rectangle, and a
@@ -101,6 +103,10 @@ for t in "Level 384 60" "Emblem 458 52" "Nickname 518 80" "Class 618 50" "Player
   check "member list's ${name/_/ } title" dark "$x" 97 "$wd" 14
   check "member list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 115 "$wd" 5) 0 0 0 70 99 "$f"
 done
+# The rows' light ground, on which the rows' inks read (the member's
+# blue, grey and orange, the club list's black): the first row right of
+# its points (the rows were dark grey).
+check "member row's light ground" "$BIN/imagecheck" --near $(gui_box 720 132 50 14) 236 240 247 22 90 "$f"
 # A member's level (his rank's name) on one line of its cell.
 check "member's rank on one line" "$BIN/imagecheck" --away $(gui_box 380 146 64 5) 240 140 40 60 99 "$f"
 use_picture "${shots[3]}"
@@ -109,6 +115,7 @@ for t in "Rank 382 80" "Club_Name 482 120" "Points 624 50" "Number 692 70"; do
   check "club list's ${name/_/ } title" dark "$x" 96 "$wd" 14
   check "club list's ${name/_/ } title on one line" "$BIN/imagecheck" --away $(gui_box "$x" 112 "$wd" 5) 0 0 0 70 99 "$f"
 done
+check "club row's light ground" "$BIN/imagecheck" --near $(gui_box 545 130 55 15) 236 240 247 22 90 "$f"
 use_picture "${shots[4]}"
 # The attributes tab: a level's - and + (the first and the last row; grey
 # while disabled, all levels being 0) in the middle of their faces, and the
@@ -171,6 +178,11 @@ use_picture "${shots[9]}"
 check "question's ground over the member rows" ground 97 380 250 170 45
 check "question's Yes label" dark 316 316 40 24
 check "question's No label" dark 444 316 40 24
+# The badge tried on, a quarter turn on: the turntable turns every piece
+# about the vertical axis, and a flat patch there showed a strip of its
+# edge; the badge's gold covers a face's breadth.
+use_picture "${shots[10]}"
+check "try-on badge's face at a quarter turn" gui_colour 250 200 40 40 $((w * h / 60)) 309 215 184 168
 for what in "${failed[@]}"; do echo "club screen window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "club screen window job: the club screen's pages are opaque and legible" || status=1
 exit "$status"

@@ -230,6 +230,15 @@ def badge(model):
     return [p]
 
 
+def badge_preview(model):
+    # The turntable turns every preview about the vertical axis, so a flat
+    # patch showed its edge twice a turn: on its own the badge stands as a
+    # block as deep as it is wide, its face on each of the four sides.
+    p = Part("top", [numbered(model)])
+    p.box(0, (-0.1, 0.3, 0.0), (0.1, 0.48, 0.2))
+    return [p]
+
+
 def backpack(model):
     # Not skinned by the figure: the material is the numbered texture itself.
     p = Part("item", [numbered(model)])
@@ -248,6 +257,8 @@ def numbered(model):
 # Shapes by model; a model not listed is made by the kind of its Equip mask.
 SHAPES = {"1_hair_01": hair(False, True), "1_hair_02": hair(True), "2_top_02": top(0.1), "2_bottom_02": bottom(-0.52),
           "2_shoes_02": shoes(True), "1_suit_01": suit}
+# Preview shapes where the item on its own is not the part it wears.
+PREVIEW_BY_MASK = {32: badge_preview}
 BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(False), 32: badge, 64: glasses,
            256: gloves, 512: armband, 1024: anklets, 2048: backpack}
 COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30), 32: (250, 200, 40),
@@ -433,7 +444,7 @@ def main():
         os.makedirs(os.path.join(MODELS, model), exist_ok=True)
         write_part(model, parts, "%s (%s): hung on \"%s\", weighted over the skeleton's bones." %
                    (model, rec["Name"], parts[0].bone))
-        write_preview(model, parts)
+        write_preview(model, PREVIEW_BY_MASK[mask](model) if mask in PREVIEW_BY_MASK else parts)
         colour = texture_colour(model, mask)
         bmp(os.path.join(MODELS, model, "%05d.bmp" % number), 8, 8, solid(colour))
     for rec in face_items():

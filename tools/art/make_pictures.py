@@ -1547,6 +1547,37 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
         return True
+    row = re.match(r"^line_(select_)?bg([0-2])$", low) if set_name == "club_03" else None
+    if row:
+        # The club lists' rows: a light ground (the Parts' row colours are
+        # dark inks: blue, grey, orange and the club list's black), the lit
+        # row light blue; a rim along the top and the foot, round the row's
+        # ends on its end slices.
+        fill = (176, 204, 250, 255) if row.group(1) else (236, 240, 247, 255)
+        rim = (120, 140, 180, 255)
+        cv.rect(x, y, x + w, y + h, fill)
+        cv.rect(x, y, x + w, y + 1, rim)
+        cv.rect(x, y + h - 1, x + w, y + h, rim)
+        if row.group(2) == "0":
+            cv.rect(x, y, x + 1, y + h, rim)
+        elif row.group(2) == "2":
+            cv.rect(x + w - 1, y, x + w, y + h, rim)
+        return True
+    if set_name == "club_03" and low == "tab_mark":
+        # The strip along the foot of the tab on show.
+        cv.rect(x, y, x + w, y + h, (40, 80, 170, 255))
+        return True
+    step = re.match(r"^step(\d)_title_(a|b)$", low) if set_name in ("club_10", "club_11") else None
+    if step:
+        # The club creation's step marks: the step's number, and for the step
+        # on show an arrow toward its page; the plate's colour says which.
+        on = set_name == "club_10"
+        ink = (255, 255, 255, 255) if on else (110, 60, 40, 255)
+        if step.group(2) == "a":
+            cv.digit(step.group(1), x + w // 4, y + h // 5, w // 2, h * 3 // 5, ink)
+        elif on:
+            arrow(cv, x + 4, cy, x + w - 4, cy, ink, 2)
+        return True
     band = re.match(r"^sa_bar_(blue|red)_(top|bottom)$", low) if set_name == "game_01" else None
     if band:
         # The special-action bar's ground in the own team's colour, its two

@@ -415,6 +415,7 @@ void CTestServer::OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t
 void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   peer.loggedIn = true;
   Log("login accepted: player %u", peer.player);
+  TellClubOnLine(peer, true);
   Send(link, BREL_F2C_LOGINOK, {});
   if (m_scenario.onlineTime != -2)
     Send(link, BREL_F2C_LOGINONLINETIME, Body().Put<int32_t>(m_scenario.onlineTime).bytes);
@@ -1780,6 +1781,7 @@ void CTestServer::Step() {
     if (peer.dead) {
       CNetSocketLink* link = it->first;
       LeaveRoom(link, peer, false);
+      TellClubOnLine(peer, false);
       // Nothing queued may reach a later link at the same address.
       m_delayed.erase(
           std::remove_if(m_delayed.begin(), m_delayed.end(), [link](const Delayed& d) { return d.link == link; }),

@@ -303,6 +303,9 @@ class CTestServer {
   std::vector<uint8_t> ClubMemberRecord(int32_t character, int32_t club, int32_t points);
   // A message to every member of the club on line, and to `also` when given.
   void SendToClub(int32_t club, uint16_t id, const std::vector<uint8_t>& body, int32_t also = -1);
+  // A member's coming on line (or going off line) to the others of his
+  // club on line, so their member lists mark him.
+  void TellClubOnLine(const Peer& peer, bool on);
   void SendClubCommand(CNetSocketLink* link, uint32_t command, int32_t club, int32_t player, const char16_t* type,
                        const std::u16string& text);
   std::vector<uint8_t> FriendAdded(int32_t character);

@@ -26,7 +26,7 @@ constexpr uint16_t kSendMailOk = 0x8062, kSendMailError = 0x8063, kRecvItemOk = 
                    kClubJoinMailOk = 0x80b1, kClubResignOk = 0x80b9,
                    kClubEraseOk = 0x80ba, kClubCancelEraseOk = 0x80bb, kClubBonusOk = 0x80c3, kClubBaseInfoOk = 0x80c5,
                    kClubCancelMailOk = 0x80b5, kClubFunds = 0x80c1, kClubEquipOk = 0x80c2, kClubWearOk = 0x80cf,
-                   kClubDenyJoin = 0x80b7, kClubLevelUpOk = 0x80c7;
+                   kClubDenyJoin = 0x80b7, kClubLevelUpOk = 0x80c7, kClubMemberUpdate = 0x80cb;
 // What a club pays for one item of its uniform.
 constexpr uint32_t kUniformItemCost = 2000;
 
@@ -186,6 +186,18 @@ void CTestServer::SendToClub(int32_t club, uint16_t id, const std::vector<uint8_
     const int32_t c = CharacterOfPeer(p);
     if (ClubOf(c) == club || (also != -1 && c == also)) Send(other, id, body);
   }
+}
+
+void CTestServer::TellClubOnLine(const Peer& peer, bool on) {
+  if (peer.role != Role::FrontEnd || !peer.loggedIn) return;
+  const int32_t me = CharacterOfPeer(peer);
+  const int32_t club = me == -1 ? -1 : ClubOf(me);
+  if (club == -1) return;
+  Log("club %d: member %d %s line", club, me, on ? "on" : "off");
+  const std::vector<uint8_t> body = Body().Put<int32_t>(club).Put<int32_t>(me).Put<uint32_t>(on ? 0 : 1).bytes;
+  for (auto& [other, p] : m_peers)
+    if (&p != &peer && p.loggedIn && !p.dead && p.role == Role::FrontEnd && ClubOf(CharacterOfPeer(p)) == club)
+      Send(other, kClubMemberUpdate, body);
 }
 
 // A club command of the mailbox's club list (type "4" an invitation), dated now.

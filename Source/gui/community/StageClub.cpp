@@ -945,15 +945,19 @@ void CStageClub::PaintMembers() {
     }
     for (int n = 0; n <= 4; ++n)
       CWidget(Name("gui_club_memberlist_tital_arrow%d", n)).SetVisible(n > 0 && (m_nMemberSort == 2 * n - 1 || m_nMemberSort == 2 * n));
-    std::string rows;
+    std::string rows, greyed;
     for (int row = 1; row <= kRowsPerPage; ++row) {
-      const std::string name = CWidget(Name("gui_club_memberlist_%02d_name", row)).GetText();
-      if (!name.empty())
-        rows += (rows.empty() ? "" : ", ") + name + " (" + CWidget(Name("gui_club_memberlist_%02d_lv", row)).GetText() + ", " +
-                CWidget(Name("gui_club_memberlist_%02d_rank", row)).GetText() + ", " +
-                CWidget(Name("gui_club_memberlist_%02d_point", row)).GetText() + ")";
+      CWidget nameWidget(Name("gui_club_memberlist_%02d_name", row));
+      const std::string name = nameWidget.GetText();
+      if (name.empty()) continue;
+      rows += (rows.empty() ? "" : ", ") + name + " (" + CWidget(Name("gui_club_memberlist_%02d_lv", row)).GetText() + ", " +
+              CWidget(Name("gui_club_memberlist_%02d_rank", row)).GetText() + ", " +
+              CWidget(Name("gui_club_memberlist_%02d_point", row)).GetText() + ")";
+      // The painted colour says who is off line.
+      if (nameWidget.GetProperty("TextColor") == "FF959595") greyed += (greyed.empty() ? "" : ", ") + name;
     }
-    BREL_Print("club members, sort key %d: %s\n", m_nMemberSort, rows.c_str());
+    BREL_Print("club members, sort key %d: %s; off line: %s\n", m_nMemberSort, rows.c_str(),
+               greyed.empty() ? "none" : greyed.c_str());
   }
   if (m_nSelectedRow != m_nSelectedRowShown || m_bRefresh) {
     m_nSelectedRowShown = m_nSelectedRow;

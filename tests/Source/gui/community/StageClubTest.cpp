@@ -557,8 +557,7 @@ TEST_F(StageClubTest, TheIconTableCoversNoneOfItsEditorsWidgets) {
     std::vector<std::string> elsewhere;  // the editor's widgets held by another root
   };
   const SEditor editors[] = {
-      {false, 2, "gui_club_create_club_right_emblem",
-       {"gui_club_create_club_right_emblem_up_icon_back", "gui_club_create_club_right_emblem_up_icon_final_back"}},
+      {false, 2, "gui_club_create_club_right_emblem", {}},
       {false, 3, "gui_club_create_club_right_cloth", {}},
       {true, CStageClub::PAGE_EMBLEM, "gui_club_club_right_emblem_root", {}},
       {true, CStageClub::PAGE_UNIFORM_EDIT, "gui_club_club_right_cloth_leader_root", {}}};
@@ -850,6 +849,12 @@ TEST_F(StageClubTest, TheNoClubFaceCreatesAndAppliesStepByStep) {
   gui->RefreshStages();
   club->RequestPage(4);
   club->Update();
+  // The emblem in progress belongs to its own step: on the summary it lay
+  // over the page (and on step 3 over the chosen pieces' icons).
+  for (const char* w : {"gui_club_create_club_right_emblem_up_icon_front", "gui_club_create_club_right_emblem_up_icon_back",
+                        "gui_club_create_club_right_emblem_up_icon_final_front",
+                        "gui_club_create_club_right_emblem_up_icon_final_back"})
+    EXPECT_FALSE(GuiQuery::IsVisible(w)) << w;
   const std::u16string summary = GuiQuery::GetTextW("gui_club_create_club_info_text");
   EXPECT_NE(summary.find(u"Club Name: Lions"), std::u16string::npos);
   EXPECT_NE(summary.find(u"Club Comment: a comment long enough here"), std::u16string::npos);
