@@ -2,19 +2,23 @@
 # A new character made in the game window (an X server of xvfb-run when no
 # display is set, else SDL's offscreen driver): on creation.scn the
 # character screen's empty slot starts the creation, the default figure's
-# profile shows in its tips panel, the name is typed straight into the
+# profile shows in its tips panel, Back returns to the first view and the
+# creation starts again, the name is typed straight into the
 # field, checked, confirmed and created
 # (tools/testserver/scenarios/creation_window.*). Success: the console
 # lines of creation_window.wants, the test server's of
 # creation_window.server.wants (the typed name checked and kept), and in
 # the pictures: the tips panel opaque with its captions and profile texts,
-# a dream of two lines clear of the row under it;
+# a dream of two lines clear of the row under it, the row's Previous and
+# Next labelled beside Choose; after Back from the row, the first view
+# again (no close-up of the empty slot's post);
 # the name panel opaque with its caption and the typed name in its field;
 # the confirmation's caption and name; the new character's name on its
 # info panel once it stands in its slot; after Back on the default
 # figures of the last empty slot, that slot's create panel in the main
 # view; the delete dialog with its code beside the info panel that names
-# the character it deletes.
+# the character it deletes; Esc's exit question in the middle of the
+# window, as the other message boxes.
 #   tools/creation_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: creation_window_job.sh <build folder>}
@@ -30,8 +34,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" creation_window
-if [ "${#shots[@]}" -lt 6 ]; then
-  echo "creation window job: ${#shots[@]} of 6 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 8 ]; then
+  echo "creation window job: ${#shots[@]} of 8 pictures were saved" >&2
   exit 1
 fi
 # The panels' light ground over most of a rectangle free of widgets.
@@ -46,30 +50,47 @@ check "tips panel's captions" text 30 66 70 110
 check "tips panel's profile texts" text 112 66 140 110
 # A dream of two lines keeps clear of the favourite's row under it.
 text 112 214 140 14 && failed+=("the dream's second line on the favourite's row")
+# The row's buttons under the figure: Previous, Choose and Next, each with
+# its label.
+check "Previous's label" text 190 525 90 20
+check "Choose's label" text 330 525 140 20
+check "Next's label" text 520 525 90 20
+# Back from the row: the first view, where the empty middle slot's post
+# stands small in the distance, not the close-up of its post (its light
+# grey blue high in the middle of the picture).
+use_picture "${shots[1]}"
+"$BIN/imagecheck" --colour 150 169 199 20 $((w * h / 1500)) --box $(gui_box 392 290 16 50) "$f" >/dev/null &&
+  failed+=("Back from the row leaves the camera on the empty slot's post")
 # The name panel: its ground right of the buttons' row, its caption and
 # the typed name in the field.
-use_picture "${shots[1]}"
+use_picture "${shots[2]}"
 check "name panel's ground" ground 250 515 300 30
 check "name panel's caption" text 272 380 180 22
 check "typed name in the field" text 274 410 60 22
 # The confirmation: its caption and the name.
-use_picture "${shots[2]}"
+use_picture "${shots[3]}"
 check "confirmation's caption" text 272 380 180 22
 check "confirmation's name" text 272 410 60 22
 # The new character on its info panel.
-use_picture "${shots[3]}"
+use_picture "${shots[4]}"
 check "new character's name on the info panel" text 520 64 150 26
 # Back from the default figures: the main view again, the empty slot's
 # create panel with its button's label, no info panel.
-use_picture "${shots[4]}"
+use_picture "${shots[5]}"
 check "create panel after Back" text 560 228 140 26
 text 530 66 60 20 && failed+=("no info panel after Back")
 # The delete dialog: its blue box, its code, and the character's name on
 # the info panel beside it.
-use_picture "${shots[5]}"
+use_picture "${shots[7]}"
 check "delete dialog's box" gui_colour 106 192 239 40 $((w * h / 300)) 420 310 36 160
 check "delete dialog's code" text 100 330 70 20
 check "deleted character's name beside the dialog" text 530 66 60 20
+# Esc's exit question: the box in the middle of the window (its blue
+# right of the middle, between its text and its buttons) and its
+# question's dark text.
+use_picture "${shots[6]}"
+check "exit question's box right of the middle" gui_colour 50 136 184 30 $((w * h / 600)) 470 309 110 14
+check "exit question's text" text 230 205 340 30
 for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name, the new character, the main view after Back and the delete dialog show" || status=1
 exit "$status"

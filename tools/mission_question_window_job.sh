@@ -9,7 +9,8 @@
 # .server.wants; the screen walk of each question finds nothing on the box
 # (every button labelled, none overlapped, its ground opaque); in each
 # picture the box stands on its light ground with its question's dark
-# text, and shows the two buttons the question offers.
+# text, and shows the two buttons the question offers; the mission's clock
+# stands while the stop question is up.
 #   tools/mission_question_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_question_window_job.sh <build folder>}
@@ -48,6 +49,15 @@ use_picture "${shots[0]}"
 check "yes and no" gui_colour 0 0 0 70 20 248 336 182 36
 use_picture "${shots[1]}"
 check "confirm and cancel" gui_colour 0 0 0 70 20 432 336 120 36
+# The mission stands while its stop question is up: the clock's time left
+# when No takes the mission on is the time left when Stop asked.
+paused=$(sed -n 's/^mission paused, clock at \([0-9-]*\) frames$/\1/p' <<<"$TEXT" | head -1)
+resumed=$(sed -n 's/^mission resumed, clock at \([0-9-]*\) frames$/\1/p' <<<"$TEXT" | head -1)
+echo "$JOB: the clock at the stop question ${paused:-?}, at its No ${resumed:-?} frames"
+if ! { [ -n "$paused" ] && [ "$paused" -gt 0 ] && [ "$paused" = "$resumed" ]; }; then
+  echo "$JOB: the mission's clock ran under the stop question" >&2
+  status=1
+fi
 for what in "${failed[@]}"; do echo "$JOB: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
 [ "$status" -eq 0 ] && echo "$JOB: both questions shown on an opaque box with their buttons, the lobby's confirm taken"

@@ -12,7 +12,8 @@
 # the menu over the mission's objective line; the mission panel's text in
 # dark ink, the coach's bubble below the clock and counter along the top,
 # the clock standing while the Guide's description is up, the locked
-# rows' icons grey and the list's closing line inside its box.
+# rows' icons grey and their rows veiled at rest, and the list's closing
+# line inside its box.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -99,6 +100,11 @@ at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 60
 # item box on the locked basic ITEM (where the open one has it).
 "$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[7]}" >/dev/null &&
   { echo "mission window job: the locked ITEM row's icon shows its open colours" >&2; status=1; }
+# A locked row looks locked at rest, under its veil: the open SKILL row's
+# label would be as yellow as the open SHOOT's, the locked one is not.
+"$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 168 130 24) "${shots[7]}" >/dev/null &&
+  ! "$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 268 130 24) "${shots[7]}" >/dev/null ||
+  { echo "mission window job: the locked SKILL row looks as open as SHOOT's" >&2; status=1; }
 # The line under the basic missions (finish the first six, then the
 # lobby) inside its box left of the medals: its dark text there, none in
 # the strip under the box where a third line would fall.

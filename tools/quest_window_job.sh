@@ -16,7 +16,8 @@
 # held keep the own player in the team-side view, no camera inside a
 # stand, and he stays inside the pitch's walls; the score reads the quest's preset 0:0 up to the first
 # goal; the objectives stand on their plate below the score plates, a strip
-# for the one objective; the result screen stands on its plate. The pictures stay in
+# for the one objective; the result screen stands on its plate; the quest
+# selection leaves the menu bar's coins and stars in sight. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -29,7 +30,7 @@ start_client quest_window quest_job
 shots() { console | grep -c '^screenshot: '; }
 snap() { picture $(($(shots) + 1)); }
 # The pictures' numbers (1 on) of each stage.
-INTRO=() START=() UP=() RESULT=
+INTRO=() START=() UP=() RESULT= SELECTION=
 drive() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1
@@ -39,11 +40,13 @@ drive() {
   sleep 2
   step "quest selection: 4 quests" 30 623 532 || return 1
   sleep 2
+  snap || return 1
+  SELECTION=$(shots)
   # The list's first row, "First Touch", and start; its price's questions
   # are answered yes.
   click 276 111
   sleep 1
-  click 576 528
+  click 576 503
   step "match started: mode 4" 120 328 330 || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 2 / 3))
   # Through the intro's flight, up to the kick-off and just after it.
@@ -172,6 +175,21 @@ fi
 if gui_colour 225 230 240 30 $((220 * 100 * w * h / 480000 / 5)) 550 160 220 100; then
   echo "$JOB: the objectives' plate covers the pitch below its one row" >&2
   status=1
+fi
+# The quest selection leaves the menu bar's balance along the bottom in
+# sight: its panel's light ground ends above the star points' plate and
+# the coins' and stars' captions (at 532 of the GUI's 600 rows and below).
+use_picture "${SHOTS[$((SELECTION - 1))]}"
+near_ground() { "$BIN/imagecheck" --near $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)) \
+  218 225 237 22 60 "$f" >/dev/null; }
+if ! near_ground 340 495 100 10; then
+  echo "$JOB: the quest selection's panel is not where its check looks" >&2
+  status=1
+elif near_ground 340 532 100 16 || near_ground 0 558 330 12; then
+  echo "$JOB: the quest selection covers the menu bar's coins and stars" >&2
+  status=1
+else
+  echo "$JOB: the quest selection leaves the menu bar's coins and stars in sight"
 fi
 # The result's texts on their plate in the middle, not over the pitch.
 use_picture "${SHOTS[$((RESULT - 1))]}"

@@ -152,7 +152,8 @@ else
 fi
 # Once the room is left no countdown goes on: no count line, no "Game
 # starts in" sent to the chat, no count under the buttons (the chat keeps
-# the lines it had).
+# the lines it had but the countdown's, which went with the room: the
+# wanted "taken out" line).
 late=$(plain | awk '/^CStageRoom:SetState 1/ { out = 1; next }
   out && (/^--------------------------------[0-9]/ || /^chat line of type 7: .*Game starts in/ || /^room: count Game starts/) { n++ }
   END { print n + 0 }')

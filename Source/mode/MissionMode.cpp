@@ -414,6 +414,7 @@ bool CMissionMode::PauseProcess() {
   FreezeWorld();
   PauseMissionTask(true);
   PauseTimeCount(true);
+  BREL_Print("mission paused, clock at %d frames\n", ClockFrames());
   return true;
 }
 
@@ -424,6 +425,7 @@ bool CMissionMode::ResumeProcess() {
   UnfreezeWorld();
   PauseMissionTask(false);
   if (m_run.timeCount) PauseTimeCount(false);
+  BREL_Print("mission resumed, clock at %d frames\n", ClockFrames());
   return true;
 }
 

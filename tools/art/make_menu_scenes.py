@@ -96,13 +96,27 @@ def piece_models():
     ped.box(0, (-0.55, -0.12, -0.55), (0.55, 0.0, 0.55), rigid_root)
     write_model(os.path.join(GUI3D, "mdl_pedestal.tsm"), ["The low stand a figure stands on."],
                 meshes=[("-", "pedestal", ["menu_pedestal"], ped)])
-    # Picked pieces: the model box is what a click is tested against.
-    for name, mat in (("mdl_arrow", "menu_arrow"), ("mdl_arrow_on", "menu_arrow_on"),
-                      ("mdl_arrow_gray", "menu_arrow_gray")):
+    # Picked pieces: the model box is what a click is tested against. The
+    # turning arrows point the way they turn: a shaft and a stepped head,
+    # left or right, each normal, lit (under the pointer) and grey.
+    def arrow(side):
+        d = -1.0 if side == "l" else 1.0
         m = Mesh()
-        m.box(0, (-0.2, -0.2, -0.05), (0.2, 0.2, 0.05), rigid_root)
-        write_model(os.path.join(GUI3D, name + ".tsm"), ["A turning arrow beside a figure (picked by its box)."],
-                    meshes=[("-", "arrow", [mat], m)], box=((-0.2, -0.2, -0.1), (0.2, 0.2, 0.1)))
+        def span(a, b, half):
+            x0, x1 = sorted((d * a, d * b))
+            m.box(0, (x0, -half, -0.05), (x1, half, 0.05), rigid_root)
+        span(-0.2, -0.04, 0.05)
+        steps = 8
+        for k in range(steps):
+            span(-0.04 + 0.24 * k / steps, -0.04 + 0.24 * (k + 1) / steps, 0.2 * (steps - k) / steps)
+        return m
+    for side in ("l", "r"):
+        for kind, mat in (("", "menu_arrow"), ("_on", "menu_arrow_on"), ("_gray", "menu_arrow_gray")):
+            name = "mdl_arrow_%s%s" % (side, kind)
+            write_model(os.path.join(GUI3D, name + ".tsm"),
+                        ["A turning arrow beside a figure, pointing %s (picked by its box)." %
+                         ("left" if side == "l" else "right")],
+                        meshes=[("-", "arrow", [mat], arrow(side))], box=((-0.2, -0.2, -0.1), (0.2, 0.2, 0.1)))
     pad = Mesh()
     pad.box(0, (-0.5, 0.0, -0.5), (0.5, 0.04, 0.5), rigid_root)
     pad.box(0, (-0.08, 0.04, -0.08), (0.08, 1.2, 0.08), rigid_root)
@@ -362,8 +376,8 @@ def character():
         s.piece("select_mark", arrows, "mdl_ring.tsm")
         for side, dx in (("l", -1.2), ("r", 1.2)):
             holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, 1.0, 0))
-            s.piece("arrow_select_%s" % side, holder, "mdl_arrow.tsm")
-            s.piece("arrow_select_%s_on" % side, holder, "mdl_arrow_on.tsm")
+            s.piece("arrow_select_%s" % side, holder, "mdl_arrow_%s.tsm" % side)
+            s.piece("arrow_select_%s_on" % side, holder, "mdl_arrow_%s_on.tsm" % side)
     row = s.bone("default_row", root)
     for i in range(12):
         holder = s.bone("default_holder%d" % i, row, (2.0 * (i - 6), 0, 10))
@@ -371,8 +385,8 @@ def character():
     make = s.bone("make_character_node", root)
     for side, dx in (("l", -1.5), ("r", 1.5)):
         holder = s.bone("arrow_make_%s_node" % side, make, (dx, 1.0, 10))
-        for kind, model in (("", "mdl_arrow.tsm"), ("_on", "mdl_arrow_on.tsm"), ("_gray", "mdl_arrow_gray.tsm")):
-            s.piece("arrow_make_%s%s" % (side, kind), holder, model)
+        for kind in ("", "_on", "_gray"):
+            s.piece("arrow_make_%s%s" % (side, kind), holder, "mdl_arrow_%s%s.tsm" % (side, kind))
     s.write(LOCAL3D)
 
 

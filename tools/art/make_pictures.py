@@ -601,6 +601,10 @@ WIDE_CELLS.update(STATE_WORDS)
 # shows greyed through a veil, crossed by a red band with the words.
 CELL_SIZES.update({("change_cloth_08", "item_big_disable"): (256.0, 240.0)})
 WIDE_CELLS.add(("change_cloth_08", "item_big_disable"))
+# A locked mission row's veil over its icon, label and medal place (its
+# widget 280 x 46), with a padlock where an open row's medal stands.
+CELL_SIZES.update({("mission_09", "locked_veil"): (256.0, 46.0)})
+WIDE_CELLS.add(("mission_09", "locked_veil"))
 # The coach's detail panel signs (currency and fury, widgets of 24 x 24)
 # drawn as large as the item shop's info panel, which shares the currency
 # signs, wants them.
@@ -990,6 +994,21 @@ def mission_kind_label(cv, kind, group, state, x, y, w, h):
     letters(cv, kind.upper(), x + 2, y + 1, w - 4 - tick, h - 2, ink)
     if tick:
         check(cv, x + w - tick - 1, y + 3, tick, h - 6, ink)
+
+
+def mission_lock_veil(cv, x, y, w, h):
+    """A locked mission row: a dark veil its icon and label show through,
+    and a padlock at the medal's place near its right end."""
+    for yy in range(y, y + h):
+        # Set, not blended: the sheet's cell is see-through where the veil is.
+        cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((24, 28, 40, 150)) * w
+    cx, top = x + w * 0.89, y + h * 0.18
+    bw, bh = max(6, int(h * 0.5)), max(5, int(h * 0.42))
+    r = bw * 0.32
+    cv.ring(cx, top + r + 1, r, max(1, bw // 6), (225, 228, 235, 255))
+    x0, y0 = int(cx - bw / 2), int(top + r + 1)
+    cv.rect(x0, y0, x0 + bw, y0 + bh, (225, 228, 235, 255))
+    cv.rect(int(cx) - 1, y0 + bh // 3, int(cx) + 1, y0 + bh * 2 // 3 + 1, (24, 28, 40, 255))
 
 
 def gauge(cv, x, y, w, h, fill):
@@ -1693,6 +1712,9 @@ def picture(cv, set_name, image, x, y, w, h, base):
     m = re.match(r"^icon_(a_)?(\d)(_g)?$", low)
     if set_name in ("mission_02", "mission_15") and m:
         mission_icon(cv, int(m.group(2)), m.group(1) is not None, m.group(3) is not None, x, y, w, h)
+        return True
+    if set_name == "mission_09" and low == "locked_veil":
+        mission_lock_veil(cv, x, y, w, h)
         return True
     m = re.match(r"^(%s)([12])_([ybg])$" % "|".join(MISSION_KINDS), low)
     if set_name == "mission_09" and m:

@@ -318,6 +318,20 @@ void CChatPanel::ClearOutput() {
   CWidget(kGameView).SetTextW(u"");
 }
 
+void CChatPanel::DropLines(const std::vector<std::u16string>& texts) {
+  auto said = [&](const SViewLine& l) {
+    const size_t at = l.text.find(u":>");
+    return at != std::u16string::npos && std::find(texts.begin(), texts.end(), l.text.substr(at + 2)) != texts.end();
+  };
+  for (auto& [view, lines] : m_views) {
+    const size_t before = lines.size();
+    lines.erase(std::remove_if(lines.begin(), lines.end(), said), lines.end());
+    if (lines.size() == before) continue;
+    BREL_Print("chat: %zu line(s) taken out of %s\n", before - lines.size(), view.c_str());
+    ShowView(view);
+  }
+}
+
 void CChatPanel::ResetLists() {
   m_history.clear();
   m_nHistoryCursor = 0;

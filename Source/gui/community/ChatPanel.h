@@ -134,6 +134,9 @@ class CChatPanel : public CGlobalPanel {
   int GetHoverEmotionNumber() const;
   void SetWhisperTarget(const std::u16string& name);
   void ClearOutput();
+  // Takes out of every view the lines whose said text (after ":>") is one
+  // of the given texts; the views keep their other lines.
+  void DropLines(const std::vector<std::u16string>& texts);
   void ResetLists();
   void SetPlacement(int placement) { m_nPlacement = placement; }
   // The next update raises the visible input (the room and the room list on Enter).

@@ -227,6 +227,8 @@ CStageCharacter::CStageCharacter(ICharacterScreenClient* client, SAccountData* a
   Bind("MBU_play", &CStageCharacter::OnPlay);
   Bind("MBU_make", &CStageCharacter::OnMake);
   Bind("MBU_new_ok", &CStageCharacter::OnNewOk);
+  Bind("MBU_new_previous", &CStageCharacter::OnNewPrevious);
+  Bind("MBU_new_next", &CStageCharacter::OnNewNext);
   Bind("MBU_back", &CStageCharacter::OnBack);
   Bind("TC_input", &CStageCharacter::OnInputChanged);
   Bind("MBU_input_check", &CStageCharacter::OnInputCheck);
@@ -513,8 +515,16 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
         g_pGUISystem->RefreshStages();
       }
       break;
-    case 2:
     case 5:
+      if (std::exchange(m_bBackToAllSlots, false)) {
+        Camera(Fmt("camera_player%d_mid", CurrentSlot()), true);
+        m_bAllSlotsView = true;
+        BREL_Print("character screen: back to the view of every slot\n");
+        break;
+      }
+      SetState(4);
+      break;
+    case 2:
       SetState(4);
       break;
     case 6:
@@ -750,6 +760,8 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
   m_iTargetSlot = target;
   SetState(5);
   SetWidgetChildrenVisible("gui_character", false);
+  // The row's arrows are the creation's: they stay behind with it.
+  ShowNode("make_character_node", false);
   Camera(Fmt("camera_name%d_player%d", m_iMakeIndex, target), true);
   Account().m_iCurCharacter = target;
   ShowMarker(target);
@@ -891,6 +903,10 @@ void CStageCharacter::RefreshMakeArrows() {
   ShowNodeChild("arrow_make_r_node", "arrow_make_r", i < 11);
   ShowNodeChild("arrow_make_r_node", "arrow_make_r_on", false);
   ShowNodeChild("arrow_make_r_node", "arrow_make_r_gray", i == 11);
+  // The labelled buttons under the row walk it as the arrows do, and grey
+  // out at its ends as the arrows do.
+  Enable("gui_character_new_previous", i > 0);
+  Enable("gui_character_new_next", i < 11);
 }
 
 void CStageCharacter::PlayMakeArrows(const std::string& name, bool forward) {
@@ -910,6 +926,7 @@ void CStageCharacter::PlayMakeArrows(const std::string& name, bool forward) {
 }
 
 void CStageCharacter::StartMake() {
+  m_bMakeFromAllSlots = m_bAllSlotsView;
   m_iMakeIndex = 6;
   RefreshDefaultModels();
   SetState(8);
@@ -1050,13 +1067,25 @@ bool CStageCharacter::OnNewOk(const BRELGUI::CEventArgs& e) {
   if (Button(e)) ChooseDefault();
   return true;
 }
+bool CStageCharacter::OnNewPrevious(const BRELGUI::CEventArgs& e) {
+  if (Button(e) && GetState() == 9 && m_iMakeIndex > 0) MoveDefault(-1);
+  return true;
+}
+bool CStageCharacter::OnNewNext(const BRELGUI::CEventArgs& e) {
+  if (Button(e) && GetState() == 9 && m_iMakeIndex < 11) MoveDefault(1);
+  return true;
+}
 bool CStageCharacter::OnBack(const BRELGUI::CEventArgs& e) {
   if (!Button(e)) return true;
   switch (GetState()) {
     case 9:
       Camera(Fmt("camera_default%d_player%d", m_iMakeIndex, CurrentSlot()), true);
       SetWidgetChildrenVisible("gui_character", false);
+      // The row's arrows stand behind the slots: the main view comes back
+      // without them, as it was before the creation began.
+      ShowNode("make_character_node", false);
       SetState(5);
+      m_bBackToAllSlots = m_bMakeFromAllSlots;
       break;
     case 11:
       SetState(8);
@@ -1210,6 +1239,10 @@ BrelNode* CStageCharacter::SceneRoot() const {
 }
 
 int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
+  if (GetState() == 9) {
+    HoverMakeArrows(e);
+    return 1;
+  }
   if (GetState() != 4 || Visible("gui_character_msg") || Visible("gui_character_del")) return 1;
   const int c = CurrentSlot();
   BrelRay ray;
@@ -1222,6 +1255,20 @@ int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
     ShowNodeChild(holder, arrow + "_on", hit);
   }
   return 1;
+}
+
+void CStageCharacter::HoverMakeArrows(const BREL_UEvent& e) {
+  // A creation arrow that can be taken lights up under the pointer, as the
+  // turning arrows do; a grey one stays grey.
+  BrelRay ray;
+  if (!figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return;
+  for (const char* side : {"l", "r"}) {
+    const std::string holder = std::string("arrow_make_") + side + "_node", arrow = std::string("arrow_make_") + side;
+    const bool open = side[0] == 'l' ? m_iMakeIndex > 0 : m_iMakeIndex < 11;
+    const bool hit = open && figure_view::HitsChild(ray, SceneRoot(), holder.c_str(), arrow.c_str());
+    ShowNodeChild(holder, arrow, open && !hit);
+    ShowNodeChild(holder, arrow + "_on", hit);
+  }
 }
 
 int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {

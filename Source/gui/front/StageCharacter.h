@@ -166,6 +166,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   bool OnPlay(const BRELGUI::CEventArgs& e);
   bool OnMake(const BRELGUI::CEventArgs& e);
   bool OnNewOk(const BRELGUI::CEventArgs& e);
+  bool OnNewPrevious(const BRELGUI::CEventArgs& e);
+  bool OnNewNext(const BRELGUI::CEventArgs& e);
   bool OnBack(const BRELGUI::CEventArgs& e);
   bool OnInputChanged(const BRELGUI::CEventArgs& e);
   bool OnInputCheck(const BRELGUI::CEventArgs& e);
@@ -196,6 +198,7 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // The creation arrows' move on "make_character_node" (forward from its
   // start at half speed, else back from its end).
   void PlayMakeArrows(const std::string& name, bool forward);
+  void HoverMakeArrows(const BREL_UEvent& e);
   void ShowTips();
   void Message(int stringId);
   void MessageCode(int code);
@@ -216,6 +219,10 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // The camera stands where all three slots show (the screen's first view):
   // a turn there picks the other slot without a camera move.
   bool m_bAllSlotsView = false;
+  // The creation began in that view, and Back's flight out of the row goes
+  // on to it, so the person finds the screen as he left it.
+  bool m_bMakeFromAllSlots = false;
+  bool m_bBackToAllSlots = false;
   int m_iConfirmedSlot = -1;
   int m_iSelectCharacterOKIndex = -1;
   int m_iPendingRequest = 0;

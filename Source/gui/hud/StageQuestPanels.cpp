@@ -37,7 +37,9 @@ void GroupOf(const SCharacterRecord* c, int group, int32_t& level, int32_t& prog
 }  // namespace
 
 std::u16string QuestObjectiveText(int32_t index, int32_t target) {
-  std::u16string t = Res(40000 + index);
+  // A count of one reads in the singular (40100 + index) where the table has it.
+  std::u16string t = target == 1 ? Res(40100 + index) : std::u16string();
+  if (t.empty()) t = Res(40000 + index);
   const size_t at = t.find(u"%d");
   if (at != std::u16string::npos) t.replace(at, 2, Ascii(std::to_string(target)));
   return t;

@@ -17,7 +17,8 @@
 class CQuestMode;
 class CQuestData;
 
-// The text of objective `index` (string 40000 + index) with its target put
+// The text of objective `index` (string 40000 + index, or 40100 + index in
+// the singular for a target of one) with its target put
 // in place of the first "%d"; the table's text is never used as a format.
 std::u16string QuestObjectiveText(int32_t index, int32_t target);
 

@@ -142,6 +142,9 @@ class CClientRoomWorld : public IRoomWorld {
   void SystemLine(const std::u16string& text) override {
     if (!text.empty()) ChatLine(Text(kTextSystem), text, kChatTypeSystem);
   }
+  void DropChatLines(const std::vector<std::u16string>& texts) override {
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->DropLines(texts);
+  }
   void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
     if (Client()) Client()->OnMSG_BREL_CHAT2F2C_MSG(0, sender.c_str(), text.c_str(), 0, static_cast<uint8_t>(type));
   }

@@ -66,6 +66,8 @@ class IRoomWorld {
   virtual void SendRoomChat(const std::vector<uint32_t>& recipients, const std::u16string& text) = 0;
   // A "System" line in the chat.
   virtual void SystemLine(const std::u16string& text) = 0;
+  // Takes the lines that said one of these texts out of the chat's views.
+  virtual void DropChatLines(const std::vector<std::u16string>& texts) = 0;
   // A chat line from a named sender of a message type (1 a member's line).
   virtual void ChatLine(const std::u16string& sender, const std::u16string& text, int type) = 0;
   // The tuning frame rate ("fps" of the game settings).

@@ -820,6 +820,16 @@ void CStageRoom::ClosePopups() {
   }
 }
 
+std::vector<std::u16string> CStageRoom::CountdownTexts() {
+  // Every second the countdown can announce, 5 down to 0.
+  std::vector<std::u16string> texts;
+  const std::u16string format = m_pWorld->Text(kTextStartsIn);
+  if (format.empty()) return texts;
+  for (int seconds = 0; seconds <= kCountdownChatFrames / kCountUpdatesPerSecond; ++seconds)
+    texts.push_back(Replace(format, u"%d", Number(seconds)));
+  return texts;
+}
+
 void CStageRoom::LeaveRoom() {
   for (SRoomSlot& s : m_aSlots) {
     s.occupied = 0;
@@ -835,7 +845,10 @@ void CStageRoom::LeaveRoom() {
   m_PeerLatency.clear();
   EnableAutoReady(false);
   // The chat keeps its lines: the room list shows the same panel, and its
-  // views are emptied only when a channel is joined or a match begins.
+  // views are emptied only when a channel is joined or a match begins. The
+  // room's start countdown goes with the room, though: out of it no game
+  // starts, so "Game starts in 3 seconds." would be a stale promise there.
+  m_pWorld->DropChatLines(CountdownTexts());
   if (g_pGUISystem) {
     g_pGUISystem->m_nFlags &= ~(1u << 25);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 10);
@@ -1006,7 +1019,7 @@ void CStageRoom::AutoReadyStep() {
       RequestReady();
     }
   }
-  if (m_nAutoReadyCountdown % kCountUpdatesPerSecond == 0 && m_nAutoReadyCountdown <= 5 * kCountUpdatesPerSecond &&
+  if (m_nAutoReadyCountdown % kCountUpdatesPerSecond == 0 && m_nAutoReadyCountdown <= kCountdownChatFrames &&
       !event && captain && start.IsEnabled()) {
     const int seconds = m_nAutoReadyCountdown / kCountUpdatesPerSecond;
     BREL_Print("--------------------------------%d\n", seconds);

@@ -100,6 +100,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // The updates the start's count takes as one second, in its chat lines
   // and in the line the person sees.
   static constexpr int kCountUpdatesPerSecond = 30;
+  // The countdown's chat lines begin this many updates before the start.
+  static constexpr int kCountdownChatFrames = 5 * kCountUpdatesPerSecond;
   static constexpr int kEventLobbyKind = 6;
   static constexpr int kTitleMaxChars = 127;
 
@@ -280,6 +282,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void RefreshGameInfo(bool comboTexts = false);
   void InitPlayerNumCombo();
   void LeaveRoom();
+  // The chat lines of the start countdown, one a second it can announce.
+  std::vector<std::u16string> CountdownTexts();
   // Closes the pop-ups open over the room (by their flag bits).
   void ClosePopups();
   static SAiEntry ReadAiEntry(const uint8_t* p);

@@ -535,6 +535,8 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   screen->OnGameAddCharItemObjectEnd(13);
   EXPECT_EQ(screen->GetState(), 5);
   EXPECT_EQ(screen->CurrentSlot(), 1);
+  // The row's arrows stay behind with the creation.
+  EXPECT_FALSE(screen->GetScenePart(0).root->GetSubNode("make_character_node")->IsRender());
   screen->OnCameraAnimaionOver(0);
   EXPECT_EQ(screen->GetState(), 4);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info"));
@@ -903,6 +905,61 @@ TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
   screen->OnMouseClick(Centre());
   EXPECT_EQ(screen->GetState(), 8);
   EXPECT_EQ(screen->MakeIndex(), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The row of default figures is walked by its labelled buttons as by its
+// arrows (greyed at the row's ends), an arrow that can be taken lights up
+// under the pointer, and Back from the row returns to the view the
+// creation began in: all three slots in sight, the row's arrows gone.
+TEST_F(CharacterPickTest, TheRowIsWalkedByButtonsAndArrowsAndBackReturnsToTheFirstView) {
+  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+  Press(203);  // to the empty middle slot, in place
+  ASSERT_EQ(screen->CurrentSlot(), 1);
+  Press(28);
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 9);
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_previous"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_next"));
+  EXPECT_TRUE(GuiQuery::Click("gui_character_new_next"));
+  EXPECT_EQ(screen->GetState(), 8);
+  EXPECT_EQ(screen->MakeIndex(), 7);
+  screen->OnCameraAnimaionOver(0);
+  for (int i = 7; i > 0; --i) {
+    ASSERT_TRUE(GuiQuery::Click("gui_character_new_previous")) << i;
+    screen->OnCameraAnimaionOver(0);
+  }
+  EXPECT_EQ(screen->MakeIndex(), 0);
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_new_previous"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_next"));
+  // The pointer on the right arrow lights it; the grey left one stays grey.
+  CGUICamera* camera = gui->GetCamera(0);
+  ASSERT_NE(camera, nullptr);
+  const BrelVec3 arrow = root->GetSubNode("arrow_make_r_node")->ComputeWorldMatrix().GetTranslation();
+  camera->SetWorldMatrixCache(BrelMat4::Translation(arrow + BrelVec3(0.0f, 0.0f, -10.0f)));
+  screen->OnMouseMove(Centre());
+  EXPECT_TRUE(Shown(root, "arrow_make_r_node", "arrow_make_r_on"));
+  EXPECT_FALSE(Shown(root, "arrow_make_r_node", "arrow_make_r"));
+  EXPECT_TRUE(Shown(root, "arrow_make_l_node", "arrow_make_l_gray"));
+  EXPECT_FALSE(Shown(root, "arrow_make_l_node", "arrow_make_l_on"));
+  // Back: out of the row to the slot, then on to the first view, where a
+  // turn picks the other slot in place again.
+  ASSERT_TRUE(GuiQuery::Click("gui_character_bg_back"));
+  EXPECT_EQ(screen->GetState(), 5);
+  EXPECT_FALSE(root->GetSubNode("make_character_node")->IsRender());
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->GetState(), 5);
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_create"));
+  Press(203);
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ class StageQuestPanelsTest : public GuiStateTest {
  protected:
   void SetUp() override {
     GuiStateTest::SetUp();
-    UseTextsAndMatchRoot({{40000, u"Win the game."}, {40001, u"Score %d goals."}, {40002, u"Pass %d times."},
+    UseTextsAndMatchRoot({{40000, u"Win the game."}, {40001, u"Score %d goals."}, {40101, u"Score %d goal."}, {40002, u"Pass %d times."}, {40102, u"Pass %d time."},
                           {40019, u"Score %d goals more than the opponent."}, {45000, u"Done"},
                           {45001, u"Failed"}, {45002, u"Try Again!"}, {5000, u"None"}});
     ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
@@ -101,19 +101,19 @@ class StageQuestPanelsTest : public GuiStateTest {
 
 // "No Hands, No Items" starts at 1:1 and wants a lead of two: its line
 // counts the goal difference up to done; a "fewer than" objective added
-// beside it shows the failed state.
+// beside it shows the failed state, its count of one in the singular.
 TEST_F(StageQuestPanelsTest, ObjectivesShowProgressAndStatus) {
   objectives["3"].Formula[2] = 2;  // passes < 1
   objectives["3"].value[2] = 1;
   Start(3);
   Frames(2);
-  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Pass 1 times. (0/1)");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Pass 1 time. (0/1)");
   EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_0", "TextColor"), "FF000000");
   EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Score 2 goals more than the opponent. (0/2)");
   mode->MatchEvent(1, true);
   mode->MatchEvent(2, true);
   Frames(1);
-  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Pass 1 times. (Failed)");
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_0"), "- Pass 1 time. (Failed)");
   EXPECT_EQ(GuiQuery::GetProperty("gui_quest_objects_text_0", "TextColor"), "FFFF0000");
   EXPECT_EQ(GuiQuery::GetText("gui_quest_objects_text_1"), "- Score 2 goals more than the opponent. (1/2)");
   mode->MatchEvent(1, true);
@@ -148,7 +148,7 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "None");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
-  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Score 1 goals.");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Score 1 goal.");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:yes");
   // 100: the digits 1, 0, 0 in widgets 1, 2, 3; widget 0 hidden.
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");

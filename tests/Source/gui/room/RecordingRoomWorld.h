@@ -10,6 +10,8 @@
 #include "Platform/TextConvert.h"
 #include "data/AccountData.h"
 #include "gui/GuiServices.h"
+#include "gui/GlobalGUI.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/room/RoomWorld.h"
 
 class CRecordingRoomWorld : public IRoomWorld {
@@ -124,6 +126,17 @@ class CRecordingRoomWorld : public IRoomWorld {
     sent.push_back("chat " + std::to_string(to.size()) + " " + yb::Utf16ToUtf8(text));
   }
   void SystemLine(const std::u16string& text) override { lines.push_back(yb::Utf16ToUtf8(text)); }
+  // As the chat does: a line goes when its said text is one of these; the
+  // chat panel of a test that has one drops them too.
+  void DropChatLines(const std::vector<std::u16string>& texts) override {
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->DropLines(texts);
+    for (const std::u16string& t : texts) {
+      const std::string said = yb::Utf16ToUtf8(t);
+      std::erase_if(lines, [&](const std::string& l) {
+        return l.size() >= said.size() && l.compare(l.size() - said.size(), said.size(), said) == 0;
+      });
+    }
+  }
   void ChatLine(const std::u16string& sender, const std::u16string& text, int type) override {
     lines.push_back(yb::Utf16ToUtf8(sender) + " (" + std::to_string(type) + "): " + yb::Utf16ToUtf8(text));
   }

@@ -882,8 +882,8 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
 
 // The chat panel is the same on the room list and in the room: leaving
 // the room keeps what was said on the list before and in the room, and the
-// list shows it again.
-TEST_F(RoomTest, LeavingKeepsTheChatsLines) {
+// list shows it again; only the room's start countdown goes with the room.
+TEST_F(RoomTest, LeavingKeepsTheChatsLinesButTheCountdown) {
   CChatPanel* chat = global->GetChatPanel();
   ASSERT_NE(chat, nullptr);
   auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
@@ -896,15 +896,22 @@ TEST_F(RoomTest, LeavingKeepsTheChatsLines) {
   w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
   room->OnRoomMemberJoin(0);
   ASSERT_EQ(room->GetState(), 3);
+  chat->AddSystemLine(u"said in the room");
   chat->AddSystemLine(u"Game starts in 5 seconds.");
-  ASSERT_EQ(chat->GetOutputLineCount(), 2u);
+  chat->AddSystemLine(u"Game starts in 4 seconds.");
+  // A member who says the same words is not the countdown.
+  chat->AddSystemLine(u"Game starts in 4 seconds, hurry");
+  ASSERT_EQ(chat->GetOutputLineCount(), 5u);
   EXPECT_TRUE(GuiQuery::Click("gui_room_main_exit"));
   room->OnMSG_Room_KickOut(7);
   EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_ROOMLIST));
-  EXPECT_EQ(chat->GetOutputLineCount(), 2u);
+  EXPECT_EQ(chat->GetOutputLineCount(), 3u);
   const std::string shown = GuiQuery::GetText("gui_chat_output");
   EXPECT_NE(shown.find("said on the list"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Game starts in 5 seconds."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("said in the room"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Game starts in 4 seconds, hurry"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Game starts in 5 seconds."), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Game starts in 4 seconds."), std::string::npos) << shown;
 }
 
 TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
