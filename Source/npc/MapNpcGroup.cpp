@@ -2,6 +2,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelModelManager.h"
 #include "game/MatchWorld.h"
 #include "npc/BackAunt.h"
 #include "npc/BigMama.h"
@@ -59,7 +60,9 @@ const std::vector<SNpcAnimations>& NpcAnimations() {
         {"TourShip", {"noaction_P", "Nhj07_ship"}},
         {"MexicoChief",
          {"s_02_chief_standard", "s_02_chief_eyecatch", "s_02_chief_angry", "s_02_chief_goal", "s_02_chief_nogoal"}},
-        {"SandMan", {"s_02_sandman_lay", "s_02_sandman_run"}},
+        {"SandMan",
+         {"s_02_sandman_lay", "s_02_sandman_run", "s_02_sandman_step_f", "s_02_sandman_jumpup", "s_02_sandman_angry",
+          "s_02_sandman_laydown"}},
         {"DanceGuy", dancers},
         {"GuitarMan", dancers},
         {"PlayBoy", dancers},
@@ -206,10 +209,15 @@ void CMapNpcGroup::CreateCarTasks(const std::vector<BrelString>& names) {
     m_carTasks.push_back(std::move(task));
   }
   // A car drives by its model's travel animation: every model's library is
-  // read with the map, not when its first car comes.
-  if (!m_carTasks.empty())
-    for (int32_t m = 0; m < kCarModelCount; ++m)
-      BrelAnimationManager::GetSingleton().GetAnimation(std::string_view(CarModel(m).model));
+  // read with the map, not when its first car comes, and the cars' storage
+  // is made now.
+  if (m_carTasks.empty()) return;
+  for (int32_t m = 0; m < kCarModelCount; ++m) {
+    BrelModelManager::GetSingleton().GetByName(BrelString(CarModel(m).model));
+    BrelAnimationManager::GetSingleton().GetAnimation(std::string_view(CarModel(m).model));
+  }
+  CCar::Reserve(kCarsAtOnce);
+  Reserve(static_cast<size_t>(Size()) + kCarsAtOnce);
 }
 
 void CMapNpcGroup::StartCarTasks() {

@@ -16,6 +16,8 @@
 #include "game/GameMap.h"
 #include "game/MapObjects.h"
 #include "game/ThrottledEffectNode.h"
+#include "npc/Cars.h"
+#include "npc/MapNpcGroup.h"
 #include "npc/MexicoChief.h"
 #include "npc/MissionNpc.h"
 #include "present/NpcFigures.h"
@@ -194,6 +196,12 @@ void CNpcPresentation::SetHudRoot(BrelHierarchy* root) {
 void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone) {
   SCarried& c = m_carried[{npc.GroupId(), effect}];
   if (c.node == nullptr) c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
+  if (c.seen + 1 != m_step && c.seen != m_step) {
+    // Carried again after a pause: shown from its start.
+    c.node->Restart();
+    c.node->EnableRender(true);
+    c.node->EnableUpdate(true);
+  }
   c.seen = m_step;
   if (BrelHierarchy* at = bone != nullptr ? m_figures->Bone(6, npc.GroupId(), bone) : nullptr) {
     if (c.node->GetParent() != at) {
@@ -317,6 +325,24 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
   m_playerAnchors.resize(n);
 }
 
+// The effects a map NPC's states carry (named after its type, as its
+// states are), made hidden before play.
+void CNpcPresentation::PrepareCarried(const CCharacter& npc) {
+  const std::string& type = npc.CharacterName();
+  auto hidden = [&](const char* effect) {
+    SCarried& c = m_carried[{npc.GroupId(), effect}];
+    if (c.node != nullptr) return;
+    c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
+    c.node->EnableRender(false);
+    c.node->EnableUpdate(false);
+    c.seen = 0;
+  };
+  for (const SStateEffect& e : kStateEffects)
+    if (std::string_view(e.state).substr(0, type.size()) == type) hidden(e.effect);
+  if (type == "ShaolinGang") hidden("eff_item");
+  if (type == "Passers") hidden("eff_npcrun");
+}
+
 void CNpcPresentation::Prepare(const CMatchWorld& world) {
   PlacePlayerAnchors(world);
   // The NPCs the steps follow, and those whose hits and states they keep
@@ -329,9 +355,16 @@ void CNpcPresentation::Prepare(const CMatchWorld& world) {
     for (int k = 0; k < g->Size(); ++k) {
       const CCharacter& npc = *g->GetAt(k);
       m_figures->Prepare(kind, npc);
+      if (kind == 6) PrepareCarried(npc);
       // Room for the longest state name: a long one later allocates nothing.
       if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr)
         m_seen[{kind, npc.GroupId()}].state.reserve(SSeen::kStateRoom);
+    }
+    // The cars come and go: their figures are made now and wait between cars
+    // (the cars' own animation lists were stocked before these took theirs).
+    if (const auto* npcs = dynamic_cast<const CMapNpcGroup*>(g); npcs != nullptr && npcs->CarTaskCount() > 0) {
+      for (int32_t m = 0; m < kCarModelCount; ++m) m_figures->PrepareFigures(CarModel(m).model, kCarFiguresEach);
+      BrelNode::StockAnimationRoom(kCarsAtOnce);
     }
   }
 }
@@ -374,15 +407,26 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
         Carry(npc, "eff_npcrun", BrelVec3(), "Origin");
     }
   }
+  m_figures->Sweep(m_step);
+  // What an NPC no longer carries waits hidden for its next time; what a
+  // gone NPC carried goes with it.
   for (auto it = m_carried.begin(); it != m_carried.end();) {
-    if (it->second.seen == m_step) {
+    SCarried& c = it->second;
+    if (c.seen == m_step) {
       ++it;
       continue;
     }
-    delete it->second.node;
+    if (m_figures->Body(6, it->first.first) != nullptr) {
+      if (c.seen + 1 == m_step) {
+        c.node->EnableRender(false);
+        c.node->EnableUpdate(false);
+      }
+      ++it;
+      continue;
+    }
+    delete c.node;
     it = m_carried.erase(it);
   }
-  m_figures->Sweep(m_step);
   for (auto it = m_labels.begin(); it != m_labels.end();) {
     if (it->second->seen == m_step) {
       ++it;
@@ -445,7 +489,15 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 6)
-      for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
+      for (int k = 0; k < g->Size(); ++k) {
+        SSeen& seen = m_seen[{kind, g->GetAt(k)->GroupId()}];
+        seen.step = m_step;
+        if (!seen.kindTaken) {
+          seen.kindTaken = true;
+          seen.passing = CachedCast<const CCar>(g->GetAt(k)) != nullptr;
+        }
+        MapNpc(*g->GetAt(k), seen);
+      }
     if (kind != 5 && kind != 8 && kind != 6) continue;
     for (int k = 0; k < g->Size(); ++k) {
       const auto* n = CachedCast<const CNpcBase>(g->GetAt(k));
@@ -466,6 +518,9 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       if (s != nullptr) Spectator(*s, seen);
     }
   }
+  // A car that left keeps no record: the next one has its own id.
+  for (auto it = m_seen.begin(); it != m_seen.end();)
+    it = it->second.passing && it->second.step != m_step ? m_seen.erase(it) : std::next(it);
 }
 
 void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
