@@ -3,6 +3,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelModelManager.h"
+#include "actor/ItemActors.h"
 #include "game/MatchWorld.h"
 #include "npc/BackAunt.h"
 #include "npc/BigMama.h"
@@ -30,6 +31,10 @@ constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
 std::string Bounded(const std::string& s) {
   return s.size() > CNpcSpawnInfo::kTextMax ? s.substr(0, CNpcSpawnInfo::kTextMax) : s;
 }
+
+// Item boxes the map NPCs may have on the pitch at once (the gang throws a
+// burst of them).
+constexpr size_t kThrownBoxesAtOnce = 24;
 
 // The animations each map NPC type's states play. They are looked up when
 // the map is loaded: a state's first animation in play then finds its data
@@ -196,6 +201,7 @@ void CMapNpcGroup::CreateNpcs(const std::vector<MapNpcRecord>& records) {
   // The map's reaction table is read now, not by the first NPC that steps
   // on a surface in play.
   if (Size() > 0) CNpcReactions::ForContext(m_ctx);
+  if (Size() > 0) PrepareThrownBoxes(kThrownBoxesAtOnce);
 }
 
 void CMapNpcGroup::CreateCarTasks(const std::vector<BrelString>& names) {

@@ -177,6 +177,7 @@ CNpcPresentation::~CNpcPresentation() {
   delete m_chaseMark;
   delete m_scriptEffect;
   for (SOneShot& s : m_oneShots) delete s.node;
+  for (CThrottledEffectNode* n : m_spareShots) delete n;
   for (auto& [key, c] : m_carried) delete c.node;
   m_figures.reset();
   for (auto& [id, l] : m_labels) {
@@ -345,6 +346,17 @@ void CNpcPresentation::PrepareCarried(const CCharacter& npc) {
 
 void CNpcPresentation::Prepare(const CMatchWorld& world) {
   PlacePlayerAnchors(world);
+  // The one-shots the NPCs set off, a few of each made ahead.
+  bool npcs = false;
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (const auto* g = world.Actor(i).AsGroup(); g != nullptr && g->Size() > 0)
+      npcs = npcs || g->Kind() == EMatchActorKind::MapNpcs || g->Kind() == EMatchActorKind::Spectators;
+  if (npcs && m_spareShots.empty()) {
+    m_spareShots.reserve(kSpareShots);
+    m_oneShots.reserve(kSpareShots);
+    for (const char* effect : {"play_hit_npc", "eff_gang", "eff_dog_hitting", "eff_dog_man_cloud"})
+      for (size_t k = 0; k < kSpareShots / 4; ++k) SpareShot(PlaceOwnedEffect(m_anchor, effect, BrelVec3()));
+  }
   // The NPCs the steps follow, and those whose hits and states they keep
   // (as AfterStep and AfterConfirmedStep walk them).
   for (size_t i = 0; i < world.ActorCount(); ++i) {
@@ -463,7 +475,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       // effect shown before.
       delete m_scriptEffect;
       m_scriptEffect = nullptr;
-      for (const SOneShot& s : m_oneShots) delete s.node;
+      for (const SOneShot& s : m_oneShots) SpareShot(s.node);
       m_oneShots.clear();
       if (e.name[0] == '\0') continue;
       BREL_Print("script effect %s shown (frame %u)\n", e.name, static_cast<unsigned>(world.Frame()));
@@ -480,7 +492,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       ++i;
       continue;
     }
-    delete m_oneShots[i].node;
+    SpareShot(m_oneShots[i].node);
     m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
   }
   const auto* ball = CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0));
@@ -641,7 +653,38 @@ void CNpcPresentation::StopSound(int group, int handle) {
   if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->StopSe(group, handle);
 }
 
+// A spent one-shot waits hidden for the next of its effect (as many as
+// room was made for; the rest go).
+void CNpcPresentation::SpareShot(CThrottledEffectNode* node) {
+  if (m_spareShots.size() == m_spareShots.capacity()) {
+    delete node;
+    return;
+  }
+  node->Detach();
+  node->EnableRender(false);
+  node->EnableUpdate(false);
+  m_spareShots.push_back(node);
+}
+
 void CNpcPresentation::OneShot(const char* effect, const BrelVec3& at) {
-  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
+  CThrottledEffectNode* node = nullptr;
+  for (size_t i = m_spareShots.size(); i-- > 0 && node == nullptr;) {
+    if (m_spareShots[i]->GetEffectName() != effect) continue;
+    node = m_spareShots[i];
+    m_spareShots[i] = m_spareShots.back();
+    m_spareShots.pop_back();
+  }
+  if (node != nullptr) {
+    // A spent one of the same effect, played again from its start there.
+    node->Identity();
+    node->WTranslate(at);
+    node->Restart();
+    node->EnableRender(true);
+    node->EnableUpdate(true);
+    m_anchor.AddChild(node);
+  } else {
+    node = PlaceOwnedEffect(m_anchor, effect, at);
+  }
+  m_oneShots.push_back(SOneShot{node, 2 * m_fps});
   m_made.Add(effect);
 }

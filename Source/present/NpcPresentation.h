@@ -152,6 +152,9 @@ class CNpcPresentation {
     int32_t frames;
   };
   std::vector<SOneShot> m_oneShots;
+  std::vector<CThrottledEffectNode*> m_spareShots;  // spent, hidden, for the next of their effect
+  static constexpr size_t kSpareShots = 16;
+  void SpareShot(CThrottledEffectNode* node);
   CThrottledEffectNode* m_chaseMark = nullptr;
   CThrottledEffectNode* m_scriptEffect = nullptr;  // the mission NPC's EFFECT on the HUD
   int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
