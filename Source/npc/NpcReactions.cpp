@@ -45,10 +45,6 @@ float Distance3(const BrelVec3& a, const BrelVec3& b) {
 
 bool CNpcReactions::Load(const std::string& materialFile) { return m_materials.LoadMaterials(materialFile.c_str()); }
 
-void CNpcReactions::AddMaterial(const std::string& material, const std::string& list) {
-  m_materials.SetMaterialNpcValues(material, list);
-}
-
 const std::string* CNpcReactions::StateFor(const std::string& type, const std::string& surface) const {
   const CMaterialTable::NpcValues* values = m_materials.GetMaterialNpcValues(BrelString(std::string(MaterialOf(surface))));
   const BrelString* state = values != nullptr ? values->FindValue(type) : nullptr;

@@ -26,8 +26,6 @@ struct SActorContext;
 class CNpcReactions {
  public:
   bool Load(const std::string& materialFile);
-  // Adds the pairs of one material's text.
-  void AddMaterial(const std::string& material, const std::string& list);
   // The state named for `type` on the material of a collision surface
   // name (its part after the last '/'); null when none or empty.
   const std::string* StateFor(const std::string& type, const std::string& surface) const;

@@ -87,12 +87,6 @@ CNpcFigures::~CNpcFigures() {
 
 std::string CNpcFigures::FigurePath(const std::string& model) { return std::string(kFigureFolder) + model + ".model"; }
 
-std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
-  std::vector<const char*> bones;
-  AddBonesOf(npc, bones);
-  return bones;
-}
-
 void CNpcFigures::AddBonesOf(const CCharacter& npc, std::vector<const char*>& bones) {
   bones.push_back("Origin");
   const std::string type = TypeOf(npc);

@@ -70,8 +70,7 @@ class CNpcFigures {
   // The lines written about missing models and bones, in order.
   const std::vector<std::string>& Problems() const { return m_problems; }
 
-  // The bones an NPC's presentation hangs or places things on.
-  static std::vector<const char*> BonesOf(const CCharacter& npc);
+  // Appends the bones an NPC's presentation hangs or places things on.
   static void AddBonesOf(const CCharacter& npc, std::vector<const char*>& bones);
   // The figure file of a model name.
   static std::string FigurePath(const std::string& model);

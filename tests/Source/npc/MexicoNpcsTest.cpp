@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -107,9 +109,17 @@ constexpr const char* kMexico = "./Resource/map/beach/";
 constexpr const char* kTemple = "./Resource/map/temple/";
 
 TEST(NpcReactionTable, PairsPerTypeAndMaterial) {
+  const std::string file = "/tmp/yb_npc_reactions_" + std::to_string(::getpid()) + ".xml";
+  {
+    std::ofstream out(file);
+    out << "<Materials>\n"
+           "  <Material Name=\"sand\" MapNPC=\"ScubaBoy:ScubaBoyDiving|SleepMonk:x:SleepMonkKongfu|:NoType|Gang:\"/>\n"
+           "  <Material Name=\"water\" MapNPC=\"ScubaBoy:ScubaBoyDiving\"/>\n"
+           "</Materials>\n";
+  }
   CNpcReactions t;
-  t.AddMaterial("sand", "ScubaBoy:ScubaBoyDiving|SleepMonk:x:SleepMonkKongfu|:NoType|Gang:");
-  t.AddMaterial("water", "ScubaBoy:ScubaBoyDiving");
+  ASSERT_TRUE(t.Load(file));
+  std::remove(file.c_str());
   struct SCase {
     const char* type;
     const char* surface;
