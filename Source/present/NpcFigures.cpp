@@ -291,6 +291,8 @@ void CNpcFigures::Prepare(int32_t kind, const CCharacter& npc) {
 
 void CNpcFigures::PrepareFigures(const std::string& model, size_t count) {
   m_spares.reserve(m_spares.size() + count);
+  // Room among the shown bodies for all of them at once.
+  m_parent.ReserveChildren(static_cast<size_t>(m_parent.GetChildCount()) + m_spares.capacity());
   for (size_t i = 0; i < count; ++i) {
     auto e = std::make_unique<SEntry>();
     e->figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));

@@ -330,18 +330,28 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
 // states are), made hidden before play.
 void CNpcPresentation::PrepareCarried(const CCharacter& npc) {
   const std::string& type = npc.CharacterName();
-  auto hidden = [&](const char* effect) {
+  auto hidden = [&](const char* effect, const char* bone) {
     SCarried& c = m_carried[{npc.GroupId(), effect}];
     if (c.node != nullptr) return;
     c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
     c.node->EnableRender(false);
     c.node->EnableUpdate(false);
     c.seen = 0;
+    // Already on the bone it rides.
+    if (BrelHierarchy* at = bone != nullptr ? m_figures->Bone(6, npc.GroupId(), bone) : nullptr) {
+      c.node->Detach();
+      at->AddChild(c.node);
+      c.node->Identity();
+    }
   };
   for (const SStateEffect& e : kStateEffects)
-    if (std::string_view(e.state).substr(0, type.size()) == type) hidden(e.effect);
-  if (type == "ShaolinGang") hidden("eff_item");
-  if (type == "Passers") hidden("eff_npcrun");
+    if (std::string_view(e.state).substr(0, type.size()) == type) hidden(e.effect, e.bone);
+  if (type == "ShaolinGang") hidden("eff_item", nullptr);
+  if (type == "Passers") hidden("eff_npcrun", "Origin");
+  // The chief's goal board shader, looked up once before its first picture.
+  if (CachedCast<const CMexicoChief>(&npc) != nullptr)
+    if (BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString()))
+      shader->GetBestTechnique();
 }
 
 void CNpcPresentation::Prepare(const CMatchWorld& world) {
