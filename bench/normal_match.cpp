@@ -56,12 +56,15 @@ void BM_WholeNormalMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeNormalMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Frames of a warm match, counting heap allocations (argument 1: with the
-// presentation and the scene's update, as in the program).
+// Frames of a warm match, counting heap allocations (first argument 1: with
+// the presentation and the scene's update, as in the program; the second
+// the map: 0 the default pitch, 3, 6 and 7 the maps whose cars and NPCs
+// come and go in play).
 void BM_NormalMatchFrameAllocations(benchmark::State& state) {
   ToDataRoot();
   const bool presentation = state.range(0) != 0;
   SMatchSetup setup;
+  setup.mapId = static_cast<int32_t>(state.range(1));
   ParsePlayers(kPlayers, setup.slots);
   setup.ownId = 4242;
   setup.fps = static_cast<int32_t>(kFps);
@@ -122,6 +125,6 @@ void BM_NormalMatchFrameAllocations(benchmark::State& state) {
   state.counters["allocating_frames"] = static_cast<double>(allocating);
   state.counters["peak_MiB"] = PeakMiB();
 }
-BENCHMARK(BM_NormalMatchFrameAllocations)->Arg(0)->Arg(1)->Iterations(15000);
+BENCHMARK(BM_NormalMatchFrameAllocations)->ArgsProduct({{0, 1}, {0, 3, 6, 7}})->Iterations(15000);
 
 }  // namespace

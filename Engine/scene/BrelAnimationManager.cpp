@@ -113,6 +113,10 @@ std::shared_ptr<const BrelAnimation> BrelAnimationManager::GetAnimation(const Br
 
 std::shared_ptr<const BrelAnimation> BrelAnimationManager::GetAnimation(std::string_view name) {
   if (auto lib = FindStanding(name)) return lib->Find(name);
+  // A name with no library anywhere gives nothing, found so without a
+  // string or a table entry: a step asking for an animation no file has
+  // allocates nothing.
+  if (!BrelResourceGroupManager::GetSingleton().MayHaveFile(name, DefaultExtension())) return nullptr;
   return GetAnimation(BrelString(name));
 }
 

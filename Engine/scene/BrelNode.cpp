@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelNode.h"
 
 #include <algorithm>
+#include <iterator>
 #include <mutex>
 #include <map>
 #include <set>
@@ -8,6 +9,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelRecycleBin.h"
 #include "Engine/scene/BrelStack.h"
 
 BrelNode::BrelNode(const BrelString& name) : BrelRenderable(name) {}
@@ -15,6 +17,19 @@ BrelNode::BrelNode(const BrelString& name) : BrelRenderable(name) {}
 BrelNode::~BrelNode() {
   // The next match's characters take these controllers.
   for (auto& c : controllers_) Retire(c);
+  controllers_.clear();
+  BrelRecycleBin<decltype(controllers_)>::Give(controllers_);
+}
+
+void BrelNode::StockAnimationRoom(size_t nodes) {
+  BrelRecycleBin<std::vector<std::unique_ptr<BrelAnimationController>>>::Stock(nodes, kAnimationRoom);
+}
+
+void BrelNode::ReserveAnimations() {
+  if (controllers_.capacity() >= kAnimationRoom) return;
+  auto room = BrelRecycleBin<decltype(controllers_)>::Take(kAnimationRoom);
+  std::move(controllers_.begin(), controllers_.end(), std::back_inserter(room));
+  controllers_.swap(room);
 }
 
 void BrelNode::Translate(const BrelVec3& v) { local_ = BrelMat4::Translation(v) * local_; }

@@ -75,9 +75,11 @@ class BrelNode : public BrelRenderable {
   // stand-in made), so that its first play later only takes a controller.
   void PrepareAnimation(const BrelString& name) const;
   // Room for a character's usual set of controllers, taken now.
-  void ReserveAnimations() {
-    if (controllers_.capacity() < kAnimationRoom) controllers_.reserve(kAnimationRoom);
-  }
+  // The storage comes from (and goes back to) the recycle bin: nodes made
+  // in play (cars, item actors) take the list of one that went.
+  void ReserveAnimations();
+  // At least `nodes` such lists kept ready in the bin.
+  static void StockAnimationRoom(size_t nodes);
   static constexpr size_t kAnimationRoom = 32;
   int GetAnimationCount() const { return static_cast<int>(controllers_.size()); }
   BrelAnimationController* GetAnimationAt(int index) const;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "Platform/PlatformPath.h"
 
 namespace fs = std::filesystem;
@@ -92,32 +94,40 @@ bool IsRegularFile(const fs::path& p) {
   return fs::is_regular_file(p, ec);
 }
 
-// Depth first, entries in byte order, so every client finds the same file.
-bool SearchFolder(const fs::path& dir, const std::string& a, const std::string& b, bool recursive, fs::path& out) {
-  if (IsRegularFile(dir / a)) {
-    out = dir / a;
-    return true;
-  }
-  if (!b.empty() && IsRegularFile(dir / b)) {
-    out = dir / b;
-    return true;
-  }
-  if (!recursive) return false;
-  std::error_code ec;
-  std::vector<fs::path> subdirs;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ec2;
-    if (it->is_directory(ec2)) subdirs.push_back(it->path());
-  }
-  std::sort(subdirs.begin(), subdirs.end(), [](const fs::path& x, const fs::path& y) {
-    return x.filename().string() < y.filename().string();
-  });
-  for (const fs::path& d : subdirs)
-    if (SearchFolder(d, a, b, true, out)) return true;
-  return false;
-}
-
 }  // namespace
+
+const BrelResourceGroupManager::FileIndex& BrelResourceGroupManager::Index() const {
+  if (indexGeneration_ == generation_) return index_;
+  index_.clear();
+  uint64_t order = 0;
+  // A folder's plain files under its order, then its sub-folders.
+  std::function<void(const fs::path&, size_t, bool)> list = [&](const fs::path& dir, size_t group, bool recursive) {
+    const uint64_t here = order++;
+    std::error_code ec;
+    std::vector<fs::path> subdirs;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code ec2;
+      if (it->is_directory(ec2)) {
+        if (recursive) subdirs.push_back(it->path());
+        continue;
+      }
+      if (!it->is_regular_file(ec2)) continue;
+      std::vector<Hit>& hits = index_[it->path().filename().string()];
+      // Only the first place in each group can ever be found.
+      bool seen = false;
+      for (const Hit& h : hits) seen = seen || h.group == group;
+      if (!seen) hits.push_back({group, here, it->path().string()});
+    }
+    std::sort(subdirs.begin(), subdirs.end(), [](const fs::path& x, const fs::path& y) {
+      return x.filename().string() < y.filename().string();
+    });
+    for (const fs::path& d : subdirs) list(d, group, true);
+  };
+  for (size_t g = 0; g < groups_.size(); ++g)
+    for (const Location& l : groups_[g].locations) list(fs::path(yb::ToNativePath(l.path)), g, l.recursive);
+  indexGeneration_ = generation_;
+  return index_;
+}
 
 bool BrelResourceGroupManager::FindResourceFile(const BrelString& name, const BrelString& group,
                                                 const char* defaultExtension, BrelString& path,
@@ -140,18 +150,42 @@ bool BrelResourceGroupManager::FindResourceFile(const BrelString& name, const Br
   const std::string fileA = fs::path(native).filename().string();
   const std::string fileB = withExt.empty() ? std::string() : fileA + defaultExtension;
   if (fileA != native) return false;
-  for (const Group& g : groups_) {
-    if (!group.empty() && g.name != group) continue;
-    for (const Location& l : g.locations) {
-      fs::path hit;
-      if (SearchFolder(fs::path(yb::ToNativePath(l.path)), fileA, fileB, l.recursive, hit)) {
-        path = hit.string();
-        foundGroup = g.name;
-        return true;
-      }
+  // The first place in the search order; in one folder the name as it is
+  // before the name with the extension.
+  const FileIndex& index = Index();
+  const Hit* best = nullptr;
+  for (const std::string* file : {&fileA, &fileB}) {
+    if (file->empty()) continue;
+    const auto it = index.find(*file);
+    if (it == index.end()) continue;
+    for (const Hit& h : it->second) {
+      if (!group.empty() && groups_[h.group].name != group) continue;
+      if (best == nullptr || h.order < best->order) best = &h;
     }
   }
-  return false;
+  if (best == nullptr) return false;
+  path = best->path;
+  foundGroup = groups_[best->group].name;
+  return true;
+}
+
+bool BrelResourceGroupManager::MayHaveFile(std::string_view name, const char* defaultExtension) const {
+  if (name.empty()) return false;
+  const std::string_view ext = defaultExtension != nullptr ? defaultExtension : "";
+  // A folder part, or too long for the buffer: only the full search can tell.
+  char file[512];
+  if (name.find_first_of("/\\") != std::string_view::npos || name.size() + ext.size() + 1 > sizeof file) return true;
+  name.copy(file, name.size());
+  file[name.size()] = '\0';
+  struct stat st{};
+  if (::stat(file, &st) == 0) return true;
+  const FileIndex& index = Index();
+  if (index.find(name) != index.end()) return true;
+  if (ext.empty()) return false;
+  ext.copy(file + name.size(), ext.size());
+  file[name.size() + ext.size()] = '\0';
+  if (::stat(file, &st) == 0) return true;
+  return index.find(std::string_view(file, name.size() + ext.size())) != index.end();
 }
 
 void BrelResourceGroupManager::Reset() {

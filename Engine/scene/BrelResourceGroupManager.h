@@ -10,6 +10,9 @@
 // resources it loaded from that group.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/scene/BrelString.h"
@@ -38,6 +41,11 @@ class BrelResourceGroupManager {
   // in (empty for a direct path).
   bool FindResourceFile(const BrelString& name, const BrelString& group, const char* defaultExtension,
                         BrelString& path, BrelString& foundGroup) const;
+  // False only when FindResourceFile would surely find nothing for that name
+  // in any group: a plain file name with no such file in the working folder
+  // nor in the locations. Asks without making a string (once the locations
+  // were listed), so a lookup of a name that has no file allocates nothing.
+  bool MayHaveFile(std::string_view name, const char* defaultExtension) const;
 
   // Managers register to hear of destroyed and unloaded groups.
   using GroupListener = std::function<void(const BrelString& group)>;
@@ -60,7 +68,23 @@ class BrelResourceGroupManager {
     bool loaded = false;
   };
   const Group* Find(const BrelString& name) const;
+  // Every file of the locations by its name, listed once per generation:
+  // where it lies first in each group's search order. A search by a plain
+  // name is then one look-up, not a walk of the folders.
+  struct Hit {
+    size_t group;
+    uint64_t order;  // the folder's place in the whole search
+    std::string path;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using FileIndex = std::unordered_map<std::string, std::vector<Hit>, NameHash, std::equal_to<>>;
+  const FileIndex& Index() const;
   std::vector<Group> groups_;
+  mutable FileIndex index_;
+  mutable uint64_t indexGeneration_ = ~uint64_t{0};
   std::vector<GroupListener> listeners_;
   uint64_t generation_ = 0;
 };

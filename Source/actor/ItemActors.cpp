@@ -77,6 +77,13 @@ void PrepareItemActors() {
   BrelTriColResBuf::Stock(3 * kEach, 8);
 }
 
+void PrepareThrownBoxes(size_t count) {
+  constexpr size_t kPlayers = matchinput::kMaxSlots;
+  matchpool::Reserve(sizeof(CItemBox), kPlayers + count);
+  CCharacter::StockStorage(2 * kPlayers + count);
+  BrelTriColResBuf::Stock(3 * kPlayers + count, 8);
+}
+
 CItemActor::CItemActor(SActorContext& ctx, int32_t type, const std::string& model, int32_t team, int32_t lifetime,
                        bool settled, int32_t itemId)
     : CCharacter(ctx, SCharacterSetup{model, "Origin", team, 3, false, 1}),

@@ -10,6 +10,7 @@
 // The actors live in the match's item group; their id is their type, so
 // the group's creator can make one again on a restore and its bytes fill
 // the rest. Owners are kept as actor kind and id, never as pointers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ inline constexpr const char* kDefenseWallModel = "wall";
 // so the first item of each kind in play reads no file, and keeps blocks
 // for as many item actors of each kind as there are players.
 void PrepareItemActors();
+// Room for `count` item boxes at once beyond the players' (the boxes the map
+// NPCs throw, a burst of them at times), made with the map.
+void PrepareThrownBoxes(size_t count);
 
 class CItemActor : public CCharacter, public CMatchPooled {
  public:

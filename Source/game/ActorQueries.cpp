@@ -1,9 +1,7 @@
 #include "game/ActorQueries.h"
 
 #include "Engine/scene/BrelMath.h"
-#include "Platform/TextConvert.h"
 #include "game/MatchWorld.h"
-#include "data/AppResources.h"
 
 const IMatchActorView* ViewOf(const IMatchActor* actor) { return dynamic_cast<const IMatchActorView*>(actor); }
 const IMatchActorGroup* GroupOf(const IMatchActor* actor) { return dynamic_cast<const IMatchActorGroup*>(actor); }
@@ -14,11 +12,6 @@ int32_t RecordIdOf(const IMatchActor* a) {
   const IMatchActorView* v = ViewOf(a);
   const int32_t id = v ? v->GetRecordId() : -1;
   return id == -1 ? a->Id() : id;
-}
-
-std::string NameOf(const IMatchActor* a) {
-  const IMatchActorView* v = ViewOf(a);
-  return v ? v->GetActorName() : std::string();
 }
 
 BrelVec3 PositionOf(const IMatchActor* a) {
@@ -36,26 +29,7 @@ float HorizontalDistance(const BrelVec3& a, const BrelVec3& b) {
   return sq > 0.0f ? sq * BrelMath::FastInvSqrt(sq) : 0.0f;
 }
 
-// A decimal number and nothing else.
-bool ParseNumber(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
-
 }  // namespace
-
-std::string CActorQueries::Text(int id) const {
-  if (m_text) return m_text(id);
-  if (!AppResources()) return {};
-  const char16_t* t = GetResString(id);
-  return t ? yb::Utf16ToUtf8(t) : std::string();
-}
 
 void CActorQueries::OfKind(EMatchActorKind kind, std::vector<IMatchActor*>& out) const {
   for (size_t i = 0; i < m_world.ActorCount(); ++i)
@@ -65,35 +39,6 @@ void CActorQueries::OfKind(EMatchActorKind kind, std::vector<IMatchActor*>& out)
 void CActorQueries::Players(std::vector<IMatchActor*>& out) const { OfKind(EMatchActorKind::Player, out); }
 
 IMatchActor* CActorQueries::GetSelfPlayer() const { return m_world.FindPlayer(m_ownId); }
-
-IMatchActor* CActorQueries::FindSelfPlayerAlias(const std::u16string& name) const {
-  return name == u"SelfPlayer" ? GetSelfPlayer() : nullptr;
-}
-
-IMatchActor* CActorQueries::FindPlayerById(int32_t recordId) const {
-  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
-    IMatchActor* a = &m_world.Actor(i);
-    if (IsPlayer(a) && RecordIdOf(a) == recordId) return a;
-  }
-  return nullptr;
-}
-
-IMatchActor* CActorQueries::FindGoalKeeperByTeam(int32_t team) const {
-  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
-    IMatchActor* a = &m_world.Actor(i);
-    if (a->Kind() == EMatchActorKind::GoalKeeper && a->Team() == team) return a;
-  }
-  return nullptr;
-}
-
-IMatchActor* CActorQueries::FindGoalKeeperByName(const std::u16string& name) const {
-  const std::string utf8 = yb::Utf16ToUtf8(name);
-  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
-    IMatchActor* a = &m_world.Actor(i);
-    if (a->Kind() == EMatchActorKind::GoalKeeper && NameOf(a) == utf8) return a;
-  }
-  return nullptr;
-}
 
 void CActorQueries::ListPlayersByTeam(int32_t (*out)[2], int pairs) const {
   int n[2] = {0, 0};
@@ -115,28 +60,6 @@ IMatchActor* CActorQueries::GroupMemberByName(EMatchActorKind kind, const std::s
       if (IMatchActor* m = g->FindMemberByName(name)) return m;
   }
   return nullptr;
-}
-
-IMatchActor* CActorQueries::FindActorByName(const std::u16string& name) const {
-  if (name == u"REALPLAYER" || name == u"realplayer" || name == u"Realplayer" || name == u"RealPlayer")
-    return GetSelfPlayer();
-  if (name == u"BALL" || name == u"Ball" || name == u"ball") return m_world.Ball();
-  const std::string utf8 = yb::Utf16ToUtf8(name);
-  // Players by the language table's text of a number, never by their own name.
-  int number = 0;
-  if (ParseNumber(utf8, number)) {
-    const std::string text = Text(number);
-    for (size_t i = 0; i < m_world.ActorCount(); ++i) {
-      IMatchActor* a = &m_world.Actor(i);
-      if (IsPlayer(a) && NameOf(a) == text) return a;
-    }
-  }
-  for (size_t i = 0; i < m_world.ActorCount(); ++i) {
-    IMatchActor* a = &m_world.Actor(i);
-    if (a->Kind() == EMatchActorKind::GoalKeeper && NameOf(a) == utf8) return a;
-  }
-  if (IMatchActor* a = GroupMemberByName(EMatchActorKind::Spectators, utf8)) return a;
-  return GroupMemberByName(EMatchActorKind::MapNpcs, utf8);
 }
 
 IMatchActor* CActorQueries::GetBallHolder() const {

@@ -10,7 +10,6 @@
 // the same number of times on every client: every client holds the same
 // players in the same order.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,19 +98,12 @@ class CActorQueries {
   void SetPracticeMode(bool on) { m_practice = on; }
   void SetItemSettings(const ActionItemSettingMap* settings) { m_items = settings; }
   void SetItemActorFactory(IItemActorFactory* factory) { m_factory = factory; }
-  // The language table's text of an id as UTF-8 (default: the application's table).
-  void SetTextLookup(std::function<std::string(int)> lookup) { m_text = std::move(lookup); }
 
   IMatchActor* GetSelfPlayer() const;
   bool IsSelfPlayerNode(const IMatchActor* actor) const { return actor && actor == GetSelfPlayer(); }
-  IMatchActor* FindSelfPlayerAlias(const std::u16string& name) const;
-  IMatchActor* FindPlayerById(int32_t recordId) const;
-  IMatchActor* FindGoalKeeperByTeam(int32_t team) const;
-  IMatchActor* FindGoalKeeperByName(const std::u16string& name) const;
   // Team 0's record ids fill the first word of successive pairs, team 1's
   // the second; at most `pairs` pairs are written.
   void ListPlayersByTeam(int32_t (*out)[2], int pairs) const;
-  IMatchActor* FindActorByName(const std::u16string& name) const;
   IMatchActor* GetBallHolder() const;
 
   // Appends the targets of an item's stage (0 to 2).
@@ -124,12 +116,10 @@ class CActorQueries {
   void Players(std::vector<IMatchActor*>& out) const;
   void OfKind(EMatchActorKind kind, std::vector<IMatchActor*>& out) const;
   IMatchActor* GroupMemberByName(EMatchActorKind kind, const std::string& name) const;
-  std::string Text(int id) const;
 
   CMatchWorld& m_world;
   int32_t m_ownId = -1;
   bool m_practice = false;
   const ActionItemSettingMap* m_items = nullptr;
   IItemActorFactory* m_factory = nullptr;
-  std::function<std::string(int)> m_text;
 };

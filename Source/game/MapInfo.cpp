@@ -342,13 +342,6 @@ bool CMapInfo::IsInFilterList(const char* text) const {
   return false;
 }
 
-BrelVec3 CMapInfo::GetGoalPosition(int32_t team) const {
-  for (const GoalGateRecord& g : m_goalGates) {
-    if (g.sideTeam == team) return g.position;
-  }
-  return BrelVec3::ZERO;
-}
-
 BrelVec3 CMapInfo::GetGoalDirection(int32_t team, const char* half) const {
   const BrelString name(half != nullptr ? half : "");
   for (const GoalGateRecord& g : m_goalGates) {

@@ -115,7 +115,6 @@ class CMapInfo {
   bool IsFiltered(int32_t itemId) const;
   bool IsInFilterList(const char* text) const;
 
-  BrelVec3 GetGoalPosition(int32_t team) const;
   // The direction of the goal `team` defends in that half (zero without
   // one): the keepers take it for each half up front.
   BrelVec3 GetGoalDirection(int32_t team, const char* half) const;

@@ -2,18 +2,8 @@
 
 #include "data/AppResources.h"
 
-namespace {
-bool g_above1450 = true;
-bool g_above1900 = true;
-}  // namespace
-
-bool processortier::Above1900() { return AppResources() ? AppResources()->CpuAbove1900() : g_above1900; }
-bool processortier::Above1450() { return AppResources() ? AppResources()->CpuAbove1450() : g_above1450; }
-
-void processortier::SetFallback(bool above1450, bool above1900) {
-  g_above1450 = above1450;
-  g_above1900 = above1900;
-}
+bool processortier::Above1900() { return AppResources() ? AppResources()->CpuAbove1900() : true; }
+bool processortier::Above1450() { return AppResources() ? AppResources()->CpuAbove1450() : true; }
 
 bool CThrottledEffectNode::Update(float dt, bool force, bool recurse) {
   if (m_nSkip != 0 && !processortier::Above1900()) {

@@ -6,12 +6,11 @@
 #include "Engine/scene/BrelEffectNode.h"
 
 // The processor tiers of the match's presentation: the application's flags
-// when there is an application, else the fallback set here (tools, tests;
-// fast by default). Presentation only: nothing of the simulation reads them.
+// when there is an application, else fast (tools). Presentation only:
+// nothing of the simulation reads them.
 namespace processortier {
 bool Above1900();  // effects update every frame
 bool Above1450();  // occluders fade instead of hiding
-void SetFallback(bool above1450, bool above1900);
 }  // namespace processortier
 
 class CThrottledEffectNode : public BrelEffectNode {

@@ -1,5 +1,7 @@
 #include "npc/Cars.h"
 
+#include <cstdio>
+
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
 #include "actor/Player.h"
@@ -65,6 +67,17 @@ CCar::CCar(CMapNpcGroup& owner, int32_t model, ECarRoute route)
   StepNode(0.0f);
 }
 
+void CCar::Reserve(size_t cars) {
+  matchpool::Reserve(sizeof(CCarHR), cars);
+  matchpool::Reserve(sizeof(CCarSH), cars);
+  // A car's action list, texts, animation list and road query buffer come
+  // from the recycle bins like the item actors'.
+  CCharacter::StockStorage(cars);
+  // The shown figures' lists come from the same bin.
+  BrelNode::StockAnimationRoom(2 * cars);
+  BrelTriColResBuf::Stock(cars, 8);
+}
+
 const std::string& CCar::CharacterName() const {
   static const std::string name = "Car";
   return name;
@@ -123,9 +136,11 @@ CCarHR::CCarHR(CMapNpcGroup& owner, int32_t model, bool place) : CCar(owner, mod
     LogEvent("no road under the car's start, it is taken off");
     return;
   }
-  const std::string what = std::string("a ") + CarModel(m_model).model + " sets off along the road from its " +
-                           (start == 0 ? "north" : "south") + " end";
-  LogEvent(what.c_str());
+  // Told without a string made: a car comes every few seconds.
+  char what[96];
+  std::snprintf(what, sizeof what, "a %s sets off along the road from its %s end", CarModel(m_model).model,
+                start == 0 ? "north" : "south");
+  LogEvent(what);
 }
 
 void CCarHR::KeepOnRoad() {

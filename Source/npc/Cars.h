@@ -9,12 +9,14 @@
 //
 // Cars come and go during the match: a car's actor id names its route and
 // model, so a rollback can make a car that left again.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "Engine/scene/BrelPhyBaseGeom.h"
 #include "Engine/scene/BrelTriColResBuf.h"
+#include "game/MatchPool.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/NpcBase.h"
 
@@ -25,12 +27,18 @@ struct SCarModel {
 // "bg01_iveco", "bg01_che", "bg01_bus", "bg01_santana".
 const SCarModel& CarModel(int32_t index);
 constexpr int32_t kCarModelCount = 4;
+// Cars on the road at once, with room to spare: a task sends one every two
+// seconds at the most.
+constexpr size_t kCarsAtOnce = 16;
 
 enum class ECarRoute : int32_t { River = 0, RouteA = 1, RouteB = 2 };
 
-class CCar : public CNpcBase {
+// Cars come and go all match: their blocks are the match pool's.
+class CCar : public CNpcBase, public CMatchPooled {
  public:
   static constexpr int32_t kIdBase = 0x10000;
+  // Room for this many cars at once, made when the map's car tasks are.
+  static void Reserve(size_t cars);
 
   CCar(CMapNpcGroup& owner, int32_t model, ECarRoute route);
   const char* GetRuntimeClass() const override { return "CCar"; }

@@ -1,12 +1,16 @@
 #include "npc/MapNpcGroup.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/scene/BrelAnimationManager.h"
+#include "Engine/scene/BrelModelManager.h"
+#include "actor/ItemActors.h"
 #include "game/MatchWorld.h"
 #include "npc/BackAunt.h"
 #include "npc/BigMama.h"
 #include "npc/BicycleRider.h"
 #include "npc/Cars.h"
 #include "npc/NpcBase.h"
+#include "npc/NpcReactions.h"
 #include "npc/Couple.h"
 #include "npc/Passers.h"
 #include "npc/SlipBoy.h"
@@ -26,6 +30,67 @@ constexpr uint32_t kGroupMagic = 0x4D4E5047u;  // "MNPG"
 
 std::string Bounded(const std::string& s) {
   return s.size() > CNpcSpawnInfo::kTextMax ? s.substr(0, CNpcSpawnInfo::kTextMax) : s;
+}
+
+// Item boxes the map NPCs may have on the pitch at once (the gang throws a
+// burst of them).
+constexpr size_t kThrownBoxesAtOnce = 24;
+
+// The animations each map NPC type's states play. They are looked up when
+// the map is loaded: a state's first animation in play then finds its data
+// (or its empty stand-in) made, and the step allocates nothing.
+struct SNpcAnimations {
+  const char* type;
+  std::vector<const char*> names;
+};
+const std::vector<SNpcAnimations>& NpcAnimations() {
+  static const std::vector<SNpcAnimations> table = [] {
+    const std::vector<const char*> monks = {
+        "noaction_P",  "fastwalking_P", "kongfu_01",    "sl_qianjin",   "sl_jiangchan",  "sl_holdball",
+        "sl_xuanfentui", "sl_throwball", "sl_zhanzhuang", "sl_jump0",    "sl_jump45",     "sl_hitbyball",
+        "sl_sleep"};
+    const std::vector<const char*> dancers = {"noaction_P", "fastwalking_P", "s_02_danceman_dance",
+                                              "s_02_dancegirl_dance", "s_02_guitarman_guitar"};
+    return std::vector<SNpcAnimations>{
+        {"BigMama", {"hitkeeperfirst", "hitkeeper_run", "hitkeeper"}},
+        {"Coach", {"tr_jiaolianA_1", "tr_jiaolianA_2"}},
+        {"Ballman", {"tr_ballmanA"}},
+        {"BicycleRider", {"noaction_P", "Nhj05_bicycle", "Nhj05_falldown"}},
+        {"BackAunt", {"noaction_P", "Nhj08_backwalking", "Nhj08_falldown"}},
+        {"Couple", {"noaction_P"}},
+        {"SlipBoy",
+         {"noaction_P", "Nhj06_skateboard", "Nhj06_jump", "Nhj06_hotbyball", "Nhj06_run", "Nhj06_wait",
+          "Nhj06_hitplayer"}},
+        {"Passers", {"noaction_P", "fastwalking_P"}},
+        {"TourShip", {"noaction_P", "Nhj07_ship"}},
+        {"MexicoChief",
+         {"s_02_chief_standard", "s_02_chief_eyecatch", "s_02_chief_angry", "s_02_chief_goal", "s_02_chief_nogoal"}},
+        {"SandMan",
+         {"s_02_sandman_lay", "s_02_sandman_run", "s_02_sandman_step_f", "s_02_sandman_jumpup", "s_02_sandman_angry",
+          "s_02_sandman_laydown"}},
+        {"DanceGuy", dancers},
+        {"GuitarMan", dancers},
+        {"PlayBoy", dancers},
+        {"ScubaBoy", {"noaction_P", "s_02_scubaboy_throwball"}},
+        {"ShaolinGang", monks},
+        {"ChiefMonk", monks},
+        {"DefenceMonk", monks},
+        {"MonkShooter", monks},
+        {"TraningMonk", monks},
+        {"SleepMonk", monks},
+    };
+  }();
+  return table;
+}
+
+void PrepareAnimations(const CMapNpc& npc, const std::string& type) {
+  for (const SNpcAnimations& t : NpcAnimations())
+    if (type == t.type)
+      for (const char* name : t.names) npc.PrepareAnimation(BrelString(name));
+  // The couple's own three come from its data file.
+  if (const auto* couple = dynamic_cast<const CCouple*>(&npc))
+    for (const char* key : {"Sitdown", "Kiss", "Cry"})
+      if (const std::string a = couple->AnimationFor(key); !a.empty()) npc.PrepareAnimation(BrelString(a));
 }
 }  // namespace
 
@@ -130,8 +195,13 @@ void CMapNpcGroup::CreateNpcs(const std::vector<MapNpcRecord>& records) {
       BREL_Print("map NPC type %s unknown, skipped\n", spawn.typeName.c_str());
       continue;
     }
+    PrepareAnimations(*npc, spawn.typeName);
     Attach(std::move(npc));
   }
+  // The map's reaction table is read now, not by the first NPC that steps
+  // on a surface in play.
+  if (Size() > 0) CNpcReactions::ForContext(m_ctx);
+  if (Size() > 0) PrepareThrownBoxes(kThrownBoxesAtOnce);
 }
 
 void CMapNpcGroup::CreateCarTasks(const std::vector<BrelString>& names) {
@@ -144,6 +214,16 @@ void CMapNpcGroup::CreateCarTasks(const std::vector<BrelString>& names) {
     }
     m_carTasks.push_back(std::move(task));
   }
+  // A car drives by its model's travel animation: every model's library is
+  // read with the map, not when its first car comes, and the cars' storage
+  // is made now.
+  if (m_carTasks.empty()) return;
+  for (int32_t m = 0; m < kCarModelCount; ++m) {
+    BrelModelManager::GetSingleton().GetByName(BrelString(CarModel(m).model));
+    BrelAnimationManager::GetSingleton().GetAnimation(std::string_view(CarModel(m).model));
+  }
+  CCar::Reserve(kCarsAtOnce);
+  Reserve(static_cast<size_t>(Size()) + kCarsAtOnce);
 }
 
 void CMapNpcGroup::StartCarTasks() {

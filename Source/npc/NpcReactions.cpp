@@ -1,6 +1,7 @@
 #include "npc/NpcReactions.h"
 
 #include <mutex>
+#include <string_view>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
@@ -9,14 +10,19 @@
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MapInfo.h"
+#include "game/MaterialTable.h"
 #include "npc/NpcBase.h"
 #include "npc/Spectators.h"
 #include "game/MatchWorld.h"
-#include "data/DataTextOps.h"
 
 namespace {
 
-std::string AfterSlash(const std::string& s) { return GetStringAfterLast(s, '/'); }
+// The material part of a collision surface name, without a copy of the
+// whole name (asked by NPCs every step).
+std::string_view MaterialOf(const std::string& surface) {
+  const size_t slash = surface.rfind('/');
+  return slash == std::string::npos ? std::string_view(surface) : std::string_view(surface).substr(slash + 1);
+}
 
 // Material files are map data, the same for every match that reads them;
 // what a match changes lives in its NPCs.
@@ -37,39 +43,12 @@ float Distance3(const BrelVec3& a, const BrelVec3& b) {
 
 }  // namespace
 
-bool CNpcReactions::Load(const std::string& materialFile) {
-  BREL_CXmlElemList doc;
-  if (!doc.ParseFile(materialFile.c_str())) {
-    BREL_Print("NPC reactions: %s not read: %s\n", materialFile.c_str(), doc.GetError().c_str());
-    return false;
-  }
-  BREL_CXmlElemList list;
-  doc.GetChildElemList("Materials", "Material", list);
-  for (int i = 0; i < list.GetElemNum(); ++i) {
-    BREL_CXmlElem e;
-    list.GetElem(i, e);
-    AddMaterial(e["Name"], e["MapNPC"]);
-  }
-  return true;
-}
+bool CNpcReactions::Load(const std::string& materialFile) { return m_materials.LoadMaterials(materialFile.c_str()); }
 
-void CNpcReactions::AddMaterial(const std::string& material, const std::string& list) {
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find('|', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string pair = list.substr(start, end - start);
-    const size_t first = pair.find(':'), last = pair.rfind(':');
-    // A piece without a type or a state names nothing.
-    if (first != std::string::npos && first > 0 && last + 1 < pair.size())
-      m_types[pair.substr(0, first)].GetOrCreate(material) = pair.substr(last + 1);
-    start = end + 1;
-  }
-}
-
-const CStringMap* CNpcReactions::ForType(const std::string& type) const {
-  auto it = m_types.find(type);
-  return it == m_types.end() ? nullptr : &it->second;
+const std::string* CNpcReactions::StateFor(const std::string& type, const std::string& surface) const {
+  const CMaterialTable::NpcValues* values = m_materials.GetMaterialNpcValues(BrelString(std::string(MaterialOf(surface))));
+  const BrelString* state = values != nullptr ? values->FindValue(type) : nullptr;
+  return state != nullptr && !state->empty() ? state : nullptr;
 }
 
 std::shared_ptr<const CNpcReactions> CNpcReactions::ForContext(const SActorContext& ctx) {
@@ -94,12 +73,7 @@ void CNpcReactions::Install(const std::string& materialFile, std::shared_ptr<con
 
 const std::string* NpcReactionState(const CMapNpc& npc, const char* type) {
   const std::shared_ptr<const CNpcReactions> table = CNpcReactions::ForContext(npc.Context());
-  if (!table) return nullptr;
-  const CStringMap* map = table->ForType(type);
-  if (map == nullptr) return nullptr;
-  const int at = map->Find(AfterSlash(npc.Surface()));
-  if (at < 0 || map->ValueAt(at).empty()) return nullptr;
-  return &map->ValueAt(at);
+  return table ? table->StateFor(type, npc.Surface()) : nullptr;
 }
 
 float NpcWrapAngle(float a) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine/scene/BrelVec3.h"
+#include "game/MaterialTable.h"
 #include "npc/MapNpcGroup.h"
 
 class BREL_CXmlElemList;
@@ -20,13 +21,14 @@ class CStateReader;
 class CStateWriter;
 struct SActorContext;
 
-// Per NPC type: material name -> state name.
+// The map's ground materials read for their NPC values: per material,
+// NPC type -> the state an NPC of that type takes on that ground.
 class CNpcReactions {
  public:
   bool Load(const std::string& materialFile);
-  // Adds the pairs of one material's text.
-  void AddMaterial(const std::string& material, const std::string& list);
-  const CStringMap* ForType(const std::string& type) const;
+  // The state named for `type` on the material of a collision surface
+  // name (its part after the last '/'); null when none or empty.
+  const std::string* StateFor(const std::string& type, const std::string& surface) const;
 
   // The table of the match's map (read once per material file; null when
   // the map names no material file or it does not parse).
@@ -35,7 +37,7 @@ class CNpcReactions {
   static void Install(const std::string& materialFile, std::shared_ptr<const CNpcReactions> table);
 
  private:
-  std::map<std::string, CStringMap, std::less<>> m_types;
+  CMaterialTable m_materials{nullptr};  // no sounds: only its NPC values are read
 };
 
 // The state the map's materials name for this type on the NPC's current

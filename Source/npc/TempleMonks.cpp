@@ -1,6 +1,7 @@
 #include "npc/TempleMonks.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
@@ -30,7 +31,7 @@ T& NpcAs(const CMapNpcAction& a) {
 }
 
 // A follower that takes a parameter text.
-void QuitTo(CAction& a, const std::string& name, const std::string& parameter) {
+void QuitTo(CAction& a, std::string_view name, std::string_view parameter) {
   if (CAction* next = a.ActionQuitNext(name)) next->SetParameter(parameter);
 }
 

@@ -74,7 +74,9 @@ bool SameBits(const BrelMat4& a, const BrelMat4& b) { return std::memcmp(&a, &b,
 }  // namespace
 
 CNpcFigures::CNpcFigures(BrelNode& parent)
-    : m_parent(parent), m_items(&GameDataAppearanceItems()), m_load(&ShellLoad), m_unload(&ShellUnload) {}
+    : m_parent(parent), m_items(&GameDataAppearanceItems()), m_load(&ShellLoad), m_unload(&ShellUnload) {
+  m_bones.reserve(16);
+}
 
 CNpcFigures::~CNpcFigures() {
   for (auto& [key, e] : m_entries) {
@@ -85,8 +87,8 @@ CNpcFigures::~CNpcFigures() {
 
 std::string CNpcFigures::FigurePath(const std::string& model) { return std::string(kFigureFolder) + model + ".model"; }
 
-std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
-  std::vector<const char*> bones = {"Origin"};
+void CNpcFigures::AddBonesOf(const CCharacter& npc, std::vector<const char*>& bones) {
+  bones.push_back("Origin");
   const std::string type = TypeOf(npc);
   for (const STypeBones& t : TypeBones())
     if (type == t.type) bones.insert(bones.end(), t.bones.begin(), t.bones.end());
@@ -102,7 +104,6 @@ std::vector<const char*> CNpcFigures::BonesOf(const CCharacter& npc) {
   } else if (CachedCast<const CNpcBallHolder>(&npc) != nullptr) {
     bones.push_back("ball");
   }
-  return bones;
 }
 
 void CNpcFigures::Problem(std::string line) {
@@ -117,11 +118,15 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
   if (HasModel(npc)) {
     e.figure.reset();
     e.body = const_cast<CCharacter*>(&npc);
-  } else if (!e.figure) {
-    e.figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));
-    e.figure->Dependent(false);
-    // Only shown: its bones are posed where drawn or read (Bone, HeldBallAt).
-    e.figure->DeferBones(true);
+  } else if (!e.figure || e.body == nullptr) {
+    // A waiting figure of the model is taken as it is.
+    if (!e.figure) {
+      e.figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));
+      e.model = model;
+      e.figure->Dependent(false);
+      // Only shown: its bones are posed where drawn or read (Bone, HeldBallAt).
+      e.figure->DeferBones(true);
+    }
     m_parent.AddChild(e.figure.get());
     e.body = e.figure.get();
     e.playing.clear();
@@ -137,7 +142,9 @@ void CNpcFigures::Bind(SEntry& e, const CCharacter& npc) {
     if (!HasModel(*e.figure)) Problem("NPC " + TypeOf(npc) + ": no model \"" + model + "\"");
   }
   if (!HasModel(*e.body)) return;
-  for (const char* bone : BonesOf(npc))
+  m_bones.clear();
+  AddBonesOf(npc, m_bones);
+  for (const char* bone : m_bones)
     if (e.body->GetSubHierarchy(bone) == nullptr)
       Problem("NPC " + TypeOf(npc) + ": model \"" + model + "\" has no bone \"" + bone + "\"");
 }
@@ -264,6 +271,7 @@ void CNpcFigures::TakeKinds(SEntry& e, const CCharacter& npc) {
 
 CNpcFigures::SEntry& CNpcFigures::EntryOf(int32_t kind, const CCharacter& npc) {
   std::unique_ptr<SEntry>& slot = m_entries[{kind, npc.GroupId()}];
+  if (!slot) slot = TakeSpare(npc);
   if (!slot) slot = std::make_unique<SEntry>();
   SEntry& e = *slot;
   if (e.kindFor != &npc || e.kindOf != &typeid(npc)) TakeKinds(e, npc);
@@ -279,6 +287,55 @@ void CNpcFigures::Prepare(int32_t kind, const CCharacter& npc) {
   if (e.slipBoy != nullptr) PropOf(e, kSkateboard, nullptr);
   // The pile stands in the world: hidden until a step places it.
   if (e.sandMan != nullptr) PropOf(e, kSandPile, &m_parent).EnableRender(false);
+}
+
+void CNpcFigures::PrepareFigures(const std::string& model, size_t count) {
+  m_spares.reserve(m_spares.size() + count);
+  // Room among the shown bodies for all of them at once.
+  m_parent.ReserveChildren(static_cast<size_t>(m_parent.GetChildCount()) + m_spares.capacity());
+  for (size_t i = 0; i < count; ++i) {
+    auto e = std::make_unique<SEntry>();
+    e->figure = std::make_unique<BrelModelNode>(BrelString(FigurePath(model)));
+    e->model = model;
+    e->figure->Dependent(false);
+    e->figure->DeferBones(true);
+    e->figure->ReserveAnimations();
+    e->playing.reserve(SEntry::kAnimationNameRoom);
+    e->lacking.reserve(SEntry::kAnimationNameRoom);
+    if (!HasModel(*e->figure)) Problem("NPC figure: no model \"" + model + "\"");
+    m_spares.push_back(std::move(e));
+  }
+}
+
+std::unique_ptr<CNpcFigures::SEntry> CNpcFigures::TakeSpare(const CCharacter& npc) {
+  if (HasModel(npc)) return nullptr;
+  const std::string& model = npc.GetModelName();
+  for (size_t i = m_spares.size(); i-- > 0;) {
+    if (m_spares[i]->model != model) continue;
+    std::unique_ptr<SEntry> e = std::move(m_spares[i]);
+    m_spares[i] = std::move(m_spares.back());
+    m_spares.pop_back();
+    return e;
+  }
+  return nullptr;
+}
+
+// Only a bare figure waits (what an NPC carries or wears is its own), and
+// only where room was made for it.
+void CNpcFigures::Park(std::unique_ptr<SEntry> e) {
+  e->dressing.reset();
+  delete e->ring;
+  e->ring = nullptr;
+  if (!e->figure || !e->props.empty() || m_spares.size() == m_spares.capacity()) return;
+  e->figure->Detach();
+  e->figure->RemoveAllAnimations();
+  e->npc = nullptr;
+  e->body = nullptr;
+  e->kindFor = nullptr;
+  e->kindOf = nullptr;
+  e->ringTeam = -1;
+  e->seen = 0;
+  m_spares.push_back(std::move(e));
 }
 
 void CNpcFigures::Follow(int32_t kind, const CCharacter& npc, uint32_t step) {
@@ -298,9 +355,9 @@ void CNpcFigures::Sweep(uint32_t step) {
       ++it;
       continue;
     }
-    it->second->dressing.reset();
-    delete it->second->ring;
+    std::unique_ptr<SEntry> gone = std::move(it->second);
     it = m_entries.erase(it);
+    Park(std::move(gone));
   }
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Engine/scene/BrelModelNode.h"
+#include "game/MatchPool.h"
 
 class CCharacter;
 class CMexicoChief;
@@ -45,6 +46,10 @@ class CNpcFigures {
   // Before play, for every NPC the world was built with: its figure and
   // props read from their files now, not in the step that first shows it.
   void Prepare(int32_t kind, const CCharacter& npc);
+  // Before play, for NPCs that come and go in play (the cars): `count`
+  // figures of that model made ahead. A swept figure waits for the next NPC
+  // of its model too, so they come and go without allocating.
+  void PrepareFigures(const std::string& model, size_t count);
   // Once per step for every NPC of kind `kind` (its group's actor kind).
   void Follow(int32_t kind, const CCharacter& npc, uint32_t step);
   // Drops what belongs to NPCs not seen at `step`.
@@ -65,8 +70,8 @@ class CNpcFigures {
   // The lines written about missing models and bones, in order.
   const std::vector<std::string>& Problems() const { return m_problems; }
 
-  // The bones an NPC's presentation hangs or places things on.
-  static std::vector<const char*> BonesOf(const CCharacter& npc);
+  // Appends the bones an NPC's presentation hangs or places things on.
+  static void AddBonesOf(const CCharacter& npc, std::vector<const char*>& bones);
   // The figure file of a model name.
   static std::string FigurePath(const std::string& model);
 
@@ -78,6 +83,7 @@ class CNpcFigures {
   struct SEntry {
     const CCharacter* npc = nullptr;
     std::unique_ptr<BrelModelNode> figure;  // null: the NPC's own node
+    std::string model;                      // what the figure was made of
     BrelModelNode* body = nullptr;
     static constexpr size_t kAnimationNameRoom = 32;
     std::string playing;
@@ -117,9 +123,17 @@ class CNpcFigures {
   void Dress(SEntry& e, const CCharacter& npc);
   void Ring(SEntry& e, const CCharacter& npc);
   void Problem(std::string line);
+  // A waiting figure's entry for that NPC's model (null: none waits).
+  std::unique_ptr<SEntry> TakeSpare(const CCharacter& npc);
+  void Park(std::unique_ptr<SEntry> e);
 
+  using EntryKey = std::pair<int32_t, int32_t>;
+  using EntryMap = std::map<EntryKey, std::unique_ptr<SEntry>, std::less<>,
+                            SMatchPoolAllocator<std::pair<const EntryKey, std::unique_ptr<SEntry>>>>;
   BrelNode& m_parent;
-  std::map<std::pair<int32_t, int32_t>, std::unique_ptr<SEntry>> m_entries;
+  EntryMap m_entries;
+  std::vector<std::unique_ptr<SEntry>> m_spares;
+  std::vector<const char*> m_bones;  // scratch of Bind
   const IAppearanceItems* m_items = nullptr;
   GroupFn m_load = nullptr, m_unload = nullptr;
   std::vector<std::string> m_problems;

@@ -16,6 +16,8 @@
 #include "game/GameMap.h"
 #include "game/MapObjects.h"
 #include "game/ThrottledEffectNode.h"
+#include "npc/Cars.h"
+#include "npc/MapNpcGroup.h"
 #include "npc/MexicoChief.h"
 #include "npc/MissionNpc.h"
 #include "present/NpcFigures.h"
@@ -175,6 +177,7 @@ CNpcPresentation::~CNpcPresentation() {
   delete m_chaseMark;
   delete m_scriptEffect;
   for (SOneShot& s : m_oneShots) delete s.node;
+  for (CThrottledEffectNode* n : m_spareShots) delete n;
   for (auto& [key, c] : m_carried) delete c.node;
   m_figures.reset();
   for (auto& [id, l] : m_labels) {
@@ -194,6 +197,12 @@ void CNpcPresentation::SetHudRoot(BrelHierarchy* root) {
 void CNpcPresentation::Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone) {
   SCarried& c = m_carried[{npc.GroupId(), effect}];
   if (c.node == nullptr) c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
+  if (c.seen + 1 != m_step && c.seen != m_step) {
+    // Carried again after a pause: shown from its start.
+    c.node->Restart();
+    c.node->EnableRender(true);
+    c.node->EnableUpdate(true);
+  }
   c.seen = m_step;
   if (BrelHierarchy* at = bone != nullptr ? m_figures->Bone(6, npc.GroupId(), bone) : nullptr) {
     if (c.node->GetParent() != at) {
@@ -317,8 +326,47 @@ void CNpcPresentation::PlacePlayerAnchors(const CMatchWorld& world) {
   m_playerAnchors.resize(n);
 }
 
+// The effects a map NPC's states carry (named after its type, as its
+// states are), made hidden before play.
+void CNpcPresentation::PrepareCarried(const CCharacter& npc) {
+  const std::string& type = npc.CharacterName();
+  auto hidden = [&](const char* effect, const char* bone) {
+    SCarried& c = m_carried[{npc.GroupId(), effect}];
+    if (c.node != nullptr) return;
+    c.node = PlaceOwnedEffect(m_anchor, effect, BrelVec3());
+    c.node->EnableRender(false);
+    c.node->EnableUpdate(false);
+    c.seen = 0;
+    // Already on the bone it rides.
+    if (BrelHierarchy* at = bone != nullptr ? m_figures->Bone(6, npc.GroupId(), bone) : nullptr) {
+      c.node->Detach();
+      at->AddChild(c.node);
+      c.node->Identity();
+    }
+  };
+  for (const SStateEffect& e : kStateEffects)
+    if (std::string_view(e.state).substr(0, type.size()) == type) hidden(e.effect, e.bone);
+  if (type == "ShaolinGang") hidden("eff_item", nullptr);
+  if (type == "Passers") hidden("eff_npcrun", "Origin");
+  // The chief's goal board shader, looked up once before its first picture.
+  if (CachedCast<const CMexicoChief>(&npc) != nullptr)
+    if (BrelSharedPtr<BrelShader> shader = BrelShaderManager::GetSingleton().GetByName("goal/goal", BrelString()))
+      shader->GetBestTechnique();
+}
+
 void CNpcPresentation::Prepare(const CMatchWorld& world) {
   PlacePlayerAnchors(world);
+  // The one-shots the NPCs set off, a few of each made ahead.
+  bool npcs = false;
+  for (size_t i = 0; i < world.ActorCount(); ++i)
+    if (const auto* g = world.Actor(i).AsGroup(); g != nullptr && g->Size() > 0)
+      npcs = npcs || g->Kind() == EMatchActorKind::MapNpcs || g->Kind() == EMatchActorKind::Spectators;
+  if (npcs && m_spareShots.empty()) {
+    m_spareShots.reserve(kSpareShots);
+    m_oneShots.reserve(kSpareShots);
+    for (const char* effect : {"play_hit_npc", "eff_gang", "eff_dog_hitting", "eff_dog_man_cloud"})
+      for (size_t k = 0; k < kSpareShots / 4; ++k) SpareShot(PlaceOwnedEffect(m_anchor, effect, BrelVec3()));
+  }
   // The NPCs the steps follow, and those whose hits and states they keep
   // (as AfterStep and AfterConfirmedStep walk them).
   for (size_t i = 0; i < world.ActorCount(); ++i) {
@@ -329,9 +377,16 @@ void CNpcPresentation::Prepare(const CMatchWorld& world) {
     for (int k = 0; k < g->Size(); ++k) {
       const CCharacter& npc = *g->GetAt(k);
       m_figures->Prepare(kind, npc);
+      if (kind == 6) PrepareCarried(npc);
       // Room for the longest state name: a long one later allocates nothing.
       if (kind == 6 || CachedCast<const CNpcBase>(&npc) != nullptr)
         m_seen[{kind, npc.GroupId()}].state.reserve(SSeen::kStateRoom);
+    }
+    // The cars come and go: their figures are made now and wait between cars
+    // (the cars' own animation lists were stocked before these took theirs).
+    if (const auto* npcs = dynamic_cast<const CMapNpcGroup*>(g); npcs != nullptr && npcs->CarTaskCount() > 0) {
+      for (int32_t m = 0; m < kCarModelCount; ++m) m_figures->PrepareFigures(CarModel(m).model, kCarFiguresEach);
+      BrelNode::StockAnimationRoom(kCarsAtOnce);
     }
   }
 }
@@ -374,15 +429,26 @@ void CNpcPresentation::AfterStep(const CMatchWorld& world) {
         Carry(npc, "eff_npcrun", BrelVec3(), "Origin");
     }
   }
+  m_figures->Sweep(m_step);
+  // What an NPC no longer carries waits hidden for its next time; what a
+  // gone NPC carried goes with it.
   for (auto it = m_carried.begin(); it != m_carried.end();) {
-    if (it->second.seen == m_step) {
+    SCarried& c = it->second;
+    if (c.seen == m_step) {
       ++it;
       continue;
     }
-    delete it->second.node;
+    if (m_figures->Body(6, it->first.first) != nullptr) {
+      if (c.seen + 1 == m_step) {
+        c.node->EnableRender(false);
+        c.node->EnableUpdate(false);
+      }
+      ++it;
+      continue;
+    }
+    delete c.node;
     it = m_carried.erase(it);
   }
-  m_figures->Sweep(m_step);
   for (auto it = m_labels.begin(); it != m_labels.end();) {
     if (it->second->seen == m_step) {
       ++it;
@@ -419,7 +485,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       // effect shown before.
       delete m_scriptEffect;
       m_scriptEffect = nullptr;
-      for (const SOneShot& s : m_oneShots) delete s.node;
+      for (const SOneShot& s : m_oneShots) SpareShot(s.node);
       m_oneShots.clear();
       if (e.name[0] == '\0') continue;
       BREL_Print("script effect %s shown (frame %u)\n", e.name, static_cast<unsigned>(world.Frame()));
@@ -436,7 +502,7 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       ++i;
       continue;
     }
-    delete m_oneShots[i].node;
+    SpareShot(m_oneShots[i].node);
     m_oneShots.erase(m_oneShots.begin() + static_cast<std::ptrdiff_t>(i));
   }
   const auto* ball = CachedCast<const CBall>(world.FindActor(EMatchActorKind::Ball, 0));
@@ -445,7 +511,15 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
     if (g == nullptr) continue;
     const auto kind = static_cast<int32_t>(g->Kind());
     if (kind == 6)
-      for (int k = 0; k < g->Size(); ++k) MapNpc(*g->GetAt(k), m_seen[{kind, g->GetAt(k)->GroupId()}]);
+      for (int k = 0; k < g->Size(); ++k) {
+        SSeen& seen = m_seen[{kind, g->GetAt(k)->GroupId()}];
+        seen.step = m_step;
+        if (!seen.kindTaken) {
+          seen.kindTaken = true;
+          seen.passing = CachedCast<const CCar>(g->GetAt(k)) != nullptr;
+        }
+        MapNpc(*g->GetAt(k), seen);
+      }
     if (kind != 5 && kind != 8 && kind != 6) continue;
     for (int k = 0; k < g->Size(); ++k) {
       const auto* n = CachedCast<const CNpcBase>(g->GetAt(k));
@@ -466,6 +540,9 @@ void CNpcPresentation::AfterConfirmedStep(const CMatchWorld& world) {
       if (s != nullptr) Spectator(*s, seen);
     }
   }
+  // A car that left keeps no record: the next one has its own id.
+  for (auto it = m_seen.begin(); it != m_seen.end();)
+    it = it->second.passing && it->second.step != m_step ? m_seen.erase(it) : std::next(it);
 }
 
 void CNpcPresentation::Spectator(const CSpectatorBase& s, SSeen& seen) {
@@ -586,7 +663,38 @@ void CNpcPresentation::StopSound(int group, int handle) {
   if (g_pSoundManager != nullptr && group >= 0 && handle >= 0) g_pSoundManager->StopSe(group, handle);
 }
 
+// A spent one-shot waits hidden for the next of its effect (as many as
+// room was made for; the rest go).
+void CNpcPresentation::SpareShot(CThrottledEffectNode* node) {
+  if (m_spareShots.size() == m_spareShots.capacity()) {
+    delete node;
+    return;
+  }
+  node->Detach();
+  node->EnableRender(false);
+  node->EnableUpdate(false);
+  m_spareShots.push_back(node);
+}
+
 void CNpcPresentation::OneShot(const char* effect, const BrelVec3& at) {
-  m_oneShots.push_back(SOneShot{PlaceOwnedEffect(m_anchor, effect, at), 2 * m_fps});
+  CThrottledEffectNode* node = nullptr;
+  for (size_t i = m_spareShots.size(); i-- > 0 && node == nullptr;) {
+    if (m_spareShots[i]->GetEffectName() != effect) continue;
+    node = m_spareShots[i];
+    m_spareShots[i] = m_spareShots.back();
+    m_spareShots.pop_back();
+  }
+  if (node != nullptr) {
+    // A spent one of the same effect, played again from its start there.
+    node->Identity();
+    node->WTranslate(at);
+    node->Restart();
+    node->EnableRender(true);
+    node->EnableUpdate(true);
+    m_anchor.AddChild(node);
+  } else {
+    node = PlaceOwnedEffect(m_anchor, effect, at);
+  }
+  m_oneShots.push_back(SOneShot{node, 2 * m_fps});
   m_made.Add(effect);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Engine/scene/BrelNode.h"
+#include "game/MatchPool.h"
 #include "present/RecentNames.h"
 
 class CBall;
@@ -98,7 +99,12 @@ class CNpcPresentation {
     bool armed = false;
     bool touched = false;
     int8_t gate = -1;  // the chief monk's gate as last seen (-1: not yet)
+    uint32_t step = 0;       // the last confirmed step that saw the map NPC
+    bool kindTaken = false;  // `passing` asked of it
+    bool passing = false;    // a car: dropped once gone
   };
+  // Figures made ahead for each car model.
+  static constexpr size_t kCarFiguresEach = 6;
   void Spectator(const CSpectatorBase& s, SSeen& seen);
   void MapNpc(const CCharacter& npc, SSeen& seen);
   int NpcGroup() const;
@@ -107,6 +113,7 @@ class CNpcPresentation {
   void StopSound(int group, int handle);
   void OneShot(const char* effect, const BrelVec3& at);
   void Carry(const CCharacter& npc, const char* effect, const BrelVec3& offset, const char* bone);
+  void PrepareCarried(const CCharacter& npc);
   void Label(const CCharacter& npc);
   void SwingGate(bool open, const BrelVec3& at);
   BrelNode* FindMapNode(const char* name) const;
@@ -137,17 +144,23 @@ class CNpcPresentation {
   std::function<BrelNode*(const char*)> m_findMapNode;
   std::string m_boardPicture;  // the goal board shader's picture now (empty: none set)
   int32_t m_fps;
-  std::map<std::pair<int32_t, int32_t>, SSeen> m_seen;  // actor kind, group id
+  // Actor kind, group id; the cars' come and go in the match pool's blocks.
+  using SeenKey = std::pair<int32_t, int32_t>;
+  std::map<SeenKey, SSeen, std::less<>, SMatchPoolAllocator<std::pair<const SeenKey, SSeen>>> m_seen;
   struct SOneShot {
     CThrottledEffectNode* node;
     int32_t frames;
   };
   std::vector<SOneShot> m_oneShots;
+  std::vector<CThrottledEffectNode*> m_spareShots;  // spent, hidden, for the next of their effect
+  static constexpr size_t kSpareShots = 16;
+  void SpareShot(CThrottledEffectNode* node);
   CThrottledEffectNode* m_chaseMark = nullptr;
   CThrottledEffectNode* m_scriptEffect = nullptr;  // the mission NPC's EFFECT on the HUD
   int32_t m_playing = 0;  // dogs playing with the ball (their loop runs)
-  std::map<std::string, int> m_npcSe;                   // sound name: handle
-  std::map<std::pair<int32_t, int32_t>, int> m_loops;    // NPC: its running loop
+  std::map<std::string, int, std::less<>> m_npcSe;  // sound name: handle
+  // NPC: its running loop (loops start and stop all match).
+  std::map<SeenKey, int, std::less<>, SMatchPoolAllocator<std::pair<const SeenKey, int>>> m_loops;
   std::function<void(int32_t, float)> m_shake;
   std::function<void(const CCharacter*)> m_follow;
   // What was asked for: camera shakes, sound names and one-shot effects.

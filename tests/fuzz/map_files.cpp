@@ -27,7 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       setup.settingsPath = folder + "xml/setting.xml";
       CMapInfo map(setup);
       for (int32_t id : {0, 1, 1000}) map.IsFiltered(id);
-      map.GetGoalPosition(0);
       map.GetGoalGatePosition(1);
       break;
     }

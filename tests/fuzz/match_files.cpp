@@ -100,7 +100,7 @@ std::vector<SFile> Files() {
        [](const std::string& path, const std::string&, uint8_t) {
          CNpcReactions reactions;
          if (reactions.Load(path))
-           for (const char* type : {"BackAunt", "SandMan", "Passers", "Spectator"}) (void)reactions.ForType(type);
+           for (const char* type : {"BackAunt", "SandMan", "Passers", "Spectator"}) (void)reactions.StateFor(type, "sand");
        }},
       {"sand_man.xml",
        [](const std::string& path, const std::string&, uint8_t pick) {

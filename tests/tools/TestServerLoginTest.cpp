@@ -26,6 +26,7 @@
 #include "Platform/ByteOrder.h"
 #include "Platform/SettingsStore.h"
 #include "Platform/TextConvert.h"
+#include "Source/net/client/LobbyListsAccess.h"
 #include "Source/system/TempInstall.h"
 #include "net/client/GameClient.h"
 #include "system/GameClientScreens.h"
@@ -345,7 +346,7 @@ TEST_F(DirectLoginTest, LobbyAndRoomListsAreRebuiltAndUpdated) {
   const MOGChannelEntry* channel = c->GetChannelInfo().GetDefaultChannel();
   EXPECT_EQ(channel->name, u"Channel One");
   ASSERT_EQ(channel->lobbies.size(), 2u);
-  EXPECT_EQ(std::u16string(channel->GetLobbyAt(1)->GetName()), u"Experts");
+  EXPECT_EQ(std::u16string(MOGLobbyListsTestAccess::LobbyAt(*channel, 1)->GetName()), u"Experts");
   c->SendJoinLobby(1);
   ASSERT_TRUE(PollUntil([&] { return Has(c, "room update 11 First room renamed"); })) << server.Log();
   EXPECT_TRUE(Has(c, "players 2"));

@@ -1,7 +1,5 @@
 #include "net/client/MOGLobbyLists.h"
 
-#include <iterator>
-
 #include "Engine/app/BrelOutput.h"
 #include "net/client/MOGClient.h"
 #include "net/transport/NetBodyReader.h"
@@ -99,13 +97,6 @@ void CallGuarded(const char* routine, Call&& call) {
 }
 
 }  // namespace
-
-const CChannelInfo* MOGChannelEntry::GetLobbyAt(size_t i) const {
-  if (i >= lobbies.size()) return nullptr;
-  auto it = lobbies.begin();
-  std::advance(it, static_cast<long>(i));
-  return &it->second;
-}
 
 const MOGChannelEntry* MOGGameChannelInfo::GetDefaultChannel() const {
   auto it = channels.find(0);

@@ -28,8 +28,6 @@ struct MOGChannelEntry {
   uint16_t key = 0;
   std::u16string name;
   std::map<uint32_t, CChannelInfo> lobbies;
-  // The i-th lobby in list order, or null past the end.
-  const CChannelInfo* GetLobbyAt(size_t i) const;
 };
 
 class MOGGameChannelInfo {

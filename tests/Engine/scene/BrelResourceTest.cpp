@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "Engine/scene/BrelAnimationManager.h"
 #include "Engine/scene/BrelEntity.h"
@@ -93,4 +98,54 @@ TEST(BrelResourceTest, SkinsCloneMeshesAndShaders) {
   EXPECT_EQ(shaders.Find("skinCloth"), nullptr);
   // Textures: a missing file is a named empty texture.
   EXPECT_FALSE(BrelTextureManager::GetSingleton().GetByName("bodyW.dds")->IsLoaded());
+}
+
+// The search's order, with the files listed once: each folder before its
+// sub-folders, sub-folders in byte order, in one folder the name as it is
+// before the name with the extension; a group's own files when named.
+TEST(BrelResourceTest, ASearchTakesTheFirstFileInTheGroupsOrder) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("yb_resource_order_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto touch = [&](const std::string& rel) {
+    fs::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel) << "x";
+  };
+  for (const char* f : {"one/b/x.anim", "one/a/x.anim", "one/a/deep/y.anim", "one/b/y.anim", "one/c/w", "one/c/w.anim",
+                        "one/v.anim", "two/v.anim", "flat/sub/u.anim"})
+    touch(f);
+  auto& groups = BrelResourceGroupManager::GetSingleton();
+  ASSERT_TRUE(groups.CreateResourceGroup("OrderOne"));
+  ASSERT_TRUE(groups.CreateResourceGroup("OrderTwo"));
+  ASSERT_TRUE(groups.CreateResourceGroup("OrderFlat"));
+  groups.AddResourceLocation((root / "one").string(), "FileSystem", "OrderOne", true);
+  groups.AddResourceLocation((root / "two").string(), "FileSystem", "OrderTwo", true);
+  groups.AddResourceLocation((root / "flat").string(), "FileSystem", "OrderFlat", false);
+  struct SCase {
+    const char* name;
+    const char* group;
+    const char* found;  // under root; null: none
+  };
+  const SCase cases[] = {
+      {"x", "", "one/a/x.anim"},       {"y", "", "one/a/deep/y.anim"}, {"w", "", "one/c/w"},
+      {"v", "", "one/v.anim"},         {"v", "OrderTwo", "two/v.anim"}, {"u", "", nullptr},
+      {"x", "OrderTwo", nullptr},      {"nothing", "", nullptr},
+  };
+  for (const SCase& c : cases) {
+    BrelString path, group;
+    const bool found = groups.FindResourceFile(c.name, c.group, ".anim", path, group);
+    EXPECT_EQ(found, c.found != nullptr) << c.name << " in " << c.group;
+    if (found && c.found) {
+      EXPECT_EQ(fs::path(path.c_str()), root / c.found) << c.name;
+    }
+    // Only a name with no file anywhere is said to have none.
+    EXPECT_EQ(groups.MayHaveFile(c.name, ".anim"), c.found != nullptr || std::string(c.name) == "x") << c.name;
+  }
+  EXPECT_TRUE(groups.MayHaveFile("sub/u", ".anim"));  // a folder part: only the full search can tell
+  // A location added later is searched too.
+  touch("late/nothing.anim");
+  groups.AddResourceLocation((root / "late").string(), "FileSystem", "OrderTwo", true);
+  EXPECT_TRUE(groups.MayHaveFile("nothing", ".anim"));
+  for (const char* g : {"OrderOne", "OrderTwo", "OrderFlat"}) groups.DestroyResourceGroup(g);
+  fs::remove_all(root);
 }

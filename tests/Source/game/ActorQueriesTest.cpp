@@ -73,7 +73,6 @@ class ItemTargets : public ::testing::Test {
     world.AddActor(std::move(npcs));
     q.SetOwnId(2);
     q.SetItemActorFactory(&dropper);
-    q.SetTextLookup([](int id) { return id == 3001 ? std::string("Gamma") : id == 3002 ? std::string("Beta") : ""; });
     world.Random().SetSeed(4242);
   }
   IMatchActor* AddPlayer(int32_t id, int32_t team, BrelVec3 at, const char* name, int32_t record) {
@@ -232,27 +231,9 @@ TEST_F(ItemTargets, ItemActorsAndTheItemTable) {
 }
 
 TEST_F(ItemTargets, LookUps) {
-  struct Case {
-    const char16_t* name;
-    const char* expected;
-  };
-  const Case cases[] = {{u"REALPLAYER", "P2"}, {u"RealPlayer", "P2"}, {u"realplayer", "P2"}, {u"Realplayer", "P2"},
-                        {u"rEALPLAYER", ""},   {u"BALL", "B"},        {u"Ball", "B"},        {u"ball", "B"},
-                        {u"3001", "P3"},       {u"Gamma", ""},  // never by the player's own name
-                        {u"Keeper1", "K1"},    {u"WangWang", "S10"},  {u"BigMama", "N21"},   {u"nobody", ""}};
-  for (const Case& c : cases) {
-    IMatchActor* a = q.FindActorByName(c.name);
-    EXPECT_EQ(a ? Names({a}) : "", c.expected);
-  }
   EXPECT_EQ(q.GetSelfPlayer(), world.FindPlayer(2));
   EXPECT_TRUE(q.IsSelfPlayerNode(world.FindPlayer(2)));
   EXPECT_FALSE(q.IsSelfPlayerNode(world.FindPlayer(1)));
-  EXPECT_EQ(q.FindSelfPlayerAlias(u"SelfPlayer"), world.FindPlayer(2));
-  EXPECT_EQ(q.FindSelfPlayerAlias(u"Self"), nullptr);
-  EXPECT_EQ(q.FindPlayerById(103), world.FindPlayer(3));
-  EXPECT_EQ(q.FindPlayerById(3), nullptr);
-  EXPECT_EQ(q.FindGoalKeeperByTeam(1), world.FindActor(P::GoalKeeper, 1));
-  EXPECT_EQ(q.FindGoalKeeperByName(u"Keeper0"), world.FindActor(P::GoalKeeper, 0));
   int32_t pairs[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
   q.ListPlayersByTeam(pairs, 3);
   EXPECT_EQ(pairs[0][0], 101);

@@ -22,6 +22,7 @@
 #include "data/MapTable.h"
 #include "game/GameMap.h"
 #include "game/MapInfo.h"
+#include "MapInfoAccess.h"
 #include "game/MapObjects.h"
 #include "game/MatchResourceGroups.h"
 #include "game/GameCamera.h"
@@ -193,7 +194,7 @@ TEST_F(EmbeddedMap, PlayersArePlacedByFormationForEachHalf) {
   // Every team-0 player starts in its own half, every team-1 player in the other.
   for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.x < 0.0f, slot % 2 == 0) << slot;
 
-  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(-20, 0, 0));
+  EXPECT_EQ(CMapInfoTestAccess::GoalPosition(*m_map, 0), BrelVec3(-20, 0, 0));
   EXPECT_EQ(m_map->m_goalGates[0].postA, BrelVec3(-20, 0, 2));
   EXPECT_EQ(m_map->m_goalGates[0].postB, BrelVec3(-20, 0, -2));
   EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.x, -19.2f);
@@ -204,7 +205,7 @@ TEST_F(EmbeddedMap, PlayersArePlacedByFormationForEachHalf) {
 
   m_map->ApplyHalf("Second");
   for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(list[slot].m_position.x > 0.0f, slot % 2 == 0) << slot;
-  EXPECT_EQ(m_map->GetGoalPosition(0), BrelVec3(20, 0, 0));
+  EXPECT_EQ(CMapInfoTestAccess::GoalPosition(*m_map, 0), BrelVec3(20, 0, 0));
   EXPECT_EQ(m_map->m_goalKeeperLocations[0].m_position.x, 19.2f);
 }
 
@@ -294,7 +295,6 @@ struct SStandsCamera {
     camera.SetTarget(own, false);
     map.AddOccludersTo(camera);
     root.Update(0.0f, true, true);
-    processortier::SetFallback(true, true);
     Settle();
     // Where the camera stands, seen from the centre spot: behind one goal,
     // looking along the pitch (x), the end stand there between them.
@@ -484,7 +484,6 @@ namespace {
 // (team 0's camera and team 1's) and for the follow camera's view 2,
 // and nothing else does.
 TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
-  processortier::SetFallback(true, true);
   ASSERT_FALSE(m_maps.empty());
   for (const auto& [mapId, entry] : m_maps) {
     Unload();

@@ -13,6 +13,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "ProcessorTierAccess.h"
 #include "StandInFigure.h"
 
 namespace {
@@ -384,7 +385,7 @@ TEST(GameCamera, OccludersFadeOrHide) {
   const BrelAABB box(BrelVec3(-1, -1, -1), BrelVec3(1, 1, 1));
   a.cam.Occluders() = {{&between, box}, {&aside, box}};
   for (bool fast : {true, false}) {
-    processortier::SetFallback(fast, true);
+    const CProcessorTierStandIn tier(fast, true);
     a.cam.Update(0.0f, false, true);
     if (fast) {
       EXPECT_FLOAT_EQ(between.GetColor().a, 0.2f);
@@ -394,7 +395,6 @@ TEST(GameCamera, OccludersFadeOrHide) {
       EXPECT_TRUE(aside.IsRender());
     }
   }
-  processortier::SetFallback(true, true);
   between.SetColor(1, 1, 1, 0.2f);
   a.cam.SetFadeOccluders(false);
   EXPECT_FLOAT_EQ(between.GetColor().a, 1.0f);

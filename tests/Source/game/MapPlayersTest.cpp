@@ -9,6 +9,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "game/MapInfo.h"
+#include "MapInfoAccess.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ TEST(ApplyHalf, PostsSidesAndPlacements) {
   EXPECT_EQ(map->m_playerList[0].m_angle, 0.5f);
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_position, BrelVec3(0, 0, 9));
   EXPECT_EQ(map->m_goalKeeperLocations[0].m_defenceRadius, 6.0f);
-  EXPECT_EQ(map->GetGoalPosition(0), BrelVec3(0, 0, 10));
-  EXPECT_EQ(map->GetGoalPosition(1), BrelVec3::ZERO);
+  EXPECT_EQ(CMapInfoTestAccess::GoalPosition(*map, 0), BrelVec3(0, 0, 10));
+  EXPECT_EQ(CMapInfoTestAccess::GoalPosition(*map, 1), BrelVec3::ZERO);
 
   // The break moves only the start list.
   map->ApplyHalf("Half");

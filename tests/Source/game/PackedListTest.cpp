@@ -6,6 +6,7 @@
 #include "game/MatchInput.h"
 #include "game/PackedListHolder.h"
 #include "game/ThrottledEffectNode.h"
+#include "ProcessorTierAccess.h"
 
 TEST(PackedList, AppendCountGet) {
   uint8_t buffer[1 + 8 * 256] = {};
@@ -83,7 +84,7 @@ TEST(ThrottledEffectNode, SlowProcessorUpdatesEveryThirdFrameWithTheirTime) {
   };
   const Case cases[] = {{true, {1.0f / 60, 2.0f / 60, 3.0f / 60}}, {false, {0.0f, 0.0f, 1.0f / 60 + 1.0f / 60 + 1.0f / 60}}};
   for (const Case& c : cases) {
-    processortier::SetFallback(true, c.fast);
+    const CProcessorTierStandIn tier(true, c.fast);
     CThrottledEffectNode node(BrelString("eff_test"), false);
     float expected = 0.0f;
     for (int i = 0; i < 3; ++i) {
@@ -94,7 +95,6 @@ TEST(ThrottledEffectNode, SlowProcessorUpdatesEveryThirdFrameWithTheirTime) {
     }
     EXPECT_EQ(node.GetAccumulatedTime(), 0.0f);
   }
-  processortier::SetFallback(true, true);
 }
 
 TEST(ThrottledEffectNode, TrackedNodeClearsItsOwnersPointer) {

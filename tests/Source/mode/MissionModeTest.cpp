@@ -47,6 +47,7 @@
 #include "Source/mode/GameModeBaseAccess.h"
 #include "MissionProcessAccess.h"
 #include "MissionScoringAccess.h"
+#include "standin/EmptyAppResources.h"
 
 namespace {
 
@@ -1552,7 +1553,7 @@ namespace {
 
 // The shipped language library's texts, as the program's application
 // answers them (the rest empty).
-class CShippedStrings : public IAppResources {
+class CShippedStrings : public CEmptyAppResources {
  public:
   CShippedStrings() { m_loaded = m_language.LoadFile("Resource/language/Lang_english.dll"); }
   bool Loaded() const { return m_loaded; }
@@ -1561,23 +1562,11 @@ class CShippedStrings : public IAppResources {
     m_language.LoadStringW(static_cast<uint32_t>(id), m_buffer, static_cast<int>(std::size(m_buffer)));
     return m_buffer;
   }
-  const char* GetResStringA(int) override { return ""; }
-  int GetLanguageCode() override { return 0; }
-  const char* GetResourceRoot() override { return ""; }
-  const char* GetPackedResourcePath() override { return ""; }
-  const std::u16string& GetAppDataFolder() override { return m_folder; }
-  int LoadTuningStringA(int, char*, int) const override { return 0; }
-  bool ReloadDataPack(int) override { return false; }
-  const std::vector<std::u16string>& WordList(int) const override { return m_words; }
-  bool CpuAbove1900() const override { return true; }
-  bool CpuAbove1450() const override { return true; }
 
  private:
   yb::ResourceLibrary m_language;
   bool m_loaded = false;
   char16_t m_buffer[256] = {};
-  std::u16string m_folder;
-  std::vector<std::u16string> m_words;
 };
 
 }  // namespace

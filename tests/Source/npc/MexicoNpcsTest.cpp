@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -107,16 +109,40 @@ constexpr const char* kMexico = "./Resource/map/beach/";
 constexpr const char* kTemple = "./Resource/map/temple/";
 
 TEST(NpcReactionTable, PairsPerTypeAndMaterial) {
+  const std::string file = "/tmp/yb_npc_reactions_" + std::to_string(::getpid()) + ".xml";
+  {
+    std::ofstream out(file);
+    out << "<Materials>\n"
+           "  <Material Name=\"sand\" MapNPC=\"ScubaBoy:ScubaBoyDiving|SleepMonk:x:SleepMonkKongfu|:NoType|Gang:\"/>\n"
+           "  <Material Name=\"water\" MapNPC=\"ScubaBoy:ScubaBoyDiving\"/>\n"
+           "</Materials>\n";
+  }
   CNpcReactions t;
-  t.AddMaterial("sand", "ScubaBoy:ScubaBoyDiving|SleepMonk:x:SleepMonkKongfu|:NoType|Broken|Gang:");
-  t.AddMaterial("water", "ScubaBoy:ScubaBoyDiving");
-  const CStringMap* diver = t.ForType("ScubaBoy");
-  ASSERT_NE(diver, nullptr);
-  EXPECT_EQ(diver->Size(), 2);
-  const CStringMap* monk = t.ForType("SleepMonk");
-  ASSERT_NE(monk, nullptr);
-  EXPECT_EQ(monk->ValueAt(monk->Find("sand")), "SleepMonkKongfu");  // the text after the last ':'
-  for (const char* none : {"", "Broken", "Gang", "scubaboy"}) EXPECT_EQ(t.ForType(none), nullptr) << none;
+  ASSERT_TRUE(t.Load(file));
+  std::remove(file.c_str());
+  struct SCase {
+    const char* type;
+    const char* surface;
+    const char* state;  // null: none
+  };
+  const SCase cases[] = {
+      {"ScubaBoy", "sand", "ScubaBoyDiving"},
+      {"ScubaBoy", "./map/col/water", "ScubaBoyDiving"},  // by the part after the last '/'
+      {"SleepMonk", "sand", "SleepMonkKongfu"},            // the text after the last ':'
+      {"SleepMonk", "water", nullptr},
+      {"Gang", "sand", nullptr},  // an empty state names none
+      {"scubaboy", "sand", nullptr},
+      {"ScubaBoy", "grass", nullptr},
+  };
+  for (const SCase& c : cases) {
+    const std::string* state = t.StateFor(c.type, c.surface);
+    if (c.state == nullptr) {
+      EXPECT_EQ(state, nullptr) << c.type << " on " << c.surface;
+    } else {
+      ASSERT_NE(state, nullptr) << c.type << " on " << c.surface;
+      EXPECT_EQ(*state, c.state);
+    }
+  }
 }
 
 TEST_F(MapPitch, ChiefGetsAngryWithinReachAndShowsTheOutcome) {

@@ -9,6 +9,8 @@
 #include "present/NpcFigures.h"
 
 struct CNpcFiguresTestAccess {
+  // Figures made ahead that wait for an NPC of their model.
+  static size_t Waiting(const CNpcFigures& f) { return f.m_spares.size(); }
   // The item records dressing looks up and how their model groups load
   // (the program's: the data manager's records, the shell's groups).
   static void SetItems(CNpcFigures& f, const IAppearanceItems& items, CNpcFigures::GroupFn load,

@@ -63,7 +63,9 @@ void CheckBodies(const CMatchWorld& world, const CNpcPresentation& shown, int& c
     EXPECT_NE(body, &npc);  // the match's node stays without a model
     EXPECT_NEAR((body->GetPosition() - npc.Position()).Length(), 0.0f, 1e-4f);
     EXPECT_EQ(body->IsRender(), npc.IsRender());
-    for (const char* bone : CNpcFigures::BonesOf(npc)) EXPECT_NE(figures.Bone(kind, npc.GroupId(), bone), nullptr) << bone;
+    std::vector<const char*> bones;
+    CNpcFigures::AddBonesOf(npc, bones);
+    for (const char* bone : bones) EXPECT_NE(figures.Bone(kind, npc.GroupId(), bone), nullptr) << bone;
     // It plays its NPC's animation when it has a motion for it.
     const auto* figure = dynamic_cast<const BrelModelNode*>(body);
     ASSERT_NE(figure, nullptr);

@@ -24,8 +24,14 @@ struct CNpcPresentationTestAccess {
     const auto it = p.m_labels.find(npcId);
     return it != p.m_labels.end() ? it->second->text : nullptr;
   }
-  // The effect an NPC carries now under that name (null: none).
+  // The effect an NPC carries now under that name (null: none, or one that
+  // waits hidden for its next time).
   static const CThrottledEffectNode* CarriedEffect(const CNpcPresentation& p, int32_t npcId, const char* effect) {
+    const auto it = p.m_carried.find({npcId, effect});
+    return it != p.m_carried.end() && it->second.node->IsRender() ? it->second.node : nullptr;
+  }
+  // Every effect node kept for that NPC and name, shown or waiting.
+  static const CThrottledEffectNode* KeptEffect(const CNpcPresentation& p, int32_t npcId, const char* effect) {
     const auto it = p.m_carried.find({npcId, effect});
     return it != p.m_carried.end() ? it->second.node : nullptr;
   }

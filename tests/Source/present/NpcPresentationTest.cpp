@@ -28,7 +28,9 @@
 #include "npc/Passers.h"
 #include "npc/Spectators.h"
 #include "npc/TempleMonks.h"
+#include "NpcFiguresAccess.h"
 #include "NpcPresentationAccess.h"
+#include "npc/Cars.h"
 #include "Source/mode/GameModeBaseAccess.h"
 
 using namespace npctest;
@@ -122,6 +124,41 @@ TEST_F(InSource, CarriedEffectsFollowTheirNpcsAndStates) {
   }
   EXPECT_TRUE(carried);
   EXPECT_TRUE(dropped);
+  // Dropped, it waits hidden for BigMama's next summons.
+  EXPECT_NE(CNpcPresentationTestAccess::KeptEffect(shown, mama->GroupId(), "eff_bigmama_01"), nullptr);
+}
+
+// The river map's cars come and go in play: each shown car takes a figure
+// made with the map and gives it back when it leaves, so no car's figure
+// is made in play.
+TEST_F(InSource, CarsTakeTheFiguresMadeWithTheMap) {
+  SNpcClient c(FourPlayerSetup(kRiverMap, 31));
+  ASSERT_TRUE(c.ok);
+  BrelNode view("view");
+  CNpcPresentation shown(&view, 60);
+  shown.Prepare(c.mode.World());
+  const size_t made = CNpcFiguresTestAccess::Waiting(shown.Figures());
+  ASSERT_EQ(made, kCarModelCount * 6u);
+  int carsSeen = 0, lastCar = -1;
+  for (int f = 0; f < 3000 && c.Npcs() != nullptr; ++f) {
+    StepFrame(c.mode, nullptr, true);
+    if (c.Npcs() == nullptr) break;  // the match is over
+    shown.AfterStep(c.mode.World());
+    shown.AfterConfirmedStep(c.mode.World());
+    size_t cars = 0;
+    for (int k = 0; k < c.Npcs()->Size(); ++k) {
+      const CCharacter* npc = c.Npcs()->GetAt(k);
+      if (dynamic_cast<const CCar*>(npc) == nullptr) continue;
+      ++cars;
+      if (npc->GroupId() > lastCar) {
+        lastCar = npc->GroupId();
+        ++carsSeen;
+      }
+      EXPECT_NE(shown.Figures().Body(6, npc->GroupId()), nullptr);
+    }
+    ASSERT_EQ(CNpcFiguresTestAccess::Waiting(shown.Figures()) + cars, made) << "frame " << f;
+  }
+  EXPECT_GE(carsSeen, 3);
 }
 
 // The leading passer carries the running crowd while he walks and shouts

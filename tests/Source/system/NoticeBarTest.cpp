@@ -15,6 +15,7 @@
 #include "system/MouseCursor.h"
 #include "system/OwnControlHost.h"
 #include "TempInstall.h"
+#include "standin/EmptyAppResources.h"
 
 namespace {
 
@@ -191,23 +192,9 @@ TEST_F(NoticeBarTest, ScreenshotMessageShowsFor100FramesRestartingWhenShownAgain
 namespace {
 
 // The string table as the application answers it, for the hint's text.
-class CHintStrings : public IAppResources {
+class CHintStrings : public CEmptyAppResources {
  public:
-  const char16_t* GetResString(int) override { return u""; }
   const char* GetResStringA(int id) override { return id == 3990 ? "Arrow keys need the keyboard" : ""; }
-  int GetLanguageCode() override { return 0; }
-  const char* GetResourceRoot() override { return ""; }
-  const char* GetPackedResourcePath() override { return ""; }
-  const std::u16string& GetAppDataFolder() override { return m_folder; }
-  int LoadTuningStringA(int, char*, int) const override { return 0; }
-  bool ReloadDataPack(int) override { return false; }
-  const std::vector<std::u16string>& WordList(int) const override { return m_words; }
-  bool CpuAbove1900() const override { return true; }
-  bool CpuAbove1450() const override { return true; }
-
- private:
-  std::u16string m_folder;
-  std::vector<std::u16string> m_words;
 };
 
 }  // namespace

@@ -52,6 +52,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "actor/Ball.h"
 #include "gui/hud/StageGameBroadcast.h"
+#include "standin/EmptyAppResources.h"
 
 namespace {
 
@@ -891,23 +892,9 @@ class SilentPeers : public IMatchCommHost {
 
 // The string table's lag line (the shipped table's text 3710); every other
 // lookup answers empty.
-class LagLineTable : public IAppResources {
+class LagLineTable : public CEmptyAppResources {
  public:
   const char16_t* GetResString(int id) override { return id == 3710 ? u"Player %s Unavailable!\n" : u""; }
-  const char* GetResStringA(int) override { return ""; }
-  int GetLanguageCode() override { return 0; }
-  const char* GetResourceRoot() override { return ""; }
-  const char* GetPackedResourcePath() override { return ""; }
-  const std::u16string& GetAppDataFolder() override { return folder_; }
-  int LoadTuningStringA(int, char*, int) const override { return 0; }
-  bool ReloadDataPack(int) override { return false; }
-  const std::vector<std::u16string>& WordList(int) const override { return words_; }
-  bool CpuAbove1900() const override { return true; }
-  bool CpuAbove1450() const override { return true; }
-
- private:
-  std::u16string folder_;
-  std::vector<std::u16string> words_;
 };
 
 void NamePlayer(SMatchPlayerInfo& p, int32_t slot, int32_t playerId, const std::string& name) {

@@ -12,6 +12,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "net/client/MOGClient.h"
+#include "LobbyListsAccess.h"
 
 namespace {
 
@@ -114,9 +115,9 @@ TEST_F(LobbyListTest, ChannelListsKeepOneChannelAndIgnoreLobbiesBeforeIt) {
   ASSERT_NE(channel, nullptr);
   EXPECT_EQ(channel->name, u"One");
   OnMSG_Channel_LobbyInfoUpdate(client, lobbies.b.data(), static_cast<uint32_t>(lobbies.b.size()));
-  ASSERT_NE(channel->GetLobbyAt(1), nullptr);
-  EXPECT_EQ(channel->GetLobbyAt(2), nullptr);
-  const CChannelInfo* second = channel->GetLobbyAt(1);
+  ASSERT_NE(MOGLobbyListsTestAccess::LobbyAt(*channel, 1), nullptr);
+  EXPECT_EQ(MOGLobbyListsTestAccess::LobbyAt(*channel, 2), nullptr);
+  const CChannelInfo* second = MOGLobbyListsTestAccess::LobbyAt(*channel, 1);
   EXPECT_EQ(std::u16string(second->GetName()), u"Second");
   EXPECT_EQ(second->GetId(), 701u);
   EXPECT_EQ(second->GetChannelNumber(), 4u);
