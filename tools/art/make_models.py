@@ -270,6 +270,37 @@ def map_props():
         lambda x, y: (90, 55, 25, 255) if x in (0, 7) or y in (0, 7) else (200, 140, 70, 255))
 
 
+def river_street():
+    """The river map's street beyond the east end ("river_street"), placed
+    with the stadium at the template's main_pos (turned a quarter, so the
+    model's x is the world's -z and its z the world's x): the pavement
+    the players walk onto behind the end wall (world x 22 to 30, z -13 to
+    13) and the road the cars cross (world x 30 to 37, z 70 to -170), as
+    the map's collision lays them."""
+    folder = os.path.join(ROOT, "map", "river", "model")
+    path = os.path.join(folder, "river_street.model")
+    with open(path, "w") as f:
+        f.write("ybmodel 1\n"
+                "# The river map's street: the pavement behind the east end wall and\n"
+                "# the road the cars cross (vertex data written by tools/art/make_models.py).\n"
+                "bone street - 0 0 0\n"
+                "mesh street street mat_road mat_pavement\n")
+    up = (0, 1, 0)
+    w = rigid("street")
+    street = Mesh()
+    for sub, (x0, x1), (z0, z1), tile in ((0, (-70, 170), (30, 37), 7), (1, (-13, 13), (22, 30), 2)):
+        u, v = (x1 - x0) / tile, (z1 - z0) / tile
+        street.quad(sub, [(x0, 0, z1), (x1, 0, z1), (x1, 0, z0), (x0, 0, z0)], up,
+                    [(0, v), (u, v), (u, 0), (0, 0)], [w(None)] * 4)
+    write_models(path, [street])
+    # Asphalt with a dashed white centre line along the road (the texture's
+    # u runs along it, v across), and paving slabs.
+    bmp(os.path.join(folder, "mat_road.bmp"), 16, 16,
+        lambda x, y: (235, 235, 235, 255) if y in (7, 8) and x < 8 else (70, 70, 76, 255))
+    bmp(os.path.join(folder, "mat_pavement.bmp"), 8, 8,
+        lambda x, y: (120, 118, 112, 255) if x == 0 or y == 0 else (170, 166, 158, 255))
+
+
 def charge_arrow():
     """The charge marker's 3D arrow ("jiantou3D"): a shaft on a chain of three
     bones along +z that the marker bends as the kick charges, and a head on
@@ -353,5 +384,6 @@ if __name__ == "__main__":
     ball()
     stadium()
     map_props()
+    river_street()
     charge_arrow()
     side_arrows()

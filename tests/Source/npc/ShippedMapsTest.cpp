@@ -225,3 +225,41 @@ TEST_F(InSource, TempleWallMonksMeetABallAlongTheWall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The river map's east end opens onto the street the cars cross: its end
+// wall stops the ball but not a player's step, the street holds the
+// players' ground up to its far wall, and each car start finds exactly
+// one road surface under it.
+TEST_F(InSource, RiverStreetIsOpenToThePlayersNotTheBall) {
+  SNpcClient c(FourPlayerSetup(6, 3));
+  ASSERT_TRUE(c.ok);
+  SActorContext& ctx = c.builder.Context();
+  BrelTriColResBuf hits(8);
+  const auto count = [&](int32_t mask, const BrelVec3& from, const BrelVec3& to) {
+    BrelPhyMap* map = ctx.PhyMap(mask);
+    if (map == nullptr) return -1;
+    const BrelPhySegment s(from, to);
+    return map->Collide(s, hits, 8);
+  };
+  const struct {
+    const char* what;
+    int32_t mask;
+    BrelVec3 from, to;
+    int hits;
+  } cases[] = {
+      {"a player's step over the end line", 2, {21.8f, 0.5f, -8.0f}, {22.2f, 0.5f, -8.0f}, 0},
+      {"the ball over the end line", CBall::kBallMask, {21.8f, 0.2f, -8.0f}, {22.2f, 0.2f, -8.0f}, 1},
+      {"a player's step beside the end goal", 2, {21.8f, 0.5f, 8.0f}, {22.2f, 0.5f, 8.0f}, 0},
+      {"a player's step off the street's far side", 2, {36.3f, 0.5f, 0.0f}, {36.7f, 0.5f, 0.0f}, 1},
+      {"a player's step off the street's south side", 2, {30.0f, 0.5f, -12.8f}, {30.0f, 0.5f, -13.2f}, 1},
+      {"the players' ground on the street", 1, {33.5f, 0.5f, -12.0f}, {33.5f, -10.0f, -12.0f}, 1},
+      {"the road under the north start", 8, {32.0f, -8.8f, 65.0f}, {32.0f, 11.2f, 65.0f}, 1},
+      {"the road under the south start", 8, {35.0f, -2.8f, -165.0f}, {35.0f, 17.2f, -165.0f}, 1},
+      {"the road beside the pitch", 8, {35.0f, -10.0f, 0.0f}, {35.0f, 10.0f, 0.0f}, 1},
+  };
+  for (const auto& k : cases) EXPECT_EQ(count(k.mask, k.from, k.to), k.hits) << k.what;
+}
+
+}  // namespace
