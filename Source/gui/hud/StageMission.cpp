@@ -15,6 +15,7 @@
 #include "gui/LocalizedFormat.h"
 #include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
+#include "gui/hud/MatchPresentation.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
 
@@ -834,8 +835,24 @@ bool CStageMission::OnButtonExit(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
-bool CStageMission::OnCtrlBGEnter(const BRELGUI::CEventArgs&) { return true; }
-bool CStageMission::OnCtrlBGLeave(const BRELGUI::CEventArgs&) { return true; }
+// The control bar's clicks are its own: over the bar the player takes no
+// run or shot from them. Its buttons stand over its ground, so leaving the
+// ground for a button (or a button for the ground) is no leaving the bar.
+bool CStageMission::OnCtrlBGEnter(const BRELGUI::CEventArgs&) {
+  if (g_pMatchPresentation) g_pMatchPresentation->SetWorldInput(false);
+  return true;
+}
+
+bool CStageMission::OnCtrlBGLeave(const BRELGUI::CEventArgs& e) {
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
+  BRELGUI::CWindow* bar = BRELGUIX::CWidget("gui_mission_ctrl").GetWindow();
+  if (w && bar && bar->IsVisible()) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    if (bar->GetAbsRect().Contains(p.x, p.y)) return true;
+  }
+  if (g_pMatchPresentation) g_pMatchPresentation->SetWorldInput(true);
+  return true;
+}
 
 bool CStageMission::OnClickMessageHide(const BRELGUI::CEventArgs&) {
   ChildrenVisible("gui_mission_msg", false);

@@ -12,6 +12,7 @@
 #include "Engine/gui/GuiSystem.h"
 #include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
+#include "gui/hud/MatchPresentation.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Source/mode/SampleMission.h"
 #include "Platform/ByteOrder.h"
@@ -403,6 +404,34 @@ TEST_F(StageMissionTest, TheClockStandsUnderTheGuideAndThePause) {
     Frame(10);
     EXPECT_EQ(mode->ClockFrames(), before - 10);
   }
+}
+
+// The control bar takes its own clicks: over its buttons (the disabled
+// one too) and its ground between them the player takes no pointer input,
+// off the bar he does again.
+TEST_F(StageMissionTest, OverTheControlBarThePitchTakesNoClicks) {
+  CMatchPresentation pres;
+  ResultsArrive();
+  Frame();
+  screen->StartSelected(-1);
+  RunTo(kProcessRunning);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_mission_ctrl_stop"));
+  const auto at = [](BRELGUI::SRect r, float fx, float fy) {
+    BRELGUIX::InjectMousePosition(r.x + r.w * fx, r.y + r.h * fy);
+  };
+  const BRELGUI::SRect bar = GuiQuery::FindWidget("gui_mission_ctrl")->GetAbsRect();
+  at(bar, 0.5f, 4.0f);
+  EXPECT_TRUE(pres.WorldInput());
+  for (const char* button : {"gui_mission_ctrl_pause", "gui_mission_ctrl_stop", "gui_mission_ctrl_skip",
+                             "gui_mission_ctrl_guide"}) {
+    SCOPED_TRACE(button);
+    at(GuiQuery::FindWidget(button)->GetAbsRect(), 0.5f, 0.5f);
+    EXPECT_FALSE(pres.WorldInput());
+    at(bar, 0.5f, 0.04f);  // the ground's strip above the buttons
+    EXPECT_FALSE(pres.WorldInput());
+  }
+  at(bar, 0.5f, 4.0f);
+  EXPECT_TRUE(pres.WorldInput());
 }
 
 // Five basic missions played when the list first shows: the question to go
