@@ -133,6 +133,10 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   std::vector<int> objectiveTexts;
   for (int i = 0; i < 25; ++i) objectiveTexts.push_back(40000 + i);
   known[{"gui/hud/StageQuestPanels.cpp", "40000 + index"}] = objectiveTexts;
+  // Their singular forms, for a count of one (index 0 counts nothing).
+  std::vector<int> singularTexts;
+  for (int i = 1; i < 25; ++i) singularTexts.push_back(40100 + i);
+  known[{"gui/hud/StageQuestPanels.cpp", "40100 + index"}] = singularTexts;
   known[{"gui/hud/StageQuestPanels.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
   // The quest selection's refusals and cost texts.
   known[{"gui/front/StageQuest.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
