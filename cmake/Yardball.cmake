@@ -14,6 +14,17 @@ elseif(YB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # The checked tree's optimisation level (after the build type's flags, so
+  # it wins): at -O0 the windowed clients spend a core drawing, and -O1 is
+  # what the address checker is usually run at; every check stays, and the
+  # floats keep the flags above (no contraction), so the match's bits do not
+  # move. 0 for stepping through in a debugger.
+  set(YB_SANITIZE_OPT 1 CACHE STRING "Optimisation level (0-3) of the sanitized build")
+  # (gcc's flow warnings are no use under the address checks: optimised,
+  # they report std::function's moves inside <regex> as uninitialised.)
+  if(NOT YB_SANITIZE_OPT STREQUAL "0")
+    add_compile_options(-O${YB_SANITIZE_OPT} -Wno-maybe-uninitialized)
+  endif()
 endif()
 # Sanitized debug builds link every library into each of some forty test and
 # bench programs: without position independence the address checks' static
