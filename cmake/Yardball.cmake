@@ -92,6 +92,12 @@ function(yb_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${YB_COMMON_FLAGS})
+  # The tests' own sources stay unoptimised in the sanitized tree (the code
+  # they test is optimised in its libraries): optimising gtest's macros
+  # would cost most of the tree's build for little of its run.
+  if(YB_SANITIZE AND NOT YB_SANITIZE_OPT STREQUAL "0")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
