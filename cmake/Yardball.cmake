@@ -14,6 +14,17 @@ elseif(YB_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+  # The checked tree's optimisation level (after the build type's flags, so
+  # it wins): at -O0 the windowed clients spend a core drawing, and -O1 is
+  # what the address checker is usually run at; every check stays, and the
+  # floats keep the flags above (no contraction), so the match's bits do not
+  # move. 0 for stepping through in a debugger.
+  set(YB_SANITIZE_OPT 1 CACHE STRING "Optimisation level (0-3) of the sanitized build")
+  # (gcc's flow warnings are no use under the address checks: optimised,
+  # they report std::function's moves inside <regex> as uninitialised.)
+  if(NOT YB_SANITIZE_OPT STREQUAL "0")
+    add_compile_options(-O${YB_SANITIZE_OPT} -Wno-maybe-uninitialized)
+  endif()
 endif()
 # Sanitized debug builds link every library into each of some forty test and
 # bench programs: without position independence the address checks' static
@@ -81,6 +92,12 @@ function(yb_test_folder name)
   endif()
   add_executable(${name} ${srcs})
   target_compile_options(${name} PRIVATE ${YB_COMMON_FLAGS})
+  # The tests' own sources stay unoptimised in the sanitized tree (the code
+  # they test is optimised in its libraries): optimising gtest's macros
+  # would cost most of the tree's build for little of its run.
+  if(YB_SANITIZE AND NOT YB_SANITIZE_OPT STREQUAL "0")
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE

@@ -1495,23 +1495,23 @@ void GlRenderer::DrawFrame(float x, float y, float w, float h, float t, const Rg
   DrawRect(x + w - t, y + t, t, h - 2 * t, c);
 }
 
-Glyph* GlRenderer::GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas) {
-  const std::string key = fontFile + "@" + std::to_string(static_cast<int>(pixelSize + 0.5f));
-  auto it = m_atlases.find(key);
-  if (it == m_atlases.end()) it = m_atlases.emplace(key, std::make_unique<GlyphAtlas>(fontFile, pixelSize)).first;
-  *atlas = it->second.get();
-  if (!it->second->IsValid()) return nullptr;
-  return const_cast<Glyph*>(it->second->Get(c));
+GlyphAtlas* GlRenderer::AtlasFor(const std::string& fontFile, float pixelSize) {
+  m_atlasKey.assign(fontFile).append(1, '@').append(std::to_string(static_cast<int>(pixelSize + 0.5f)));
+  auto it = m_atlases.find(m_atlasKey);
+  if (it == m_atlases.end())
+    it = m_atlases.emplace(m_atlasKey, std::make_unique<GlyphAtlas>(fontFile, pixelSize)).first;
+  return it->second->IsValid() ? it->second.get() : nullptr;
 }
 
 float GlRenderer::TextWidth(const std::string& fontFile, float pixelSize, const std::u16string& text) {
   float w = 0;
-  GlyphAtlas* atlas = nullptr;
+  GlyphAtlas* atlas = AtlasFor(fontFile, pixelSize);
+  if (!atlas) return 0;
   for (char16_t c : text) {
     if (BRELGUI::CInlinePictures::IsPicture(c)) {
-      GlyphFor(fontFile, pixelSize, u' ', &atlas);
-      if (atlas && atlas->IsValid()) w += atlas->GetLineHeight();
-    } else if (const Glyph* g = GlyphFor(fontFile, pixelSize, c, &atlas)) {
+      atlas->Get(u' ');
+      w += atlas->GetLineHeight();
+    } else if (const Glyph* g = atlas->Get(c)) {
       w += g->advance;
     }
   }
@@ -1522,12 +1522,13 @@ float GlRenderer::DrawText(const std::string& fontFile, float pixelSize, float x
                            const Rgba& color, const BRELGUI::CFont* layoutFont, float layoutScale) {
   if (layoutFont && !layoutFont->IsValid()) layoutFont = nullptr;
   float pen = x;
-  GlyphAtlas* atlas = nullptr;
+  // One atlas a line (found once, not a keyed look-up a character).
+  GlyphAtlas* atlas = AtlasFor(fontFile, pixelSize);
+  if (!atlas) return 0;
   // Rasterise every glyph first, so one upload serves the whole line.
-  GlyphFor(fontFile, pixelSize, u' ', &atlas);
+  atlas->Get(u' ');
   for (char16_t c : text)
-    if (!BRELGUI::CInlinePictures::IsPicture(c)) GlyphFor(fontFile, pixelSize, c, &atlas);
-  if (!atlas || !atlas->IsValid()) return 0;
+    if (!BRELGUI::CInlinePictures::IsPicture(c)) atlas->Get(c);
   // Glyphs are only ever added, so draws already queued stay right.
   atlas->Sync();
   const float baseline = y + atlas->GetAscender();

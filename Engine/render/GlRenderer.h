@@ -313,7 +313,9 @@ class GlRenderer {
   // The collected models and effects seen through `cam` (none without one).
   void Draw3D(Collected& found, const BrelCamera* cam, bool shadows);
   MeshBuffers& Buffers(const void* geometry);
-  Glyph* GlyphFor(const std::string& fontFile, float pixelSize, char16_t c, GlyphAtlas** atlas);
+  // The atlas of a font at a size (made on first use); null when the font
+  // cannot be read.
+  GlyphAtlas* AtlasFor(const std::string& fontFile, float pixelSize);
 
   std::string m_error;
   unsigned m_meshProgram = 0, m_quadProgram = 0;
@@ -338,6 +340,7 @@ class GlRenderer {
   };
   std::map<std::string, MovieUpload> m_movies;
   std::map<std::string, std::unique_ptr<GlyphAtlas>> m_atlases;
+  std::string m_atlasKey;  // AtlasFor's key, kept to spare an allocation a call
   std::vector<Command> m_commands;
   int m_layer = 0;
   bool m_additive = false;

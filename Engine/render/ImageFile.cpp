@@ -46,39 +46,42 @@ std::string TooBig(const char* kind, int64_t w, int64_t h) {
          " pixels";
 }
 
-bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error) {
+// The decoding under libjpeg's longjmp: it keeps no C++ string (a string
+// of the frame that calls setjmp may be lost in a register by the jump), so
+// its caller makes the messages. kTooBig leaves the sides in w and h.
+enum class JpegRead { kOk, kBad, kTooBig };
+JpegRead ReadJpeg(const std::vector<uint8_t>& data, Image& out, JpegError& err, std::vector<uint8_t>& rgb,
+                  JDIMENSION& w, JDIMENSION& h) {
   jpeg_decompress_struct info;
-  JpegError err;
   info.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnJpegError;
   err.message[0] = 0;
-  std::vector<uint8_t> rgb;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&info);
-    error = std::string("bad JPEG data: ") + err.message;
-    return false;
+    return JpegRead::kBad;
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
+  w = info.image_width;
+  h = info.image_height;
   if (!ImageSizeAllowed(info.image_width, info.image_height)) {
-    error = TooBig("JPEG", info.image_width, info.image_height);
     jpeg_destroy_decompress(&info);
-    return false;
+    return JpegRead::kTooBig;
   }
   info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&info);
-  const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
-  rgb.resize(static_cast<size_t>(w) * 3);
-  out.width = w;
-  out.height = h;
-  out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  const int ow = static_cast<int>(info.output_width), oh = static_cast<int>(info.output_height);
+  rgb.resize(static_cast<size_t>(ow) * 3);
+  out.width = ow;
+  out.height = oh;
+  out.rgba.resize(static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4);
   while (info.output_scanline < info.output_height) {
     const size_t y = info.output_scanline;
     JSAMPROW row = rgb.data();
     jpeg_read_scanlines(&info, &row, 1);
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &out.rgba[(y * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+    for (int x = 0; x < ow; ++x) {
+      uint8_t* p = &out.rgba[(y * static_cast<size_t>(ow) + static_cast<size_t>(x)) * 4];
       p[0] = rgb[static_cast<size_t>(x) * 3];
       p[1] = rgb[static_cast<size_t>(x) * 3 + 1];
       p[2] = rgb[static_cast<size_t>(x) * 3 + 2];
@@ -87,7 +90,24 @@ bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return true;
+  return JpegRead::kOk;
+}
+
+bool DecodeJpeg(const std::vector<uint8_t>& data, Image& out, std::string& error) {
+  JpegError err;
+  std::vector<uint8_t> rgb;
+  JDIMENSION w = 0, h = 0;
+  switch (ReadJpeg(data, out, err, rgb, w, h)) {
+    case JpegRead::kOk:
+      return true;
+    case JpegRead::kBad:
+      error = std::string("bad JPEG data: ") + err.message;
+      return false;
+    case JpegRead::kTooBig:
+      error = TooBig("JPEG", w, h);
+      return false;
+  }
+  return false;
 }
 
 bool DecodeBmp(const std::vector<uint8_t>& data, Image& out, std::string& error) {
@@ -274,7 +294,7 @@ bool EncodeJpeg(const Image& image, int quality, std::vector<uint8_t>& out, std:
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&info);
     std::free(mem);
-    error = std::string("JPEG encoding failed: ") + err.message;
+    error.assign("JPEG encoding failed: ").append(err.message);
     return false;
   }
   jpeg_create_compress(&info);
