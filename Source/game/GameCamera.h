@@ -187,7 +187,6 @@ class CGameCamera : public COrbitCamera {
   // where he stood the step before. Not recursive: the camera's children
   // (the match world) have their own update.
   void StepAfterWorld(float dt);
-  bool SteppedAfterWorld() const { return m_bStepped; }
 
   void SetActive(bool on) {
     m_bActive = on;

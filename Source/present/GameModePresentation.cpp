@@ -476,6 +476,8 @@ void CModePresentation::AfterStep() {
 }
 
 void CModePresentation::FollowHalfTime() {
+  // A mission's processes choose its cameras.
+  if (m_mode->ModeKind() == 3) return;
   const SMatchFlowState& f = m_mode->World().Flow();
   // The reset under the start fade's black (play input handed out while
   // it is still half time) shows the team-side view at once; the second
