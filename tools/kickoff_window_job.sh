@@ -13,7 +13,10 @@
 # (not behind the net's posts, by the record's place of the camera); and
 # the first kick-off's hint of the mouse control stands whole on the
 # notice bar, as do the keyboard control's keys once the second half's
-# options chose Keyboard.
+# options chose Keyboard; the tracking view chosen in the first half (F1)
+# gives way to the team-side view for the whole second half's count, which
+# pictures the own player, standing for the kick-off, on its middle column
+# (the camera takes his place of the step it shows).
 #   tools/kickoff_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: kickoff_window_job.sh <build folder>}
@@ -85,6 +88,23 @@ behind=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye \([-0-9.]*\) [-0
 placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
 echo "$JOB: $behind of $views pictures under the team-side view look from behind a goal line"
 [ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ "$behind" -eq 0 ] || status=1
+# The tracking view chosen after the first kick-off's hint, then the
+# team-side view in every picture of the second half's count, the own
+# player (at rest for the kick-off) on its middle column.
+tracking=$(echo "$plain" | sed -n "/^own control: mouse control told at the kick-off/,/the second half's name and the kick-off count show/p" |
+  grep -c '^match view: camera 1 ')
+echo "$JOB: $tracking pictures under the tracking view chosen in the first half"
+[ "$tracking" -gt 0 ] || status=1
+secondViews=$(echo "$plain" | sed -n "/the second half's name and the kick-off count show/,/^in-match options: the main menu shows/p" | grep '^match view: ')
+if [ -z "$secondViews" ] || echo "$secondViews" | grep -qv '^match view: camera 0 '; then
+  echo "$JOB: the second half's count is not all under the team-side view" >&2
+  status=1
+else
+  off=$(echo "$secondViews" | sed -n 's/^.* own \([0-9.]*\) [0-9.]* in;.*$/\1/p' |
+    awk '{ d = $1 - 0.5; if (d < 0) d = -d; if (d > 0.03) n++ } END { print n + 0 }')
+  echo "$JOB: the second half's count under the team-side view, the own player off its middle column in $off pictures"
+  [ "$off" -eq 0 ] || status=1
+fi
 # A control's hint on the notice bar: a picture once it was told ($1, the
 # console line's start) shows its gold words on the bar under the score
 # plate (layout rows 86 to 98), none in the bar's last 16 columns, where a

@@ -239,8 +239,21 @@ void CGameCamera::ComputeTargets() {
   }
 }
 
+void CGameCamera::StepAfterWorld(float dt) {
+  m_bStepping = true;
+  Update(dt, false, false);
+  m_bStepping = false;
+  m_bStepped = m_bActive;
+  // The picture of this step, whatever the matrix stack held.
+  SetWorldMatrixCache(ComputeWorldMatrix());
+}
+
 void CGameCamera::UpdateTransform() {
   if (!m_bActive) return;
+  if (m_bStepped && !m_bStepping) {
+    m_bStepped = false;
+    return;
+  }
   ComputeTargets();
   if (m_bSmooth) {
     m_fDistance += m_fStep[0];

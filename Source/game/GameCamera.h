@@ -180,7 +180,18 @@ class CGameCamera : public COrbitCamera {
   void StartGoalShake();
   void NextShot();
 
-  void SetActive(bool on) { m_bActive = on; }
+  // The match moves its figures after the scene's update has run: the
+  // owner steps the current camera once the world has moved, and the
+  // scene update that follows keeps that picture instead of stepping it
+  // again, so the view centres where its target stands this step, not
+  // where he stood the step before. Not recursive: the camera's children
+  // (the match world) have their own update.
+  void StepAfterWorld(float dt);
+
+  void SetActive(bool on) {
+    m_bActive = on;
+    if (!on) m_bStepped = false;
+  }
   bool IsActive() const { return m_bActive; }
   void SetSmooth(bool on) { m_bSmooth = on; }
   bool IsSmooth() const { return m_bSmooth; }
@@ -279,6 +290,8 @@ class CGameCamera : public COrbitCamera {
   int32_t m_nView = 0;
   int32_t m_nShot = 0;
   float m_fOwnFov = 40.0f;
+  bool m_bStepped = false;   // stepped after the world; the next scene update keeps it
+  bool m_bStepping = false;  // inside StepAfterWorld
 };
 
 class CTeamSideCamera : public CGameCamera {

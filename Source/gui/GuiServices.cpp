@@ -79,6 +79,7 @@ SGuiServices BuiltIns() {
   s.AttachCursor = [](BrelNode*) {};
   s.DetachCursor = [] {};
   s.PlaceNotices = [](const SNoticePlace&) {};
+  s.PushNoticeHint = [](const std::u16string&) {};
   s.OpenDebugWindows = [] {
     if (ISystemHooks* hooks = SystemHooks()) hooks->OpenDebugWindows();
   };
@@ -191,6 +192,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.AttachCursor, in.AttachCursor);
   Take(s.DetachCursor, in.DetachCursor);
   Take(s.PlaceNotices, in.PlaceNotices);
+  Take(s.PushNoticeHint, in.PushNoticeHint);
   Take(s.OpenDebugWindows, in.OpenDebugWindows);
   Take(s.CloseDebugWindows, in.CloseDebugWindows);
   Take(s.SetupImeWindows, in.SetupImeWindows);

@@ -176,8 +176,17 @@ void CModePresentation::Build(CGameModeBase& mode) {
   }
   m_cameraHost.world = &world;
   m_cameraHost.ownId = setup.ownId;
-  // The cameras follow the match's own characters and ball.
-  m_cameraHost.placeOf = [](const IMatchActor* a, BrelVec3& pos, float& yaw) { return PlaceOf(a, pos, yaw); };
+  // The cameras follow the match's own characters and ball, the figures
+  // where they are drawn: their step's position is taken as the step
+  // begins, a step behind the figure on screen.
+  m_cameraHost.placeOf = [](const IMatchActor* a, BrelVec3& pos, float& yaw) {
+    if (const auto* c = CachedCast<const CCharacter>(a)) {
+      pos = c->DrawnPosition();
+      yaw = c->Yaw();
+      return true;
+    }
+    return PlaceOf(a, pos, yaw);
+  };
   m_cameraHost.ballHolder = [&world]() -> const IMatchActor* {
     const int32_t holder = HolderOf(world.Ball());
     return holder >= 0 ? world.FindPlayer(holder) : nullptr;
@@ -293,6 +302,8 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_seenScore[1] = f.score[1];
   m_seenPhase = f.phase;
   m_seenPlayInput = f.playInput;
+  m_stepPhase = f.phase;
+  m_stepPlayInput = f.playInput;
   m_seenResult = f.result;
   m_goalCamera = false;
   m_seenCameraKind = -1;
@@ -450,11 +461,35 @@ void CModePresentation::AfterStep() {
     const auto* task = CachedCast<const CGoalTask>(m_mode->World().Tasks().FindByName("Goal"));
     while (task && goal->GetShot() < task->Shots()) goal->NextShot();
   }
+  FollowHalfTime();
   HookCurrentCamera();
+  // The scene's update ran before the world moved: the current camera
+  // takes this step's places now.
+  if (CGameCamera* cam = m_cameras->Current()) {
+    const int32_t fps = m_mode->Setup().fps > 0 ? m_mode->Setup().fps : 60;
+    cam->StepAfterWorld(1.0f / static_cast<float>(fps));
+  }
   // Against the camera this step shows, after the goal's switches: play
   // restarts on the step the shots hand the view back.
   FadeFiguresBeforeOwn();
   ApplyRenderSwitches();
+}
+
+void CModePresentation::FollowHalfTime() {
+  // A mission's processes choose its cameras.
+  if (m_mode->ModeKind() == 3) return;
+  const SMatchFlowState& f = m_mode->World().Flow();
+  // The reset under the start fade's black (play input handed out while
+  // it is still half time) shows the team-side view at once; the second
+  // half's start glides to it, now looking along the other end's attack.
+  const bool reset = f.phase == kPhaseHalfTime && f.playInput && !m_stepPlayInput;
+  const bool second = f.phase == kPhaseSecondHalf && m_stepPhase == kPhaseHalfTime;
+  m_stepPhase = f.phase;
+  m_stepPlayInput = f.playInput;
+  if (!reset && !second) return;
+  m_scrollEndSteps = -1;
+  m_cameras->Select(kCamTeamSide, true, second);
+  Course("camera: the team-side view at %s", reset ? "the half-time reset" : "the second half's start");
 }
 
 CCharacter* CModePresentation::OwnFigure() const {

@@ -140,6 +140,9 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // A following camera looks at a launched ball and back at the own
   // player when the ball slows down.
   void FollowBall();
+  // Half time's cameras: the team-side view at the kick-off reset under
+  // the fade's black and again when the second half starts.
+  void FollowHalfTime();
   // Figures standing between a camera that follows play and the own
   // player are drawn see-through, so he is never lost behind a crowd in
   // front of him.
@@ -180,6 +183,9 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   int32_t m_seenPhase = -1;
   uint8_t m_seenPlayInput = 0;
   int32_t m_seenResult = -1;
+  // The flow as the last step (confirmed or predicted) left it.
+  int32_t m_stepPhase = -1;
+  uint8_t m_stepPlayInput = 0;
   bool m_goalCamera = false;
   int32_t m_seenCameraKind = -1;
   int32_t m_scrollReturnKind = -1;  // the view the scroll camera took over from

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
 #include "gui/GUISystem.h"
@@ -69,6 +70,11 @@ SGuiServices MakeGameGuiServices() {
   };
   s.PlaceNotices = [](const SNoticePlace& place) {
     if (g_pMouseCursor) g_pMouseCursor->PlaceNotices(place);
+  };
+  s.PushNoticeHint = [](const std::u16string& text) {
+    if (g_pMouseCursor == nullptr || text.empty()) return;
+    const BrelString hint(yb::Utf16ToUtf8(text).c_str());
+    if (!g_pMouseCursor->CarriesNotice(hint)) g_pMouseCursor->PushHint(hint);
   };
   s.ChatCountdown = []() -> int* {
     CNoticeTicker* t = CursorTicker();

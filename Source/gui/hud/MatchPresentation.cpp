@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -747,6 +748,7 @@ void CMatchPresentation::Frame() {
   if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
   UpdateLagNotice();
   UpdateNotice();
+  UpdateFrozenNotice();
   UpdatePlayers();
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
@@ -1328,6 +1330,18 @@ void CMatchPresentation::UpdateLagNotice() {
     m_panels->CloseNotice(0);
     m_lagShown = false;
   }
+}
+
+void CMatchPresentation::UpdateFrozenNotice() {
+  const CPlayer* self = SelfOf(*m_mode);
+  const CAction* body = self != nullptr ? self->Layer(0) : nullptr;
+  const bool frozen = body != nullptr && std::strcmp(body->GetName(), "Ice") == 0;
+  if (frozen == m_selfFrozen) return;
+  m_selfFrozen = frozen;
+  if (!frozen || m_view->IsReplay()) return;
+  const std::u16string text = ResText(kFrozenNoticeText);
+  BREL_Print("frozen notice: %s\n", yb::Utf16ToUtf8(text).c_str());
+  if (GuiServices().PushNoticeHint) GuiServices().PushNoticeHint(text);
 }
 
 void CMatchPresentation::UpdateNotice() {

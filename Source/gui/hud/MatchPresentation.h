@@ -188,6 +188,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The sync worker's missing inputs: a player whose frames stay missing
   // for more than 45 frames is named in the lag notice (purpose 0).
   void UpdateLagNotice();
+  // The own player frozen in an ice block (his body action "Ice"): the
+  // notice bar says so as the block closes round him, since his clicks and
+  // keys then do nothing until it melts or a rush breaks it.
+  void UpdateFrozenNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
   // What the match's flow shows on the screen: the first kick-off's half
   // and count effects, the fade covers of half time and of the end, the
@@ -232,6 +236,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The render layer of the HUD's two views: over the figures' labels
   // (790), under the ball pointer (810) and the GUI's widgets (820).
   static constexpr int kHudLayer = 800;
+  static constexpr int32_t kFrozenNoticeText = 3973;
   CGameModeBase* m_mode = nullptr;
   Brel2DView m_hudView{"HUD_VIEW"};
   Brel2DView m_firstView{"HUD_FIRST_VIEW"};
@@ -267,6 +272,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   int32_t m_noticeShown = 0, m_noticeSeconds = -1;
   std::array<int32_t, 6> m_lagFrames{};
   bool m_lagShown = false;
+  bool m_selfFrozen = false;
   std::vector<int32_t> m_selfItems;
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;

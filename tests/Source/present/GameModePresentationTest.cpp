@@ -16,6 +16,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/render/ImageFile.h"
+#include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelScene.h"
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
@@ -782,6 +783,89 @@ TEST_F(PresentedMatch, ScreenEdgeScrollsTheView) {
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
 }
 
+// Half time brings the team-side view back whatever view the person chose:
+// at the reset under the start fade's black it stands there at once (no
+// glide across the pitch while the screen is dark), and when the second
+// half starts it turns, gliding, to look along the own team's new attack.
+// The chosen view is remembered.
+struct HalfTimeCamera : PresentedMatch {
+  void SetUp() override {
+    setup.halfTime = true;
+    PresentedMatch::SetUp();
+  }
+};
+
+TEST_F(HalfTimeCamera, TheTeamSideViewAtTheResetAndTheSecondHalf) {
+  const auto stepUntil = [&](auto cond) {
+    for (int i = 0; i < 4000 && !cond(); ++i) Step(1);
+    return cond();
+  };
+  const CGameCamera* side = p->Cameras()->Get(kCamTeamSide);
+  ASSERT_TRUE(stepUntil([&] { return mode.World().Flow().playInput != 0; }));
+  const float firstYaw = p->Cameras()->Current()->GetTargetYaw();
+  for (int32_t kind : {kCamFollow, kCamTracking}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(p->SelectCamera(kind));
+    Step(5);
+    ASSERT_EQ(p->Cameras()->CurrentKind(), kind);
+  }
+  ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseHalfTime; }));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTracking);  // the break itself keeps it
+  ASSERT_TRUE(stepUntil([&] { return mode.World().Flow().playInput != 0; }));
+  ASSERT_EQ(mode.Phase(), kPhaseHalfTime);
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_EQ(p->Cameras()->KeptKind(), kCamTracking);
+  // Jumped: on its own view of the own player on the step of the reset.
+  const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  EXPECT_FLOAT_EQ(side->m_fYaw, firstYaw);
+  EXPECT_LT((side->m_vPivot - own->Position()).Length(), 0.01f);
+  // The person picks another view during the break; the second half takes
+  // it back to the team side, which turns a step at a time.
+  ASSERT_TRUE(p->SelectCamera(kCamFollow));
+  ASSERT_TRUE(stepUntil([&] { return mode.Phase() == kPhaseSecondHalf; }));
+  EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
+  EXPECT_EQ(p->Cameras()->KeptKind(), kCamFollow);
+  const float secondYaw = p->Cameras()->Current()->GetTargetYaw();
+  EXPECT_NEAR(std::fabs(secondYaw - firstYaw), BrelMath::PI, 1e-4f);  // the ends changed
+  EXPECT_GT(std::fabs(BrelMath::WrapPi(side->m_fYaw - secondYaw)), 0.5f);
+  Step(60);
+  EXPECT_NEAR(BrelMath::WrapPi(side->m_fYaw - secondYaw), 0.0f, 1e-3f);
+}
+
+// The program updates its scene before the world's step and the
+// presentation after it: the picture of a step centres the own player
+// where that step put him, a fifth of the way there on the first step, and
+// the scene update that follows does not step the camera twice.
+TEST_F(PresentedMatch, TheCameraTakesTheOwnPlayersPlaceOfThisStep) {
+  Step(300);  // intro and kick-off, the view settled on him
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  for (int32_t kind : {kCamTeamSide, kCamFollow}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(p->SelectCamera(kind));
+    const CGameCamera* cam = p->Cameras()->Current();
+    Step(60);
+    const BrelVec3 start = own->Position();
+    ASSERT_LT((cam->m_vPivot - start).Length(), 0.05f);
+    const BrelVec3 eye = cam->GetWorldPosition();
+    // One step as the program runs it: the scene, the world (which moves
+    // him two to the side), then the presentation.
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+    StepFrame(mode, &input, true);
+    own->SetMatrix(BrelMat4::Translation(start + BrelVec3(0.0f, 0.0f, 2.0f)));
+    p->AfterStep();
+    p->AfterConfirmedFrame();
+    EXPECT_NEAR(cam->m_vPivot.z - start.z, 0.4f, 0.05f);
+    EXPECT_NEAR(cam->GetWorldPosition().z - eye.z, 0.4f, 0.05f);  // drawn so
+    const BrelVec3 drawn = cam->m_vPivot;
+    p->Scene()->Update(1.0f / 30.0f, false, true);
+    EXPECT_LT((cam->m_vPivot - drawn).Length(), 1e-5f);
+    own->SetMatrix(BrelMat4::Translation(start));
+    Step(60);
+  }
+}
+
 // A match that ends before its second half (here the other player left)
 // plays none of it: neither the break's start fade nor the 3-2-1 wait
 // brings a kick-off after the end, for as long as the end is held.
@@ -913,7 +997,9 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
 
 // Play restarts after a goal on the step the shots hand the view back: a
 // figure standing between that view and the own player is seen through on
-// that very step, not one step later.
+// that very step, not one step later. The view handed back starts from the
+// last shot's place and has made its first fifth of the way back when the
+// step is drawn, so the figure stands towards that shot.
 TEST_F(PresentedMatch, TheStepTheGoalsShotsEndFadesAgainstTheViewHandedBack) {
   Step(300);  // intro and kick-off
   mode.OnGoal(1);
@@ -925,8 +1011,7 @@ TEST_F(PresentedMatch, TheStepTheGoalsShotsEndFadesAgainstTheViewHandedBack) {
   for (int i = 0; i < 10 * 30 && mode.World().Flow().goalInProgress; ++i) {
     StepFrame(mode, &input, true);
     if (!mode.World().Flow().goalInProgress) {
-      // The view the shots give back, where it was when they began.
-      const BrelVec3 eye = p->Cameras()->Get(kCamTeamSide)->GetWorldPosition();
+      const BrelVec3 eye = p->Cameras()->Current()->GetWorldPosition();
       const BrelVec3 at = own->DrawnPosition();
       const BrelVec3 toCamera = BrelVec3(eye.x - at.x, 0.0f, eye.z - at.z).Normalized();
       mate->SetMatrix(BrelMat4::Translation(at + toCamera * 1.5f));

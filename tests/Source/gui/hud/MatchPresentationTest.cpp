@@ -45,6 +45,8 @@
 #include "net/client/GameRuleTable.h"
 #include "net/lockstep/MatchComm.h"
 #include "data/AppResources.h"
+#include "Platform/ResourceLibrary.h"
+#include "gui/GuiServices.h"
 #include "Source/mode/QuestTestSource.h"
 #include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
@@ -906,6 +908,77 @@ void NamePlayer(SMatchPlayerInfo& p, int32_t slot, int32_t playerId, const std::
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped string table, as the program reads its texts.
+class ShippedTable : public LagLineTable {
+ public:
+  ShippedTable() { ok = lib_.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"); }
+  const char16_t* GetResString(int id) override {
+    text_[0] = 0;
+    lib_.LoadStringW(static_cast<uint32_t>(id), text_, static_cast<int>(std::size(text_)));
+    return text_;
+  }
+  bool ok = false;
+
+ private:
+  yb::ResourceLibrary lib_;
+  char16_t text_[512] = {};
+};
+
+}  // namespace
+
+// The own player frozen in an ice block is told so on the notice bar, once
+// as the block closes round him (not every frame he stands in it) and
+// again at the next freeze; a team mate's freeze tells him nothing.
+TEST_F(MatchPresentationTest, TheOwnPlayerFrozenInIceIsToldOnTheNoticeBar) {
+  ShippedTable strings;
+  ASSERT_TRUE(strings.ok);
+  SetAppResources(&strings);
+  std::vector<std::u16string> hints;
+  SGuiServices s = GuiServices();
+  s.PushNoticeHint = [&hints](const std::u16string& text) { hints.push_back(text); };
+  SetGuiServices(s);
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  for (int i = 0; i < 60 * 7 && !c.mode.World().Flow().playInput; ++i) StepFrame(c.mode, nullptr, true);
+  // Frozen as the ice item freezes its target.
+  const auto freeze = [&](uint32_t id) {
+    CPlayer* p = c.builder.Context().players.at(id);
+    ASSERT_NE(p->Layer(0), nullptr);
+    p->Layer(0)->ActionQuitNext("Ice")->SetParameter("6010");
+  };
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      StepFrame(c.mode, nullptr, true);
+      pres.Frame();
+    }
+  };
+  const auto frozen = [&](uint32_t id) {
+    const CAction* body = c.builder.Context().players.at(id)->Layer(0);
+    return body != nullptr && std::string(body->GetName()) == "Ice";
+  };
+  freeze(2);  // a team mate
+  frames(5);
+  ASSERT_TRUE(frozen(2));
+  EXPECT_TRUE(hints.empty());
+  freeze(1);
+  frames(30);
+  ASSERT_TRUE(frozen(1));
+  ASSERT_EQ(hints.size(), 1u);
+  EXPECT_NE(hints[0].find(u"ice"), std::u16string::npos);
+  for (int i = 0; i < 60 * 30 && frozen(1); ++i) frames(1);
+  ASSERT_FALSE(frozen(1));  // melted
+  freeze(1);
+  frames(2);
+  EXPECT_EQ(hints.size(), 2u);
+  pres.End();
+  ResetGuiServices();
+  SetAppResources(nullptr);
+}
 
 // A peer whose frames stay missing past 45 frames is named in the lag
 // notice: co-op rules (top four bits 6) find it by the player id, the
