@@ -15,6 +15,7 @@
 
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,25 +321,35 @@ TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
 }
 
 // The lottery keeps its two page tabs disabled (only the lottery page
-// exists); their words still read dark on their faces, not in the grey that
-// says "unavailable".
-TEST_F(ScreenRenderTest, TheLotterysTabsReadDarkThoughDisabled) {
+// exists): the lottery tab, the page shown, reads dark on its face; the
+// exchange tab, which opens nothing, shows the grey that says
+// "unavailable", so a person does not take it for a dead button.
+TEST_F(ScreenRenderTest, TheLotterysShownTabReadsDarkAndTheExchangeTabGrey) {
   gui->OpenStage(GUI_STAGE_LOTTERY, 3);
   for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
     ASSERT_TRUE(GuiQuery::IsVisible(tab)) << tab;
     EXPECT_FALSE(GuiQuery::FindWidget(tab)->IsEnabled()) << tab;
   }
   const yb::render::Image img = Frame();
-  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+  struct Ink {
+    int dark = 0, grey = 0;
+  };
+  const auto inkOf = [&](const char* tab) {
     const BRELGUI::SRect r = GuiQuery::FindWidget(tab)->GetAbsRect();
-    int ink = 0;
+    Ink ink;
     for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
       for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x) {
         const Px p = At(img, x, y);
-        ink += p.r + p.g + p.b < 200;
+        const int sum = p.r + p.g + p.b;
+        ink.dark += sum < 200;
+        ink.grey += sum >= 300 && sum <= 450 && std::abs(p.r - p.b) < 24;
       }
-    EXPECT_GT(ink, 20) << tab;
-  }
+    return ink;
+  };
+  const Ink lottery = inkOf("lottery_label_empty"), exchange = inkOf("exchange_label_empty");
+  EXPECT_GT(lottery.dark, 20);
+  EXPECT_EQ(exchange.dark, 0);
+  EXPECT_GT(exchange.grey, 20);
 }
 
 }  // namespace
