@@ -481,6 +481,8 @@ void CStageCommonShop::DrawGrid() {
     }
     SetImage(Numbered("common_shop_select_label%d", i), icon);
   }
+  // A tab with no goods says so, rather than leave a blank grid.
+  ShowWidget("common_shop_nothing_text", list.empty());
   BREL_Print(1, "Shop grid (item:price/currency):%s\n", shown.empty() ? " empty" : shown.c_str());
 }
 

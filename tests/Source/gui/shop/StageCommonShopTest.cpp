@@ -121,6 +121,7 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
+  EXPECT_FALSE(GuiQuery::IsVisible("common_shop_nothing_text"));
   gui->OpenStage(7, 4);
   // Nothing for sale: shop 0 opens on tab 0 with an empty grid.
   OpenShop(33);
@@ -128,6 +129,7 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(screen->CurrentTab(), 0);
   EXPECT_EQ(screen->SelectedItem(), 0u);
   EXPECT_FALSE(GuiQuery::IsEnabled("common_shop_Buy"));
+  EXPECT_TRUE(GuiQuery::IsVisible("common_shop_nothing_text"));
   // The money button has no function: it is there, and greyed.
   EXPECT_TRUE(GuiQuery::IsVisible("common_shop_money"));
   EXPECT_FALSE(GuiQuery::IsEnabled("common_shop_money"));
