@@ -290,15 +290,18 @@ TEST_F(GuiStateTest, TheKeyCapsNamesStandInsideTheirRims) {
 
 
 // The gold rims drawn over what they mark (the menu bar's current group,
-// the shop's and the coach's selected cell) wash their middle in a pale
-// tint: a wash stored with its colour already scaled by its alpha reads as
-// a dark square over the button or the item under it.
-TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
+// the coach's selected slot) wash their middle in a pale tint: a wash
+// stored with its colour already scaled by its alpha reads as a dark square
+// over the button or the item under it. The shop's selected cell keeps its
+// middle clear: its price and days read as on a plain cell.
+TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDarkOrLeaveItClear) {
   struct Frame {
     const char* set;
     const char* image;
+    bool washed;
   };
-  for (const Frame& f : {Frame{"menu_02", "group_mark"}, Frame{"shop_09", "select"}, Frame{"actioncoach_07", "select"}}) {
+  for (const Frame& f : {Frame{"menu_02", "group_mark", true}, Frame{"shop_09", "select", false},
+                         Frame{"actioncoach_07", "select", true}}) {
     SCOPED_TRACE(std::string(f.set) + " " + f.image);
     BRELGUI::SImageRect r;
     ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(f.set, f.image, r));
@@ -315,8 +318,12 @@ TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
         ++washed;
         dark += p[0] < 160 || p[1] < 160;
       }
-    EXPECT_GT(washed, 0);
+    if (f.washed) EXPECT_GT(washed, 0);
+    else EXPECT_EQ(washed, 0);
     EXPECT_EQ(dark, 0);
+    // The rim is closed: its bottom edge is drawn too.
+    const size_t bottom = (static_cast<size_t>(r.y + r.h - 2) * static_cast<size_t>(img.width) + static_cast<size_t>(r.x + r.w / 2)) * 4;
+    EXPECT_GT(img.rgba[bottom + 3], 200);
   }
 }
 
