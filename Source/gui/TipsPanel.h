@@ -30,6 +30,11 @@ class CTipsPanel : public CGlobalPanel {
   // id of our own outside the table's ids: 93 is a shop cell's "Right
   // click to try on".
   static constexpr int kCarriedItemTip = 959;
+  // A shop price's mark when the figure beside it is star points (the
+  // grid counts star pieces beside a mark that looks alike); a mark with
+  // no price shows no tip.
+  static constexpr int kStarPointPriceTip = 188;
+  static constexpr int kNoTip = 0xffff;
   // The simple box's margin between its text and its rim, each side.
   static constexpr float kTextInset = 2.0f;
   // Installed by the match presentation while it exists; without it the

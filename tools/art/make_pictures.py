@@ -618,16 +618,21 @@ WIDE_CELLS.add(("actioncoach_02", "gray"))
 CELL_SIZES.update({("menu_01", str(d)): (32.0, 48.0) for d in range(10)})
 # The signs before them (coin, full star, empty-star box), drawn as signs.
 CELL_SIZES.update({("menu_01", n): (32.0, 48.0) for n in ("coin", "star", "box")})
+# The shops' currency marks, whatever small widget names them first (the
+# basket's totals carry them too).
+CELL_SIZES.update({("shop_07", n): (64.0, 64.0) for n in ("icon_coin", "icon_part", "icon_star")})
 
 # Frames drawn over what they mark, clear in the middle so it shows through
-# (rim colour, rim width in cell pixels, the middle's faint wash or None):
-# the item shop's selected cell over its icon, price and days, the selected
+# (rim colour, rim width in cell pixels, the middle's faint wash, a clear
+# one, or None for a frame open at the bottom):
+# the item shop's selected cell over its icon, price and days (no wash: its
+# figures read as on a plain cell), the selected
 # and the plain frame of a slot over its item (try slots, wardrobe cells),
 # and the three item shops' frames round the whole screen, through which
 # the shop scene's figure shows (open at the bottom, where the menu bar's
 # figures lie).
 GOLD_RIM = (250, 200, 40, 255)
-SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
+SEE_THROUGH_FRAMES = {("shop_09", "select"): (GOLD_RIM, 3, (0, 0, 0, 0)),
                       ("actioncoach_07", "select"): (GOLD_RIM, 3, (255, 225, 120, 45)),
                       ("change_cloth_10", "side"): ((200, 210, 235, 230), 2, (255, 255, 255, 20)),
                       # The window the shop screens' turning item shows in,

@@ -54,6 +54,9 @@ int CategoryOf(const SItemRecord& item) { return item.SubType == 100 ? 12 : item
 // beside the piece mark; the info panel and the item tooltip give the
 // points charged.
 constexpr uint32_t kStarPiece = 6000;
+// The info panel's currency mark looks like the grid's, but its figure is
+// the points charged, not pieces: its tip names the unit.
+constexpr int kInfoCurrencyTip[3] = {CTipsPanel::kStarPointPriceTip, 1, 2};
 std::string ListPrice(const SShopPriceOption& o) {
   return std::to_string(o.currency == 0 ? o.price / kStarPiece : o.price);
 }
@@ -478,6 +481,8 @@ void CStageCommonShop::DrawGrid() {
     }
     SetImage(Numbered("common_shop_select_label%d", i), icon);
   }
+  // A tab with no goods says so, rather than leave a blank grid.
+  ShowWidget("common_shop_nothing_text", list.empty());
   BREL_Print(1, "Shop grid (item:price/currency):%s\n", shown.empty() ? " empty" : shown.c_str());
 }
 
@@ -519,7 +524,10 @@ void CStageCommonShop::DrawInfo() {
     int32_t kind = 0;
     FindPrice(m_nSelected, o, kind);
     SetText("common_shop_money_info_text", std::to_string(o.price));
-    if (o.currency >= 0 && o.currency < 3) SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
+    if (o.currency >= 0 && o.currency < 3) {
+      SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
+      SetUserData("common_shop_money_info", static_cast<uint32_t>(kInfoCurrencyTip[o.currency]) << 16);
+    }
     SetTextW("common_shop_day", Widen(std::to_string(o.days) + " ") + Text(1304));
     BRELGUIX::CListboxWidget days{std::string("common_shop_day_list_text")};
     days.RemoveAllItems();
@@ -543,6 +551,7 @@ void CStageCommonShop::DrawInfo() {
                           "common_shop_money_info_text", "common_shop_day"})
       SetText(w, "");
     SetImage("common_shop_money_info", kNoImage);
+    SetUserData("common_shop_money_info", static_cast<uint32_t>(CTipsPanel::kNoTip) << 16);
     m_preview.Show(0);
     ShowWidget("common_shop_Try", false);
     ShowWidget("common_shop_Remove", false);

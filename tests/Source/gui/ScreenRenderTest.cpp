@@ -15,6 +15,7 @@
 
 #include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,15 +290,18 @@ TEST_F(GuiStateTest, TheKeyCapsNamesStandInsideTheirRims) {
 
 
 // The gold rims drawn over what they mark (the menu bar's current group,
-// the shop's and the coach's selected cell) wash their middle in a pale
-// tint: a wash stored with its colour already scaled by its alpha reads as
-// a dark square over the button or the item under it.
-TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
+// the coach's selected slot) wash their middle in a pale tint: a wash
+// stored with its colour already scaled by its alpha reads as a dark square
+// over the button or the item under it. The shop's selected cell keeps its
+// middle clear: its price and days read as on a plain cell.
+TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDarkOrLeaveItClear) {
   struct Frame {
     const char* set;
     const char* image;
+    bool washed;
   };
-  for (const Frame& f : {Frame{"menu_02", "group_mark"}, Frame{"shop_09", "select"}, Frame{"actioncoach_07", "select"}}) {
+  for (const Frame& f : {Frame{"menu_02", "group_mark", true}, Frame{"shop_09", "select", false},
+                         Frame{"actioncoach_07", "select", true}}) {
     SCOPED_TRACE(std::string(f.set) + " " + f.image);
     BRELGUI::SImageRect r;
     ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(f.set, f.image, r));
@@ -314,31 +318,45 @@ TEST_F(GuiStateTest, TheGoldRimsWashTheirMiddlePaleNotDark) {
         ++washed;
         dark += p[0] < 160 || p[1] < 160;
       }
-    EXPECT_GT(washed, 0);
+    if (f.washed) EXPECT_GT(washed, 0);
+    else EXPECT_EQ(washed, 0);
     EXPECT_EQ(dark, 0);
+    // The rim is closed: its bottom edge is drawn too.
+    const size_t bottom = (static_cast<size_t>(r.y + r.h - 2) * static_cast<size_t>(img.width) + static_cast<size_t>(r.x + r.w / 2)) * 4;
+    EXPECT_GT(img.rgba[bottom + 3], 200);
   }
 }
 
 // The lottery keeps its two page tabs disabled (only the lottery page
-// exists); their words still read dark on their faces, not in the grey that
-// says "unavailable".
-TEST_F(ScreenRenderTest, TheLotterysTabsReadDarkThoughDisabled) {
+// exists): the lottery tab, the page shown, reads dark on its face; the
+// exchange tab, which opens nothing, shows the grey that says
+// "unavailable", so a person does not take it for a dead button.
+TEST_F(ScreenRenderTest, TheLotterysShownTabReadsDarkAndTheExchangeTabGrey) {
   gui->OpenStage(GUI_STAGE_LOTTERY, 3);
   for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
     ASSERT_TRUE(GuiQuery::IsVisible(tab)) << tab;
     EXPECT_FALSE(GuiQuery::FindWidget(tab)->IsEnabled()) << tab;
   }
   const yb::render::Image img = Frame();
-  for (const char* tab : {"lottery_label_empty", "exchange_label_empty"}) {
+  struct Ink {
+    int dark = 0, grey = 0;
+  };
+  const auto inkOf = [&](const char* tab) {
     const BRELGUI::SRect r = GuiQuery::FindWidget(tab)->GetAbsRect();
-    int ink = 0;
+    Ink ink;
     for (int y = static_cast<int>(r.y) + 3; y < static_cast<int>(r.y + r.h) - 3; ++y)
       for (int x = static_cast<int>(r.x) + 3; x < static_cast<int>(r.x + r.w) - 3; ++x) {
         const Px p = At(img, x, y);
-        ink += p.r + p.g + p.b < 200;
+        const int sum = p.r + p.g + p.b;
+        ink.dark += sum < 200;
+        ink.grey += sum >= 300 && sum <= 450 && std::abs(p.r - p.b) < 24;
       }
-    EXPECT_GT(ink, 20) << tab;
-  }
+    return ink;
+  };
+  const Ink lottery = inkOf("lottery_label_empty"), exchange = inkOf("exchange_label_empty");
+  EXPECT_GT(lottery.dark, 20);
+  EXPECT_EQ(exchange.dark, 0);
+  EXPECT_GT(exchange.grey, 20);
 }
 
 }  // namespace

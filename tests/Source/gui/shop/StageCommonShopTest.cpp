@@ -7,6 +7,7 @@
 #include "ShopTestSupport.h"
 #include "gui/shop/StageCommonShop.h"
 #include "gui/front/StageMenu.h"
+#include "gui/TipsPanel.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
+  EXPECT_FALSE(GuiQuery::IsVisible("common_shop_nothing_text"));
   gui->OpenStage(7, 4);
   // Nothing for sale: shop 0 opens on tab 0 with an empty grid.
   OpenShop(33);
@@ -127,6 +129,10 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(screen->CurrentTab(), 0);
   EXPECT_EQ(screen->SelectedItem(), 0u);
   EXPECT_FALSE(GuiQuery::IsEnabled("common_shop_Buy"));
+  EXPECT_TRUE(GuiQuery::IsVisible("common_shop_nothing_text"));
+  // The money button has no function: it is there, and greyed.
+  EXPECT_TRUE(GuiQuery::IsVisible("common_shop_money"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("common_shop_money"));
 }
 
 TEST_F(StageCommonShopTest, TryingOnKeepsEveryItemWhereAllItsSlotsShowIt) {
@@ -301,7 +307,8 @@ TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWher
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
 
   // The item box: the name as its title and again as its first line (the
-  // box's own format), then every price option in points.
+  // box's own format), then every price option in points and in the
+  // grid's pieces.
   float x = 0, y = 0;
   ASSERT_TRUE(GuiQuery::GetCentre("common_shop_select0", x, y));
   BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
@@ -311,11 +318,29 @@ TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWher
   EXPECT_EQ(GuiQuery::GetTextW("gui_tips2_title"), name);
   const std::u16string tip = GuiQuery::GetTextW("gui_tips2_text");
   EXPECT_EQ(tip.rfind(name + u"\n", 0), 0u) << std::string(tip.begin(), tip.end());
-  EXPECT_NE(tip.find(u"\n90000 Star Points - 7 Days\n210000 Star Points - 30 Days"), std::u16string::npos)
+  EXPECT_NE(tip.find(u"\n90000 Star Points (15 Star Pieces) - 7 Days\n210000 Star Points (35 Star Pieces) - 30 Days"),
+            std::u16string::npos)
       << std::string(tip.begin(), tip.end());
   BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
   screen->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "False");
+
+  // The info panel's mark looks like the grid's but stands by points: its
+  // tip says so.
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const auto tipAt = [&](const char* widget) {
+    float wx = 0, wy = 0;
+    EXPECT_EQ(GuiQuery::HitAtCentre(widget), widget);
+    if (!GuiQuery::GetCentre(widget, wx, wy)) return std::u16string(u"(no widget)");
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(wx, wy);
+    for (int i = 0; i < CTipsPanel::kShowDelay; ++i) global->Update();
+    const std::u16string shown = tips->IsTipShown() ? GuiQuery::GetTextW("gui_tips_text") : u"(none)";
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
+    global->Update();
+    return shown;
+  };
+  EXPECT_EQ(tipAt("common_shop_money_info"), u"Star points (6000 make one star piece)");
 
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   screen->Update();
@@ -329,6 +354,11 @@ TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWher
   screen->Update();
   ASSERT_TRUE(GuiQuery::IsVisible("common_shop_shoplist"));
   EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_money_text01"), "15");
+  // The basket's two totals are of full stars and coins, each by its mark.
+  EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_moneystar_text"), "0");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_moneycoin_text"), "0");
+  EXPECT_EQ(tipAt("common_shop_shoplist_moneystar_icon"), u"Full star");
+  EXPECT_EQ(tipAt("common_shop_shoplist_moneycoin_icon"), u"Coin");
 }
 
 // The days list picked with the pointer, as a person does: the arrow opens
