@@ -452,7 +452,7 @@ uint32_t CTestServer::SendClubList(CNetSocketLink* link) {
     for (const auto& [character, values] : m_scenario.characterValues) members += ClubOf(character) == id ? 1 : 0;
     rows.Put<int32_t>(id).Text64(yb::Utf8ToUtf16(club.name)).Put<int32_t>(club.leader).Put<uint32_t>(club.emblem);
     rows.Put<uint32_t>(club.points).Put<uint32_t>(club.coins).Zeros(180 - 84);
-    rows.Put<uint16_t>(club.level).Put<uint16_t>(members).Put<uint16_t>(kClubMaxMembers).Zeros(2);
+    rows.Put<uint16_t>(club.level).Put<uint16_t>(members).Put<uint16_t>(ClubMemberLimit(club.level)).Zeros(2);
     ++count;
   }
   Send(link, 0x80cc, Body().Zeros(4).Put<uint32_t>(count).Raw(rows.bytes).bytes);

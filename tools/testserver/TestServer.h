@@ -292,9 +292,12 @@ class CTestServer {
   CNetSocketLink* LinkOfCharacter(int32_t character);
   // On line: a client of his logged in, or held so by the scenario.
   bool IsOnLine(int32_t character);
-  // The member limit of a club at its first level, as its list row and
-  // information tell it.
+  // The member limit of a club of a level: its row's in the shipped club
+  // level table, as its list row and information tell it (the fallback
+  // when the level has no row).
   static constexpr uint16_t kClubMaxMembers = 50;
+  static uint16_t ClubMemberLimit(uint16_t level);
+  uint16_t ClubLevelOf(int32_t club) const;
   uint8_t ClubClassOf(int32_t character) const;
   // A character's club: the scenario's, until an invitation or a leave
   // here changed it (-1: none).

@@ -214,6 +214,17 @@ void CTestServer::SendClubApplication(CNetSocketLink* link, const ClubCommand& a
   SendClubCommand(link, application.id, application.club, application.from, own ? u"3" : u"1", application.text);
 }
 
+uint16_t CTestServer::ClubLevelOf(int32_t club) const {
+  const auto it = m_scenario.clubs.find(club);
+  return it == m_scenario.clubs.end() ? 1 : it->second.level;
+}
+
+uint16_t CTestServer::ClubMemberLimit(uint16_t level) {
+  const auto& levels = ShippedClubTables().m_mapGuildLevel;
+  const auto row = levels.find(level);
+  return row == levels.end() || row->second.MaxNum <= 0 ? kClubMaxMembers : static_cast<uint16_t>(row->second.MaxNum);
+}
+
 uint16_t CTestServer::ClubMemberCount(int32_t club) const {
   uint16_t members = 0;
   for (const TestScenario::Account& a : m_accounts)
@@ -337,7 +348,14 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
     }
     case 0x3064: {  // a whisper to a character by name
       const std::u16string name = TextAt(body, length, 4, 32);
-      CNetSocketLink* target = LinkOfCharacter(CharacterByName(name));
+      const int32_t to = CharacterByName(name);
+      CNetSocketLink* target = LinkOfCharacter(to);
+      if (!target && to != -1 && IsOnLine(to)) {
+        // Held on line without a client of his: the whisper reaches him,
+        // nobody answers it.
+        Log("whisper from %d to %s (held on line)", me, yb::Utf16ToUtf8(name).c_str());
+        return true;
+      }
       if (!target) {
         Body b;
         for (char16_t c : name) b.Put<char16_t>(c);
@@ -505,13 +523,13 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       base.Zeros(200 - base.bytes.size());
       for (int32_t item : it->second.uniform) base.Put<int32_t>(item);
       for (uint8_t level : it->second.attributes) base.Put<uint8_t>(level);
-      // What the next level needs, from the club's level row; the member
-      // limit stays the one its list row tells.
+      // What the next level needs and the member limit, from the club's
+      // level row (a level-up takes the next row's the same way).
       const auto& levels = ShippedClubTables().m_mapGuildLevel;
       const auto row = levels.find(it->second.level);
       const SGuildLevelInfo need = row == levels.end() ? SGuildLevelInfo{} : row->second;
       Body limits;
-      limits.Put<uint16_t>(members).Put<uint16_t>(static_cast<uint16_t>(need.ReqNum)).Put<uint16_t>(kClubMaxMembers);
+      limits.Put<uint16_t>(members).Put<uint16_t>(static_cast<uint16_t>(need.ReqNum)).Put<uint16_t>(ClubMemberLimit(it->second.level));
       limits.Zeros(2).Put<int32_t>(need.ReqItem).Put<uint32_t>(static_cast<uint32_t>(need.ReqPoint));
       limits.Put<uint16_t>(static_cast<uint16_t>(need.ReqItemCount)).Zeros(2);
       for (uint8_t most : need.PropMax) limits.Put<uint8_t>(most);
@@ -589,7 +607,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
       // Every client on line adds the club's row to its list of all clubs.
       Body row;
       row.Zeros(4).Put<int32_t>(club).Put<int32_t>(me).Zeros(4).Put<uint32_t>(emblem).Text64(name);
-      row.Zeros(4).Put<double>(0.0).Put<uint16_t>(0).Put<uint16_t>(kClubMaxMembers);
+      row.Zeros(4).Put<double>(0.0).Put<uint16_t>(0).Put<uint16_t>(ClubMemberLimit(made.level));
       for (const auto& [other, p] : m_peers)
         if (p.loggedIn && !p.dead && p.role == Role::FrontEnd) Send(other, kClubCreateOk, row.bytes);
       return true;
@@ -919,7 +937,7 @@ bool CTestServer::OnCommunityRequest(uint16_t id, const uint8_t* body, uint32_t 
         refusal = kErrNoApplication;
       else if (ClubOf(it->from) != -1)
         refusal = kErrOtherClub;
-      else if (answer == kApplicationAccepted && ClubMemberCount(club) >= kClubMaxMembers)
+      else if (answer == kApplicationAccepted && ClubMemberCount(club) >= ClubMemberLimit(ClubLevelOf(club)))
         refusal = kErrFull;
       if (refusal != 0) {
         Log("club %d application %u answered by %d refused (error %u)", club, command, me, refusal);

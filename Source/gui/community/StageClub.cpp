@@ -659,9 +659,18 @@ void CStageClub::SwitchPage() {
     m_nSelectedRow = -1, m_nSelectedRowShown = -2;
     m_bRefresh = true;
     // One list for both pages: it lies in the page that shows it.
-    CWidget(m_nPageShown == PAGE_JOIN ? "gui_club_join_club_list_root" : "gui_club_club_right_clublist_root").AddChild(listRoot);
+    CWidget page(m_nPageShown == PAGE_JOIN ? "gui_club_join_club_list_root" : "gui_club_club_right_clublist_root");
+    page.AddChild(listRoot);
     listRoot.SetPosition(0.0f, 0.0f);
     listRoot.SetSize(1.0f, m_nPageShown == PAGE_JOIN ? 1.0f : 0.9f);
+    // A club's information takes the list's place, over it: on the page's
+    // own ground and under the page's widgets' hit tests no more, so the
+    // left panel, the chat and the apply buttons stay clear and its Back
+    // gets the click.
+    CWidget info("gui_club_club_info_root");
+    page.AddChild(info);
+    info.SetPosition(0.0f, 0.0f);
+    info.SetSize(1.0f, m_nPageShown == PAGE_JOIN ? 1.0f : 0.9f);
     CWidget("gui_club_club_list_search").SetTextW(u"");
   }
   if (m_nPageShown >= 1 && m_nPageShown <= 4) SetUpCreationStep(m_nPageShown);
@@ -965,10 +974,13 @@ void CStageClub::PaintMembers() {
       HighlightLine(Name("gui_club_memberlist_line%d_bg", k), (m_nListPosShown - 1) * 8 + k == m_nSelectedRowShown);
   }
   if (m_nFunctionMenu != m_nFunctionMenuShown) {
+    const bool wasOpen = m_nFunctionMenuShown > 0;
     m_nFunctionMenuShown = m_nFunctionMenu;
     CWidget menu("gui_club_club_right_memberlist_function_root");
     menu.SetVisible(m_nFunctionMenu != -1);
+    if (m_nFunctionMenu == -1 && wasOpen) BREL_Print("club: member functions closed\n");
     if (m_nFunctionMenu != -1) {
+      BREL_Print("club: member functions open on row %d\n", m_nFunctionMenu);
       menu.SetPosition(0, ((m_nFunctionMenu - 1) * 29.0f - 1.0f) / 600.0f);
       const int cls = m_selected.Class();
       const bool enabled[] = {m_selected.Online(), true, true,
@@ -1211,6 +1223,22 @@ void CStageClub::PaintMemberInfo() {
   CWidget("gui_club_club_right_memberinfo_joindate")
       .SetTextW(community::Format(u"%04d/%02d/%02d", {static_cast<int64_t>(joined.year), static_cast<int64_t>(joined.month),
                                                       static_cast<int64_t>(joined.day)}));
+}
+
+// Escape closes the member function pop-up, and only that: the options
+// screen the key opens elsewhere would lie over the open pop-up. The
+// release of the Enter that searched tells that nothing was found.
+int CStageClub::OnKeyboardKeyUp(const BREL_UEvent& e) {
+  constexpr int kKeyEscape = 1, kKeyEnter = 28, kKeyPadEnter = 156;
+  if (!m_bActive) return 1;
+  if ((e.code == kKeyEnter || e.code == kKeyPadEnter) && m_bNoMatchNotice) {
+    m_bNoMatchNotice = false;
+    community::Message(6026);
+    return 0;
+  }
+  if (e.code != kKeyEscape || m_nFunctionMenu == -1) return 1;
+  m_nFunctionMenu = -1;
+  return 0;
 }
 
 void CStageClub::PaintClubInfo() {

@@ -143,6 +143,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void SetState(int state) override;
   void OnClose() override;
   void Update() override;
+  int OnKeyboardKeyUp(const BREL_UEvent& e) override;
   const char* GetName() override { return "gui_club"; }
   const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "./Resource/gui/3D/scn_club.xml"; }
@@ -385,6 +386,9 @@ class CStageClub : public CStage, public IStageClubEvents {
   int m_nSexTab = 1, m_nIconKind = 2;
   int m_nSexTabShown = 0, m_nIconKindShown = -1;  // the editors' tabs last marked
   bool m_bClubList = false;
+  // A search by Enter that found nothing: its notice waits for the key's
+  // release, which would close a message box opened on the key's press.
+  bool m_bNoMatchNotice = false;
   std::string m_strEmblemShown;  // the own emblem's pictures last painted
   std::string m_strListLit;      // the club list's lit line last painted (its number and club)
   std::string m_strInfoShown;    // the information pop-up's club and emblem last painted

@@ -192,7 +192,14 @@ bool CStageClub::MC_ClubListNext(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStageClub::MC_ClubListSearch(const BRELGUI::CEventArgs& e) {
-  if (Button(e) == 0) SearchClubs(CWidget("gui_club_club_list_search").GetTextW());
+  // The button's left click, or Enter in the search box (no button).
+  if (Button(e) > 0) return true;
+  const std::u16string text = CWidget("gui_club_club_list_search").GetTextW();
+  SearchClubs(text);
+  // An empty page alone does not tell a search that found nothing.
+  const bool none = m_shownClubs.empty() && !text.empty();
+  if (none && Button(e) == 0) community::Message(6026);
+  m_bNoMatchNotice = none && Button(e) < 0;
   return true;
 }
 
