@@ -2,8 +2,9 @@
 # A practice's controls as a person meets them, by real X input events (the
 # way of tools/practice_window_job.sh, on the tutorial book's scenario):
 # on the pitch under the default mouse control an arrow key runs nothing
-# and the notice bar says once how to run with the keys; a click on the
-# far wall runs the own player to it, where he stands; Esc opens the
+# and the notice bar says once how to run with the keys; a click up the
+# pitch runs him to the middle, and there a click on the far wall runs
+# him to it, where he stands; Esc opens the
 # in-match options, whose greyed quit says under it how the practice is
 # left; the control page's Keyboard is confirmed and Esc closes the menu,
 # and with no click since, a held arrow key runs the own player; an arrow
@@ -55,6 +56,13 @@ drive() {
   # goal) is a point on its face: he runs there and stands, none beyond it
   # to run into the wall for.
   local runs
+  # Kicked off thirteen strides before his own goal line, the view looks
+  # down steeply and the far end is out of it: a run up to the middle line
+  # first, from where the camera keeps its settings' view of the far end.
+  runs=$(count '^own control: kind 0 at')
+  click 400 60
+  more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click up the pitch ran nothing" >&2; return 1; }
+  sleep 5
   runs=$(count '^own control: kind 0 at')
   click 250 60
   more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click on the far wall ran nothing" >&2; return 1; }
