@@ -154,6 +154,14 @@ namespace {
 std::unique_ptr<CStageMission> g_missionScreen;
 }
 
+namespace {
+// A panel that owns the input (the Guide's page, the pause panel, the
+// message box) keeps the player from taking its clicks as runs or shots.
+void MatchInput(bool on) {
+  if (g_pMatchPresentation) g_pMatchPresentation->SetWorldInput(on);
+}
+}  // namespace
+
 void InstallMissionScreen() {
   if (!g_pMissionMode) return;
   g_missionScreen = std::make_unique<CStageMission>(*g_pMissionMode);
@@ -532,6 +540,7 @@ void CStageMission::ShowPausePanel(bool show) {
   PanelsVisible(0, "gui_mission_pause", show, 0);
   m_panels = show ? static_cast<uint16_t>(m_panels | kMission | kPause)
                   : static_cast<uint16_t>(m_panels & ~(kMission | kPause));
+  MatchInput(!show);
   if (!show) return;
   Visible("gui_mission_mission_start", false);
   Visible("gui_mission_mission_back", false);
@@ -543,6 +552,7 @@ void CStageMission::ShowPausePanel(bool show) {
 void CStageMission::ShowDescriptionPanel(bool show) {
   PanelsVisible(kBg | kMission | kResult | kList | kControl | kSay | kPause | kFailed, "gui_mission_description", show,
                 kDescription);
+  MatchInput(!show);
 }
 
 void CStageMission::ShowControlPanel(bool show) {
@@ -671,6 +681,7 @@ void CStageMission::Ask(int textId, bool yesNo) {
   const std::u16string text = Res(textId);
   Text("gui_mission_message_text", text);
   ChildrenVisible("gui_mission_msg", true);
+  MatchInput(false);
   Visible("gui_mission_message_yes", yesNo);
   Visible("gui_mission_message_no", yesNo);
   Visible("gui_mission_message_ok", false);
@@ -839,7 +850,7 @@ bool CStageMission::OnButtonExit(const BRELGUI::CEventArgs& e) {
 // run or shot from them. Its buttons stand over its ground, so leaving the
 // ground for a button (or a button for the ground) is no leaving the bar.
 bool CStageMission::OnCtrlBGEnter(const BRELGUI::CEventArgs&) {
-  if (g_pMatchPresentation) g_pMatchPresentation->SetWorldInput(false);
+  MatchInput(false);
   return true;
 }
 
@@ -850,12 +861,15 @@ bool CStageMission::OnCtrlBGLeave(const BRELGUI::CEventArgs& e) {
     const BRELGUIX::SGuiPoint p = w->GetMousePosition();
     if (bar->GetAbsRect().Contains(p.x, p.y)) return true;
   }
-  if (g_pMatchPresentation) g_pMatchPresentation->SetWorldInput(true);
+  // A panel the bar opened keeps the input while it shows.
+  const bool owned = (m_panels & (kDescription | kPause)) != 0 || BRELGUIX::CWidget("gui_mission_message_text").IsVisible();
+  if (!owned) MatchInput(true);
   return true;
 }
 
 bool CStageMission::OnClickMessageHide(const BRELGUI::CEventArgs&) {
   ChildrenVisible("gui_mission_msg", false);
+  MatchInput(true);
   return true;
 }
 
@@ -864,6 +878,7 @@ bool CStageMission::OnClickMessageYes(const BRELGUI::CEventArgs& e) {
   m_mode.ResumeProcess();
   m_mode.StopMission();
   ChildrenVisible("gui_mission_msg", false);
+  MatchInput(true);
   ShowList(true);
   SetControlState(8);
   return true;
@@ -872,6 +887,7 @@ bool CStageMission::OnClickMessageYes(const BRELGUI::CEventArgs& e) {
 bool CStageMission::OnClickMessageNo(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) != 0) return true;
   ChildrenVisible("gui_mission_msg", false);
+  MatchInput(true);
   m_mode.ResumeProcess();
   return true;
 }

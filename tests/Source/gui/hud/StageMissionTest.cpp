@@ -408,7 +408,7 @@ TEST_F(StageMissionTest, TheClockStandsUnderTheGuideAndThePause) {
 
 // The control bar takes its own clicks: over its buttons (the disabled
 // one too) and its ground between them the player takes no pointer input,
-// off the bar he does again.
+// off the bar he does again; nor while a panel it opens shows.
 TEST_F(StageMissionTest, OverTheControlBarThePitchTakesNoClicks) {
   CMatchPresentation pres;
   ResultsArrive();
@@ -432,6 +432,23 @@ TEST_F(StageMissionTest, OverTheControlBarThePitchTakesNoClicks) {
   }
   at(bar, 0.5f, 4.0f);
   EXPECT_TRUE(pres.WorldInput());
+  // The Guide's page and the stop question own the input while they show:
+  // the click that closes them is theirs too.
+  struct {
+    const char* open;
+    const char* close;
+  } owners[] = {{"gui_mission_ctrl_guide", "gui_mission_description_close"},
+                {"gui_mission_ctrl_stop", "gui_mission_message_no"},
+                {"gui_mission_ctrl_pause", "gui_mission_pause_resume"}};
+  for (const auto& o : owners) {
+    SCOPED_TRACE(o.open);
+    at(GuiQuery::FindWidget(o.open)->GetAbsRect(), 0.5f, 0.5f);
+    ASSERT_TRUE(GuiQuery::Click(o.open));
+    at(bar, 0.5f, 4.0f);  // off the bar, on the way to the panel's button
+    EXPECT_FALSE(pres.WorldInput());
+    ASSERT_TRUE(GuiQuery::Click(o.close));
+    EXPECT_TRUE(pres.WorldInput());
+  }
 }
 
 // Five basic missions played when the list first shows: the question to go
