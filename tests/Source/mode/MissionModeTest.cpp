@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -1496,6 +1497,49 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
     EXPECT_EQ(after.goals[0], fresh.goals[0]);
     EXPECT_EQ(after.goals[1], fresh.goals[1]);
     EXPECT_EQ(after.succeeded, fresh.succeeded);
+  }
+}
+
+// The Guide, the Stop question and the options pause a running process
+// between steps, while the pacing may have stepped ahead of the confirmed
+// frames: the restore before the next confirmed step must not undo the
+// pause (nor a later resume). Every shipped mission's clock stands under
+// it and runs again after it.
+TEST_F(ShippedMissions, TheClockStandsUnderThePauseAcrossRollbacks) {
+  // One frame as the pacing runs it when it predicts: the confirmed state
+  // saved, three steps ahead, `between` where a click lands, the restore,
+  // then the confirmed step.
+  const auto paced = [this](const std::function<void()>& between) {
+    mode->SaveMatchState();
+    for (int k = 0; k < 3; ++k) StepFrame(*mode, nullptr, false);
+    if (between) between();
+    mode->RestoreMatchState();
+    StepFrame(*mode, nullptr, true);
+  };
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    Frames(30);
+    const int32_t running = mode->ClockFrames();
+    ASSERT_GT(running, 0);
+    bool paused = false;
+    paced([&] { paused = mode->PauseProcess(); });
+    ASSERT_TRUE(paused);
+    const int32_t stood = mode->ClockFrames();
+    EXPECT_LE(running - stood, 1);
+    for (int f = 0; f < 120; ++f) paced(nullptr);
+    EXPECT_EQ(mode->ClockFrames(), stood);
+    EXPECT_FALSE(mode->Runner().Running());
+    EXPECT_EQ(mode->World().Flow().worldRun, 0);
+    bool resumed = false;
+    paced([&] { resumed = mode->ResumeProcess(); });
+    ASSERT_TRUE(resumed);
+    for (int f = 0; f < 60; ++f) paced(nullptr);
+    EXPECT_TRUE(mode->Runner().Running());
+    EXPECT_GE(stood - mode->ClockFrames(), 60);
+    EXPECT_LE(stood - mode->ClockFrames(), 61);
   }
 }
 
