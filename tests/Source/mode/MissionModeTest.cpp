@@ -1500,6 +1500,30 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
   }
 }
 
+// The coach's word as each shipped process starts: in his bubble at once,
+// gone a few seconds on (while he waves), not over the whole drill.
+TEST_F(ShippedMissions, TheCoachsWordShowsForAFewSeconds) {
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const CMissionNPC* coach = mode->Coach();
+    ASSERT_NE(coach, nullptr);
+    int shownAt = -1, frames = 0;
+    for (; frames < 20 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++frames) {
+      if (shownAt < 0 && coach->SpeechShown()) shownAt = frames;
+      if (shownAt >= 0 && !coach->SpeechShown()) break;
+      Frames(1);
+    }
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LE(shownAt, 3);
+    std::printf("mission %d: the coach's word shows %d frames\n", id, frames - shownAt);
+    EXPECT_GE(frames - shownAt, 2 * mode->Fps());
+    EXPECT_LE(frames - shownAt, 8 * mode->Fps());
+  }
+}
+
 // The Guide, the Stop question and the options pause a running process
 // between steps, while the pacing may have stepped ahead of the confirmed
 // frames: the restore before the next confirmed step must not undo the
