@@ -1812,3 +1812,28 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
   mode->SetControlHost(nullptr);
   mode->ReleasePresentation();
 }
+
+// The pitch's bounds hold in every shipped mission: clicks far out through
+// the stands on each side and past a goal run the own player to the fence
+// round the pitch (a little past the goal lines and the touch lines) and
+// no further; the process runs on.
+TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    for (const BrelVec3& p : {BrelVec3(0, 0, 60), BrelVec3(60, 0, 0), BrelVec3(-60, 0, -60)}) {
+      ClickAt(p);
+      for (int f = 0; f < 12 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++f) {
+        Frames(1);
+        const BrelVec3 at = mode->SelfPlayer()->Position();
+        ASSERT_LE(std::fabs(at.x), 22.0f) << "frame " << f;
+        ASSERT_LE(std::fabs(at.z), 13.0f) << "frame " << f;
+      }
+    }
+    // He reached the fence toward the last click (he was not held back).
+    const BrelVec3 at = mode->SelfPlayer()->Position();
+    EXPECT_GT(std::fabs(at.z), 12.0f);
+  }
+}
