@@ -11,7 +11,8 @@
 # labels' dark text on the menu's buttons (imagecheck --colour --box) and
 # the menu over the mission's objective line; the mission panel's text in
 # dark ink, the coach's bubble below the clock and counter along the top,
-# the clock standing while the Guide's description is up, the locked
+# the clock standing while the Guide's description is up (in the first
+# mission by the console, in SHOOT also by two pictures), the locked
 # rows' icons grey and their rows veiled at rest, and the list's closing
 # line inside its box.
 #   tools/mission_window_job.sh <build folder>
@@ -30,10 +31,10 @@ status=$?
 # The pictures in the order the script takes them: the mission's panel,
 # two on the pitch, the open menu, its Graphics page, the pitch again once
 # it closed, the Guide's description, the mission list once the mission is
-# won.
+# won, then SHOOT's Guide as it opens and two seconds on.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 8 ]; then
-  echo "mission window job: ${#shots[@]} of 8 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 10 ]; then
+  echo "mission window job: ${#shots[@]} of 10 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
@@ -129,5 +130,17 @@ opened=$(echo "$plain" | sed -n 's/^mission guide shown, clock at \([0-9-]*\) fr
 closed=$(echo "$plain" | sed -n 's/^mission guide closed, clock at \([0-9-]*\) frames$/\1/p' | head -1)
 echo "mission window job: the clock at the Guide's opening ${opened:-?}, at its closing ${closed:-?} frames"
 [ -n "$opened" ] && [ "$opened" = "$closed" ] || status=1
+# And in SHOOT, whose play has the ball and the goals: the same time left
+# at the Guide's closing as at its opening, and the clock's digits along
+# the top (MM:SS.hh from x 300 to 577, y 20 to 60 of the window, with room
+# for a scaled HUD) alike in the two pictures taken two seconds apart
+# under it.
+opened=$(echo "$plain" | sed -n 's/^mission guide shown, clock at \([0-9-]*\) frames$/\1/p' | sed -n 2p)
+closed=$(echo "$plain" | sed -n 's/^mission guide closed, clock at \([0-9-]*\) frames$/\1/p' | sed -n 2p)
+echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at its closing ${closed:-?} frames"
+{ [ -n "$opened" ] && [ "$opened" -gt 0 ] && [ "$opened" = "$closed" ]; } ||
+  { echo "mission window job: SHOOT's clock ran under its Guide" >&2; status=1; }
+"$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[8]}" "${shots[9]}" ||
+  { echo "mission window job: SHOOT's clock moved between the pictures under its Guide" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

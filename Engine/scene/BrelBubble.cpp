@@ -1,6 +1,7 @@
 #include "Engine/scene/BrelBubble.h"
 
 #include <algorithm>
+#include <iterator>
 
 CTextBubble::CTextBubble(const BrelNode* target, const BrelString& text, const BrelColor& colour, float fontSize,
                          float alpha, float offX, float offY, float offZ, float scale)
@@ -73,24 +74,32 @@ SScreenBox FigureBox(const BrelVec2& head, const BrelVec2& feet) {
 }
 
 bool PlaceClearOf(const BrelVec2& head, const BrelVec2& feet, const BrelVec2& size, float width, float height,
-                  const std::vector<SScreenBox>& keepClear, BrelVec2& topLeft) {
+                  const std::vector<SScreenBox>& mustClear, const std::vector<SScreenBox>& keepClear,
+                  BrelVec2& topLeft) {
   const SScreenBox own = FigureBox(head, feet);
   const float above = own.top + kGap + size.y, below = own.bottom - kGap;
   const float right = head.x - 10.0f, left = head.x + 10.0f - size.x;
-  const BrelVec2 places[] = {{right, above}, {left, above}, {right, below}, {left, below}};
+  const float low = -height + size.y, farX = width - size.x;
+  const BrelVec2 places[] = {{right, above}, {left, above}, {right, below}, {left, below},
+                             {0.0f, low},    {farX, low},   {0.0f, 0.0f},  {farX, 0.0f}};
   bool found = false;
-  float best = 0.0f;
-  for (const BrelVec2& p : places) {
+  float bestMust = 0.0f, best = 0.0f;
+  for (size_t i = 0; i < std::size(places); ++i) {
+    const BrelVec2& p = places[i];
     const SScreenBox b{p.x, p.y, p.x + size.x, p.y - size.y};
     if (b.left < 0.0f || b.right > width || b.top > 0.0f || b.bottom < -height) continue;
-    float covered = 0.0f;
+    float must = 0.0f, covered = 0.0f;
+    for (const SScreenBox& k : mustClear) must += OverlapArea(b, k);
     for (const SScreenBox& k : keepClear) covered += OverlapArea(b, k);
-    if (!found || covered < best) {
+    // A corner may stand over the speaker himself.
+    if (i >= 4) covered += OverlapArea(b, own);
+    if (!found || must < bestMust || (must == bestMust && covered < best)) {
       found = true;
+      bestMust = must;
       best = covered;
       topLeft = p;
     }
-    if (covered == 0.0f) break;
+    if (must == 0.0f && covered == 0.0f) break;
   }
   return found;
 }
@@ -109,12 +118,18 @@ void CTextBubble::RenderBegin() {
       const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, 0.0f, 0.0f, 1.0f));
       return brelhud::NdcToScreen(p.x, p.y, brelhud::Screen().width, brelhud::Screen().height);
     };
-    std::vector<brelhud::SScreenBox> clear;
-    for (const BrelNode* f : m_keepClear)
-      if (f != nullptr && f != m_pTarget) clear.push_back(brelhud::FigureBox(brelhud::HeadPointOnScreen(*f), feetOf(*f)));
+    const auto boxesOf = [&](const std::vector<const BrelNode*>& figures) {
+      std::vector<brelhud::SScreenBox> boxes;
+      for (const BrelNode* f : figures)
+        if (f != nullptr && f != m_pTarget)
+          boxes.push_back(brelhud::FigureBox(brelhud::HeadPointOnScreen(*f), feetOf(*f)));
+      return boxes;
+    };
+    const std::vector<brelhud::SScreenBox> must = boxesOf(m_keepClear);
+    std::vector<brelhud::SScreenBox> clear = boxesOf(m_ratherClear);
     if (m_topShare > 0.0f) clear.push_back({0.0f, 0.0f, w, -m_topShare * h});
     BrelVec2 at;
-    if (brelhud::PlaceClearOf(s, feetOf(*m_pTarget), size, w, h, clear, at)) {
+    if (brelhud::PlaceClearOf(s, feetOf(*m_pTarget), size, w, h, must, clear, at)) {
       Identity();
       Translate(at.x - r.x * m_fScale, at.y - r.y * m_fScale, m_offset.z);
       Scale(m_fScale);

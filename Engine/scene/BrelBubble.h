@@ -24,12 +24,15 @@ struct SScreenBox {
 // Where a bubble of `size` (width, height) goes beside a figure whose head
 // and feet stand at `head` and `feet` on a screen of `width` x `height`:
 // above the head and clear of the figure's own label (right of the head,
-// else left of it), else below the feet (right, then left), the first of
-// these inside the screen that covers none of `keepClear`; none such, the
-// inside one covering least. The bubble's top left corner; false when no
-// place is inside the screen.
+// else left of it), else below the feet (right, then left), else in a
+// corner of the screen (bottom left, bottom right, top left, top right),
+// the first of these inside the screen that covers none of `mustClear` nor
+// of `keepClear`; none such, the one covering least of `mustClear`, then
+// least of `keepClear`. The bubble's top left corner; false when no place
+// is inside the screen.
 bool PlaceClearOf(const BrelVec2& head, const BrelVec2& feet, const BrelVec2& size, float width, float height,
-                  const std::vector<SScreenBox>& keepClear, BrelVec2& topLeft);
+                  const std::vector<SScreenBox>& mustClear, const std::vector<SScreenBox>& keepClear,
+                  BrelVec2& topLeft);
 // The box a figure with its name label takes on screen.
 SScreenBox FigureBox(const BrelVec2& head, const BrelVec2& feet);
 
@@ -57,11 +60,15 @@ class CTextBubble : public Brel2DRect {
   void SetTarget(const BrelNode* target) { m_pTarget = target; }
   // The figures the bubble must not cover (their nodes at their feet);
   // with any set, the bubble is placed beside its target clear of them and
-  // of the target's own label (brelhud::PlaceClearOf) instead of over it.
+  // of the target's own label (brelhud::PlaceClearOf) instead of over it,
+  // in a corner of the screen when no place beside him is clear.
   void KeepClearOf(std::vector<const BrelNode*> figures) {
     m_keepClear = std::move(figures);
     m_bPlaceClear = true;
   }
+  // Figures it had better not cover (other speakers): given way to where
+  // no place is clear of them and of the figures above.
+  void RatherClearOf(std::vector<const BrelNode*> figures) { m_ratherClear = std::move(figures); }
   // The share of the screen's height at its top kept clear as well (the
   // HUD's clock and counters live there); placed clear of figures only.
   void KeepClearOfTop(float share) { m_topShare = share; }
@@ -80,6 +87,7 @@ class CTextBubble : public Brel2DRect {
   bool m_bPlaceClear = false;
   float m_topShare = 0.0f;
   std::vector<const BrelNode*> m_keepClear;
+  std::vector<const BrelNode*> m_ratherClear;
 };
 
 class CSpeechBubble : public CTextBubble {

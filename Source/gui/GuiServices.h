@@ -57,8 +57,9 @@ struct SGuiServices {
   std::function<void(BrelNode* view)> AttachCursor;
   std::function<void()> DetachCursor;
   std::function<void(const SNoticePlace& place)> PlaceNotices;
-  // A short hint of the client's own on the notice bar (one at a time:
-  // a hint already running or queued is not pushed again).
+  // A short hint of the client's own about the own player's state now on
+  // the notice bar, before the other hints (one at a time: a hint already
+  // running or queued is not pushed again).
   std::function<void(const std::u16string& text)> PushNoticeHint;
   std::function<void()> OpenDebugWindows;
   std::function<void()> CloseDebugWindows;

@@ -363,6 +363,7 @@ void CMissionMode::RestartMission() {
 
 void CMissionMode::ReturnToCoach() {
   m_resultsReceived = false;
+  m_screenHold = EScreenHold::None;  // no process left to pause or resume
   if (m_client && m_tableLoaded) m_client->RequestMissionResults(m_client->CurrentCharacterId());
   if (CPlayer* self = SelfPlayer()) {
     self->Reset();
@@ -408,25 +409,53 @@ void CMissionMode::ReturnToCoach() {
 }
 
 bool CMissionMode::PauseProcess() {
-  if (!m_runner.Running() || m_runner.ProcessState() != kProcessRunning) return false;
-  m_runner.SetRunning(false);
-  ShowProcessHud(false);
-  FreezeWorld();
-  PauseMissionTask(true);
-  PauseTimeCount(true);
+  if (!HoldProcess()) return false;
+  m_screenHold = EScreenHold::Paused;
   BREL_Print("mission paused, clock at %d frames\n", ClockFrames());
   return true;
 }
 
 bool CMissionMode::ResumeProcess() {
+  if (!ReleaseProcess()) return false;
+  m_screenHold = EScreenHold::Resumed;
+  BREL_Print("mission resumed, clock at %d frames\n", ClockFrames());
+  return true;
+}
+
+bool CMissionMode::HoldProcess() {
+  if (!m_runner.Running() || m_runner.ProcessState() != kProcessRunning) return false;
+  m_runner.SetRunning(false);
+  ShowProcessHud(false);
+  FreezeWorld();
+  // A goal's pause stands too: its end would set the world running.
+  if (CGameTask* goal = m_world.Tasks().FindByKind(ETaskKind::Goal)) goal->Pause();
+  PauseMissionTask(true);
+  PauseTimeCount(true);
+  return true;
+}
+
+bool CMissionMode::ReleaseProcess() {
   if (m_runner.Lines().empty() || m_runner.Running() || m_runner.ProcessState() != kProcessRunning) return false;
   ShowProcessHud(true);
   m_runner.SetRunning(true);
   UnfreezeWorld();
+  if (CGameTask* goal = m_world.Tasks().FindByKind(ETaskKind::Goal)) goal->Resume();
   PauseMissionTask(false);
   if (m_run.timeCount) PauseTimeCount(false);
-  BREL_Print("mission resumed, clock at %d frames\n", ClockFrames());
   return true;
+}
+
+void CMissionMode::SaveMatchState() {
+  CGameModeBase::SaveMatchState();
+  m_screenHold = EScreenHold::None;  // the snapshot has it now
+}
+
+void CMissionMode::RestoreMatchState() {
+  CGameModeBase::RestoreMatchState();
+  const EScreenHold asked = m_screenHold;
+  m_screenHold = EScreenHold::None;
+  if (asked == EScreenHold::Paused && HoldProcess()) m_screenHold = asked;
+  if (asked == EScreenHold::Resumed && ReleaseProcess()) m_screenHold = asked;
 }
 
 void CMissionMode::HideOptionsPanel() {

@@ -250,6 +250,11 @@ class CMissionMode : public CGameModeBase,
   // After a goal: back to the process's placement, not a kick-off.
   void ResetMatchState() override;
   void ResetForKickOff() override;
+  // The screen's pause and resume land between steps; a rollback to the
+  // confirmed step before them would undo them, so they are made again
+  // after each restore until a confirmed step's snapshot carries them.
+  void SaveMatchState() override;
+  void RestoreMatchState() override;
 
   // ---- IPlayerEventSink: the self player's statistics ----
   void SendStatistic(int, const SStatRecord&) override {}
@@ -405,6 +410,12 @@ class CMissionMode : public CGameModeBase,
   std::vector<SKeeperSetup> m_keeperSetups;
   std::vector<CGoalKeeper*> m_keepersOn;  // in the world
   bool m_inStep = false;       // inside the mission's confirmed step
+  // What the screen last asked of the running process, not yet in a
+  // confirmed snapshot (kept out of the match state: a restore must not undo it).
+  enum class EScreenHold : uint8_t { None, Paused, Resumed };
+  EScreenHold m_screenHold = EScreenHold::None;
+  bool HoldProcess();
+  bool ReleaseProcess();
   bool m_castLeaving = false;  // the cast goes at the next confirmed step
   int32_t m_cameraKind = 8;
   int32_t m_cameraShown = -1;

@@ -252,12 +252,14 @@ void CNpcPresentation::Label(const CCharacter& npc) {
   } else if (l->speech->IsShown()) {
     l->speech->Hide();
   }
-  // Clear of the players and of the other mission NPCs with their labels.
-  std::vector<const BrelNode*> clear;
-  for (const auto& a : m_playerAnchors) clear.push_back(a.get());
+  // Never over a player (the own one above all); clear of the other
+  // mission NPCs with their labels where it can be.
+  std::vector<const BrelNode*> players, others;
+  for (const auto& a : m_playerAnchors) players.push_back(a.get());
   for (const auto& [id, other] : m_labels)
-    if (other.get() != l.get()) clear.push_back(&other->anchor);
-  l->speech->KeepClearOf(std::move(clear));
+    if (other.get() != l.get()) others.push_back(&other->anchor);
+  l->speech->KeepClearOf(std::move(players));
+  l->speech->RatherClearOf(std::move(others));
   l->seen = m_step;
   l->anchor.Identity();
   l->anchor.Translate(npc.Position());

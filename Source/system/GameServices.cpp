@@ -74,7 +74,7 @@ SGuiServices MakeGameGuiServices() {
   s.PushNoticeHint = [](const std::u16string& text) {
     if (g_pMouseCursor == nullptr || text.empty()) return;
     const BrelString hint(yb::Utf16ToUtf8(text).c_str());
-    if (!g_pMouseCursor->CarriesNotice(hint)) g_pMouseCursor->PushHint(hint);
+    if (!g_pMouseCursor->CarriesNotice(hint)) g_pMouseCursor->PushHintFirst(hint);
   };
   s.ChatCountdown = []() -> int* {
     CNoticeTicker* t = CursorTicker();

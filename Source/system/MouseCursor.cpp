@@ -286,6 +286,16 @@ void CMouseCursor::PushHint(const BrelString& text) {
   m_pBarRoot->EnableRender(true);
 }
 
+void CMouseCursor::PushHintFirst(const BrelString& text) {
+  if (m_pScroller->m_nPasses > 0 && !m_bNoticeWhole) {
+    m_queue.push_front(SNoticeEntry{text, 1, true});
+    return;
+  }
+  if (m_pScroller->m_nPasses > 0) m_queue.push_front(SNoticeEntry{m_noticeWhole, 1, true});
+  ShowNotice(text, 1, true);
+  m_pBarRoot->EnableRender(true);
+}
+
 void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
   m_noticeWhole = text;
   m_clipBytes = 0;

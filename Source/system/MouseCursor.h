@@ -88,6 +88,10 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   // then scrolls off to the left (over its drawn width). Queued behind a
   // running notice as notices are.
   void PushHint(const BrelString& text);
+  // A hint about the own player's state now (frozen in a block): shown at
+  // once over a hint of the client's that runs, which comes back after it,
+  // or next behind a running server notice.
+  void PushHintFirst(const BrelString& text);
   // The drawn width of a notice text (the face's font at its 24 pixels);
   // without that font, 12 pixels a byte.
   static int DrawnWidth(const BrelString& text);

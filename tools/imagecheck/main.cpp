@@ -27,6 +27,10 @@
 // over gaps narrower than GAP (labels side by side that run together count
 // as one); prints "words N:" and each word's first and last column, exit
 // status 1 when none shows.
+// imagecheck --same X Y W H TOLERANCE PERCENT <picture> <picture>: the share
+// of the rectangle's pixels that are within TOLERANCE of each other on
+// every channel in the two pictures (a clock standing between them); exit
+// status 1 when one cannot be read or the share is below PERCENT.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -283,9 +287,38 @@ int ReadFigure(int argc, char** argv) {
   return readable && !figure.empty() ? 0 : 1;
 }
 
+int SameShare(int argc, char** argv) {
+  long v[6];
+  for (int k = 0; k < 6; ++k)
+    if (argc != 10 || !Number(argv[2 + k], k == 2 || k == 3 ? 1 : 0, k == 4 ? 255 : k == 5 ? 100 : 100000, v[k])) {
+      std::fprintf(stderr, "usage: imagecheck --same X Y W H TOLERANCE PERCENT <picture> <picture>\n");
+      return 2;
+    }
+  yb::render::Image a, b;
+  if (!Load(argv[8], a) || !Load(argv[9], b)) return 1;
+  const long x1 = v[0] + v[2], y1 = v[1] + v[3];
+  if (a.width != b.width || a.height != b.height || x1 > a.width || y1 > a.height) {
+    std::printf("%s, %s: rectangle outside the pictures or sizes differ\n", argv[8], argv[9]);
+    return 1;
+  }
+  long same = 0;
+  for (long y = v[1]; y < y1; ++y)
+    for (long x = v[0]; x < x1; ++x) {
+      const size_t p = (static_cast<size_t>(y) * static_cast<size_t>(a.width) + static_cast<size_t>(x)) * 4;
+      bool near = true;
+      for (int c = 0; c < 3; ++c)
+        near = near && std::labs(static_cast<long>(a.rgba[p + c]) - static_cast<long>(b.rgba[p + c])) <= v[4];
+      same += near;
+    }
+  const long percent = same * 100 / (v[2] * v[3]);
+  std::printf("%s, %s: %ld%% of the rectangle alike\n", argv[8], argv[9], percent);
+  return percent >= v[5] ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--same") == 0) return SameShare(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--colour") == 0) return CountColour(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--dark") == 0) return DarkShare(argc, argv);
   if (argc >= 2 && std::strcmp(argv[1], "--near") == 0) return RegionShare(argc, argv, true);
@@ -297,7 +330,8 @@ int main(int argc, char** argv) {
                  "       imagecheck --dark <x> <y> <w> <h> <picture>\n"
                  "       imagecheck --near|--away X Y W H R G B TOLERANCE PERCENT <picture>...\n"
                  "       imagecheck --figure X Y W H DIGITS R G B TOLERANCE <picture>\n"
-                 "       imagecheck --words X Y W H R G B TOLERANCE GAP <picture>\n");
+                 "       imagecheck --words X Y W H R G B TOLERANCE GAP <picture>\n"
+                 "       imagecheck --same X Y W H TOLERANCE PERCENT <picture> <picture>\n");
     return 2;
   }
   int status = 0;

@@ -277,6 +277,39 @@ TEST(BrelBubble, SpeechKeptClearOfTheTopBand) {
   }
 }
 
+// Wherever the speaker and the player stand on the screen (the player
+// right beside him, above, below, the pair at an edge or in a corner,
+// where no place beside the speaker is clear of the player), the bubble
+// stays inside the screen and never covers the player with his label; a
+// band along the top is given way to where it can be.
+TEST(BrelBubble, SpeechNeverCoversTheKeptClearPlayer) {
+  SpeakerStage st;
+  CSpeechBubble& bubble = st.bubble;
+  bubble.KeepClearOfTop(0.14f);
+  const auto screenOf = [](const BrelNode& n, float up) {
+    const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
+    return brelhud::NdcToScreen(p.x, p.y, 800, 600);
+  };
+  const float speakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
+  const float near[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
+  for (const auto& sp : speakers)
+    for (const auto& d : near) {
+      SCOPED_TRACE(testing::Message() << sp[0] << "," << sp[1] << " +" << d[0] << "," << d[1]);
+      st.Place(sp[0], sp[1], 10);
+      st.player.Identity();
+      st.player.Translate(sp[0] + d[0], sp[1] + d[1], 10);
+      st.player.Update(0.0f, true, true);
+      bubble.RenderBegin();
+      const BrelVec3 at = bubble.GetPosition();
+      const brelhud::SScreenBox b{at.x + 20, at.y + 110, at.x + 280, at.y - 40};
+      EXPECT_GE(b.left, -1e-3);
+      EXPECT_LE(b.right, 800 + 1e-3);
+      EXPECT_LE(b.top, 1e-3);
+      EXPECT_GE(b.bottom, -600 - 1e-3);
+      EXPECT_FALSE(b.Overlaps(brelhud::FigureBox(screenOf(st.player, 1.5f), screenOf(st.player, 0.0f))));
+    }
+}
+
 TEST(BrelBubble, MarkersSitAtTheHeadPointPlusOffsetScaled) {
   Stage st;
   st.Place(0, -1.5f, 10);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 
@@ -1499,6 +1500,73 @@ TEST_F(ShippedMissions, EachPlaysAfterAnotherAsInAFreshMode) {
   }
 }
 
+// The coach's word as each shipped process starts: in his bubble at once,
+// gone a few seconds on (while he waves), not over the whole drill.
+TEST_F(ShippedMissions, TheCoachsWordShowsForAFewSeconds) {
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    const CMissionNPC* coach = mode->Coach();
+    ASSERT_NE(coach, nullptr);
+    int shownAt = -1, frames = 0;
+    for (; frames < 20 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++frames) {
+      if (shownAt < 0 && coach->SpeechShown()) shownAt = frames;
+      if (shownAt >= 0 && !coach->SpeechShown()) break;
+      Frames(1);
+    }
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LE(shownAt, 3);
+    std::printf("mission %d: the coach's word shows %d frames\n", id, frames - shownAt);
+    EXPECT_GE(frames - shownAt, 2 * mode->Fps());
+    EXPECT_LE(frames - shownAt, 8 * mode->Fps());
+  }
+}
+
+// The Guide, the Stop question and the options pause a running process
+// between steps, while the pacing may have stepped ahead of the confirmed
+// frames: the restore before the next confirmed step must not undo the
+// pause (nor a later resume). Every shipped mission's clock stands under
+// it and runs again after it.
+TEST_F(ShippedMissions, TheClockStandsUnderThePauseAcrossRollbacks) {
+  // One frame as the pacing runs it when it predicts: the confirmed state
+  // saved, three steps ahead, `between` where a click lands, the restore,
+  // then the confirmed step.
+  const auto paced = [this](const std::function<void()>& between) {
+    mode->SaveMatchState();
+    for (int k = 0; k < 3; ++k) StepFrame(*mode, nullptr, false);
+    if (between) between();
+    mode->RestoreMatchState();
+    StepFrame(*mode, nullptr, true);
+  };
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    Frames(30);
+    const int32_t running = mode->ClockFrames();
+    ASSERT_GT(running, 0);
+    bool paused = false;
+    paced([&] { paused = mode->PauseProcess(); });
+    ASSERT_TRUE(paused);
+    const int32_t stood = mode->ClockFrames();
+    EXPECT_LE(running - stood, 1);
+    for (int f = 0; f < 120; ++f) paced(nullptr);
+    EXPECT_EQ(mode->ClockFrames(), stood);
+    EXPECT_FALSE(mode->Runner().Running());
+    EXPECT_EQ(mode->World().Flow().worldRun, 0);
+    bool resumed = false;
+    paced([&] { resumed = mode->ResumeProcess(); });
+    ASSERT_TRUE(resumed);
+    for (int f = 0; f < 60; ++f) paced(nullptr);
+    EXPECT_TRUE(mode->Runner().Running());
+    EXPECT_GE(stood - mode->ClockFrames(), 60);
+    EXPECT_LE(stood - mode->ClockFrames(), 61);
+  }
+}
+
 namespace {
 
 // The own control records of the next network poll, decoded as they would
@@ -1743,4 +1811,29 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
   }
   mode->SetControlHost(nullptr);
   mode->ReleasePresentation();
+}
+
+// The pitch's bounds hold in every shipped mission: clicks far out through
+// the stands on each side and past a goal run the own player to the fence
+// round the pitch (a little past the goal lines and the touch lines) and
+// no further; the process runs on.
+TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(id));
+    RunToProcess(true);
+    for (const BrelVec3& p : {BrelVec3(0, 0, 60), BrelVec3(60, 0, 0), BrelVec3(-60, 0, -60)}) {
+      ClickAt(p);
+      for (int f = 0; f < 12 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++f) {
+        Frames(1);
+        const BrelVec3 at = mode->SelfPlayer()->Position();
+        ASSERT_LE(std::fabs(at.x), 22.0f) << "frame " << f;
+        ASSERT_LE(std::fabs(at.z), 13.0f) << "frame " << f;
+      }
+    }
+    // He reached the fence toward the last click (he was not held back).
+    const BrelVec3 at = mode->SelfPlayer()->Position();
+    EXPECT_GT(std::fabs(at.z), 12.0f);
+  }
 }

@@ -290,6 +290,32 @@ TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
   expectWhole("after the notice it waited behind");
 }
 
+// The own player's state (frozen in a block) takes the bar at once from
+// a client's hint, which runs again after it; behind a server notice it is
+// the next to run, before the hints queued earlier.
+TEST_F(NoticeBarTest, AStateHintGoesBeforeTheOtherHints) {
+  const BrelString kickOff("Click the pitch to run"), frozen("Frozen in a block of ice"), later("Later");
+  cursor->PushHint(kickOff);
+  cursor->PushHintFirst(frozen);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), frozen);
+  EXPECT_EQ(Scroller().m_nHold, CMouseCursor::kHintHoldFrames);
+  EXPECT_TRUE(cursor->CarriesNotice(kickOff));
+  int frames = 0;
+  while (cursor->NoticeText()->GetText() == frozen && frames++ < 60 * 60) Frames(1);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), kickOff);
+  while (Scroller().m_nPasses > 0 && frames++ < 2 * 60 * 60) Frames(1);
+  ASSERT_EQ(Scroller().m_nPasses, 0);
+  cursor->PushNotice(BrelString("Server notice"), 1);
+  cursor->PushHint(later);
+  cursor->PushHintFirst(frozen);
+  EXPECT_EQ(cursor->NoticeText()->GetText(), "Server notice");
+  EXPECT_EQ(cursor->QueuedNotices(), 2u);
+  ASSERT_TRUE(cursor->UpdateNotice());
+  EXPECT_EQ(cursor->NoticeText()->GetText(), frozen);
+  ASSERT_TRUE(cursor->UpdateNotice());
+  EXPECT_EQ(cursor->NoticeText()->GetText(), later);
+}
+
 // A match's place: the bar under its HUD's top plates and right of the
 // clock, the screenshot line under the bar from its left end; a notice's
 // text never draws left of the bar's left end: its characters go there
