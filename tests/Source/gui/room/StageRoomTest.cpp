@@ -1403,6 +1403,9 @@ TEST(PlayerNamePlate, PingCellsTextAndChatState) {
   plate.SetChatState(1, false);
   ASSERT_NE(plate.ChatIcon(), nullptr);
   EXPECT_FLOAT_EQ(plate.ChatIcon()->GetUV().x * 256.0f, 150.0f);
+  // Its foot (hundredths) stays above the name's top: the icon of the
+  // plate beside stood on the letters of a long name.
+  EXPECT_GT(plate.ChatIcon()->GetXY().w * 0.01f, plate.NameText()->GetMatrix().GetTranslation().y);
   const Brel2DRect* before = plate.ChatIcon();
   plate.SetChatState(1, false);  // the same state changes nothing
   plate.SetChatState(2, true);   // nor does an event channel
