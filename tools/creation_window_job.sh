@@ -55,6 +55,10 @@ text 112 214 140 14 && failed+=("the dream's second line on the favourite's row"
 check "Previous's label" text 190 525 90 20
 check "Choose's label" text 330 525 140 20
 check "Next's label" text 520 525 90 20
+# The right arrow (its yellow) in the gap between the figure in front and
+# the next one, none of it on that figure's shirt (from 700 of the GUI).
+check "the right arrow between the figures" gui_colour 240 200 40 60 200 545 285 75 65
+check "no arrow on the next figure" "$BIN/imagecheck" --away $(gui_box 700 230 60 120) 240 200 40 60 97 "$f"
 # Back from the row: the first view, where the empty middle slot's post
 # stands small in the distance, not the close-up of its post (its light
 # grey blue high in the middle of the picture).

@@ -8,8 +8,8 @@
 # gm_mail_window.server.wants; in the first picture the button (GUI
 # 736,2 28x21) shows its "GM" speech bubble, white with dark letters and
 # none of the mailbox envelope's flap; in the second the pop-up's panel
-# lies opaque over the room list and the chat panel beside it, with the
-# typed subject dark in its box.
+# lies opaque over the room list and the chat panel beside it, with its
+# title above the boxes and the typed subject dark in its box.
 #   tools/gm_mail_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: gm_mail_window_job.sh <build folder>}
@@ -37,6 +37,7 @@ check "no envelope flap in the button" "$BIN/imagecheck" --away $(gui_box 739 4 
 use_picture "${shots[1]}"
 check "the pop-up's panel opaque over the chat panel, below its body box" "$BIN/imagecheck" --near $(gui_box 214 432 190 22) 224 230 241 26 80 "$f"
 check "the typed subject dark in its box" gui_colour 0 0 0 90 20 222 150 120 26
+check "the pop-up's title over its boxes" gui_colour 26 42 108 60 20 220 84 200 26
 for what in "${failed[@]}"; do echo "GM mail window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] || status=1
 [ "${#failed[@]}" -eq 0 ] && echo "GM mail window job: the GM help button shows its bubble and opens the GM mail pop-up"

@@ -39,16 +39,23 @@ if grep -E '^screen walk mission (quit|lobby) question: .*gui_mission_(msg|messa
 fi
 # The box at (240, 210) 320 x 180 of the 800 x 600 GUI: its light ground
 # round the text, the text's dark letters, and the two offered buttons'
-# labels (yes and no at the left, confirm and cancel at the right).
+# labels (yes and no apart in the middle, confirm and cancel on the right,
+# each clear of the box's edges), the frame's left edge bare.
 for i in 0 1; do
   use_picture "${shots[$i]}"
   check "the box's light ground (${shots[$i]})" "$BIN/imagecheck" --near $(gui_box 250 322 300 10) 212 224 240 40 80 "$f"
   check "the question's text (${shots[$i]})" gui_colour 0 0 0 70 40 256 219 288 99
 done
 use_picture "${shots[0]}"
-check "yes and no" gui_colour 0 0 0 70 20 248 336 182 36
+check "yes" gui_colour 0 0 0 70 20 306 338 54 32
+check "no" gui_colour 0 0 0 70 10 440 338 54 32
 use_picture "${shots[1]}"
-check "confirm and cancel" gui_colour 0 0 0 70 20 432 336 120 36
+check "confirm" gui_colour 0 0 0 70 10 434 338 47 32
+check "cancel" gui_colour 0 0 0 70 20 492 338 47 32
+for i in 0 1; do
+  use_picture "${shots[$i]}"
+  check "no button at the box's left edge (${shots[$i]})" "$BIN/imagecheck" --near $(gui_box 246 338 40 32) 212 224 240 40 80 "$f"
+done
 # The mission stands while its stop question is up: the clock's time left
 # when No takes the mission on is the time left when Stop asked.
 paused=$(sed -n 's/^mission paused, clock at \([0-9-]*\) frames$/\1/p' <<<"$TEXT" | head -1)

@@ -41,7 +41,8 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
   sed -n 's/^\(screen walk [^:]*: \(unlabelled\|overlap\|past the window\|see-through\) .*\) at ([-0-9]*, [-0-9]*) [0-9]* x [0-9]*.*$/\1/p' |
   sort -u > "$OUT/findings.txt"
 # What the pictures must show beyond the findings: the lobby's load light
-# (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI)
+# (its lit lamps green on the first row, at 383, 159, 46 x 25 of the GUI),
+# the words of the row's mark beside it
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
 # clothes, skills and items pop-ups clear of the own figure's red shirt
@@ -52,6 +53,8 @@ picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
 if [ -n "$(picture lobby)" ]; then
   use_picture "$(picture lobby)"
   check "the lobby's load light" gui_colour 60 200 80 50 30 383 159 46 25
+  # The chosen row's mark says the channel's load in white words.
+  check "the words on the lobby's row mark" gui_colour 255 255 255 40 $((w * h / 40000)) 440 161 32 22
   check "the lobby's ground over the character screen" \
     "$BIN/imagecheck" --near $(gui_box 724 100 40 150) 32 58 102 25 90 "$f"
 fi
@@ -128,12 +131,20 @@ if [ -n "$(picture skills)" ]; then
   check "the skill screen's tab labels" gui_colour 0 0 0 80 $((w * h / 20000)) 64 60 100 28
 fi
 # The club window over the menu bar's star-point plate (its dark ground at
-# 340, 533, 50 x 14 of the GUI).
+# 446, 568, 50 x 14 of the GUI, in the bar's foot after the mail button).
+# Elsewhere the plate stands there, below the screens' panels: its words
+# (pale yellow) on the status screen, the mailbox and the wardrobe's
+# combining page, whose bottom edges it used to cover.
 if [ -n "$(picture club)" ]; then
   use_picture "$(picture club)"
   check "the club window over the star-point plate" \
-    "$BIN/imagecheck" --away $(gui_box 340 533 50 14) 24 32 56 30 95 "$f"
+    "$BIN/imagecheck" --away $(gui_box 446 568 50 14) 24 32 56 30 95 "$f"
 fi
+for screen in status mailbox wardrobe_combine; do
+  [ -n "$(picture $screen)" ] || continue
+  use_picture "$(picture $screen)"
+  check "the star-point plate's words below the $screen panel" gui_colour 255 236 160 60 $((w * h / 20000)) 446 568 105 16
+done
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')
 echo "screen walk job: $walked screens walked, $(wc -l < "$OUT/findings.txt") findings, ${#shots[@]} pictures in $OUT"

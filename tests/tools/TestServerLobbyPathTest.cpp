@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +277,23 @@ TEST(TestServerLobbyPath, CharactersAreCreatedIntoTheEmptySlotAndDeleted) {
   ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_CREATECHARACTER_OK(5001)") && !c.account.empty(); }))
       << server.Log();
   EXPECT_EQ(yb::LoadLE<int32_t>(c.account.data() + 8), 5001);  // the empty middle slot
+  // Born on the day it was made (the scenario's own share 2000-01-01), a
+  // day either side of the request should the date turn meanwhile.
+  std::vector<std::string> days;
+  for (int d : {0, -1}) {
+    const std::time_t t = std::time(nullptr) + d * 86400;
+    std::tm day{};
+    gmtime_r(&t, &day);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    days.emplace_back(text);
+  }
+  c.SendRequest3015(5001);
+  c.SendRequest3015(7001);
+  ASSERT_TRUE(c.PollUntil([&] { return c.characters.count(5001) && c.characters.count(7001); })) << server.Log();
+  const std::string born(reinterpret_cast<const char*>(c.characters[5001].data() + 68));
+  EXPECT_TRUE(born == days[0] || born == days[1]) << born;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(c.characters[7001].data() + 68)), "2000-01-01");
   c.account.clear();
   c.SendCreateCharacter(request.data(), 200);  // no slot left
   ASSERT_TRUE(c.PollUntil([&] { return c.Called("OnMSG_BREL_DB2F2C_CREATECHARACTER_ERROR(2)"); })) << server.Log();

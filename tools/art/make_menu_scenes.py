@@ -383,7 +383,9 @@ def character():
         holder = s.bone("default_holder%d" % i, row, (2.0 * (i - 6), 0, 10))
         s.bone("default_player%d_node" % i, holder, (0, 0, 0), 180)
     make = s.bone("make_character_node", root)
-    for side, dx in (("l", -1.5), ("r", 1.5)):
+    # Halfway to the next figures (2 apart): nearer them a figure's arm
+    # stood under the arrow.
+    for side, dx in (("l", -1.0), ("r", 1.0)):
         holder = s.bone("arrow_make_%s_node" % side, make, (dx, 1.0, 10))
         for kind in ("", "_on", "_gray"):
             s.piece("arrow_make_%s%s" % (side, kind), holder, "mdl_arrow_%s%s.tsm" % (side, kind))

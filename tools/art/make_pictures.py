@@ -590,12 +590,20 @@ CREATE_MARKS = {("roomlist_06", "itemo"): ("ITEMS", (40, 135, 70, 255)),
                 ("roomlist_06", "itemx"): ("NO ITEMS", (160, 55, 45, 255)),
                 ("roomlist_06", "gkx"): ("NO KEEPERS", (160, 55, 45, 255)),
                 ("roomlist_06", "stake"): ("STAKE", (195, 120, 25, 255))}
+# The channel list's mark on a row (the widget 38 x 26): the channel's load
+# on the chosen row (open, busy, full) or a doubled star-point rate.
+LOBBY_MARKS = {("lobby_03", "mod_good"): ("OPEN", (40, 135, 70, 255)),
+               ("lobby_03", "mod_busy"): ("BUSY", (195, 120, 25, 255)),
+               ("lobby_03", "mod_full"): ("FULL", (160, 55, 45, 255)),
+               ("lobby_03", "mod_double"): ("DOUBLE STARS", (135, 55, 165, 255))}
 STATE_WORDS.update(CELL_MARKS)
 STATE_WORDS.update(CREATE_MARKS)
+STATE_WORDS.update(LOBBY_MARKS)
 STATE_WORDS.update(LOTTERY_WORDS)
 CELL_SIZES.update({k: (240.0, 80.0) for k in CELL_MARKS})
 CELL_SIZES.update({k: (256.0, 64.0) for k in LOTTERY_WORDS})
 CELL_SIZES.update({k: (172.0, 116.0) for k in CREATE_MARKS})
+CELL_SIZES.update({k: (152.0, 104.0) for k in LOBBY_MARKS})
 WIDE_CELLS.update(STATE_WORDS)
 # A worn-out garment's cover over its wardrobe cell (64 x 60): its icon
 # shows greyed through a veil, crossed by a red band with the words.

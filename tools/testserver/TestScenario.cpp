@@ -419,7 +419,7 @@ std::vector<uint8_t> TestScenario::LookBlock(int32_t character, const Character&
   put32(0, static_cast<uint32_t>(character));
   const std::u16string name = yb::Utf8ToUtf16(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
-  std::memcpy(b.data() + 132, "2000-01-01", 10);
+  std::memcpy(b.data() + 132, c.birthday.data(), std::min<size_t>(c.birthday.size(), 31));
   b[164] = c.sex;
   put32(332, c.games);
   put32(336, c.wins);

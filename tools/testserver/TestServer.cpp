@@ -25,6 +25,16 @@ namespace {
 
 CTestServer* g_server = nullptr;
 
+// The day (UTC) as "YYYY-MM-DD", the birthday of a character made today.
+std::string TodayText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm day{};
+  gmtime_r(&now, &day);
+  char text[16] = {};
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
 constexpr uint16_t kMsgHelloAnswer = 0x3000;
 constexpr uint16_t kMsgLogin = 0x3001;
 constexpr uint16_t kMsgPing = 0x300f;
@@ -699,7 +709,7 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   put32(0, static_cast<uint32_t>(id));
   const std::u16string name = Wide(c.name.c_str());
   for (size_t i = 0; i < name.size() && i < 32; ++i) yb::StoreLE<char16_t>(b.data() + 4 + 2 * i, name[i]);
-  std::memcpy(b.data() + 68, "2000-01-01", 10);  // birthday, narrow text
+  std::memcpy(b.data() + 68, c.birthday.data(), std::min<size_t>(c.birthday.size(), 47));  // birthday, narrow text
   // One balance: the shop's live record once loaded (what matches gave,
   // what was bought, a card's full star), else the scenario's.
   const auto shop = m_shopCharacters.find(id);
@@ -836,6 +846,7 @@ void CTestServer::OnCreateOrDeleteCharacter(uint16_t id, const uint8_t* body, ui
       made.sex = r[64] == 2 ? 2 : 1;
       for (size_t i = 0; i < made.look.size(); ++i) made.look[i] = yb::LoadLE<uint32_t>(r + 68 + 4 * i);
     }
+    made.birthday = TodayText();
     *slot = m_nextCharacterId++;
     m_scenario.characterValues[*slot] = made;
     Log("character %d \"%s\" created for account \"%s\"", *slot, m_scenario.CharacterOf(*slot).name.c_str(),

@@ -1241,6 +1241,27 @@ int CStageClub::OnKeyboardKeyUp(const BREL_UEvent& e) {
   return 0;
 }
 
+// A click anywhere but on the member functions or on a member's row (whose
+// own handler opens the functions anew or puts them away) closes them, as
+// the chat's and the room's menus close.
+int CStageClub::OnMouseClick(const BREL_UEvent& e) {
+  if (!m_bActive || m_nFunctionMenu == -1) return 1;
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  const float x = static_cast<float>(e.x) * f, y = static_cast<float>(e.y) * f;
+  auto over = [&](const std::string& name) {
+    CWidget w(name);
+    if (!w.IsVisible()) return false;
+    const auto at = w.GetAbsPosition();
+    const auto size = w.GetAbsSize();
+    return x >= at.x && y >= at.y && x < at.x + size.x && y < at.y + size.y;
+  };
+  if (over("gui_club_club_right_memberlist_function_root")) return 1;
+  for (int row = 1; row <= kRowsPerPage; ++row)
+    if (over(Name("gui_club_memberlist_%02d_select", row))) return 1;
+  m_nFunctionMenu = -1;
+  return 1;
+}
+
 void CStageClub::PaintClubInfo() {
   auto it = m_infos.find(m_nInfoClub);
   const bool shown = m_bInfoAllowed && m_nInfoClub != -1 && it != m_infos.end();

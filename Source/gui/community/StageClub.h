@@ -144,6 +144,7 @@ class CStageClub : public CStage, public IStageClubEvents {
   void OnClose() override;
   void Update() override;
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  int OnMouseClick(const BREL_UEvent& e) override;
   const char* GetName() override { return "gui_club"; }
   const char* GetLayoutFile() override;
   const char* GetSceneFile() override { return "./Resource/gui/3D/scn_club.xml"; }

@@ -530,7 +530,10 @@ void CStageMenu::Update() {
 }
 
 void CStageMenu::StarPlateStep() {
-  const bool under = g_pGUISystem->IsStageVisible(GUI_STAGE_CLUB) || g_pGUISystem->IsStageVisible(GUI_STAGE_PLAYERLIST);
+  // The room's row (flag bit 25) comes with the room's buttons, which take
+  // the plate's corner of the bar's foot; the club window reaches down
+  // over it.
+  const bool under = g_pGUISystem->IsStageVisible(GUI_STAGE_CLUB) || (g_pGUISystem->m_nFlags & (1u << 25)) != 0;
   for (const char* w : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"})
     if (CWidget plate(w); plate.IsVisible() == under) plate.SetVisible(!under);
 }

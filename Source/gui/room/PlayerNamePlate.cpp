@@ -135,7 +135,9 @@ void CPlayerNamePlate::SetChatState(int32_t s, bool eventChannel) {
   m_pChat = new Brel2DRect(BrelString("chat"));
   m_pChat->SetTexture("gui_chatting_01.png");
   m_pChat->Scale(0.01f);
-  m_pChat->SetXY(-39, 10, -1, -28);
+  // Its foot above the name's line (the name hangs kIconFoot + kNameGap
+  // under the root): lower, it stood on the letters of the name beside it.
+  m_pChat->SetXY(-39, kChatFoot + 38, -1, kChatFoot);
   static constexpr float kLeft[3] = {111, 150, 189}, kRight[3] = {149, 188, 227};
   if (s >= 0 && s <= 2) Cell(m_pChat, kLeft[s], kRight[s], 217, 255);
   m_pRoot->AddChild(m_pChat);

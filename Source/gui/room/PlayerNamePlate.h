@@ -19,6 +19,8 @@ class CPlayerNamePlate {
   // Clear space between the icons' foot and the name's top: a badge's
   // point (a club shield) ends right at the foot.
   static constexpr float kNameGap = 0.04f;
+  // The chat icon's foot, in hundredths: just above the name's top.
+  static constexpr float kChatFoot = -14.0f;
   CPlayerNamePlate(const BrelString& name, const float (&colour)[4], float size, const char* font);
   virtual ~CPlayerNamePlate();
   CPlayerNamePlate(const CPlayerNamePlate&) = delete;

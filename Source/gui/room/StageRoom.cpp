@@ -227,8 +227,12 @@ void CStageRoom::RequestReady() {
   if (m_pWorld->LocalSeat() >= 0 && OwnState() == 0) m_pWorld->SendReady();
 }
 
-void CStageRoom::SystemText(int id, const std::u16string& name) {
-  m_pWorld->SystemLine(Replace(m_pWorld->Text(id), u"%s", name));
+void CStageRoom::SystemText(int id, const std::u16string& name) { RoomLine(Replace(m_pWorld->Text(id), u"%s", name)); }
+
+void CStageRoom::RoomLine(const std::u16string& text) {
+  if (text.empty()) return;
+  if (std::find(m_vRoomLines.begin(), m_vRoomLines.end(), text) == m_vRoomLines.end()) m_vRoomLines.push_back(text);
+  m_pWorld->SystemLine(text);
 }
 
 void CStageRoom::EnableAutoReady(bool on) {
@@ -599,14 +603,14 @@ void CStageRoom::OnMSG_RoomNameUpdate(uint16_t room, const char16_t* name) {
   if (text == m_RoomInfo.name) return;
   m_RoomInfo.name = text;
   RefreshCreateSettings();
-  m_pWorld->SystemLine(m_pWorld->Text(kTextGroundNameChanged));
+  RoomLine(m_pWorld->Text(kTextGroundNameChanged));
 }
 
 void CStageRoom::OnMSG_RoomPasswordUpdate(uint16_t room, uint8_t value) {
   if (!m_RoomInfo.valid || room != m_RoomInfo.roomId || value == m_RoomInfo.password) return;
   m_RoomInfo.password = value;
   RefreshCreateSettings();
-  m_pWorld->SystemLine(m_pWorld->Text(kTextGroundSettingChanged));
+  RoomLine(m_pWorld->Text(kTextGroundSettingChanged));
   WithdrawReady();
 }
 
@@ -618,9 +622,9 @@ void CStageRoom::OnMSG_SlotChange(uint16_t room, CNetBytes data) {
   if (GuiActive()) {
     if (mapId != m_RoomInfo.mapId) {
       StartGroundChange();
-      m_pWorld->SystemLine(m_pWorld->Text(kTextGroundChanged));
+      RoomLine(m_pWorld->Text(kTextGroundChanged));
     }
-    if (mode != m_RoomInfo.mode) m_pWorld->SystemLine(m_pWorld->Text(kTextModeChanged));
+    if (mode != m_RoomInfo.mode) RoomLine(m_pWorld->Text(kTextModeChanged));
   }
   m_RoomInfo.mapId = mapId;
   m_RoomInfo.mode = mode;
@@ -637,7 +641,7 @@ void CStageRoom::OnMSG_RoomUserLimitUpdate(uint16_t room, uint8_t limit) {
   m_RoomInfo.userLimit = limit;
   UpdateRoomScene(-1);
   RefreshCreateSettings();
-  m_pWorld->SystemLine(m_pWorld->Text(kTextLimitChanged));
+  RoomLine(m_pWorld->Text(kTextLimitChanged));
   WithdrawReady();
   InitPlayerNumCombo();
 }
@@ -844,11 +848,15 @@ void CStageRoom::LeaveRoom() {
   m_vPendingAiChanges.clear();
   m_PeerLatency.clear();
   EnableAutoReady(false);
-  // The chat keeps its lines: the room list shows the same panel, and its
-  // views are emptied only when a channel is joined or a match begins. The
-  // room's start countdown goes with the room, though: out of it no game
-  // starts, so "Game starts in 3 seconds." would be a stale promise there.
-  m_pWorld->DropChatLines(CountdownTexts());
+  // The chat keeps what people said: the room list shows the same panel,
+  // and its views are emptied only when a channel is joined or a match
+  // begins. The room's own lines go with the room, though: its start
+  // countdown ("Game starts in 3 seconds." would be a stale promise out of
+  // it) and its news (who entered, the captain, the settings).
+  std::vector<std::u16string> gone = CountdownTexts();
+  gone.insert(gone.end(), m_vRoomLines.begin(), m_vRoomLines.end());
+  m_vRoomLines.clear();
+  m_pWorld->DropChatLines(gone);
   if (g_pGUISystem) {
     g_pGUISystem->m_nFlags &= ~(1u << 25);
     g_pGUISystem->OpenStage(GUI_STAGE_ROOMLIST, 10);
@@ -1640,7 +1648,7 @@ bool CStageRoom::LSA_change_num(const BRELGUI::CEventArgs&) {
   m_nPlayerNumRefresh = 30;
   InitPlayerNumCombo();
   if (limit < m_RoomInfo.memberCount) {
-    m_pWorld->SystemLine(m_pWorld->Text(kTextCannotChangeVs));
+    RoomLine(m_pWorld->Text(kTextCannotChangeVs));
     return true;
   }
   WithdrawReady();

@@ -274,6 +274,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void ShowStartCount(int textId, int seconds);
   std::u16string m_strShownCount;  // the count's text last shown, empty when hidden
   void SystemText(int id, const std::u16string& name);
+  // A line of the room's own in the chat (entries, captain, settings): it
+  // is the room's news and goes from the chat with the room.
+  void RoomLine(const std::u16string& text);
+  std::vector<std::u16string> m_vRoomLines;
   void ResetRoomInfo();
   void StartGroundChange();
   void GroundChangeStep();

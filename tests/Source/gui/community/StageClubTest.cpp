@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Platform/TextConvert.h"
@@ -670,6 +671,56 @@ TEST_F(StageClubTest, TheMemberMenuOpensOnItsGroundAtTheClickedRow) {
     }
     ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_fuction_08"));
     club->Update();
+  }
+}
+
+// The member functions go on a click anywhere but on them or on a member's
+// row, as the other pop-up menus do; a click on them leaves them to their
+// own handlers.
+TEST_F(StageClubTest, TheMemberFunctionsCloseOnAClickElsewhere) {
+  Info();
+  Members(8, 8);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  ASSERT_TRUE(GuiQuery::Click("gui_club_club_right_lab1"));
+  club->Update();
+  const std::string menu = "gui_club_club_right_memberlist_function_root";
+  const auto centre = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    const BRELGUI::SRect r = w ? w->GetAbsRect() : BRELGUI::SRect{};
+    return std::pair<float, float>{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  };
+  const BRELGUI::CWindow* root = GuiQuery::FindWidget("gui_club");
+  ASSERT_NE(root, nullptr);
+  const BRELGUI::SRect window = root->GetAbsRect();
+  const struct {
+    const char* what;
+    std::pair<float, float> at;
+    int button;
+    bool stays;
+  } cases[] = {
+      {"on a function", centre("gui_club_memberlist_fuction_03"), 0, true},
+      {"on another member's row", centre("gui_club_memberlist_06_select"), 0, true},
+      {"on the window's top left", {window.x + 4.0f, window.y + 4.0f}, 0, false},
+      {"with the right button beside the list", centre("gui_club_club_right_lab0"), 1, false},
+  };
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (GuiQuery::IsVisible(menu)) {
+      ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_fuction_08"));  // its own way out
+      club->Update();
+    }
+    ASSERT_TRUE(GuiQuery::Click("gui_club_memberlist_02_select", 1));
+    club->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible(menu));
+    BREL_UEvent e{};
+    e.code = c.button;
+    e.x = static_cast<int>(c.at.first / f);
+    e.y = static_cast<int>(c.at.second / f);
+    gui->OnMouseClick(e);
+    club->Update();
+    EXPECT_EQ(GuiQuery::IsVisible(menu), c.stays);
+    ASSERT_EQ(club->PageShown(), CStageClub::PAGE_MEMBERS);
   }
 }
 

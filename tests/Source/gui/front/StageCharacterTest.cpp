@@ -1,5 +1,6 @@
 // The character screen driven through its layout events, keys and replies,
 // with a recorded client and an account of its own.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -937,6 +938,19 @@ TEST_F(CharacterPickTest, TheRowIsWalkedByButtonsAndArrowsAndBackReturnsToTheFir
   EXPECT_EQ(screen->MakeIndex(), 0);
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_new_previous"));
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_next"));
+  // Each arrow stands in the gap between the figure in front and its
+  // neighbour on that side, clear of both.
+  {
+    const float make = root->GetSubNode("make_character_node")->ComputeWorldMatrix().GetTranslation().x;
+    const float spacing = root->GetSubNode("default_holder7")->ComputeWorldMatrix().GetTranslation().x -
+                          root->GetSubNode("default_holder6")->ComputeWorldMatrix().GetTranslation().x;
+    ASSERT_GT(std::abs(spacing), 1.0f);
+    for (const char* node : {"arrow_make_l_node", "arrow_make_r_node"}) {
+      const float off = std::abs(root->GetSubNode(node)->ComputeWorldMatrix().GetTranslation().x - make);
+      EXPECT_GE(off, 0.4f * std::abs(spacing)) << node;
+      EXPECT_GE(std::abs(spacing) - off, 0.4f * std::abs(spacing)) << node;
+    }
+  }
   // The pointer on the right arrow lights it; the grey left one stays grey.
   CGUICamera* camera = gui->GetCamera(0);
   ASSERT_NE(camera, nullptr);

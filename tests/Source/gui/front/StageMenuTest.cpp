@@ -128,18 +128,32 @@ TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
     menu->Update();
     EXPECT_EQ(GuiQuery::GetText("gui_menu_bigstar_figure"), c.shown);
   }
-  // On the caption's line just after it, leaving the star (the gauge's
-  // fill) uncovered.
+  // On the caption's line just after it, in the bar's foot after the mail
+  // button: the star (the gauge's fill) and the mail button uncovered, and
+  // nothing above the star's top, where the screens' panels end.
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
   const BRELGUI::CWindow* figure = GuiQuery::FindWidget("gui_menu_bigstar_figure");
   const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_bigstar_caption");
   const BRELGUI::CWindow* star = GuiQuery::FindWidget("gui_menu_empty_bigstar");
-  ASSERT_TRUE(figure && caption && star);
-  const BRELGUI::SRect f = figure->GetAbsRect(), c = caption->GetAbsRect(), s = star->GetAbsRect();
+  const BRELGUI::CWindow* mail = GuiQuery::FindWidget("gui_menu_button_mail");
+  ASSERT_TRUE(figure && caption && star && mail);
+  const BRELGUI::SRect f = figure->GetAbsRect(), c = caption->GetAbsRect(), s = star->GetAbsRect(),
+                       m = mail->GetAbsRect();
   EXPECT_FLOAT_EQ(f.y, c.y);
   EXPECT_GE(f.x, c.x + c.w);
   EXPECT_LT(f.x - (c.x + c.w), 8.0f);
-  EXPECT_LE(f.y + f.h, s.y + 0.5f);
+  EXPECT_GE(c.x, m.x + m.w);
+  EXPECT_GE(c.x, s.x + s.w);
+  EXPECT_GE(c.y, s.y);
+  EXPECT_LE(c.y + c.h, s.y + s.h);
+  // The room's buttons take that corner: the room's row hides the plate.
+  gui->m_nFlags |= 1u << 25;
+  menu->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_bigstar_caption"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
+  gui->m_nFlags &= ~(1u << 25);
+  menu->Update();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
 }
 
 // Each figure of the bar is captioned with the name its tooltip gives it,

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ProfileFile.h"
 #include "gui/community/ShortMessages.h"
@@ -158,6 +159,15 @@ TEST_F(StageOptionTest, KeysCloseOnlyFromTheMainMenuAndTheBoxOpensOnce) {
   // Quit asks first; a second box cannot open over it.
   ASSERT_TRUE(GuiQuery::Click("gui_option_main_optiontype4_button"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_option_msgbox_yes"));
+  // Neither answer stands where Quit game was: a second click there (the
+  // pointer has not moved) answers nothing.
+  for (const char* answer : {"gui_option_msgbox_yes", "gui_option_msgbox_no"}) {
+    const BRELGUI::CWindow* a = GuiQuery::FindWidget(answer);
+    const BRELGUI::CWindow* quit = GuiQuery::FindWidget("gui_option_main_optiontype4_button");
+    ASSERT_TRUE(a && quit);
+    const BRELGUI::SRect r = a->GetAbsRect(), q = quit->GetAbsRect();
+    EXPECT_FALSE(r.x < q.x + q.w && q.x < r.x + r.w && r.y < q.y + q.h && q.y < r.y + r.h) << answer;
+  }
   option->ShowMsgBox(u"other", "", 1, -1);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_option_msgbox_yes"));
   ASSERT_TRUE(GuiQuery::Click("gui_option_msgbox_yes"));

@@ -183,10 +183,10 @@ TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_PLAYERLIST));
 }
 
-// The invitation list stands over the menu bar's star-point plate while it
-// is open; the plate is back once it closes.
-TEST_F(StagePlayerListTest, TheListStandsOverTheMenuBarsStarPlate) {
-  ExpectStarPlateUnderWhileOpen(*gui, GUI_STAGE_PLAYERLIST, 0, "gui_playerlist");
+// The invitation list leaves the menu bar's star-point plate (in the bar's
+// foot) clear.
+TEST_F(StagePlayerListTest, TheListLeavesTheMenuBarsStarPlateClear) {
+  ExpectStarPlateBeside(*gui, GUI_STAGE_PLAYERLIST, 0, "gui_playerlist");
 }
 
 }  // namespace

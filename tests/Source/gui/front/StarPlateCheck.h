@@ -49,3 +49,26 @@ inline void ExpectStarPlateUnderWhileOpen(CGUISystem& gui, int slot, int argumen
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_caption"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
 }
+
+// A window whose widgets all stay clear of the plate's place: the plate
+// stays shown beside it.
+inline void ExpectStarPlateBeside(CGUISystem& gui, int slot, int argument, const std::string& windowRoot) {
+  gui.OpenStage(GUI_STAGE_MENU, 3);
+  gui.OpenStage(slot, argument);
+  gui.GetStage(slot)->Update();
+  gui.GetStage(GUI_STAGE_MENU)->Update();
+  const BRELGUI::CWindow* root = GuiQuery::FindWidget(windowRoot);
+  ASSERT_NE(root, nullptr) << windowRoot;
+  for (const char* name : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"}) {
+    EXPECT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const BRELGUI::CWindow* plate = GuiQuery::FindWidget(name);
+    ASSERT_NE(plate, nullptr) << name;
+    const BRELGUI::SRect p = plate->GetAbsRect();
+    for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList()) {
+      if (!root->IsAncestorOf(w)) continue;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      if (r.x < p.x + p.w && p.x < r.x + r.w && r.y < p.y + p.h && p.y < r.y + r.h)
+        ADD_FAILURE() << w->GetName() << " meets " << name;
+    }
+  }
+}

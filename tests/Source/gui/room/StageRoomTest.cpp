@@ -882,8 +882,9 @@ TEST_F(RoomTest, LeavingAndADeferredKickOut) {
 
 // The chat panel is the same on the room list and in the room: leaving
 // the room keeps what was said on the list before and in the room, and the
-// list shows it again; only the room's start countdown goes with the room.
-TEST_F(RoomTest, LeavingKeepsTheChatsLinesButTheCountdown) {
+// list shows it again; only the room's own lines (its start countdown, who
+// entered, the captain's changes) go with the room.
+TEST_F(RoomTest, LeavingKeepsTheChatsLinesButTheRoomsOwn) {
   CChatPanel* chat = global->GetChatPanel();
   ASSERT_NE(chat, nullptr);
   auto* list = dynamic_cast<CStageRoomlist*>(gui->GetStage(GUI_STAGE_ROOMLIST));
@@ -896,6 +897,13 @@ TEST_F(RoomTest, LeavingKeepsTheChatsLinesButTheCountdown) {
   w.Seat(0, 0, 100, 1000, u"Me", 2).captain = 1;
   room->OnRoomMemberJoin(0);
   ASSERT_EQ(room->GetState(), 3);
+  w.Seat(1, 1, 101, 1001, u"Bob", 2);
+  room->OnRoomMemberJoin(1);
+  yb::StoreLE<int16_t>(settings, 3);
+  yb::StoreLE<uint16_t>(settings + 2, 2);
+  room->OnMSG_SlotChange(7, CNetBytes{settings, 4});
+  w.lines.push_back("said by Bob");
+  ASSERT_EQ(w.lines, (std::vector<std::string>{"Me entered.", "Bob entered.", "Captain changed game mode.", "said by Bob"}));
   chat->AddSystemLine(u"said in the room");
   chat->AddSystemLine(u"Game starts in 5 seconds.");
   chat->AddSystemLine(u"Game starts in 4 seconds.");
@@ -912,6 +920,7 @@ TEST_F(RoomTest, LeavingKeepsTheChatsLinesButTheCountdown) {
   EXPECT_NE(shown.find("Game starts in 4 seconds, hurry"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Game starts in 5 seconds."), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Game starts in 4 seconds."), std::string::npos) << shown;
+  EXPECT_EQ(w.lines, (std::vector<std::string>{"said by Bob"}));
 }
 
 TEST_F(RoomTest, LeavingClosesThePopupsOverTheRoomOnly) {
@@ -1394,6 +1403,9 @@ TEST(PlayerNamePlate, PingCellsTextAndChatState) {
   plate.SetChatState(1, false);
   ASSERT_NE(plate.ChatIcon(), nullptr);
   EXPECT_FLOAT_EQ(plate.ChatIcon()->GetUV().x * 256.0f, 150.0f);
+  // Its foot (hundredths) stays above the name's top: the icon of the
+  // plate beside stood on the letters of a long name.
+  EXPECT_GT(plate.ChatIcon()->GetXY().w * 0.01f, plate.NameText()->GetMatrix().GetTranslation().y);
   const Brel2DRect* before = plate.ChatIcon();
   plate.SetChatState(1, false);  // the same state changes nothing
   plate.SetChatState(2, true);   // nor does an event channel
