@@ -29,9 +29,13 @@ BIN="$(cd "$BUILD/bin" && pwd)" || { echo "main job: no installation folder in $
 # client) take each client's per-frame match trace (YB_MATCH_TRACE) and
 # YB_MAIN_JOB_MISSING a data file (<folder>/<file> under Resource) the
 # run's copy lacks, as in a damaged installation, and YB_MAIN_JOB_STATUS
-# the client's wanted exit status (0).
+# the client's wanted exit status (0) and YB_MAIN_JOB_CLOCK_SCALE how many
+# times faster than real time the clients' engine clocks and the test
+# server's scenario timers run (1; the time limit stays real seconds).
 SCENARIO=${YB_MAIN_JOB_SCENARIO:-$HERE/testserver/scenarios/match_job.scn}
 SCRIPT=${YB_MAIN_JOB_SCRIPT:-$HERE/testserver/scenarios/match_job.script}
+SCALE=${YB_MAIN_JOB_CLOCK_SCALE:-1}
+[[ $SCALE =~ ^([1-9]|1[0-6])$ ]] || { echo "main job: YB_MAIN_JOB_CLOCK_SCALE=$SCALE is no factor in 1..16" >&2; exit 1; }
 LIMIT=${YB_MAIN_JOB_SECONDS:-170}
 for f in "$BIN/yardball" "$BIN/launcher" "$BIN/testserver" "$SCENARIO" "$SCRIPT" "$BIN/server.cfg" \
          "$BIN/Resource/xml/setting.xml"; do
@@ -122,7 +126,7 @@ PORT=$(awk 'NR > 1 && $3 != "" { print $3; exit }' "$BIN/server.cfg")
 
 # The server's own files (its socket error report) stay in the run's folder.
 (cd "$WORK" && exec "$BIN/testserver" --scenario "$SCENARIO" --port "$PORT" --port-file "$WORK/port" \
-  --log "$WORK/server.log" --duration-ms "${LIMIT}000") &
+  --log "$WORK/server.log" --duration-ms "${LIMIT}000" --clock-scale "$SCALE") &
 SERVER_PID=$!
 for _ in $(seq 1 100); do
   [ -s "$WORK/port" ] && break
@@ -150,6 +154,7 @@ fi
 # settings and its user data (info.ini: the beginners' offers taken) in the
 # run's folder: what another job's run left there would change the screens
 # this one sees.
+[ "$SCALE" != 1 ] && export YB_CLOCK_SCALE=$SCALE
 cd "$RUN"
 (XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data YB_WINDOWS_DIR=$WINDIR YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
  exit "${PIPESTATUS[0]}") &

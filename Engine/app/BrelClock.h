@@ -15,6 +15,10 @@ class BrelClock {
   virtual bool IsHighResolution() const { return true; }
 };
 
+// The monotonic clock, optionally run a whole number of times faster than
+// real time from the moment the factor is set (a scripted headless run
+// whose frame counts mean game time, not wall time). Its waits sleep the
+// real share of the span, so a faster clock never spins a core.
 class BrelRealClock : public BrelClock {
  public:
   int64_t NowUs() override;
@@ -42,3 +46,13 @@ BrelClock& BREL_GetClock();
 // Milliseconds on the engine clock; `highResolution`, when given, tells
 // whether the clock is a high-resolution counter (always true here).
 double BREL_GetSysAccurateTimeMs(bool* highResolution = nullptr);
+
+// The real clock's speed: 1 (the default) is real time. Set once, before
+// the loop and its threads start; the scale holds across BREL_SetClock.
+// A factor outside 1..kBrelMaxClockScale is refused (false, unchanged).
+constexpr int kBrelMaxClockScale = 16;
+bool BREL_SetClockScale(int factor);
+int BREL_GetClockScale();
+// The factor a text names ("4"): 1 for null or empty text, 0 for anything
+// that is not a whole number in 1..kBrelMaxClockScale.
+int BREL_ParseClockScale(const char* text);

@@ -1,7 +1,6 @@
 #include "loading/LoadingHost.h"
 
-#include <chrono>
-
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelPack.h"
 #include "Platform/TextConvert.h"
@@ -129,10 +128,8 @@ class CProgramLoadingHost : public ILoadingHost {
     else
       BREL_Print("Loading state: back to the menus\n");
   }
-  int64_t Counter() override {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
+  // The engine clock: a loading screen's waits are game time.
+  int64_t Counter() override { return BREL_GetClock().NowUs() * 1000; }
   int64_t Frequency() override { return 1000000000; }
   std::u16string PlayerName(int slot) override {
     const MatchPlayerMap& players = MatchSetupOfKind(1).players;

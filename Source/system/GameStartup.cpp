@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "Engine/app/BrelApp.h"
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
 #include "Platform/CrashReporter.h"
@@ -209,6 +210,17 @@ int RunStartup(const StartupOptions& options, const char* commandLine) {
   else if (chdir(options.installFolder.c_str()) != 0)
     BREL_Print("start-up: cannot enter %s\n", options.installFolder.c_str());
   FpuCheckpoint(true);
+  // A scripted headless run may run the engine clock faster (its script
+  // counts frames, the test server ticks on the same factor); never set
+  // by the program's own start.
+  if (const char* scale = std::getenv("YB_CLOCK_SCALE"); scale && *scale) {
+    const int factor = BREL_ParseClockScale(scale);
+    if (factor > 0 && BREL_SetClockScale(factor))
+      std::fprintf(stderr, "start-up: the engine clock runs %d times real time\n", factor);
+    else
+      std::fprintf(stderr, "start-up: YB_CLOCK_SCALE=%s is no factor in 1..%d; real time\n", scale,
+                   kBrelMaxClockScale);
+  }
 
   // 2. The application object (a missing Settings.dll ends the process here).
   auto* app = new CGameApp();

@@ -155,7 +155,8 @@ CTestServer::~CTestServer() {
 }
 
 int64_t CTestServer::NowMs() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count() *
+         m_clockScale;
 }
 
 void CTestServer::Log(const char* format, ...) {

@@ -32,6 +32,11 @@ struct SNetLinkEvent;
 class CTestServer {
  public:
   CTestServer(const TestScenario& scenario, FILE* log);
+  // Every timer of the scenario (the frame tick, the delays, a room's
+  // countdown, the relay's delay) runs `factor` times faster than real
+  // time, as a client whose engine clock runs as fast expects; set before
+  // Start. 1 is real time.
+  void SetClockScale(int factor) { m_clockScale = factor < 1 ? 1 : factor; }
   ~CTestServer();
   CTestServer(const CTestServer&) = delete;
   CTestServer& operator=(const CTestServer&) = delete;
@@ -356,6 +361,8 @@ class CTestServer {
   uint32_t m_nextNote = 1;
   std::vector<uint8_t> PeerAddresses(uint32_t player, bool joinForm) const;
   Peer* FindPlayer(uint32_t player);
+  // Milliseconds since the start on the scenario's clock (real time times
+  // the clock scale).
   int64_t NowMs() const;
   void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -412,6 +419,7 @@ class CTestServer {
   uint32_t m_nextSerial = 800001;
   bool m_frontEndGiven = false;  // the front-end address went out (relay: the next login-port link is the relay)
   std::chrono::steady_clock::time_point m_start;
+  int m_clockScale = 1;
 };
 
 // The request ids of the client the server registers (all logged).

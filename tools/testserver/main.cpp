@@ -1,7 +1,10 @@
 // testserver --scenario FILE [--port N] [--port-file FILE] [--log FILE] [--duration-ms N]
+//            [--clock-scale N]
 // Serves one scenario on 127.0.0.1 until SIGTERM or SIGINT, or the
-// duration (default 120 s) has passed. The port file receives the login
-// port once the server listens.
+// duration (default 120 s, real time) has passed. The port file receives
+// the login port once the server listens. --clock-scale runs the
+// scenario's timers N (1..16) times faster, for a client whose engine
+// clock runs as fast (YB_CLOCK_SCALE).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,8 @@ void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: testserver --scenario FILE [--port N] [--port-file FILE] [--log FILE] [--duration-ms N]\n");
+               "usage: testserver --scenario FILE [--port N] [--port-file FILE] [--log FILE] [--duration-ms N]"
+               " [--clock-scale N]\n");
   return 2;
 }
 
@@ -27,7 +31,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string scenarioPath, portFile, logFile;
-  long port = 0, durationMs = 120000;
+  long port = 0, durationMs = 120000, clockScale = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -42,10 +46,13 @@ int main(int argc, char** argv) {
       logFile = v;
     else if (a == "--duration-ms")
       durationMs = std::strtol(v, nullptr, 10);
+    else if (a == "--clock-scale")
+      clockScale = std::strtol(v, nullptr, 10);
     else
       return Usage();
   }
-  if (scenarioPath.empty() || port < 0 || port > 65535 || durationMs <= 0) return Usage();
+  if (scenarioPath.empty() || port < 0 || port > 65535 || durationMs <= 0 || clockScale < 1 || clockScale > 16)
+    return Usage();
   TestScenario scenario;
   std::string error;
   if (!scenario.Load(scenarioPath, error)) {
@@ -62,6 +69,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     CTestServer server(scenario, log);
+    server.SetClockScale(static_cast<int>(clockScale));
     if (!server.Start(static_cast<uint16_t>(port))) {
       std::fprintf(stderr, "testserver: cannot listen on 127.0.0.1:%ld\n", port);
       status = 1;
@@ -75,9 +83,12 @@ int main(int argc, char** argv) {
         }
       }
       const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(durationMs);
+      // The pause between steps shrinks with the clock, so a frame tick
+      // still falls in a step of its own (0.5 ms at a scale of 4 is no spin).
+      const auto pause = std::chrono::microseconds(2000 / clockScale);
       while (!g_stop && std::chrono::steady_clock::now() < end) {
         server.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(pause);
       }
     }
   }

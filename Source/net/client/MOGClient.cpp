@@ -235,6 +235,9 @@ void MOGClient::StartLoginStep(LoginStage stage) {
 void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
   const int64_t ms = (m_frequency > 0 ? m_frequency : kCounterFrequency) / 1000;
   const int64_t pingSpan = static_cast<int64_t>(m_pingInterval) * 1000 * ms;
+  // The bounds of a silent link are real seconds, however fast the engine
+  // clock runs: a loaded machine's stall is real time.
+  const int64_t boundMs = ms * BREL_GetClockScale();
   if (m_lastBoundsCheck && now - m_lastBoundsCheck > 2 * pingSpan) {
     m_loginStartTime += now - m_lastBoundsCheck;
     m_loginStepTime = m_lastHeardTime = m_partialSince = now;
@@ -243,8 +246,8 @@ void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
   // The login's bounds hold with or without a link (a front-end address
   // after the relay hand-over closes the link and opens none).
   if (m_bLoginWaiting && !m_bLoggedIn) {
-    const bool stepOver = now - m_loginStepTime > kLoginStepTimeoutMs * ms;
-    if (stepOver || now - m_loginStartTime > kLoginTimeoutMs * ms) {
+    const bool stepOver = now - m_loginStepTime > kLoginStepTimeoutMs * boundMs;
+    if (stepOver || now - m_loginStartTime > kLoginTimeoutMs * boundMs) {
       if (stepOver)
         BREL_Print("net: the login got no answer within %d s: connection closed\n",
                    static_cast<int>(kLoginStepTimeoutMs / 1000));
@@ -271,14 +274,14 @@ void MOGClient::CheckLinkBounds(CNetConnection& c, int64_t now) {
     m_bPartialHeld = 1;
     m_partialSince = now;
     m_partialPackages = packages;
-  } else if (now - m_partialSince > kPackageTimeoutMs * ms) {
+  } else if (now - m_partialSince > kPackageTimeoutMs * boundMs) {
     BREL_Print("net: a package from the server was not completed within %d s: connection closed\n",
                static_cast<int>(kPackageTimeoutMs / 1000));
     m_bPartialHeld = 0;
     c.Abandon(2);
     return;
   }
-  if (m_bLoggedIn && now - m_lastHeardTime > kSilencePings * pingSpan) {
+  if (m_bLoggedIn && now - m_lastHeardTime > kSilencePings * pingSpan * BREL_GetClockScale()) {
     BREL_Print("net: nothing from the front end for %d s: connection closed\n",
                static_cast<int>(kSilencePings * m_pingInterval));
     c.Abandon(2);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ProfileFile.h"
@@ -251,19 +252,21 @@ int32_t CMatchComm::RateCorrection(uint32_t current, uint32_t local, uint32_t hi
 
 void CMatchComm::WorkerMain() {
   if (!yb::SetCurrentThreadPriorityAboveNormal()) BREL_Print(3, "CMatchComm: worker runs at normal priority\n");
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point t0 = Clock::now();
+  // The frame rate is on the real clock at its scale (a faster headless
+  // run makes its frames faster alike); the silence limits stay on real time.
+  BrelRealClock clock;
+  int64_t t0 = clock.NowUs();
   int64_t ticks = 0;
   int32_t a = 0;
   while (GetState() == kStarted) {
-    const int64_t elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+    const int64_t elapsed = (clock.NowUs() - t0) * 1000;
     if (elapsed > ticks * 1000000000LL / (29 + a)) {
       Tick();
       ++ticks;
     }
     if (elapsed > 1000000000LL) {
       a = RateCorrection(m_current.load(), m_local.load(), m_highest.load());
-      t0 = Clock::now();
+      t0 = clock.NowUs();
       ticks = 0;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -110,6 +110,20 @@ TEST_F(LinkBoundsTest, ALoginServerThatNeverAnswersFailsTheLoginAtItsBound) {
   EXPECT_EQ(client.events.size(), 1u);
 }
 
+// A faster engine clock (a scripted headless run) leaves the bound at its
+// real seconds: the engine clock passes the factor times as much first.
+TEST_F(LinkBoundsTest, UnderAFasterClockTheLoginBoundStaysRealSeconds) {
+  struct ScaleBack {
+    ~ScaleBack() { BREL_SetClockScale(1); }
+  } scaleBack;
+  ASSERT_TRUE(BREL_SetClockScale(4));
+  Connect();
+  Run(MOGClient::kLoginStepTimeoutMs * 4 - 100);
+  EXPECT_TRUE(client.events.empty());
+  Advance(200);
+  EXPECT_EQ(client.events, std::vector<std::string>{"error"});
+}
+
 // A hostile login: what the server sends, second by second, and when the
 // login must have failed at the latest. A step's time starts again only
 // when the login gets further; the whole login has its own bound.
