@@ -375,6 +375,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
       readyAlone = args[0] == "on";
     } else if (key == "coop_limit" && one(0, 6)) {
       coopLimit = static_cast<int>(v);
+    } else if (key == "frame_rate" && one(0, 1000)) {
+      frameRate = static_cast<int>(v);
     } else if (key == "frame_tick" && one(10, 1000)) {
       frameTickMs = static_cast<int>(v);
     } else if (key == "frame_pause" && args.size() == 2 && ToInt(args[0], 0, 1000000, v)) {

@@ -169,6 +169,9 @@ struct TestScenario {
   // the room's match starts and their room commands are bundled per tick.
   int matchStart = 0;
   bool frameClock = false;    // a tick without commands still is a frame
+  // With frameClock: the clock gives this many frames a second, the
+  // members' own frames counted (0: one frame a tick nobody sent in).
+  int frameRate = 0;
   int matchStartDelayMs = 0;  // the start waits this long after the N-th join
   int roomSize = 2;           // the user limit of the room info (room_ready)
   int roomMap = 1;            // the map id of the room info's settings

@@ -1201,6 +1201,7 @@ void CTestServer::SendMatchStart(uint16_t key, RoomState& r) {
   r.bundles = 0;
   r.endAfterTick = false;
   r.nextTickMs = NowMs() + m_scenario.frameTickMs;
+  r.clock.Start(NowMs(), m_scenario.frameRate);
   for (auto& g : r.groups) g.clear();
 }
 
@@ -1510,18 +1511,36 @@ void CTestServer::TickMatches() {
     Body bundle;
     bundle.Put<uint8_t>(2).Zeros(1);
     bool any = false;
+    int mostFrames = 0;
+    int mostSlot = -1;
     for (uint8_t slot = 0; slot < 6; ++slot) {
       auto& groups = r.groups[slot];
+      int frames = 0;
       for (size_t first = 0; first < groups.size(); first += 255) {
         const size_t n = std::min<size_t>(255, groups.size() - first);
         bundle.Put<uint16_t>(static_cast<uint16_t>(slot << 8 | n));
-        for (size_t i = first; i < first + n; ++i)
+        for (size_t i = first; i < first + n; ++i) {
           bundle.Put<uint16_t>(static_cast<uint16_t>(groups[i].size())).Raw(groups[i]);
+          frames += CountFrameMarkers(groups[i].data(), groups[i].size());
+        }
         any = true;
       }
       groups.clear();
+      if (r.slots[slot] && (mostSlot < 0 || frames > mostFrames)) {
+        mostFrames = frames;
+        mostSlot = slot;
+      }
     }
-    if (!any && m_scenario.frameClock) {
+    if (m_scenario.frameClock && m_scenario.frameRate > 0) {
+      // The clock's frames go to the member with the most of his own, so
+      // no member gets more than a client takes of him from one bundle.
+      const int clockFrames = r.clock.TickFrames(now, mostFrames);
+      if (clockFrames > 0 && mostSlot >= 0) {
+        bundle.Put<uint16_t>(static_cast<uint16_t>(mostSlot << 8 | 1)).Put<uint16_t>(static_cast<uint16_t>(2 * clockFrames));
+        for (int i = 0; i < clockFrames; ++i) bundle.Put<uint8_t>(0).Put<uint8_t>(2);
+        any = true;
+      }
+    } else if (!any && m_scenario.frameClock) {
       // Nobody had anything to send: the tick still is a frame, one frame
       // marker (command 0) of the first member, which the clients count
       // for everybody.

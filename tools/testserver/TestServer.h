@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FrameClock.h"
 #include "TestScenario.h"
 #include "data/BonusTables.h"
 #include "TestServerCoop.h"
@@ -79,6 +80,7 @@ class CTestServer {
     int64_t startAtMs = 0;  // a delayed match start (0: none)
     int64_t nextTickMs = 0;
     int bundles = 0;  // frame bundles of the running match
+    CFrameClock clock;  // with frame_rate
     std::array<std::vector<std::vector<uint8_t>>, 6> groups;
     std::array<uint8_t, 6> ready{};  // with room_ready: each slot's ready flag
     // The whole match (match_loading, match_result): who has loaded, who
