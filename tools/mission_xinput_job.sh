@@ -40,9 +40,8 @@ drive() {
   # The person plays: a click on the pitch sends the own player through the
   # next crate (the camera follows him: each click is the crate's place on
   # the screen from where he stopped, half a step past the last one).
-  # The test server runs the match about three times as fast as its clock
-  # says: each crate is looked for every 0.1 s, so the next click comes as
-  # soon as he has stopped.
+  # Each crate is looked for every 0.1 s, so the next click comes as soon
+  # as he has stopped.
   local k=0 p t
   for p in "281 250" "243 250" "286 236" "551 236" "557 250" "584 300" "612 367" "625 395" "230 395" "188 367"; do
     k=$((k + 1))

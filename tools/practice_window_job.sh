@@ -57,12 +57,15 @@ to_near_stand() {
           if (NR == 0) { x = 400; y = 300 }
           if (z > -4.5 && z < 4.5) { x += 120; y += 60; if (y > 440) y = 440 } else y = 585
           printf "%d %d\n", (x > 790 ? 790 : x), y }')
-      sleep 0.8
+      # The run to the clicked point and the camera's glide after it take
+      # some 80 steps (30 a second): a picture sooner can catch the camera
+      # on its way back from the stand, the end line across the ball's row.
+      sleep 2.6
     else
       # shellcheck disable=SC2046
       click $(sed -n 's/.* ball \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2/p' <<<"$view" |
         awk '{ printf "%d %d\n", $1 * 800, $2 * 600 } END { if (NR == 0) print "400 300" }')
-      for k in $(seq 1 16); do
+      for k in $(seq 1 48); do
         has_ball && continue 2
         sleep 0.25
       done
