@@ -9,6 +9,7 @@
 # lines of creation_window.wants, the test server's of
 # creation_window.server.wants (the typed name checked and kept), and in
 # the pictures: the tips panel opaque with its captions and profile texts,
+# the girl in front and the boy beside her each in their own kit and hair,
 # a dream of two lines clear of the row under it, the row's Previous and
 # Next labelled beside Choose; after Back from the row, the first view
 # again (no close-up of the empty slot's post);
@@ -59,6 +60,16 @@ check "Next's label" text 520 525 90 20
 # the next one, none of it on that figure's shirt (from 700 of the GUI).
 check "the right arrow between the figures" gui_colour 240 200 40 60 200 545 285 75 65
 check "no arrow on the next figure" "$BIN/imagecheck" --away $(gui_box 700 230 60 120) 240 200 40 60 97 "$f"
+# The figure in front (a girl) and the next one (a boy) each in their own
+# record's look: her red kit and auburn long hair, his blue kit and brown
+# short hair, none of either's colours on the other.
+near() { gui_colour "$1" "$2" "$3" 40 $((w * h / 1500)) "${@:4}"; }
+check "the girl's red shirt" near 200 40 40 380 250 40 40
+check "the boy's blue shirt" near 40 80 200 725 250 40 40
+near 40 80 200 380 250 40 40 && failed+=("the girl in front wears the boy's blue")
+near 200 40 40 725 250 40 40 && failed+=("the boy beside her wears her red")
+check "the girl's auburn hair" near 150 60 30 387 152 55 16
+near 150 60 30 734 156 50 12 && failed+=("the boy wears the girl's auburn hair")
 # Back from the row: the first view, where the empty middle slot's post
 # stands small in the distance, not the close-up of its post (its light
 # grey blue high in the middle of the picture).

@@ -156,6 +156,12 @@ def hair(tail, spikes=False):
         p.box(1, (-0.14, -0.02, -0.15), (0.14, 0.2, -0.11))
         if tail:
             p.box(1, (-0.05, -0.3, -0.2), (0.05, 0.12, -0.14))
+            # Locks down past the cheeks to the neck on either side: the long
+            # hair shows from the front, where the tail alone looked like the
+            # men's short hair.
+            for side in (1, -1):
+                x0, x1 = sorted((side * 0.125, side * 0.17))
+                p.box(1, (x0, -0.17, -0.13), (x1, 0.2, 0.07))
         if spikes:
             # Tufts standing up over the crown, taller towards the back, and
             # out over the temples: big enough to tell the look from the
@@ -264,11 +270,11 @@ BY_MASK = {1: hair(False), 4: top(0.33), 8: bottom(-0.45), 12: suit, 16: shoes(F
 COLOURS = {1: (90, 55, 25), 4: (200, 40, 40), 8: (240, 240, 240), 12: (40, 140, 70), 16: (30, 30, 30), 32: (250, 200, 40),
            64: (30, 60, 90), 256: (230, 230, 230), 512: (240, 200, 20), 1024: (250, 120, 20), 2048: (60, 90, 160)}
 
-# Models whose texture has a colour of its own: the spiky hair is blond,
-# where the other hair is brown; the first shorts are the red jersey's; the
+# Models whose texture has a colour of its own: the spiky hair is blond and
+# the long hair auburn, where the other hair is brown; the first shorts are the red jersey's; the
 # practice partner's jersey is a lime bib, told apart from the red and blue
 # jerseys it is offered beside.
-MODEL_COLOURS = {"1_hair_01": (225, 175, 60), "1_bottom_01": (200, 40, 40), "1_top_03": (150, 205, 35)}
+MODEL_COLOURS = {"1_hair_01": (225, 175, 60), "1_hair_02": (150, 60, 30), "1_bottom_01": (200, 40, 40), "1_top_03": (150, 205, 35)}
 
 
 def texture_colour(model, mask):

@@ -30,6 +30,7 @@
 #include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/FigureSkin.h"
 #include "gui/GuiPrevRoot.h"
 #include "gui/room/RoomScene.h"
 #include "gui/front/StageCharacter.h"
@@ -713,4 +714,49 @@ TEST_F(FigurePartsDrawTest, TheLotterysBallRollsClearOfThePrizeWindowAndTheFigur
   for (const char* window : {"lottery_prize_frame", "lottery_rotate", "lottery_label_empty", "exchange_label_empty"})
     EXPECT_FALSE(ball.Meets(BoxOfRect(GuiQuery::FindWidget(window)->GetAbsRect()))) << ball << " over " << window;
   EXPECT_TRUE(ball.Inside(BRELGUI::SRect{0, 0, 800, 600})) << ball;
+}
+
+// The creation's row of default figures, as the character screen builds it
+// from the shipped DefaultCharacter.xml: each figure hangs the hair, shirt and
+// shorts its own record names and wears their textures, so a girl's hair is
+// not a boy's and a blue kit is not drawn red.
+TEST_F(FigurePartsDrawTest, TheCreationRowsFiguresEachWearTheirOwnRecordsParts) {
+  auto* screen = dynamic_cast<CStageCharacter*>(gui->GetStage(GUI_STAGE_CHARACTER));
+  ASSERT_NE(screen, nullptr);
+  // The fixture's GUI was built before its data manager came: the screen
+  // builds its row again, as the program does with the items known.
+  screen->Init();
+  std::set<std::string> hairOfSex[3], shirtFolders;
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const SCreateRequest& record = screen->Defaults()[static_cast<size_t>(i)];
+    CGuiCharacter* figure = screen->DefaultModel(i);
+    ASSERT_NE(figure, nullptr);
+    figure->Update(0.0f, true, true);
+    std::map<std::string, const yb::render::HungPart*> byMesh;
+    const std::vector<yb::render::HungPart> parts = yb::render::CollectHungParts(*figure);
+    for (const auto& p : parts) byMesh[p.entity->GetName()] = &p;
+    // Hair, shirt and shorts: the record's item's model, from its own folder,
+    // with the item's numbered texture.
+    for (int slot : {0, 2, 3}) {
+      const SItemRecord* item = data->GetItem(static_cast<int32_t>(record.Part(slot)));
+      ASSERT_NE(item, nullptr) << "slot " << slot;
+      const std::string model(item->Model);
+      auto it = byMesh.find(model);
+      ASSERT_NE(it, byMesh.end()) << model;
+      EXPECT_NE(it->second->folder.find("model/" + model), std::string::npos) << it->second->folder;
+      const std::string want = NumberedTexture(model, item->TextureOffset);
+      bool worn = false;
+      for (const BrelString& m : *it->second->materials) worn |= yb::render::MaterialTextureName(m) == want;
+      EXPECT_TRUE(worn) << model << " without " << want;
+      const int sex = static_cast<int8_t>(record.bytes[64]);
+      if (slot == 0 && sex >= 1 && sex <= 2) hairOfSex[sex].insert(model);
+      if (slot == 2) shirtFolders.insert(it->second->folder);
+    }
+  }
+  // Both sexes and both kits stand in the row, and no hair is worn by both.
+  ASSERT_FALSE(hairOfSex[1].empty());
+  ASSERT_FALSE(hairOfSex[2].empty());
+  for (const std::string& hair : hairOfSex[1]) EXPECT_EQ(hairOfSex[2].count(hair), 0u) << hair;
+  EXPECT_GE(shirtFolders.size(), 2u);
 }

@@ -168,7 +168,7 @@ TEST_F(StageCommonShopTest, TheOtherSexWearsTheShippedDefaultLook) {
   ASSERT_TRUE(GuiQuery::Click("common_shop_B"));
   screen->Update();
   EXPECT_EQ(screen->ShownSex(), 0);
-  EXPECT_EQ(screen->Look(), (std::array<uint32_t, 12>{1103, 1801, 1201, 1301, 1402, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(screen->Look(), (std::array<uint32_t, 12>{1103, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(StageCommonShopTest, ABasketBuysInTurnAndTheBalancesFollowTheServer) {
