@@ -68,7 +68,7 @@ want_figures() {
 # light colour, as wide as a few digits.
 want_star_figure() {
   local words
-  words=$("$BIN/imagecheck" --words $(gui_box 398 531 48 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
+  words=$("$BIN/imagecheck" --words $(gui_box 507 567 48 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
   read -r n from to <<<"$words"
   [ "${n:-0}" = 1 ] && [ $((to - from)) -ge $((20 * w / 800)) ] || failed+=("star-point figure ($f)")
 }
@@ -98,7 +98,7 @@ for k in 0 1 2; do
   check "coins caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 16 561 76 12
   check "empty stars caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 170 561 80 12
   check "full stars caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 253 561 80 12
-  check "star points caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 336 531 60 18
+  check "star points caption ($f)" gui_colour 255 236 160 60 $((w * h / 30000)) 445 567 60 18
   # The item shop under the menu bar: the top row's white labels.
   check "menu bar labels over the item shop ($f)" gui_colour 255 255 255 60 $((w * h / 5000)) 0 0 690 24
   # The selected cell (the first): its gold frame, and inside it the

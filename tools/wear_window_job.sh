@@ -65,14 +65,14 @@ for k in 2 4; do
   check "the tracksuit's icon in its worn slot ($f)" gui_colour 255 255 255 40 $((w * h / 4800)) 152 81 56 51
   # The selected worn piece turns in the preview window beside the figure
   # (inside its gold rim, clear of the figure), and the menu bar's "Star
-  # points" caption shows on its dark plate over the wardrobe's panel.
+  # points" caption shows on its dark plate in the bar's foot below it.
   check "the tracksuit turning in the preview window ($f)" gui_colour 40 140 70 60 $((w * h / 2400)) 480 274 100 112
-  check "the star points caption's dark plate over the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
+  check "the star points caption's dark plate below the wardrobe ($f)" "$BIN/imagecheck" --near $(gui_box 445 567 60 18) 24 32 56 40 50 "$f"
 done
-# The caption above the big star lies over the backpack's light panel: its
-# dark plate shows round its pale words.
+# The caption in the bar's foot below the backpack's panel: its dark plate
+# shows round its pale words.
 use_picture "${shots[3]}"
-check "the star points caption's dark plate over the backpack ($f)" "$BIN/imagecheck" --near $(gui_box 336 531 60 18) 24 32 56 40 50 "$f"
+check "the star points caption's dark plate below the backpack ($f)" "$BIN/imagecheck" --near $(gui_box 445 567 60 18) 24 32 56 40 50 "$f"
 # A click into the backpack brought its panel in front of the menu bar: the
 # figures' captions in their line under the panel still show whole (the
 # panel over them left half their glyphs' light).
