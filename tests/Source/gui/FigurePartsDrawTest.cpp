@@ -673,7 +673,7 @@ SGuiBox ShopFigureRoom(const BrelCamera& cam, CStage& stage) {
 // The emblem screen shares the shop scene's figure: the selected emblem's
 // text, its buttons and the level panel stand clear of it (the text box is
 // a white field that would hide its head), and Back stays off the menu
-// bar's coin caption at the bottom left.
+// bar's coin caption at the bottom left and its star-point plate.
 TEST_F(FigurePartsDrawTest, TheEmblemScreensPanelsStandClearOfItsFigure) {
   CGUICamera* cam = SettledShowCamera(*gui);
   ASSERT_NE(cam, nullptr);
@@ -690,6 +690,11 @@ TEST_F(FigurePartsDrawTest, TheEmblemScreensPanelsStandClearOfItsFigure) {
   const BRELGUI::CWindow* caption = GuiQuery::FindWidget("gui_menu_money_caption");
   ASSERT_NE(caption, nullptr);
   EXPECT_FALSE(BoxOfRect(GuiQuery::FindWidget("emblem_back")->GetAbsRect()).Meets(BoxOfRect(caption->GetAbsRect())));
+  for (const char* plate : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"}) {
+    const BRELGUI::CWindow* p = GuiQuery::FindWidget(plate);
+    ASSERT_NE(p, nullptr) << plate;
+    EXPECT_FALSE(BoxOfRect(GuiQuery::FindWidget("emblem_back")->GetAbsRect()).Meets(BoxOfRect(p->GetAbsRect()))) << plate;
+  }
 }
 
 // The lottery's ball rolls in its own place, clear of the prize window
