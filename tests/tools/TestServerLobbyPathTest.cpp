@@ -107,6 +107,9 @@ class LobbyClient : public gmtest::Recorder {
     events.push_back("room info");
   }
   void Queue(const CNetMessage& m) { QueueRequest(m); }
+  void OnMSG_BREL_B2F2C_ROOM_USERLIMIT_UPDATE(uint16_t room, uint8_t limit) override {
+    events.push_back("limit " + std::to_string(room) + " " + std::to_string(limit));
+  }
   void OnMSG_BREL_B2F2C_ROOM_JOIN_FAILED(uint16_t room, uint8_t code) override {
     events.push_back("join failed " + std::to_string(room) + " " + std::to_string(code));
   }
@@ -344,6 +347,21 @@ TEST(TestServerLobbyPath, SecondLoginOfAnAccountIsRefused) {
 // each piece of match data with "echo:" and what it got, to its sender
 // only. It ends a second after the last piece (10 s at most); exit status
 // 0 when it echoed something.
+// Keeps the client polled while the forked member ends, for at most
+// `ticks` ticks of 10 ms; one that does not end is killed. Its wait status.
+int WaitForChild(LobbyClient& c, pid_t child, int ticks) {
+  int status = -1;
+  for (int i = 0; i < ticks && waitpid(child, &status, WNOHANG) == 0; ++i) {
+    c.UpdateNetwork();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (waitpid(child, &status, WNOHANG) == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  return status;
+}
+
 int RunEchoClient(uint16_t port) {
   LobbyClient c;
   if (!c.LogIn(port, u"second", u"pass2")) return 2;
@@ -415,15 +433,7 @@ TEST(TestServerLobbyPath, MatchDataIsRelayedBetweenTheClientsOfARoom) {
       },
       8000);
   const auto roundTrip = std::chrono::steady_clock::now() - start;
-  int status = -1;
-  for (int i = 0; i < 1200 && waitpid(child, &status, WNOHANG) == 0; ++i) {
-    c.UpdateNetwork();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (waitpid(child, &status, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
+  const int status = WaitForChild(c, child, 1200);
   const std::string log = server.Log();
   ASSERT_TRUE(echoed) << log;
   EXPECT_GE(roundTrip, std::chrono::milliseconds(80));  // two relayed hops of 40 ms
@@ -525,15 +535,7 @@ TEST(TestServerLobbyPath, ServerPacedMatchBundlesEveryMembersCommands) {
   const uint8_t late[] = {30, 3, 'Z', 0, 2};
   c.SendRoomData(late, sizeof late);
   c.PollUntil([] { return false; }, 200);
-  int status = -1;
-  for (int i = 0; i < 1200 && waitpid(child, &status, WNOHANG) == 0; ++i) {
-    c.UpdateNetwork();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (waitpid(child, &status, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
+  const int status = WaitForChild(c, child, 1200);
   const std::string log = server.Log();
   ASSERT_TRUE(played) << Describe(c.roomCommands) << "\n" << log;
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
@@ -769,6 +771,72 @@ TEST(TestServerLobbyPath, ARoomForOneStartsWhenItsMakerIsReady) {
   ASSERT_TRUE(c.PollUntil([&] { return c.Has("join failed 0 2"); }, 5000)) << server.Log();
   EXPECT_NE(server.Log().find("room request of 150 bytes dropped"), std::string::npos) << server.Log();
   c.Connection()->Close();
+}
+
+// The member of the limit test (a forked process): joins the captain's
+// room 1000 once told it is made, asks for a limit of 2 himself, and waits
+// until the captain's limit of 2 is told to him (15 s at most).
+int RunLimitMember(uint16_t port, const std::string& made) {
+  LobbyClient c;
+  if (!c.LogIn(port, u"second", u"pass2")) return 2;
+  if (!c.PollUntil([&] { return std::filesystem::exists(made); }, 15000)) return 3;
+  c.SendJoinRoom(1000, nullptr);
+  if (!c.PollUntil([&] { return c.GetOccupiedCount() >= 2; }, 15000)) return 4;
+  const uint8_t command[] = {18, 3, 2};
+  c.SendRoomData(command, sizeof command);
+  const bool told = c.PollUntil([&] { return c.Has("limit 1000 2"); }, 15000);
+  c.Connection()->Close();
+  return told ? 0 : 5;
+}
+
+// The captain's member limit (room command 18) of a made room: a size the
+// room's members fit in is told to every member; a size below the members,
+// outside 1 to 6, from a member who is not the captain, or for a co-op room
+// (whose size follows its mode) is refused and the limit kept.
+TEST(TestServerLobbyPath, TheCaptainsMemberLimitIsToldOrRefused) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "extra_account second pass2 8001 -1 -1\n"));
+  const pid_t child = fork();
+  const std::string made = server.Dir() + "/made";
+  if (child == 0) _exit(RunLimitMember(server.port, made));
+  ASSERT_GT(child, 0);
+  LobbyClient captain;
+  ASSERT_TRUE(captain.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  captain.SendRoomRequest(u"Four", u"", 4, 3, 1);
+  ASSERT_TRUE(captain.PollUntil([&] { return captain.roomInfos.size() == 1; })) << server.Log();
+  std::ofstream(made) << "1";
+  ASSERT_TRUE(captain.PollUntil([&] { return captain.GetOccupiedCount() == 2; }, 15000)) << server.Log();
+  auto logged = [&](const std::string& line) {
+    return captain.PollUntil([&] { return server.Log().find(line) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged("member limit 2 from slot 1 refused: not the captain")) << server.Log();
+  auto limit = [&](uint8_t size) {
+    const uint8_t command[] = {18, 3, size};
+    captain.SendRoomData(command, sizeof command);
+  };
+  for (const auto& [size, line] : {std::pair<uint8_t, const char*>{1, "member limit 1 from slot 0 refused: below the members"},
+                                   {7, "member limit 7 from slot 0 refused: no room size"}}) {
+    limit(size);
+    EXPECT_TRUE(logged(line)) << line << "\n" << server.Log();
+  }
+  limit(2);
+  EXPECT_TRUE(captain.PollUntil([&] { return captain.Has("limit 1000 2"); })) << server.Log();
+  const int status = WaitForChild(captain, child, 2000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << server.Log();
+  // Only the accepted size was told.
+  EXPECT_EQ(std::count_if(captain.events.begin(), captain.events.end(),
+                          [](const std::string& e) { return e.rfind("limit", 0) == 0; }),
+            1);
+
+  // A co-op room keeps its size.
+  captain.SendLeaveRoom();
+  ASSERT_TRUE(logged("player 4242 left room 1000")) << server.Log();
+  captain.SendRoomRequest(u"Coop", u"", 3, 3, 16);
+  ASSERT_TRUE(captain.PollUntil([&] { return captain.roomInfos.size() == 2; })) << server.Log();
+  limit(2);
+  EXPECT_TRUE(logged("refused: a co-op room")) << server.Log();
+  captain.Connection()->Close();
 }
 
 // A scenario the server cannot serve ends it at once with the line named.

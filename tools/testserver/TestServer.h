@@ -161,6 +161,7 @@ class CTestServer {
   // computer players follow the mode, or are drawn again by its captain
   // when the mode stays).
   void OnRoomChangeCommands(uint16_t roomKey, RoomState& room, uint8_t slot, const uint8_t* body, uint32_t length);
+  void OnUserLimitCommand(uint16_t roomKey, RoomState& room, uint8_t slot, uint8_t limit);
   int RoomModeOf(const RoomState& room) const;
   // The rooms with members a room page of a mode lists (0 all, 15 the
   // co-op modes), as page records; single-play rooms are never listed.

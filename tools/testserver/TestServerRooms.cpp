@@ -1,9 +1,9 @@
 // The test server's room changes outside a match: a member's move to a free
-// seat (room command 11), a made room's settings (command 19) and the
-// computer players of co-op rooms (modes 16 to 20): the whole list when a
-// member sits down (0x808f), the captain's draws (0x8084, answered to the
-// room by 0x808d or refused by 0x808e), and those that leave (0x808c) or
-// join (0x808b) when the room's mode changes.
+// seat (room command 11), a made room's member limit (command 18) and its
+// settings (command 19), and the computer players of co-op rooms (modes 16
+// to 20): the whole list when a member sits down (0x808f), the captain's
+// draws (0x8084, answered to the room by 0x808d or refused by 0x808e), and
+// those that leave (0x808c) or join (0x808b) when the room's mode changes.
 #include <algorithm>
 #include <string>
 
@@ -19,7 +19,7 @@ namespace coop = testserver_coop;
 namespace {
 
 constexpr uint16_t kAiJoin = 0x808b, kAiLeft = 0x808c, kAiUpdate = 0x808d, kAiOperFail = 0x808e, kAiInfo = 0x808f;
-constexpr uint8_t kMoveSeat = 11, kSettings = 19;
+constexpr uint8_t kMoveSeat = 11, kUserLimit = 18, kSettings = 19;
 
 }  // namespace
 
@@ -167,6 +167,8 @@ void CTestServer::OnRoomChangeCommands(uint16_t roomKey, RoomState& r, uint8_t s
       } else {
         Log("room %u: slot %u may not move to seat %u", roomKey, slot, d[0]);
       }
+    } else if (body[at] == kUserLimit && size >= 3 && r.made) {
+      OnUserLimitCommand(roomKey, r, slot, d[0]);
     } else if (body[at] == kSettings && size >= 6 && r.made) {
       const int oldMode = RoomModeOf(r);
       if (r.settings.size() < 4) r.settings.resize(4, 0);
@@ -202,6 +204,26 @@ void CTestServer::OnRoomChangeCommands(uint16_t roomKey, RoomState& r, uint8_t s
     }
     at += size;
   }
+}
+
+// Room command 18 {limit}: the captain's new member limit, told to the
+// room by 0x203b. A limit below the members now in the room, outside 1 to
+// 6, or from another member is refused without an answer; a co-op room's
+// size follows its mode (command 19), so its limit stays.
+void CTestServer::OnUserLimitCommand(uint16_t roomKey, RoomState& r, uint8_t slot, uint8_t limit) {
+  const auto members = std::count_if(r.slots.begin(), r.slots.end(), [](CNetSocketLink* l) { return l; });
+  const char* refusal = r.master != slot                  ? "not the captain"
+                        : coop::IsCoopMode(RoomModeOf(r)) ? "a co-op room"
+                        : limit < 1 || limit > 6          ? "no room size"
+                        : limit < members                 ? "below the members"
+                                                          : nullptr;
+  if (refusal) {
+    Log("room %u: member limit %u from slot %u refused: %s", roomKey, limit, slot, refusal);
+    return;
+  }
+  r.limit = limit;
+  Log("room %u: member limit %u", roomKey, limit);
+  SendToRoom(r, BREL_B2F2C_ROOM_USERLIMIT_UPDATE, Body().Zeros(4).Put<uint16_t>(roomKey).Put<uint8_t>(limit).bytes);
 }
 
 void CTestServer::OnComputerChange(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length) {

@@ -1738,8 +1738,14 @@ bool CStageRoom::MC_gi_change(const BRELGUI::CEventArgs& a) {
       e.mode = static_cast<uint16_t>(CoopModeOfLimit(e.userLimit));
       e.userLimit = 2;
       m_pWorld->SendSettings(e.mapId, e.mode);
+      m_pWorld->SendUserLimit(static_cast<uint8_t>(e.userLimit));
+    } else if (e.userLimit < m_RoomInfo.memberCount) {
+      // The server keeps a room that would hold fewer than its members:
+      // say so here, as the main view's box does, instead of a silent no.
+      RoomLine(m_pWorld->Text(kTextCannotChangeVs));
+    } else {
+      m_pWorld->SendUserLimit(static_cast<uint8_t>(e.userLimit));
     }
-    m_pWorld->SendUserLimit(static_cast<uint8_t>(e.userLimit));
   }
   // An unchecked box clears the password; a checked one sends a typed one.
   e.password = BRELGUIX::CCheckboxWidget("gui_room_gi_master_pw").IsSelected() ? 1 : 0;

@@ -1032,6 +1032,35 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
     EXPECT_TRUE(GuiQuery::IsVisible(picker)) << picker;
 }
 
+// A team size from the settings that the room's members do not fit in is
+// refused here with the reason in the chat, not sent for the server to drop
+// in silence; one they fit in goes out as the new limit.
+TEST_F(RoomTest, TheSettingsRefuseATeamSizeBelowTheMembers) {
+  const struct {
+    int others;  // members besides the captain
+    const char16_t* size;
+    const char* sent;  // the limit sent, none when refused
+  } cases[] = {{2, u" 1 v 1", nullptr}, {1, u" 1 v 1", "limit 2"}, {2, u" 3 v 3", "limit 6"}};
+  const std::string refusal = "You can not change to this VS mode with current player number.";
+  for (const auto& c : cases) {
+    EnterAsCaptain(4);
+    for (int i = 1; i <= c.others; ++i) Join(i, i, 100 + i, u"Other");
+    ASSERT_EQ(room->GetRoomInfo().memberCount, 1 + c.others);
+    w.Take();
+    w.lines.clear();
+    ASSERT_TRUE(GuiQuery::Click("gui_room_main_info"));
+    BRELGUIX::CWidget("gui_room_gi_map_player").SetTextW(c.size);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_gi_change"));
+    std::vector<std::string> limits;
+    for (const std::string& s : w.Take())
+      if (s.rfind("limit", 0) == 0) limits.push_back(s);
+    EXPECT_EQ(limits, c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{}) << c.others;
+    EXPECT_EQ(std::count(w.lines.begin(), w.lines.end(), refusal), c.sent ? 0 : 1) << c.others;
+    EXPECT_FALSE(room->IsGameInfoOpen());
+    for (int i = 1; i <= c.others; ++i) room->OnRoomMemberLeft(i);
+  }
+}
+
 // A room for one plays on the whole pitch, its computer players on the
 // other places: its team-size boxes say " 3 v 3", and that size chosen
 // again (or applied from the settings) keeps the room for one; another
