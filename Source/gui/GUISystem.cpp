@@ -459,7 +459,18 @@ int CGUISystem::OnMouseMove(const BREL_UEvent& e) {
   return 1;
 }
 
+// The release that pressed the message box's OK closed the box before its
+// click arrives: that click must not reach the screen behind the box.
+bool CGUISystem::MessageOkTookRelease() {
+  auto* box = dynamic_cast<CStageMessage*>(GetStage(GUI_STAGE_MESSAGE));
+  return box && box->TakeOkRelease();
+}
+
 int CGUISystem::OnMouseClick(const BREL_UEvent& e) {
+  if (MessageOkTookRelease()) {
+    m_bClickConsumed = 0;
+    return 1;
+  }
   if (CameraBlocksInput()) return 1;
   if (g_pGlobalGUI && g_pGlobalGUI->OnMouseClick(e) == 0) return 1;
   if (DispatchToStages(e, &CStage::OnMouseClick) == 0) return 1;
@@ -503,6 +514,7 @@ int CGUISystem::OnMouseDragMove(const BREL_UEvent& e) {
 }
 
 int CGUISystem::OnMouseDragEnd(const BREL_UEvent& e) {
+  MessageOkTookRelease();
   if (g_pGlobalGUI && g_pGlobalGUI->OnMouseMove(e) == 0) return 1;
   DragToStages(*this, [&](CStage* s) { s->OnMouseDragEnd(e); });
   return 1;

@@ -228,6 +228,7 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   void UpdateCoverFade();
   void ApplyToon(int value);
   bool CameraBlocksInput() const;
+  bool MessageOkTookRelease();
   // Slots 29 down to 0 that exist and are active, until one consumes.
   int DispatchToStages(const BREL_UEvent& e, int (CStage::*slot)(const BREL_UEvent&));
 

@@ -44,7 +44,10 @@ int CStageMessage::OnKeyboardKeyUp(const BREL_UEvent& event) {
 
 bool CStageMessage::OnOk(const BRELGUI::CEventArgs& args) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&args);
-  if (a && a->GetMouseButton() == 0) Confirm();
+  if (a && a->GetMouseButton() == 0) {
+    m_bOkRelease = true;
+    Confirm();
+  }
   return true;
 }
 

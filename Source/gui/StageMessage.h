@@ -3,6 +3,7 @@
 // shown while the client waits for the server. A system message quits the
 // application when it is confirmed.
 #include <string>
+#include <utility>
 
 #include "gui/Stage.h"
 
@@ -29,9 +30,14 @@ class CStageMessage : public CStage {
 
   bool m_bSystemMessage = false;
 
+  // True once after OK closed the box with a button release: the click (or
+  // drag end) that release makes is the box's, not a screen's behind it.
+  bool TakeOkRelease() { return std::exchange(m_bOkRelease, false); }
+
  private:
   bool OnOk(const BRELGUI::CEventArgs& args);
 
   CMemberEventFunctor<CStageMessage> m_fnOk;
   int m_nWaitCounter = 0;
+  bool m_bOkRelease = false;
 };

@@ -841,13 +841,27 @@ def person(cv, cx, y, h, c):
 
 
 def check(cv, x, y, w, h, c):
-    t = max(2, min(w, h) // 8)
-    for k in range(w // 3):
-        cv.rect(x + w // 5 + k, y + h // 2 + k * h // (2 * max(1, w // 3)) - t // 2,
-                x + w // 5 + k + 1, y + h // 2 + k * h // (2 * max(1, w // 3)) + t, c)
-    for k in range(w // 2):
-        cv.rect(x + w // 5 + w // 3 + k, y + h - h // 5 - k * 3 * h // (5 * max(1, w // 2)) - t,
-                x + w // 5 + w // 3 + k + 1, y + h - h // 5 - k * 3 * h // (5 * max(1, w // 2)), c)
+    """A tick centred in the box: a short stroke down to the corner and a
+    long one up from it, one joined mark inside the box's edges."""
+    s = min(h * 0.8, w * 0.6)
+    if s < 2:
+        return
+    t = max(1.5, s / 6)
+    ox, oy = x + (w - s * 1.25) / 2, y + (h - s) / 2
+    a = (ox + t / 2, oy + s * 0.55)
+    b = (ox + s * 0.45, oy + s - t / 2)
+    e = (ox + s * 1.25 - t / 2, oy + t / 2)
+
+    def stroke(p, q):
+        dx, dy = q[0] - p[0], q[1] - p[1]
+        n = math.hypot(dx, dy) or 1.0
+        nx, ny = -dy / n * t / 2, dx / n * t / 2
+        polygon(cv, [(p[0] + nx, p[1] + ny), (q[0] + nx, q[1] + ny), (q[0] - nx, q[1] - ny),
+                     (p[0] - nx, p[1] - ny)], c)
+
+    stroke(a, b)
+    stroke(b, e)
+    cv.disc(b[0], b[1], t / 2, c)
 
 
 def cross(cv, x, y, w, h, c):

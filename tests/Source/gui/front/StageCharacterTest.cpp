@@ -836,6 +836,61 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   EXPECT_TRUE(client.sent.empty());
 }
 
+// A button pressed and released through the engine's input, then the click
+// that release makes, handed to the GUI state as the program does.
+void ClickThrough(CGUISystem* gui, const char* button) {
+  float cx = 0, cy = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre(button, cx, cy)) << button;
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  BREL_UEvent e;
+  e.kind = BREL_EVT_MOUSE_BTN_DOWN;
+  e.code = 0;
+  e.x = static_cast<int>(cx / f);
+  e.y = static_cast<int>(cy / f);
+  BRELGUIX::InjectEvent(e);
+  e.kind = BREL_EVT_MOUSE_BTN_UP;
+  BRELGUIX::InjectEvent(e);
+  e.kind = BREL_EVT_MOUSE_CLICK;
+  gui->OnMouseClick(e);
+}
+
+// The wrong-code message's OK stands over the current figure: its click
+// closes the message and nothing else, the delete dialog stays closed;
+// the next click there is the figure's again.
+TEST_F(CharacterPickTest, TheWrongCodeMessagesOkOnlyClosesTheMessage) {
+  TwoCharacters();
+  figures.items[1002].Model = "m1002";
+  CGuiCharacter* ann = screen->SlotModel(0);
+  ASSERT_NE(ann, nullptr);
+  ann->AddChild(figure_view::MakePickNode("m1002", BrelVec3(-1.0f, 0.0f, -0.5f), BrelVec3(1.0f, 2.0f, 0.5f)));
+  Aim(-3.0f, 1.0f, 0.0f);
+  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_info_delete"));
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+  screen->Update();
+  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_del_confirm"));  // the code left empty
+  ASSERT_TRUE(gui->IsStageVisible(29));
+  EXPECT_EQ(MessageText(), CharacterScreenText(313));
+  screen->Update();
+  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_message_ok"));
+  EXPECT_FALSE(gui->IsStageVisible(29));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
+  EXPECT_TRUE(client.sent.empty());
+  EXPECT_NE(screen->PendingRequest(), 6);  // no selection under way
+  EXPECT_EQ(screen->GetState(), 4);
+  // A release on OK that ends a drag makes no click: the mark goes with the
+  // drag's end and does not swallow the next click.
+  gui->ShowMessageW(CharacterScreenText(313), nullptr);
+  float cx = 0, cy = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_message_ok", cx, cy));
+  ASSERT_TRUE(GuiQuery::Click("gui_message_ok"));
+  EXPECT_FALSE(gui->IsStageVisible(29));
+  gui->OnMouseDragEnd(Mouse(BREL_EVT_MOUSE_DRAG_END, 0, 0, 0));
+  screen->Update();
+  const float f = BRELGUIX::GetCurrentPixelFactor();
+  gui->OnMouseClick(Mouse(BREL_EVT_MOUSE_CLICK, 0, static_cast<int>(cx / f), static_cast<int>(cy / f)));
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 11", "select 11"}));
+}
+
 TEST_F(CharacterPickTest, TheFirstViewShowsEverySlotAndAClickOnAnotherFigureChoosesItThere) {
   ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
   ASSERT_EQ(screen->CurrentSlot(), 0);
