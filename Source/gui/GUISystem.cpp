@@ -816,16 +816,3 @@ void CGUISystem::Close(bool keepScreens) {
   m_pListener = nullptr;
 }
 
-void CGUISystem::CloseTutorial() {
-  if (!m_pTutorial) return;
-  if (BrelNode* root = m_pTutorial->GetRootNode()) {
-    if (root->GetParent()) root->Detach();
-  }
-  m_pTutorial->OnClose();
-  if (const char* name = m_pTutorial->GetName()) BRELGUIX::CWidget(name).Destroy();
-  BRELGUIX::UnloadScheme("Scheme_gui_sp");
-  BrelResourceGroupManager& rg = BrelResourceGroupManager::GetSingleton();
-  if (rg.IsExistsResourceGroup("GUITutorial")) rg.DestroyResourceGroup("GUITutorial");
-  delete m_pTutorial;
-  m_pTutorial = nullptr;
-}

@@ -177,7 +177,6 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   void CreateResources();
   void DestroyResources();
   void Close(bool keepScreens);
-  void CloseTutorial();
   void StartCoverFade(bool on);
   void SetTutorialPopup(CStage* stage) { m_pTutorial = stage; }
   CStage* GetTutorialPopup() const { return m_pTutorial; }

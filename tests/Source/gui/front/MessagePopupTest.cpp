@@ -161,16 +161,8 @@ TEST_F(GuiStateTest, ChildrenVisibilityOnlyWhileActive) {
   EXPECT_TRUE(GuiQuery::FindWidget("gui_message_common")->IsVisibleSelf());
 }
 
-TEST_F(GuiStateTest, SuspendClosesTheMessageAndTheTutorialPopupGoes) {
+TEST_F(GuiStateTest, SuspendClosesTheMessage) {
   gui->ShowMessageW(u"bye", nullptr);
   gui->SuspendStages();
   EXPECT_FALSE(gui->IsStageVisible(29));
-  std::vector<std::string> j;
-  auto* tutorial = new CSpyStage(&j, "tutorial");
-  tutorial->Init();
-  gui->Get3DView()->AddChild(tutorial->GetRootNode());
-  gui->SetTutorialPopup(tutorial);
-  gui->CloseTutorial();
-  EXPECT_EQ(gui->GetTutorialPopup(), nullptr);
-  gui->CloseTutorial();  // nothing left: no effect
 }
