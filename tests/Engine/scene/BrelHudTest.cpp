@@ -219,14 +219,35 @@ struct SpeakerStage : Stage {
   }
 };
 
+namespace {
+
+// A figure's box on the 800x600 screen, from its feet to its head.
+brelhud::SScreenBox FigureOnScreen(const BrelNode& n) {
+  const auto at = [&n](float up) {
+    const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
+    return brelhud::NdcToScreen(p.x, p.y, 800, 600);
+  };
+  return brelhud::FigureBox(at(1.5f), at(0.0f));
+}
+
+// The bubble's box as this frame places it, which must lie inside the screen.
+brelhud::SScreenBox BubbleBoxInsideTheScreen(CSpeechBubble& bubble) {
+  bubble.RenderBegin();
+  const BrelVec3 at = bubble.GetPosition();
+  const brelhud::SScreenBox b{at.x + 20, at.y + 110, at.x + 280, at.y - 40};
+  EXPECT_GE(b.left, -1e-3);
+  EXPECT_LE(b.right, 800 + 1e-3);
+  EXPECT_LE(b.top, 1e-3);
+  EXPECT_GE(b.bottom, -600 - 1e-3);
+  return b;
+}
+
+}  // namespace
+
 TEST(BrelBubble, SpeechKeptClearCoversNoFigureNorTheSpeakersLabel) {
   SpeakerStage st;
   BrelNode& player = st.player;
   CSpeechBubble& bubble = st.bubble;
-  const auto screenOf = [](const BrelNode& n, float up) {
-    const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
-    return brelhud::NdcToScreen(p.x, p.y, 800, 600);
-  };
   const struct {
     float x, y, px, py;  // speaker's and player's places (at z 10)
     const char* side;    // "above right", "above left" or "below"
@@ -242,16 +263,10 @@ TEST(BrelBubble, SpeechKeptClearCoversNoFigureNorTheSpeakersLabel) {
     player.Identity();
     player.Translate(c.px, c.py, 10);
     player.Update(0.0f, true, true);
-    bubble.RenderBegin();
-    const BrelVec3 at = bubble.GetPosition();
-    const brelhud::SScreenBox b{at.x + 20, at.y + 110, at.x + 280, at.y - 40};
-    EXPECT_GE(b.left, -1e-3);
-    EXPECT_LE(b.right, 800 + 1e-3);
-    EXPECT_LE(b.top, 1e-3);
-    EXPECT_GE(b.bottom, -600 - 1e-3);
-    const brelhud::SScreenBox own = brelhud::FigureBox(screenOf(st.target, 1.5f), screenOf(st.target, 0.0f));
+    const brelhud::SScreenBox b = BubbleBoxInsideTheScreen(bubble);
+    const brelhud::SScreenBox own = FigureOnScreen(st.target);
     EXPECT_FALSE(b.Overlaps(own));
-    EXPECT_FALSE(b.Overlaps(brelhud::FigureBox(screenOf(player, 1.5f), screenOf(player, 0.0f))));
+    EXPECT_FALSE(b.Overlaps(FigureOnScreen(player)));
     const std::string side = b.bottom >= own.top ? (b.left >= own.left ? "above right" : "above left") : "below";
     EXPECT_EQ(side, c.side);
   }
@@ -286,10 +301,6 @@ TEST(BrelBubble, SpeechNeverCoversTheKeptClearPlayer) {
   SpeakerStage st;
   CSpeechBubble& bubble = st.bubble;
   bubble.KeepClearOfTop(0.14f);
-  const auto screenOf = [](const BrelNode& n, float up) {
-    const BrelVec4 p = n.ProjectVector(BrelVec4(0.0f, up, 0.0f, 1.0f));
-    return brelhud::NdcToScreen(p.x, p.y, 800, 600);
-  };
   const float speakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
   const float near[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
   for (const auto& sp : speakers)
@@ -299,14 +310,7 @@ TEST(BrelBubble, SpeechNeverCoversTheKeptClearPlayer) {
       st.player.Identity();
       st.player.Translate(sp[0] + d[0], sp[1] + d[1], 10);
       st.player.Update(0.0f, true, true);
-      bubble.RenderBegin();
-      const BrelVec3 at = bubble.GetPosition();
-      const brelhud::SScreenBox b{at.x + 20, at.y + 110, at.x + 280, at.y - 40};
-      EXPECT_GE(b.left, -1e-3);
-      EXPECT_LE(b.right, 800 + 1e-3);
-      EXPECT_LE(b.top, 1e-3);
-      EXPECT_GE(b.bottom, -600 - 1e-3);
-      EXPECT_FALSE(b.Overlaps(brelhud::FigureBox(screenOf(st.player, 1.5f), screenOf(st.player, 0.0f))));
+      EXPECT_FALSE(BubbleBoxInsideTheScreen(bubble).Overlaps(FigureOnScreen(st.player)));
     }
 }
 
