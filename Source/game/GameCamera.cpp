@@ -273,6 +273,7 @@ void CGameCamera::UpdateTransform() {
     m_vPivot = m_vTargetPivot;
     m_bSmooth = true;
   }
+  if (KeepsGroundInView()) KeepTargetOverBars();
   COrbitCamera::UpdateTransform();
   if (m_bFadeOccluders) FadeOccluders();
 }
@@ -454,6 +455,36 @@ void CGameCamera::KeepBeforeGoalLines(const BrelVec3& target) {
     m_fTarget[1] = kSteepest;
     m_fTarget[0] = -std::max(nearest, room / (k * steepest));
   }
+}
+
+void CGameCamera::KeepTargetOverBars() {
+  BrelVec3 at;
+  float yaw = 0.0f;
+  if (!m_pHost || !m_pHost->PlaceOf(GetTarget(), at, yaw)) return;
+  // The orbit's own steps at this frame's values.
+  BrelNode place("bars view");
+  place.Translate(m_vPivot);
+  place.RotateY(m_fYaw);
+  place.RotateX(m_fPitch);
+  place.WTranslate(0.0f, m_fHeight, 0.0f);
+  place.TranslateZ(m_fDistance);
+  const BrelMat4& m = place.GetMatrix();
+  const BrelVec3 eye = m.GetTranslation();
+  const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
+  const BrelVec3 local = m.AffineInverse().TransformPoint(at);
+  if (!(local.z > 0.0f) || !(ty > 0.0f)) return;
+  const float row = 0.5f + 0.5f * local.y / (local.z * ty);
+  if (row >= kLowestRow) return;
+  const BrelVec3 dir = m.TransformVector(BrelVec3(0.0f, (kLowestRow * 2.0f - 1.0f) * ty, 1.0f)).Normalized();
+  BrelVec3 ahead(dir.x, 0.0f, dir.z);
+  const float flat = ahead.Length();
+  if (!(dir.y < 0.0f) || !(eye.y > at.y) || !(flat > 0.0f)) return;
+  ahead = ahead * (1.0f / flat);
+  // Shifting the pivot along the ground carries the whole view with it:
+  // the target comes up to that row where its ground meets the row's sight.
+  const BrelVec3 meets = eye + dir * ((eye.y - at.y) / -dir.y);
+  const float shift = (at - meets).Dot(ahead);
+  if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
 }
 
 BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {

@@ -172,6 +172,11 @@ class CGameCamera : public COrbitCamera {
   // side of where he stands and his height.
   static constexpr float kBodyHalfWidth = 0.45f;
   static constexpr float kBodyHeight = 1.8f;
+  // The pivot trails a running target by a few steps: one put back nearer
+  // the camera, or running at it, dropped under the HUD's bars before it
+  // caught up. Under this row from the picture's bottom (his feet) the
+  // cameras that keep the ground in view carry the pivot back at once.
+  static constexpr float kLowestRow = 0.32f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -252,6 +257,7 @@ class CGameCamera : public COrbitCamera {
   // over the line, up to kSteepest, then comes in again, no nearer than
   // the wheel's nearest zoom; its yaw stays, so the keys keep their way.
   void KeepBeforeGoalLines(const BrelVec3& target);
+  void KeepTargetOverBars();
   static constexpr float kLineMargin = 0.5f;
   static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
   // That band, as a fraction of the picture's height from its bottom; the

@@ -640,3 +640,51 @@ TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The feet's row from the picture's top.
+float FeetRow(const CGameCamera& cam, const BrelVec3& at) {
+  const BrelVec4 c = cam.GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+  return c.w > 0.0f ? (1.0f - c.y / c.w) * 0.5f : 2.0f;
+}
+
+TEST(GameCamera, AFollowedPlayerNeverDropsUnderTheBars) {
+  // The pivot's smoothing trails him: one put back nearer the camera (a
+  // kick-off's places) or sprinting at it came down under the HUD's bars
+  // for a few frames before the pivot caught up.
+  struct Case {
+    const char* what;
+    float jump;  // metres towards the camera at once
+    float run;   // then metres a step towards it
+  } cases[] = {
+      {"put back eight metres nearer", 8.0f, 0.0f},
+      {"sprinting at the camera", 0.0f, 0.6f},
+  };
+  for (const Case& c : cases) {
+    Host host;
+    host.mapInfo.m_goalGates.clear();
+    host.own->team = 0;
+    host.own->at = BrelVec3(10.0f, 0, 0);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    for (int i = 0; i < 100; ++i) cam.Update(0.0f, false, true);
+    const float settled = FeetRow(cam, host.own->at);
+    EXPECT_LT(settled, 1.0f - CGameCamera::kLowestRow) << c.what;
+    host.own->at.x -= c.jump;
+    float lowest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      host.own->at.x -= c.run;
+      cam.Update(0.0f, false, true);
+      lowest = std::max(lowest, FeetRow(cam, host.own->at));
+    }
+    EXPECT_LE(lowest, 1.0f - CGameCamera::kLowestRow + 1e-3f) << c.what;
+    // The clamp only carries the pivot: at rest he is back where the
+    // settings' view puts him.
+    for (int i = 0; i < 100; ++i) cam.Update(0.0f, false, true);
+    EXPECT_NEAR(FeetRow(cam, host.own->at), settled, 1e-3f) << c.what;
+  }
+}
+
+}  // namespace
