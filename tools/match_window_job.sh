@@ -685,7 +685,17 @@ while IFS='|' read -r file ox oy; do
   plate=$(near 10 15 41 18 $((PW / 2 - PW * 100 / 800)) $((PH * 27 / 100 - PH * 25 / 600)) $((PW * 200 / 800)) $((PH * 50 / 600)) "$file")
   [ "${plate:-0}" -ge $((PW * PH / 200)) ] && restUp=$((restUp + 1))
   lx=$(awk -v x="$ox" -v w="$PW" 'BEGIN { printf "%d", x * w }') ly=$(awk -v y="$oy" -v h="$PH" 'BEGIN { printf "%d", y * h }')
-  onLabel=$(near 242 199 51 40 $((lx - PW * 60 / 800)) $((ly - PH * 60 / 600)) $((PW * 120 / 800)) $((PH * 40 / 600)) "$file")
+  # Only where his label's box meets the banner's place: gold beside him
+  # elsewhere is a fair-haired figure's head, not the banner.
+  x0=$((lx - PW * 60 / 800)) x1=$((lx + PW * 60 / 800)) y0=$((ly - PH * 60 / 600)) y1=$((ly - PH * 20 / 600))
+  bx0=$((PW / 2 - PW * 110 / 800)) bx1=$((PW / 2 + PW * 110 / 800))
+  by0=$((PH * 27 / 100 - PH * 30 / 600)) by1=$((PH * 27 / 100 + PH * 30 / 600))
+  [ "$x0" -lt "$bx0" ] && x0=$bx0
+  [ "$x1" -gt "$bx1" ] && x1=$bx1
+  [ "$y0" -lt "$by0" ] && y0=$by0
+  [ "$y1" -gt "$by1" ] && y1=$by1
+  onLabel=0
+  [ "$x1" -gt "$x0" ] && [ "$y1" -gt "$y0" ] && onLabel=$(near 242 199 51 40 "$x0" "$y0" $((x1 - x0)) $((y1 - y0)) "$file")
   [ "${onLabel:-0}" -lt 30 ] && restClear=$((restClear + 1))
   words=$(near 255 217 77 60 $((PW * 96 / 800)) $((PH * 133 / 600)) $((PW * 200 / 800)) $((PH * 42 / 600)) "$file")
   [ "${words:-0}" -ge 30 ] && restWords=$((restWords + 1))
