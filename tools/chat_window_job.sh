@@ -32,7 +32,7 @@ if [ "${#shots[@]}" -lt 1 ]; then
   echo "chat window job: no picture was saved" >&2
   exit 1
 fi
-if sed 's/<[^>]*>//g' "$CONSOLE" | grep -q '^chat line of type [0-9]*: (#'; then
+if sed 's/<[^>]*>//g' "$CONSOLE" | grep '^chat line of type [0-9]*: (#' >/dev/null; then
   echo "chat window job: a chat line is labelled with an emotion code" >&2
   status=1
 fi

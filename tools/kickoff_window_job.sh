@@ -96,7 +96,7 @@ tracking=$(echo "$plain" | sed -n "/^own control: mouse control told at the kick
 echo "$JOB: $tracking pictures under the tracking view chosen in the first half"
 [ "$tracking" -gt 0 ] || status=1
 secondViews=$(echo "$plain" | sed -n "/the second half's name and the kick-off count show/,/^in-match options: the main menu shows/p" | grep '^match view: ')
-if [ -z "$secondViews" ] || echo "$secondViews" | grep -qv '^match view: camera 0 '; then
+if [ -z "$secondViews" ] || grep -qv '^match view: camera 0 ' <<<"$secondViews"; then
   echo "$JOB: the second half's count is not all under the team-side view" >&2
   status=1
 else

@@ -215,7 +215,7 @@ for want in "${wants[@]}"; do
   case "$want" in
     '!>'*)
       at=$(grep -n -m1 -- "$last" <<<"$CONSOLE" | cut -d: -f1)
-      [ -n "$last" ] && [ -n "$at" ] && tail -n +"$at" <<<"$CONSOLE" | grep -q -- "${want#!>}" &&
+      [ -n "$last" ] && [ -n "$at" ] && tail -n +"$at" <<<"$CONSOLE" | grep -- "${want#!>}" >/dev/null &&
         missing+=("must not show after $last: ${want#!>}") ;;
     '!'*) grep -q -- "${want#!}" <<<"$CONSOLE" && missing+=("must not show: ${want#!}") ;;
     *) grep -q -- "$want" <<<"$CONSOLE" || missing+=("$want"); last=$want ;;

@@ -218,12 +218,14 @@ drive() {
       focusAt=$(console | grep -c '^screenshot: ')
     fi
     take_pictures
-    # In the second half's play the pointer rests on the Z slot, then on
-    # the second item slot (usable or not); once the console says its tip
-    # shows, a picture (the checks below look at its box in it). A slot
-    # whose tip did not come (its bar hidden by a goal), or whose picture a
-    # goal's fade may have darkened, is tried again on the next round.
-    if [ -z "$RESULT_AT" ] && seen "kick-off (Second)"; then
+    # From half time's rest on (the bars stand through it; a loaded
+    # client's second half alone left time for one slot) the pointer rests
+    # on the Z slot, then on the second item slot (usable or not); once the
+    # console says its tip shows, a picture (the checks below look at its
+    # box in it). A slot whose tip did not come (its bar hidden by a goal),
+    # or whose picture a goal's fade may have darkened, is tried again on
+    # the next round.
+    if [ -z "$RESULT_AT" ] && seen ": half time"; then
       for slot in "47 553 85" "359 521 959"; do
         read -r sx sy id <<< "$slot"
         case " $TIPS_SEEN " in *" $id "*) continue ;; esac

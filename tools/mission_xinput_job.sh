@@ -71,8 +71,8 @@ saved_pictures 2 || exit 1
 # (the second answer after the panel: the panel asks for its mission's
 # record first, the way back to the coach for them all).
 plain_console() { sed "s/<[^>]*>//g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
-plain_console | awk '/^mission result panel:/ { r = 1 } /^screenshot: / { n++; if (n == 2) { exit !(r && states < 2) } }
-  r && /^mission states received/ { states++ }' || {
+awk '/^mission result panel:/ { r = 1 } /^screenshot: / { n++; if (n == 2) { exit !(r && states < 2) } }
+  r && /^mission states received/ { states++ }' < <(plain_console) || {
   echo "$JOB: the result's picture was taken after the list came back" >&2
   status=1
 }

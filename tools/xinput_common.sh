@@ -53,7 +53,9 @@ console() {
   # The client opens its console log once the login is done.
   sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&#39;/'/g; s/&gt;/>/g; s/&lt;/</g; s/&amp;/\&/g" "$(cat "$DOCS/work")/install/console.html" 2>/dev/null
 }
-seen() { console | grep -qF -- "$1"; }
+# Not grep -q: under pipefail its early exit fails the pipe (the producer
+# gets SIGPIPE) once more than a pipe's buffer follows the line.
+seen() { console | grep -F -- "$1" >/dev/null; }
 # The client's window and its size (it may change with the window record).
 WIN= WW=1024 WH=768
 find_window() {

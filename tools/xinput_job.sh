@@ -22,7 +22,7 @@ start_client xinput play xinput
 client_log() { cat "$(cat "$DOCS/work")/client.log" 2>/dev/null; }
 wait_client_log() {
   local t=0
-  until client_log | grep -qF -- "$1"; do
+  until client_log | grep -F -- "$1" >/dev/null; do
     [ "$t" -ge 120 ] && { echo "$JOB: no \"$1\" from the client after 60 s" >&2; return 1; }
     sleep 0.5
     t=$((t + 1))
@@ -36,7 +36,7 @@ drive() {
   type_login_with wrongpass || return 1
   wait_client_log "Your ID or Password is wrong." || return 1
   sleep 3
-  client_log | grep -qF "message box closed" && { echo "$JOB: the box did not wait for its OK" >&2; return 1; }
+  client_log | grep -F "message box closed" >/dev/null && { echo "$JOB: the box did not wait for its OK" >&2; return 1; }
   xdotool key Return
   wait_client_log "message box closed: Your ID or Password is wrong." || return 1
   sleep 1
