@@ -33,7 +33,9 @@
 # in the closed chat's game view once sent; after half time the person
 # runs for the ball and a take of the ball gets pictures with its flash's
 # gold glow round the ball where the HUD leaves it to be seen; the
-# result board in place shows its plates and row labels; the cursor
+# match's end shows its result's words on their plate, with its sound and
+# music, before the fade; the result board in place shows its plates, row
+# labels and the final score in its large digits; the cursor
 # picture shows in the room picture; an arrow key pressed under the mouse
 # control has its hint enter the notice bar whole, and Z with nothing on it
 # says why over the special-action slots. The drive and the picture checks go
@@ -115,6 +117,8 @@ drive() {
   WATCHER=$!
   rest_watch &
   REST_WATCHER=$!
+  end_watch &
+  END_WATCHER=$!
   # The person rolls the wheel back until the camera stands at its
   # furthest, to see more of the pitch round him.
   zoom_out
@@ -262,6 +266,7 @@ drive() {
   done
   wait "$WATCHER"
   wait "$REST_WATCHER"
+  wait "$END_WATCHER"
   [ -n "$RESULT_AT" ] && echo "$JOB: back in the room $(($(date +%s) - RESULT_AT)) s after the match was over"
   [ -s "$DOCS/continued" ] && echo "$JOB: back in the room $(($(date +%s) - $(cat "$DOCS/continued"))) s after Continue was pressed"
   picture
@@ -292,16 +297,23 @@ board_watch() {
   click 604 555
   date +%s > "$DOCS/continued"
 }
-# Half time's rest: from the console's mark of its banner, two pictures
-# (the checks below judge its banner and the count's words in them).
-rest_watch() {
-  until raw_seen "match presentation: the half-time rest shows"; do
+# Two pictures, $3 seconds apart, from the console's mark $1 (none once
+# the mark $2 that comes after it has come instead).
+mark_pictures() {
+  until raw_seen "$1"; do
     kill -0 "$CLIENT" 2>/dev/null || return 1
-    raw_seen "kick-off (Second)" && return 1
+    raw_seen "$2" && return 1
     sleep 0.2
   done
-  saved_picture && sleep 1 && saved_picture
+  saved_picture && sleep "$3" && saved_picture
 }
+# Half time's rest: from the console's mark of its banner (the checks
+# below judge its banner and the count's words in them).
+rest_watch() { mark_pictures "match presentation: the half-time rest shows" "kick-off (Second)" 1; }
+# The match's end: from the console's mark of its result's words (once
+# the server's result is in), before the way back (the checks below judge
+# the plate in them; the fade follows the words' seconds).
+end_watch() { mark_pictures "match presentation: the result shows:" "Back from the match" 0.7; }
 # A take of the ball since the last look (the drive's count of them in
 # `takes`): pictures through the flash's three seconds, each saved before
 # the next: the glow pulses, and the holder or a passer-by may stand over
@@ -362,6 +374,7 @@ tip_shown() {
 RESULT_AT=
 WATCHER=
 REST_WATCHER=
+END_WATCHER=
 CHAT_SHOT=
 CURSOR_SHOT=
 HINT_SHOT=
@@ -708,6 +721,29 @@ done < <(plain | awk '/^match presentation: the half-time rest shows/ { rest = 1
 echo "$JOB: of $restPics pictures of half time's rest, its banner over the upper middle in $restUp, clear of the own player's name in $restClear, the count's words beside the clock in $restWords"
 # (The rest's last picture may fall in its fade back, the count done.)
 [ "$restPics" -ge 1 ] && [ "$restUp" -ge 1 ] && [ "$restClear" -eq "$restPics" ] && [ "$restWords" -ge 1 ] || failed_check
+# The end: the pictures between the result's words and the way back show
+# them on their plate in the middle of the screen (the plate's dark navy,
+# the words' cream), and the console says the sound and music that came with
+# them (the fade to the result screen follows their three seconds).
+endPics=0 endShown=0
+while read -r file; do
+  file=$BIN/match_window_job/$(basename "$file")
+  [ -e "$file" ] || continue
+  endPics=$((endPics + 1))
+  # (The plate stands from (280, 270) to (520, 334) of the 800 x 600 layout.)
+  box="$((PW * 300 / 800)) $((PH * 280 / 600)) $((PW * 200 / 800)) $((PH * 44 / 600))"
+  # shellcheck disable=SC2086
+  plate=$(near 28 30 46 25 $box "$file")
+  # shellcheck disable=SC2086
+  words=$(near 250 235 160 40 $box "$file")
+  [ "${plate:-0}" -ge $((PW * PH * 200 * 44 * 2 / 5 / 480000)) ] && [ "${words:-0}" -ge $((PW * PH / 1000)) ] &&
+    endShown=$((endShown + 1))
+done < <(plain | awk '/^match presentation: the result shows:/ { on = 1 } /^Back from the match/ { on = 0 }
+  on && /^screenshot: .*\.jpg$/ { print $2 }')
+echo "$JOB: of $endPics pictures of the match's end, its result's words show in $endShown"
+[ "$endPics" -ge 1 ] && [ "$endShown" -ge 1 ] || failed_check
+plain | grep -q '^match presentation: the result shows: eff_you[a-z_]*, SYS_Game[A-Za-z]*, music [A-Za-z]*$' ||
+  { failed_check "the end's result came without its sound and music"; }
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 # A camera following him round the pitch keeps him over the HUD's bottom
 # panels, with room under him for a ball a few steps nearer the camera:
@@ -806,7 +842,10 @@ fi
 grep -q "^result screen: Continue pressed" < <(plain) &&
   grep -q "^Loading state: the person goes on from the result screen" < <(plain) ||
   { failed_check "the result screen's Continue did not go on"; }
-boards=0 platesRight=0 labelled=0
+boards=0 platesRight=0 labelled=0 scored=0 drawn=0 bare=0
+# The final score the screen was given (the console's goals line), as its
+# two large digits of each side show it.
+read -r goal0 goal1 < <(plain | sed -n 's/^result screen: [0-9]* players, goals \([0-9]*\):\([0-9]*\)$/\1 \2/p' | tail -1)
 while read -r f; do
   f=$BIN/match_window_job/$(basename "$f")
   [ -e "$f" ] || continue
@@ -827,11 +866,27 @@ while read -r f; do
   # The labels' column (Goals to Items) between the two columns of numbers.
   text=$(near 0 0 0 90 "$(sx 420)" "$(sy 135)" "$(sx 130)" "$(sy 200)" "$f")
   [ "${text:-0}" -ge 150 ] && labelled=$((labelled + 1))
+  # The board's pictures are drawn with its words from its arrival (its
+  # light face under the rows; its schemes once came a second or more
+  # after it), and the score's large digits show the result's goals: the
+  # light glyphs in each side's two cells at the plate's right end, (390,
+  # 78) and (659, 78), 67 x 45 of the layout.
+  face=$(near 228 232 242 35 "$(sx 260)" "$(sy 350)" "$(sx 400)" "$(sy 50)" "$f")
+  if [ "${face:-0}" -lt $(($(sx 400) * $(sy 50) * 6 / 10)) ]; then
+    bare=$((bare + 1))
+    continue
+  fi
+  drawn=$((drawn + 1))
+  blueDigits=$("$BIN/imagecheck" --figure "$(sx 390)" "$(sy 78)" "$(sx 67)" "$(sy 45)" 2 255 255 255 70 "$f" | sed -n 's/.*: figure //p')
+  redDigits=$("$BIN/imagecheck" --figure "$(sx 659)" "$(sy 78)" "$(sx 67)" "$(sy 45)" 2 255 255 255 70 "$f" | sed -n 's/.*: figure //p')
+  [ -n "${goal0:-}" ] && [ "$blueDigits" = "$(printf '%02d' "$goal0")" ] && [ "$redDigits" = "$(printf '%02d' "$goal1")" ] &&
+    scored=$((scored + 1))
 done < <(plain | awk '/^result screen: gui_result_result in place/ { on = 1 }
   /^result screen: gui_result_result slides out/ || /^Loading state: the cover closes over the result screen/ { on = 0 }
   on && /^screenshot: .*\.jpg$/ { print $2 }')
-echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled"
-[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] || failed_check
+echo "$JOB: the result board shows in $boards pictures, its team plates in the kits' colours in $platesRight, its row labels in $labelled, its pictures in $drawn ($bare without), the final score ${goal0:-?}:${goal1:-?} in its digits in $scored"
+[ "$boards" -gt 0 ] && [ "$platesRight" -eq "$boards" ] && [ "$labelled" -eq "$boards" ] && [ "$drawn" -eq "$boards" ] &&
+  [ "$scored" -eq "$boards" ] || failed_check
 # The drawn cursor in the room picture taken once the client had it at the
 # pointer, (400, 300) of the layout: its light arrow with the dark rim there,
 # white at rest, cream while it moves (a loaded client's frames keep the

@@ -1,5 +1,7 @@
 #include "mode/GameMode.h"
 
+#include <algorithm>
+
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Player.h"
@@ -44,8 +46,29 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     SetReplayOffer(true);
     BREL_Print("the replay may be saved (replay ticket held)\n");
   }
+  // The end's last seconds count from the result: its words and music
+  // stand three seconds, then the fade to the result screen.
+  SMatchFlowState& f = m_world.Flow();
+  if (result[0] != 0 && f.phase == kPhaseEnded && f.result == kResultNormal && !Replaying() && m_resultHold >= 0) {
+    f.afterMatchWait = m_setup.fadeTime + kResultShownSeconds;
+    f.afterMatchCounter = 0;
+  }
   RequestSelfCharacterData();
   if (onMatchResult) onMatchResult();
+}
+
+void CGameMode::UpdateAfterMatch() {
+  const SMatchFlowState& f = m_world.Flow();
+  if (f.phase == kPhaseEnded && f.result == kResultNormal && !Replaying() && m_result.empty() && m_resultHold >= 0) {
+    if (m_resultHold++ < m_normalEndWait * std::max(1, m_setup.fps)) return;
+    BREL_Print("no match result came in %d s: the way back goes on without it\n", m_normalEndWait);
+    m_resultHold = -1;
+  }
+  CGameModeBase::UpdateAfterMatch();
+}
+
+bool CGameMode::Replaying() const {
+  return IsPlayback() || (g_pGameDataManager != nullptr && g_pGameDataManager->m_bReplay);
 }
 
 bool CGameMode::HoldsReplayTicket() {
@@ -85,5 +108,6 @@ void CGameMode::OnActiveChanged(bool active) {
     m_result.clear();
     m_resultStats.clear();
     m_bRefreshCharacter = 1;
+    m_resultHold = 0;
   }
 }

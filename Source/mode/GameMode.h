@@ -23,6 +23,8 @@ extern CGameMode* g_pGameMode;
 class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRoomModeView, public IGameModeView {
  public:
   static constexpr size_t kResultSize = 352;
+  // How long the result's words stand before the fade begins.
+  static constexpr int32_t kResultShownSeconds = 3;
 
   CGameMode();
   ~CGameMode() override;
@@ -65,6 +67,10 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   void OnExpUpdate(uint32_t, uint32_t, uint32_t) override {}
   // The local keys of a live match (nothing while a replay plays).
   void Update() override;
+  // A match that ran out holds its end until the server's result comes (at
+  // most the normal end's wait): the result's words and music show from
+  // then, the fade follows them.
+  void UpdateAfterMatch() override;
   CMatchKeys& Keys() { return m_keys; }
 
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
@@ -75,9 +81,13 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
 
  private:
   CAIWorldBuilder m_builder{1};
+  // A recorded match plays (no server sends it a result).
+  bool Replaying() const;
   CMatchKeys m_keys;
   std::vector<uint8_t> m_result;
   int32_t m_resultScore[2] = {0, 0};
   std::vector<SMatchPlayerStats> m_resultStats;
   std::uint8_t m_bRefreshCharacter = 0;  // set when a match starts
+  // Frames the end has waited for the server's result; -1 once it gave up.
+  int32_t m_resultHold = 0;
 };

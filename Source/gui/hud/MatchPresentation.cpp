@@ -1033,8 +1033,19 @@ void CMatchPresentation::ShowMatchResult() {
     outcome = f.score[team] > f.score[team ^ 1] ? 0 : f.score[team] < f.score[team ^ 1] ? 1 : 2;
   }
   static const char* const kEffects[3] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
+  static const char* const kSounds[3] = {"SYS_GameWin", "SYS_GameLose", "SYS_GameDraw"};
+  static const char* const kMusic[3] = {"Win", "Lose", "Draw"};
+  const CGameCamera* camera = CurrentCamera();
+  if (m_sound) m_sound("system", kSounds[outcome], camera != nullptr ? camera->GetWorldPosition() : BrelVec3());
+  if (m_music) {
+    m_music(kMusic[outcome]);
+  } else if (g_pSoundManager) {
+    g_pSoundManager->PlayBgmByName(kMusic[outcome]);
+    g_pSoundManager->PlayCurrentBgm(true);
+  }
   ScreenEffect(kEffects[outcome], 80.0f, false);
-  BREL_Print("match presentation: the result shows: %s\n", kEffects[outcome]);
+  BREL_Print("match presentation: the result shows: %s, %s, music %s\n", kEffects[outcome], kSounds[outcome],
+             kMusic[outcome]);
 }
 
 void CMatchPresentation::ShowSecondHalf() {

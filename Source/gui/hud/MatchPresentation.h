@@ -137,6 +137,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   CGameMap* MapNode() const { return m_pMapNode; }
   // Where the presentation's sounds go (the sound manager unless set).
   void SetSoundSink(MatchSoundSink sink) { m_sound = std::move(sink); }
+  // Where the music the match switches to goes (the sound manager's BGM
+  // unless set).
+  void SetMusicSink(std::function<void(const char* name)> sink) { m_music = std::move(sink); }
   // Whether match input may reach the world (the screens clear it).
   bool WorldInput() const { return m_worldInput; }
   void SetWorldInput(bool on) { m_worldInput = on; }
@@ -278,6 +281,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   bool m_worldInput = true;
   bool m_ended = false;
   MatchSoundSink m_sound = SoundManagerSink();
+  std::function<void(const char* name)> m_music;
   // A goal's two sounds (group, name): the fanfare and the crowd's cheer.
   static constexpr std::pair<const char*, const char*> kGoalSounds[2] = {{"system", "SYS_Ceremony"},
                                                                           {"spectator", "SPT_Crowd"}};

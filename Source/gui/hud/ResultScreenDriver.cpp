@@ -1,6 +1,9 @@
 #include "gui/hud/ResultScreenDriver.h"
 
+#include <cstdio>
+
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelScene.h"
@@ -77,6 +80,17 @@ void CResultScreenDriver::Open(CLoadingState& state) {
     groups.AddResourceLocation(GuiServices().GetResourceRoot() + "/gui/", "FileSystem", kGroup, true);
     groups.LoadResourceGroup(kGroup);
     m_ownGroup = true;
+  }
+  // The board's pictures (its frames, the win, lose and draw plates, the
+  // score's digits, the buttons) are in two of the menus' schemes, which
+  // the menus' build behind the screen loads only some time after the board
+  // has slid in: until then a person saw its words without them.
+  for (int scheme : {0, 4}) {
+    char name[32], path[512];
+    std::snprintf(name, sizeof name, "Scheme_gui_%d", scheme);
+    if (BRELGUIX::IsExistentScheme(name)) continue;
+    std::snprintf(path, sizeof path, "%s/gui/GUI_scheme%d.xml", GuiServices().GetResourceRoot().c_str(), scheme);
+    if (!BRELGUIX::LoadScheme(path)) BREL_Print("result screen: the scheme %s could not be loaded\n", path);
   }
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);

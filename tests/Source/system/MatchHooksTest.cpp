@@ -117,6 +117,49 @@ TEST_F(MatchHooksTest, PlaybackLeavesByItselfAfterTheMatchEnds) {
   EXPECT_FALSE(g_pGameMode->MatchActive());
 }
 
+// A live match that ran out holds its end for the server's result: the
+// after-match wait counts from the result's arrival, so its words stand
+// three seconds before the fade and the way back follows the fade; a
+// result that never comes lets the end go on after the normal end's wait.
+TEST_F(MatchHooksTest, TheEndWaitsForTheServersResult) {
+  const int32_t fps = g_pGameMode->Setup().fps;
+  const int32_t fade = g_pGameMode->Setup().fadeTime;
+  struct Case {
+    int resultAt;  // frames after the end the result comes (-1: never)
+    int fadeAt, backAt;
+  };
+  const Case cases[] = {
+      {0, 3 * fps, (fade + 3) * fps},
+      {2 * fps, 5 * fps, 2 * fps + (fade + 3) * fps},  // late: nothing of the wait ran before it
+      {-1, 5 * fps + 2 * fps, 5 * fps + 5 * fps},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resultAt);
+    TearDown();
+    data = std::make_unique<CGameDataManager>();
+    client = std::make_unique<CGameClient>();
+    mode = std::make_unique<CGameMode>();
+    updater = std::make_unique<CSceneUpdater>();
+    SetUp();
+    int32_t returned = 0;
+    g_pGameMode->onReturn = [&](int32_t r) { returned = r; };
+    for (int i = 0; i < 2 * 60 * 60 && World().Flow().phase != kPhaseEnded; ++i) client->OnSceneUpdate();
+    ASSERT_EQ(World().Flow().result, kResultNormal);
+    std::vector<uint8_t> result(CGameMode::kResultSize, 0);
+    result[0] = 1;
+    int fadeAt = -1, backAt = -1;
+    for (int i = 0; i < 30 * fps && backAt < 0; ++i) {
+      if (i == c.resultAt) g_pGameMode->OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
+      client->OnSceneUpdate();
+      if (fadeAt < 0 && World().Tasks().FindByKind(ETaskKind::ResultFade) != nullptr) fadeAt = i;
+      if (returned != 0) backAt = i;
+    }
+    EXPECT_NEAR(fadeAt, c.fadeAt, 2);
+    EXPECT_NEAR(backAt, c.backAt, 2);
+    EXPECT_EQ(returned, kResultNormal);
+  }
+}
+
 // The program's playback runs outside any server match: each poll is the
 // scene updater's step, which reads the frame's records after it. A match
 // recorded through the lockstep step with the own player's records (and a

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
@@ -33,6 +34,7 @@
 #include "common/SystemHooks.h"
 #include "Engine/scene/BrelMath.h"
 #include "game/MatchTasks.h"
+#include "mode/GameMode.h"
 #include "mode/GameModeBase.h"
 #include "Source/mode/GameModeBaseAccess.h"
 #include "Source/mode/SampleMission.h"
@@ -379,6 +381,67 @@ TEST_F(MatchPresentationTest, TheQuestsResultEffectsStandOnTheHudUntilTheResultS
     EXPECT_EQ(sounds.size(), 1u);
     pres.End();
     EXPECT_EQ(node.GetParent(), nullptr);
+  }
+}
+
+// The end of a normal match once the server's result is in: by the own
+// row's outcome, its words over the HUD, its system sound and the music
+// it switches to; a replay shows none of them.
+TEST_F(MatchPresentationTest, TheNormalMatchsResultShowsItsWordsSoundAndMusic) {
+  struct Case {
+    int8_t outcome;  // the own row's (0 won, 1 lost, 2 drawn)
+    bool replay;
+    const char* effect;  // nullptr: nothing shows
+    const char* sound;
+    const char* music;
+  } cases[] = {
+      {0, false, "eff_you_team_win", "system/SYS_GameWin", "Win"},
+      {1, false, "eff_your_team_lose", "system/SYS_GameLose", "Lose"},
+      {2, false, "eff_your_team_draw", "system/SYS_GameDraw", "Draw"},
+      {0, true, nullptr, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    CGameMode mode;
+    CActorWorldBuilder builder;
+    const SMatchSetup s = SixPlayerSetup();
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(s, builder));
+    mode.LinkScene();
+    CMatchPresentation pres;
+    std::vector<std::string> sounds, music;
+    pres.SetSoundSink([&](const char* g, const char* n, const BrelVec3&) {
+      if (std::string(n).rfind("SYS_Game", 0) == 0) sounds.push_back(std::string(g) + "/" + n);
+    });
+    pres.SetMusicSink([&](const char* name) { music.push_back(name); });
+    pres.Begin(mode);
+    mode.EndGame(kResultNormal);
+    std::vector<uint8_t> result(CGameMode::kResultSize, 0);
+    result[0] = 1;
+    result[338 + static_cast<size_t>(s.ownId)] = static_cast<uint8_t>(c.outcome);  // the own row
+    std::unique_ptr<CGameDataManager> data;
+    if (g_pGameDataManager == nullptr) data = std::make_unique<CGameDataManager>();
+    g_pGameDataManager->m_bReplay = c.replay ? 1 : 0;
+    mode.OnMatchResult(result.data(), static_cast<uint32_t>(result.size()));
+    g_pGameDataManager->m_bReplay = 0;
+    std::vector<std::string> effects;
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (std::string(e->GetEffectName()).find("team_") != std::string::npos) effects.push_back(e->GetEffectName());
+    if (c.effect == nullptr) {
+      EXPECT_TRUE(effects.empty());
+      EXPECT_TRUE(sounds.empty());
+      EXPECT_TRUE(music.empty());
+    } else {
+      EXPECT_EQ(effects, (std::vector<std::string>{c.effect}));
+      EXPECT_EQ(sounds, (std::vector<std::string>{c.sound}));
+      EXPECT_EQ(music, (std::vector<std::string>{c.music}));
+    }
+    pres.End();
+    if (data) {
+      data.reset();
+      g_pGameDataManager = nullptr;
+    }
   }
 }
 

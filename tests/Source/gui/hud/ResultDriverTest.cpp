@@ -6,6 +6,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/EngineTestApp.h"
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/hud/ResultScreenDriver.h"
@@ -124,6 +125,15 @@ TEST(ResultDriver, RunsThroughTheLoadingStatesScript) {
       EXPECT_EQ(GuiQuery::GetText("gui_result_result_red_pass"), "3");
       EXPECT_EQ(GuiQuery::GetText("gui_result_result_blue_item"), "1");
       EXPECT_EQ(GuiQuery::GetText("gui_result_result_blue_assist"), "0");
+      // The board's pictures are there from its first frame, before the
+      // menus' build behind it has come to their schemes: the score's
+      // digits, each side's outcome plate and the buttons' face.
+      EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_blue_num2", "Image"), "set:result_03 image:2");
+      EXPECT_EQ(GuiQuery::GetProperty("gui_result_result_blue_winlost", "Image"), "set:result_01 image:win");
+      BRELGUI::SImageRect cell;
+      for (const auto& [set, image] : {std::pair{"result_03", "2"}, {"result_01", "win"}, {"result_03", "lose"},
+                                       {"Default", "image"}})
+        EXPECT_TRUE(BRELGUIX::GetTexture(set, image, cell)) << set << " " << image;
     }
     opened = opened || driver.Screen() != nullptr;
     ++frames;

@@ -369,6 +369,56 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
 }
 
+// The captain's automatic start goes only through an enabled start button:
+// a room not full, or one whose other members are not all ready, holds the
+// count at 9000 updates, so a start follows only 9000 updates after the
+// room became startable; a lone captain in a room for one starts after 450.
+TEST_F(RoomTest, TheCaptainsAutomaticStartWaitsForAStartableRoom) {
+  struct Case {
+    const char* what;
+    uint8_t limit;
+    bool bob;          // a second member at position 1
+    int bobReadyAt;    // the update Bob becomes ready (-1 never)
+    int readyAt;       // the update the start goes out (-1 none within the run)
+  };
+  const Case cases[] = {
+      {"alone in a room for one", 1, false, -1, 451},
+      {"alone in a room for two", 2, false, -1, -1},
+      {"Bob never ready", 2, true, -1, -1},
+      {"Bob ready at once", 2, true, 0, 451},
+      {"Bob ready later", 2, true, 100, 100 + 9001},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    w = CRecordingRoomWorld();
+    w.localSlot = 0;
+    w.localPlayer = 100;
+    w.character = 1000;
+    EnterAsCaptain(c.limit);
+    if (c.bob) {
+      Join(1, 1, 200, u"Bob");
+      room->OnRoomPositionChanged(1);
+    }
+    room->OnRoomPositionChanged(0);
+    room->EnableAutoReady(false);  // the room's count starts afresh (the screen stays from the case before)
+    room->Update();
+    room->EnableAutoReady(true);
+    w.Take();
+    int readyAt = -1;
+    for (int frame = 1; frame <= 9200 && readyAt < 0; ++frame) {
+      if (c.bob && frame - 1 == c.bobReadyAt) {
+        w.seats[1].ready = 1;
+        room->OnRoomPositionChanged(1);
+      }
+      room->Update();
+      for (const std::string& s : w.Take())
+        if (s == "ready") readyAt = frame;
+    }
+    EXPECT_EQ(readyAt, c.readyAt);
+    if (c.readyAt < 0) EXPECT_EQ(room->GetAutoReadyCountdown(), 9000);
+  }
+}
+
 // The line the person sees under the buttons and the room's chat lines
 // tell the same count: when "Game starts in N seconds." goes out, the line
 // says N s too, and the start goes out once both have run down (the tuning
