@@ -13,7 +13,8 @@
 # dark ink, the coach's bubble below the clock and counter along the top,
 # the clock standing while the Guide's description is up (in the first
 # mission by the console, in SHOOT also by two pictures), the won
-# mission's medal in the list (its picture and its count), the locked
+# mission's medal in the list (its picture and its count), the result
+# panel's labelled rows, the locked
 # rows' icons grey and their rows veiled at rest, and the list's closing
 # line inside its box.
 #   tools/mission_window_job.sh <build folder>
@@ -100,6 +101,20 @@ at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 60
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
 "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[8]}" >/dev/null ||
   { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
+# The result panel in its rows: each of its four labels (this run, own
+# best, reward, best of all players) in dark text down the left, the run's
+# medal beside its score.
+read -r w h < <(size "${shots[7]}")
+rows=0
+for y in 161 216 271 325; do
+  "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 8000)) --box $(at 179 "$y" 163 34) "${shots[7]}" >/dev/null &&
+    rows=$((rows + 1))
+done
+echo "mission window job: $rows of 4 rows of the result panel show their label"
+[ "$rows" -eq 4 ] || status=1
+"$BIN/imagecheck" --colour 220 170 50 50 $((w * h / 8000)) --box $(at 347 159 38 38) "${shots[7]}" >/dev/null ||
+  { echo "mission window job: the result panel shows no medal beside the run's score" >&2; status=1; }
+read -r w h < <(size "${shots[8]}")
 # The won mission's medal in its row, as the server's states gave it back
 # after the result: the medal's gold right of MOVE's label (SHOOT's row,
 # not won, shows none there), and the list's count of medals one.
