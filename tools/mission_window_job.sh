@@ -12,7 +12,9 @@
 # the menu over the mission's objective line; the mission panel's text in
 # dark ink, the coach's bubble below the clock and counter along the top,
 # the clock standing while the Guide's description is up (in the first
-# mission by the console, in SHOOT also by two pictures), the locked
+# mission by the console, in SHOOT also by two pictures), the won
+# mission's medal in the list (its picture and its count), the result
+# panel's labelled rows, the locked
 # rows' icons grey and their rows veiled at rest, and the list's closing
 # line inside its box.
 #   tools/mission_window_job.sh <build folder>
@@ -30,11 +32,12 @@ run_in_window
 status=$?
 # The pictures in the order the script takes them: the mission's panel,
 # two on the pitch, the open menu, its Graphics page, the pitch again once
-# it closed, the Guide's description, the mission list once the mission is
-# won, then SHOOT's Guide as it opens and two seconds on.
+# it closed, the Guide's description, the result panel, the mission list
+# once the mission is won, then SHOOT's Guide as it opens and two seconds
+# on.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 10 ]; then
-  echo "mission window job: ${#shots[@]} of 10 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 11 ]; then
+  echo "mission window job: ${#shots[@]} of 11 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
@@ -64,16 +67,17 @@ for y in 138 185 232 278 325 372; do
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
-# The open menu stands over the mission's own screen: its objective line
-# (left of the menu, at 440 of the GUI) runs on under the menu, whose
-# ground shows there whole, with none of the line's dark text over it.
+# The coach's line in the strip under the item bar, between the corners
+# the coach's bubble may take (the own player's feet stand higher in the
+# view), and the open menu whole above it: its ground
+# opaque across the band where the line stood before.
 read -r w h < <(size "${shots[3]}")
-"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 140 / 800)) $((h * 430 / 600)) $((w * 130 / 800)) \
-  $((h * 20 / 600)) "${shots[3]}" >/dev/null ||
-  { echo "mission window job: the mission's objective line is not where the menu's check looks" >&2; status=1; }
+"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 264 / 800)) $((h * 540 / 600)) $((w * 288 / 800)) \
+  $((h * 57 / 600)) "${shots[3]}" >/dev/null ||
+  { echo "mission window job: the coach's line is not in the strip under the item bar" >&2; status=1; }
 if ! "$BIN/imagecheck" --near $((w * 290 / 800)) $((h * 430 / 600)) $((w * 220 / 800)) $((h * 20 / 600)) \
     224 230 242 30 97 "${shots[3]}" >/dev/null; then
-  echo "mission window job: the mission's objective line shows over the in-match options" >&2
+  echo "mission window job: the pitch shows through the in-match options" >&2
   status=1
 fi
 # The Graphics page (at 200, 120, 400 x 360 of the GUI) on its opaque light
@@ -90,33 +94,67 @@ fi
 # chosen row's highlight (right of its pictures, where MOVE's row shows
 # the panel's ground), and a tip with the reason's dark text beside the
 # pointer, over the gap between the two groups.
-read -r w h < <(size "${shots[7]}")
+read -r w h < <(size "${shots[8]}")
 at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
-"$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[7]}" >/dev/null &&
-  ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[7]}" >/dev/null ||
+"$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[8]}" >/dev/null &&
+  ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[8]}" >/dev/null ||
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
-"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[7]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[8]}" >/dev/null ||
   { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
+# The result panel in its rows: each of its four labels (this run, own
+# best, reward, best of all players) in dark text down the left, the run's
+# medal beside its score.
+read -r w h < <(size "${shots[7]}")
+rows=0
+for y in 161 216 271 325; do
+  "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 8000)) --box $(at 179 "$y" 163 34) "${shots[7]}" >/dev/null &&
+    rows=$((rows + 1))
+done
+echo "mission window job: $rows of 4 rows of the result panel show their label"
+[ "$rows" -eq 4 ] || status=1
+"$BIN/imagecheck" --colour 220 170 50 50 $((w * h / 8000)) --box $(at 347 159 38 38) "${shots[7]}" >/dev/null ||
+  { echo "mission window job: the result panel shows no medal beside the run's score" >&2; status=1; }
+read -r w h < <(size "${shots[8]}")
+# The won mission's medal in its row, as the server's states gave it back
+# after the result: the medal's gold right of MOVE's label (SHOOT's row,
+# not won, shows none there), and the list's count of medals one.
+"$BIN/imagecheck" --colour 220 170 50 50 $((w * h / 8000)) --box $(at 336 112 42 40) "${shots[8]}" >/dev/null &&
+  ! "$BIN/imagecheck" --colour 220 170 50 50 $((w * h / 8000)) --box $(at 336 162 42 40) "${shots[8]}" >/dev/null ||
+  { echo "mission window job: the list does not show the won mission's medal" >&2; status=1; }
+medals=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/^mission result panel:/,$p' |
+  sed -n 's/^mission list: medals \([0-9]*\) gold, \([0-9]*\) silver, \([0-9]*\) bronze$/\1 \2 \3/p' | head -1)
+read -r g s b <<<"${medals:-0 0 0}"
+echo "mission window job: the list after the won mission counts ${g} gold, ${s} silver, ${b} bronze"
+[ $((g + s + b)) -eq 1 ] || status=1
 # A locked row's kind icon is grey through and through: no gold of the
 # item box on the locked basic ITEM (where the open one has it).
-"$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[7]}" >/dev/null &&
+"$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[8]}" >/dev/null &&
   { echo "mission window job: the locked ITEM row's icon shows its open colours" >&2; status=1; }
 # A locked row looks locked at rest, under its veil: the open SKILL row's
 # label would be as yellow as the open SHOOT's, the locked one is not.
-"$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 168 130 24) "${shots[7]}" >/dev/null &&
-  ! "$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 268 130 24) "${shots[7]}" >/dev/null ||
+"$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 168 130 24) "${shots[8]}" >/dev/null &&
+  ! "$BIN/imagecheck" --colour 230 190 50 40 $((w * h / 4000)) --box $(at 180 268 130 24) "${shots[8]}" >/dev/null ||
   { echo "mission window job: the locked SKILL row looks as open as SHOOT's" >&2; status=1; }
 # The line under the basic missions (finish the first six, then the
 # lobby) inside its box left of the medals: its dark text there, none in
 # the strip under the box where a third line would fall.
-"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 6000)) --box $(at 108 460 340 36) "${shots[7]}" >/dev/null &&
-  ! "$BIN/imagecheck" --colour 0 0 0 80 20 --box $(at 108 497 340 14) "${shots[7]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 6000)) --box $(at 108 460 340 36) "${shots[8]}" >/dev/null &&
+  ! "$BIN/imagecheck" --colour 0 0 0 80 20 --box $(at 108 497 340 14) "${shots[8]}" >/dev/null ||
   { echo "mission window job: the list's closing line does not fit its box" >&2; status=1; }
 # The mission's panel: its text (the mission's description) in dark ink,
 # not the pale of a disabled box.
 read -r w h < <(size "${shots[0]}")
 "$BIN/imagecheck" --colour 20 20 32 70 $((w * h / 6000)) --box $(at 108 127 365 91) "${shots[0]}" >/dev/null ||
   { echo "mission window job: the mission panel's text is not in dark ink" >&2; status=1; }
+# The Guide's description stands along the left edge, its paper there,
+# and leaves the middle of the view, where the own player stands, to the
+# pitch (in the first mission and in SHOOT).
+for f in "${shots[6]}" "${shots[9]}"; do
+  read -r w h < <(size "$f")
+  "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 80 "$f" >/dev/null &&
+    ! "$BIN/imagecheck" --near $(at 370 200 60 250) 255 255 255 12 50 "$f" >/dev/null ||
+    { echo "mission window job: the Guide's description is not beside the own player" >&2; status=1; }
+done
 # The coach's bubble leaves the clock and the counter along the top alone:
 # none of its paper in the top 80 of the GUI's rows right of the control
 # bar's light buttons.
@@ -140,7 +178,7 @@ closed=$(echo "$plain" | sed -n 's/^mission guide closed, clock at \([0-9-]*\) f
 echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at its closing ${closed:-?} frames"
 { [ -n "$opened" ] && [ "$opened" -gt 0 ] && [ "$opened" = "$closed" ]; } ||
   { echo "mission window job: SHOOT's clock ran under its Guide" >&2; status=1; }
-"$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[8]}" "${shots[9]}" ||
+"$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[9]}" "${shots[10]}" ||
   { echo "mission window job: SHOOT's clock moved between the pictures under its Guide" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

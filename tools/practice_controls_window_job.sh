@@ -127,7 +127,7 @@ drive() {
   echo "$JOB: $HELD_KICKS kicks for a Space held two seconds"
   # The tutorial book now teaches the keyboard: its control spread (the
   # next arrow from the cover) names the keys; its close button shuts it.
-  step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
+  step "tutorial book opened" 30 750 20 || return 1   # the practice screen's Tutorial
   step "tutorial book: the control pages teach the keyboard control" 5 || return 1
   click 467 478   # the next arrow under the spread
   step "tutorial book: pages 2 and 3" 20 || return 1
@@ -137,9 +137,9 @@ drive() {
   sleep 1
   # Out the practice screen's way: Stop, then its question's Yes.
   seen "match ended with reason" && { echo "$JOB: the practice ended before its Stop" >&2; return 1; }
-  click 680 36
+  click 680 20
   sleep 1
-  step "match ended with reason 1" 30 328 333 || return 1
+  step "match ended with reason 1" 30 576 189 || return 1
   step "Loading state: back to the menus" 120 || return 1
 }
 drive_client

@@ -13,7 +13,7 @@
 # screen; a picture's record has the stand in front of the ball faded and
 # the grass shows through it beside the ball; in the picture of the question
 # the Stop button, the question's Yes and No show their labels' dark text
-# (imagecheck --colour --box); the goal count's dark plate shows its
+# (imagecheck --colour --box) and the question leaves the view's middle; the goal count's dark plate shows its
 # caption's white letters in the first picture; the first click on the bar
 # after the practice is answered.
 #   tools/practice_window_job.sh <build folder>
@@ -82,13 +82,13 @@ drive() {
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   picture 1 || return 1
   to_near_stand || return 1
-  click 680 36   # the practice screen's Stop
+  click 680 20   # the practice screen's Stop
   sleep 1
   xdotool mousemove --window "$WIN" $((WW * 400 / 800)) $((WH * 500 / 600))
   sleep 0.5
   picture $(($(console | grep -c '^screenshot: ') + 1)) || return 1
   QUESTION=$(console | grep -c '^screenshot: ')
-  step "match ended with reason 1" 30 328 333 || return 1   # the question's Yes
+  step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
   # Back on the menus, the bar's first click is answered: one click on
   # Friends (no second try) opens the friend list.
@@ -134,13 +134,20 @@ fi
 # 600 layout) holds its label's dark text.
 box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 600)); }
 labelled=0
-for b in "650 20 50 30" "282 322 92 24" "426 322 92 24"; do
+for b in "650 8 50 24" "532 178 92 24" "669 178 92 24"; do
   # shellcheck disable=SC2046,SC2086
   "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 24000)) --box $(box $b) "${SHOTS[$((QUESTION - 1))]}" >/dev/null &&
     labelled=$((labelled + 1))
 done
 echo "$JOB: $labelled of 3 buttons show a label"
 [ "$labelled" -eq 3 ] || status=1
+# The question stands right of the goal count, not over the middle of the
+# view where the own player runs: no box's light ground there.
+# shellcheck disable=SC2046
+if "$BIN/imagecheck" --near $(box 330 210 140 120) 224 230 242 40 50 "${SHOTS[$((QUESTION - 1))]}" >/dev/null; then
+  echo "$JOB: the stop question stands over the middle of the view" >&2
+  status=1
+fi
 # The goal count's caption on its plate at the top's middle, in the first
 # picture on the pitch: the word's white letters on the plate's dark,
 # which covers most of the caption's box (without the plate the stands,

@@ -39,7 +39,7 @@ own_controls() { console | grep -c "own control: kind"; }
 # steps take their pictures without waiting longer than the frame needs.
 drive() {
   into_practice || return 1
-  step "tutorial book opened" 30 750 36 || return 1   # the practice screen's Tutorial
+  step "tutorial book opened" 30 750 20 || return 1   # the practice screen's Tutorial
   point 400 20
   BEFORE=$(own_controls)
   settled_picture 1 || return 1
@@ -57,9 +57,9 @@ drive() {
   AFTER=$(own_controls)
   click 700 74   # the book's close button
   sleep 1
-  click 680 36   # the practice screen's Stop
+  click 680 20   # the practice screen's Stop
   sleep 1
-  step "match ended with reason 1" 30 328 333 || return 1   # the question's Yes
+  step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
 }
 drive_client

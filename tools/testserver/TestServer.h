@@ -18,6 +18,7 @@
 
 #include "FrameClock.h"
 #include "TestScenario.h"
+#include "data/MissionTable.h"
 #include "data/BonusTables.h"
 #include "TestServerCoop.h"
 
@@ -204,6 +205,11 @@ class CTestServer {
     std::u16string name;
   };
   std::map<int32_t, MissionBest> m_missionBests;
+  // The shipped mission table beside the executable (read at the first won
+  // mission) that grades the results.
+  CMissionTable* Missions();
+  std::unique_ptr<CMissionTable> m_missions;
+  bool m_missionsRead = false;
   std::map<int32_t, std::map<int32_t, int32_t>> m_questWins;  // by character: wins by quest id
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,

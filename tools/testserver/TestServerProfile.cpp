@@ -6,16 +6,19 @@
 // and quests: the character's mission states (0x8065, 0x8067) are answered
 // with the scenario's played missions (0x8069, none by default) and a
 // mission's server best (0x8068) with the first won result it was sent (0x806a, none before one); a
-// mission result (0x806b) is logged and kept. The
+// mission result (0x806b) is logged and kept, graded by the shipped mission table. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
 // (0x807c) counts one win, a failed one (0x8080) none; every end (won,
 // failed or given up) is answered as paid (0x8082). A quest's match result
 // gives no star points (a given-up quest earns nothing).
 #include "Platform/ByteOrder.h"
+#include "Platform/ExeDirectory.h"
 #include "Platform/TextConvert.h"
 #include "TestBody.h"
 #include "TestServer.h"
+#include "TestServerMissions.h"
+#include "data/MissionTable.h"
 
 namespace {
 
@@ -26,9 +29,20 @@ constexpr size_t kCommentBytesMax = 64;
 constexpr uint16_t kMissionResults = 0x8069, kMissionRecord = 0x806a;
 constexpr uint16_t kQuestRecords = 0x807b, kQuestPaid = 0x8082;
 constexpr size_t kMissionRecordNameChars = 34;  // an entry's name: 68 bytes from its offset 8
-constexpr uint8_t kNoMedal = 3;  // a played mission's state with none of its three medal flags
 
 }  // namespace
+
+CMissionTable* CTestServer::Missions() {
+  if (!m_missionsRead) {
+    m_missionsRead = true;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    m_missions = std::make_unique<CMissionTable>();
+    const std::string path = std::string(dir) + "/Resource/1033/map/mission/MissionInfo.xml";
+    if (!m_missions->LoadMissionInfoFrom(path)) Log("the mission table %s does not read: won missions get no medal", path.c_str());
+  }
+  return m_missions.get();
+}
 
 bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
                                    Peer& peer) {
@@ -136,11 +150,16 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     Log("mission result: character %d, mission %d, result %g", character, mission, static_cast<double>(result));
     if (mission >= 0 && mission <= 68) m_missionBests.try_emplace(mission, MissionBest{result, NameOf(character)});
     // A won mission counts as played in the states asked for next (the
-    // client reports only wins); this server grades none, so a mission new
-    // to the states has no medal, and one the scenario gives keeps its own.
-    if (mission >= 0 && mission <= 68 &&
-        m_scenario.missionStates.try_emplace(mission, TestScenario::MissionState{kNoMedal, result}).second)
-      Log("mission %d recorded as played", mission);
+    // client reports only wins), with the medal its result earns.
+    switch (testserver_missions::RecordWin(m_scenario.missionStates, Missions(), mission, result)) {
+      case testserver_missions::Recorded::kNew:
+      case testserver_missions::Recorded::kBetter:
+        Log("mission %d recorded as played, medal %d", mission, m_scenario.missionStates[mission].medal);
+        break;
+      case testserver_missions::Recorded::kKept:
+      case testserver_missions::Recorded::kRefused:
+        break;
+    }
     return true;
   }
   if (id == 0x807a) {

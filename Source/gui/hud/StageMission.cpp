@@ -62,6 +62,18 @@ std::string ListWidget(int row, int group, const char* part) {
          std::to_string(row);
 }
 
+// The result's reward row names what was won, as the lobby's balances
+// call it, so the figure reads against them; a run that earns nothing
+// says so (its figure stays empty).
+std::u16string RewardLabel(const BrelString* type) {
+  if (!type) return u"No reward this run";
+  if (*type == "star point") return u"Star points won";
+  if (*type == "full star") return u"Full stars won";
+  if (*type == "coin") return u"Coins won";
+  if (*type == "item" || *type == "cloth") return u"Item won";
+  return u"Reward";
+}
+
 // The coach's words that carry the control lesson.
 constexpr int kTextCoachControls = 3985;
 
@@ -389,6 +401,8 @@ void CStageMission::FillList() {
   Text("gui_mission_list_finish_text", Res(1365));
   for (int i = 0; i < 3; ++i)
     Text("gui_mission_list_pai" + std::to_string(i) + "_text", "x " + std::to_string(Table()->CountMissionsByMedal(2 - i)));
+  BREL_Print(1, "mission list: medals %d gold, %d silver, %d bronze\n", Table()->CountMissionsByMedal(0),
+             Table()->CountMissionsByMedal(1), Table()->CountMissionsByMedal(2));
 }
 
 // ---- The mission panel ----
@@ -507,9 +521,11 @@ void CStageMission::FillResultPanel() {
   // without a new record on a mission already completed.
   const bool reward = !(!o.newRecord && m->StateReceived) && o.medal > previous;
   std::string rewardText;
+  std::u16string rewardLabel;
   if (!reward) {
     Image("gui_mission_result_rewald", kEmpty);
     Text("gui_mission_result_rewald_text", std::string());
+    rewardLabel = RewardLabel(nullptr);
   } else {
     m->StateReceived = 1;
     const BrelString* type[] = {&m->GoldRewardType, &m->SilverRewardType, &m->BronzeRewardType};
@@ -518,7 +534,9 @@ void CStageMission::FillResultPanel() {
     ShowRewardIcon("gui_mission_result_rewald", *type[o.medal], value[o.medal]);
     rewardText = ScaleRewardText(*desc[o.medal], RewardDivisor(m_onlineLevel));
     Text("gui_mission_result_rewald_text", Wide(rewardText));
+    rewardLabel = RewardLabel(type[o.medal]);
   }
+  Text("gui_mission_result_label_reward", rewardLabel);
   const SMissionBestEntry& sb = m_cache[static_cast<size_t>(m_nSelected) % kCacheSize];
   Image("gui_mission_result_serverbest_pai", MedalImage(sb.m_nMedal, false));
   Text("gui_mission_result_serverbest_text", sb.m_strScore);
@@ -526,6 +544,8 @@ void CStageMission::FillResultPanel() {
   BREL_Print(1, "mission result panel: \"%s\" score %s, medal \"%s\", best %s, reward \"%s\", record kind %d\n",
              m->Name.c_str(), FormatScore(o.result, m->MissionID).c_str(), MedalImage(o.medal, false).c_str(),
              FormatScore(m->OwnResult, m->MissionID).c_str(), rewardText.c_str(), o.recordKind);
+  BREL_Print(1, "mission result panel: the reward's row reads \"%s\"\n",
+             yb::Utf16ToUtf8(rewardLabel).c_str());
 }
 
 void CStageMission::ShowFailedPanel(bool show) {

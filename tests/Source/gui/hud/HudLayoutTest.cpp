@@ -43,3 +43,43 @@ TEST(HudLayouts, BuildWithTheirManifestNames) {
   EXPECT_GE(layouts, 3);
   EXPECT_TRUE(problems.empty()) << problems.front();
 }
+
+// The in-match panels a person reads while his player stands still (the
+// mission's Guide and coach's line, the practice's buttons and question)
+// keep off the middle of the view, where the cameras hold the own player:
+// from above his head to below his feet when the view looks at the goal.
+TEST(HudLayouts, PanelsOverTheMatchLeaveTheOwnPlayerInView) {
+  struct Case {
+    const char* layout;
+    const char* widget;
+  };
+  const Case cases[] = {
+      {"gamegui/Mission/gui_layout_mission.xml", "gui_mission_description"},
+      {"gamegui/Mission/gui_layout_mission.xml", "gui_mission_say"},
+      {"gamegui/Practise/gui_layout_game_practice.xml", "game_practice_buttons"},
+      {"gamegui/Practise/gui_layout_game_practice.xml", "game_practice_message"},
+  };
+  BRELGUI::CGuiSystem::Get().Reset();
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(800.0f, 600.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.widget);
+    BRELGUI::CGuiSystem::Get().Reset();
+    BRELGUIX::CWidget top("DefaultWindow", "gui_hud_root");
+    SLayoutOptions opt;
+    opt.parentName = "gui_hud_root";
+    opt.lookup = [](const std::string&) -> BRELGUI::CEventFunctor* {
+      static BRELGUI::CEventFunctor any;
+      return &any;
+    };
+    ASSERT_TRUE(LoadStageLayoutFile(std::string(YB_RESOURCE_DIR) + "/1033/" + c.layout, opt).parsed);
+    BRELGUI::CWindow* w = GuiQuery::FindWidget(c.widget);
+    ASSERT_NE(w, nullptr);
+    const BRELGUI::SRect r = w->GetAbsRect();
+    ASSERT_GT(r.w, 0.0f);
+    // The middle band: 42% to 58% across, 20% to 80% down.
+    const bool overlaps = r.x < 0.58f * 800.0f && r.x + r.w > 0.42f * 800.0f && r.y < 0.80f * 600.0f &&
+                          r.y + r.h > 0.20f * 600.0f;
+    EXPECT_FALSE(overlaps) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+  BRELGUI::CGuiSystem::Get().Reset();
+}

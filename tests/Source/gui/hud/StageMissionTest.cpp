@@ -308,6 +308,7 @@ TEST_F(StageMissionTest, SampleMissionToTheResultPanel) {
   EXPECT_EQ(screen->LastControlState(), 10);
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_pai", "Image"), "set:mission_01 image:pai_g_s");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_result_rewald_text"), "800 star points");  // first medal: rewarded
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_label_reward"), "Star points won");
   const std::string result = GuiQuery::GetText("gui_mission_result_text");
   EXPECT_EQ(result.size(), 8u);
   // A time (TYPE 1) is better only below the stored best, and no run is
@@ -332,6 +333,7 @@ TEST_F(StageMissionTest, AGoldRunAfterABronzeEarnsNoReward) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_pai", "Image"), "set:mission_01 image:pai_g_s");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_result_rewald_text"), "");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_result_rewald", "Image"), "set:Default image:image");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_result_label_reward"), "No reward this run");
   const std::string result = GuiQuery::GetText("gui_mission_result_text");
   ASSERT_LT(result, "00:10.00");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_result_best_text"), result);
