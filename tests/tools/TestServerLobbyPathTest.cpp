@@ -268,6 +268,56 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   c.Connection()->Close();
 }
 
+// The user list of a channel: the clients that joined that channel and the
+// characters held on line without a client, told with the asker's channel
+// number (the list drops a page of another channel); a client in no
+// channel is left out.
+TEST(TestServerLobbyPath, ThePlayerPageListsTheAskersChannel) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "extra_account third pass3 9501 -1 -1\ncharacter 9501 name Rover exp 2200 sex 1\n"
+                           "on_line 9501\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendEnterLobby();
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby entered"); })) << server.Log();
+  c.SendJoinLobby(3);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby rooms 2"); })) << server.Log();
+  c.SendMsg8043(0);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.page.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERPAGE(3,1,0,2,bytes+176)")) << c.calls.back();
+  ASSERT_EQ(c.page.size(), 176u);
+  struct Row {
+    uint32_t key, character;
+    const char* name;
+    uint8_t sex;
+    uint32_t experience;
+  };
+  const Row rows[] = {{4242, 7001, "Striker", 1, 1200}, {9501, 9501, "Rover", 1, 2200}};
+  for (size_t i = 0; i < 2; ++i) {
+    const uint8_t* r = c.page.data() + 88 * i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r), rows[i].key) << i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r + 4), rows[i].character) << i;
+    EXPECT_EQ(Text64(r + 8), rows[i].name) << i;
+    EXPECT_EQ(r[72], rows[i].sex) << i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r + 84), rows[i].experience) << i;
+  }
+  // The held character's data by its row's key.
+  c.SendRequestPlayerData(9501, 9501);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.playerData.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERDATA(1,9501,bytes+464)")) << c.calls.back();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.playerData.data()), 9501u);
+  // Out of the channel the asker is in none: only the held character.
+  c.page.clear();
+  c.SendLeaveToChannel();
+  c.SendMsg8043(0);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.page.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERPAGE(0,1,0,1,bytes+88)")) << c.calls.back();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.page.data()), 9501u);
+  c.Connection()->Close();
+}
+
 TEST(TestServerLobbyPath, CharactersAreCreatedIntoTheEmptySlotAndDeleted) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;

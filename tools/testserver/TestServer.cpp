@@ -513,6 +513,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       return;
     }
     case 0x3003: {  // join a lobby: its players and rooms, then changes
+      peer.channel = length >= 2 ? yb::LoadLE<uint16_t>(body) : 1;
       // Every logged-in client, then one player who is not a client.
       Body entries;
       uint16_t count = 0;
@@ -554,6 +555,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     }
     case 0x3004:  // the channel left: the client goes back to the channel list
       Log("channel left by %d", peer.character);
+      peer.channel = 0;
       Send(link, BREL_F2C_LOBBY_EXIT_OK, {});
       return;
     case 0x3008:  // an invitation accepted: into its room, as a join would
@@ -916,34 +918,40 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
   }
 }
 
-void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer&) {
+void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   constexpr size_t kPageSize = 8;
   switch (id) {
-    case 0x8043: {  // a page of the online players: 88-byte records
+    case 0x8043: {  // a page of the online players of the asker's channel: 88-byte records
       const uint8_t page = length > 5 ? body[5] : 0;
-      std::vector<const Peer*> online;
+      // {player key, character}: the clients in the channel, then the
+      // characters the scenario holds on line without a client, keyed by
+      // their character id (they stand in the asker's channel).
+      std::vector<std::pair<uint32_t, int32_t>> online;
       for (const auto& [other, p] : m_peers)
-        if (!p.dead && p.loggedIn && p.account >= 0) online.push_back(&p);
+        if (!p.dead && p.loggedIn && p.account >= 0 && p.channel != 0 && p.channel == peer.channel)
+          online.emplace_back(p.player, p.character);
+      for (int32_t c : m_scenario.onLine)
+        if (!LinkOfCharacter(c)) online.emplace_back(static_cast<uint32_t>(c), c);
       const size_t pages = std::max<size_t>(1, (online.size() + kPageSize - 1) / kPageSize);
       Body records;
       uint8_t count = 0;
       for (size_t i = page * kPageSize; i < online.size() && count < kPageSize; ++i, ++count) {
-        const Peer& p = *online[i];
-        const TestScenario::Character c = PlayedCharacter(p.character);
-        records.Put<uint32_t>(p.player)
-            .Put<int32_t>(p.character)
-            .Text64(Wide(p.character == -1 ? "" : c.name.c_str()))
+        const auto [key, character] = online[i];
+        const TestScenario::Character c = PlayedCharacter(character);
+        records.Put<uint32_t>(key)
+            .Put<int32_t>(character)
+            .Text64(Wide(character == -1 ? "" : c.name.c_str()))
             .Put<uint8_t>(c.sex)
             .Put<uint8_t>(0)
             .Zeros(2)
             .Put<uint32_t>(c.games)
             .Put<uint32_t>(c.wins)
-            .Zeros(4);
+            .Put<uint32_t>(c.experience);
       }
       Send(link, 0x8042,
            Body()
                .Zeros(4)
-               .Put<uint16_t>(1)
+               .Put<uint16_t>(peer.channel)
                .Put<uint8_t>(0)
                .Put<uint8_t>(static_cast<uint8_t>(pages))
                .Put<uint8_t>(page)
@@ -951,18 +959,24 @@ void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t
                .Zeros(2)
                .Raw(records.bytes)
                .bytes);
+      Log("player page %u of channel %u: %u players", page, peer.channel, count);
       return;
     }
     case 0x8044: {  // one player's data by player key
       const uint32_t key = length >= 12 ? yb::LoadLE<uint32_t>(body + 4) : 0;
       const Peer* p = FindPlayer(key);
+      // A character held on line without a client is listed under its id.
+      const Peer standIn;
+      const int32_t held = static_cast<int32_t>(key);
+      const bool standing = !p && held > 0 && IsOnLine(held) && !LinkOfCharacter(held);
+      const bool found = p || standing;
       Send(link, 0x8045,
            Body()
                .Zeros(4)
                .Put<uint32_t>(key)
-               .Put<uint8_t>(p ? 1 : 0)
+               .Put<uint8_t>(found ? 1 : 0)
                .Zeros(3)
-               .Raw(p ? OnlineInfo(*p) : std::vector<uint8_t>(464, 0))
+               .Raw(p ? OnlineInfo(*p) : standing ? OnlineInfo(standIn, held) : std::vector<uint8_t>(464, 0))
                .bytes);
       return;
     }

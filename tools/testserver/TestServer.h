@@ -72,6 +72,7 @@ class CTestServer {
     int32_t character = -1;  // the character shown to other players
     uint16_t room = 0;       // 0: in no room
     uint8_t slot = 0;        // slot in that room
+    uint16_t channel = 0;    // the lobby channel joined (0x3003), 0 none
     int roomPages = 0;           // room pages asked for
   };
   // A room of real clients: who sits in which of the six slots.
