@@ -553,6 +553,30 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       }
       return;
     }
+    case 0x1075: {  // an invitation to the sender's room, handed to the invited character's client
+      constexpr uint32_t kHead = 20;
+      const uint16_t size = length >= kHead ? yb::LoadLE<uint16_t>(body + 16) : 0;
+      if (length < kHead || size > length - kHead) {
+        Log("invitation of %u bytes dropped", length);
+        return;
+      }
+      const int32_t target = yb::LoadLE<int32_t>(body + 4);
+      const uint32_t channel = yb::LoadLE<uint32_t>(body + 8), room = yb::LoadLE<uint32_t>(body + 12);
+      CNetSocketLink* to = LinkOfCharacter(target);
+      auto invited = to ? m_peers.find(to) : m_peers.end();
+      if (invited == m_peers.end()) {
+        Log("invitation from %d to room %u for %d: no client of that character", peer.character, room, target);
+        return;
+      }
+      const TestScenario::Character inviter = PlayedCharacter(peer.character);
+      Body b;
+      b.Zeros(4).Put<int32_t>(target).Put<uint32_t>(invited->second.player).Text64(Wide(inviter.name.c_str()));
+      b.Put<uint32_t>(channel).Put<uint32_t>(room).Put<uint16_t>(size).Zeros(2).Raw(
+          std::vector<uint8_t>(body + kHead, body + kHead + size));
+      Send(to, 0x1076, b.bytes);
+      Log("invitation from %d to room %u sent to %d on channel %u", peer.character, room, target, channel);
+      return;
+    }
     case 0x3004:  // the channel left: the client goes back to the channel list
       Log("channel left by %d", peer.character);
       peer.channel = 0;
