@@ -912,6 +912,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"goods 1 1202 3 5 1500 7", "line 3: expected: goods"},  // no currency 5
       {"goods 1 1202 3 0 1500", "line 3: expected: goods"},
       {"usable 0", "line 3: expected: usable"},
+      {"open_room 39500 22 1 1 Too far", "line 3: expected: open_room"},  // no mode 22
+      {"open_room 39500 18 1 7 Too big", "line 3: expected: open_room"},
+      {"open_room 39500 18 1 1", "line 3: expected: open_room"},  // no name
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

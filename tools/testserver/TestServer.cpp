@@ -121,6 +121,7 @@ CTestServer::CTestServer(const TestScenario& scenario, FILE* log)
       m_nextPlayer(scenario.player),
       m_start(std::chrono::steady_clock::now()) {
   m_jitterState = scenario.matchSeed | 1u;
+  for (const TestScenario::OpenRoom& open : scenario.openRooms) OpenScenarioRoom(open);
   for (const TestScenario::MailLine& line : scenario.mails) {
     Mail m;
     m.id = m_nextMail++;
@@ -590,13 +591,17 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Log("invitation to room %u accepted", yb::LoadLE<uint16_t>(body + 6));
       JoinRoom(link, peer, yb::LoadLE<uint16_t>(body + 6));
       return;
-    case 0x3009:  // quick start: the scenario's room, as a join would
-      if (m_scenario.quickStartRoom == 0) {
+    case 0x3009: {  // quick start: a room the asked mode's page lists, as a join would
+      const int mode = length >= 8 ? yb::LoadLE<uint16_t>(body + 6) : 0;
+      const uint16_t room = QuickStartRoomFor(mode);
+      if (room == 0) {
         Log("quick start not answered");
         return;
       }
-      JoinRoom(link, peer, static_cast<uint16_t>(m_scenario.quickStartRoom));
+      Log("quick start in mode %d: room %u", mode, room);
+      JoinRoom(link, peer, room);
       return;
+    }
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
       const uint8_t mode = length > 4 ? body[4] : 0;
@@ -1694,7 +1699,12 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
   for (int i = 0; i < 6 && next < 0; ++i)
     if (r.slots[static_cast<size_t>(i)]) next = i;
   if (next < 0) {
+    // An open room of the world stays, as it was before anyone came.
+    const bool open = r.open;
     m_rooms.erase(it);
+    if (open)
+      for (const TestScenario::OpenRoom& o : m_scenario.openRooms)
+        if (o.serial == room) OpenScenarioRoom(o);
     return;
   }
   r.loaded[peer.slot] = false;
