@@ -79,6 +79,14 @@ class LobbyClient : public gmtest::Recorder {
     Recorder::OnMSG_VORA_B2F2C_PLAYERDATA(ok, key, info);
     playerData.assign(info.data, info.data + info.size);
   }
+  void OnMSG_BREL_S2C_ROOM_INVITE(uint32_t character, uint32_t player, const char16_t* name, uint32_t channel,
+                                  uint32_t room, CNetBytes record, uint16_t length) override {
+    std::string e = "invite " + std::to_string(character) + " " + std::to_string(player) + " " +
+                    yb::Utf16ToUtf8(name ? name : u"") + " " + std::to_string(channel) + " " + std::to_string(room) +
+                    " " + std::to_string(length);
+    if (record.data && record.size >= 72) e += " @70=" + std::to_string(yb::LoadLE<uint16_t>(record.data + 70));
+    events.push_back(e);
+  }
   void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override { events.push_back("lobby entered"); }
   void OnMSG_BREL_B2F2C_LOBBY_PLAYERLIST(MOGGameLobbyPlayerInfoList* l) override {
     events.push_back("lobby players " + std::to_string(l->players.size()));
@@ -433,6 +441,46 @@ int RunEchoClient(uint16_t port) {
   c.PollUntil([] { return false; }, 100);  // the last echoes leave
   c.Connection()->Close();
   return answered > 0 ? 0 : 1;
+}
+
+// The invited side: logs in and waits for one invitation, which must carry
+// the inviter's name, the channel, the room and the 80-byte record.
+int RunInvitedClient(uint16_t port) {
+  LobbyClient c;
+  if (!c.LogIn(port, u"second", u"pass2")) return 2;
+  const std::string want = "invite 8001 4243 Striker 1 11 80 @70=11";
+  const bool invited = c.PollUntil([&] {
+    for (const std::string& e : c.events)
+      if (e.rfind("invite ", 0) == 0) return true;
+    return false;
+  }, 8000);
+  c.Connection()->Close();
+  if (!invited) return 3;
+  return c.Has(want) ? 0 : 4;
+}
+
+// An invitation (0x1075) reaches the invited character's client as 0x1076;
+// one for a character without a client is only logged.
+TEST(TestServerLobbyPath, AnInvitationReachesTheInvitedCharactersClient) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "extra_account second pass2 8001 -1 -1\n"));
+  const pid_t child = fork();
+  if (child == 0) _exit(RunInvitedClient(server.port));
+  ASSERT_GT(child, 0);
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  ASSERT_TRUE(c.PollUntil([&] { return Count(server.Log(), "login accepted") >= 2; })) << server.Log();
+  std::vector<uint8_t> record(80, 0);
+  yb::StoreLE<uint16_t>(record.data() + 70, 11);
+  c.SendRoomInvite(9999, 1, 11, record.data(), 80);
+  c.SendRoomInvite(8001, 1, 11, record.data(), 80);
+  const int status = WaitForChild(c, child, 4000);
+  const std::string log = server.Log();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status) << log;
+  EXPECT_EQ(Count(log, "invitation from 7001 to room 11 for 9999: no client of that character"), 1u) << log;
+  EXPECT_EQ(Count(log, "invitation from 7001 to room 11 sent to 8001 on channel 1"), 1u) << log;
+  c.Connection()->Close();
 }
 
 TEST(TestServerLobbyPath, MatchDataIsRelayedBetweenTheClientsOfARoom) {
