@@ -448,7 +448,8 @@ int RunEchoClient(uint16_t port) {
 int RunInvitedClient(uint16_t port) {
   LobbyClient c;
   if (!c.LogIn(port, u"second", u"pass2")) return 2;
-  const std::string want = "invite 8001 4243 Striker 1 11 80 @70=11";
+  // Addressed to its own character and player id (whichever login came first).
+  const std::string want = "invite 8001 " + std::to_string(c.GetLocalPlayerId()) + " Striker 1 11 80 @70=11";
   const bool invited = c.PollUntil([&] {
     for (const std::string& e : c.events)
       if (e.rfind("invite ", 0) == 0) return true;
