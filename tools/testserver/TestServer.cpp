@@ -515,6 +515,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     }
     case 0x3003: {  // join a lobby: its players and rooms, then changes
       peer.channel = length >= 2 ? yb::LoadLE<uint16_t>(body) : 1;
+      Log("player %u joined channel %u", peer.player, peer.channel);
       // Every logged-in client, then one player who is not a client.
       Body entries;
       uint16_t count = 0;
