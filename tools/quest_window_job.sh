@@ -15,7 +15,8 @@
 # play, by the record's place of the camera); the pictures with up
 # held keep the own player in the team-side view, no camera inside a
 # stand, and he stays inside the pitch's walls; the score reads the quest's preset 0:0 up to the first
-# goal; the objectives stand on their plate below the score plates, a strip
+# goal; the quest list names its columns and explains its marks, costs
+# and wins; the objectives stand on their plate below the score plates, a strip
 # for the one objective; the result screen stands on its plate; the quest
 # selection leaves the menu bar's coins and stars in sight. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
@@ -190,6 +191,15 @@ elif near_ground 340 532 100 16 || near_ground 0 558 330 12; then
   status=1
 else
   echo "$JOB: the quest selection leaves the menu bar's coins and stars in sight"
+fi
+# The list's column names over its rows and, under them, the lines that
+# say what its marks and its cost and win words mean (dark text on the
+# panel's light ground, where nothing else is drawn).
+if gui_colour 0 0 0 90 40 60 79 470 11 && gui_colour 0 0 0 90 120 60 358 430 36; then
+  echo "$JOB: the quest list names its columns and explains its marks, costs and wins"
+else
+  echo "$JOB: the quest list's column names or its explanation lines are not seen" >&2
+  status=1
 fi
 # The result's texts on their plate in the middle, not over the pitch.
 use_picture "${SHOTS[$((RESULT - 1))]}"

@@ -4,12 +4,17 @@
 # world.scn (tools/testserver/scenarios/world_rooms_window.script): the
 # Striker (Lv.5) on the lobby's co-op tab, Print Screen on its greyed Join;
 # the event tab, Print Screen on its title; the all-levels tab, Print Screen
-# on its list; an all-levels channel joined, the room list's quick start, Print Screen
-# in the room, and again while the room counts down to its start.
+# on its list; an all-levels channel joined, Print Screen on the room list,
+# its Users, Print Screen on the channel's users, the room list's quick
+# start, Print Screen in the room, and again while the room counts down to
+# its start.
 # Success: the console lines of world_rooms_window.wants and the server's of
 # its .server.wants, and in the pictures: the lines beside and under the
 # greyed Join (why, and the way in: a character of the channel's levels);
-# the event tab's own panel; the ALL tab's rows of every level kind;
+# the event tab's own panel; the ALL tab's rows of every level kind; the
+# room list's rows of the quick-start room and the co-op channel's open
+# room; the three users of the channel (the Striker and the two players
+# the world holds on line);
 # in the room the title line, the line that no computer player is chosen
 # here, and the countdown's blue lines in the room's chat and its own
 # line over the buttons.
@@ -27,8 +32,8 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=world_rooms_window YB_MAIN_JOB_C
 run_in_window
 status=$?
 collect_shots "$BIN/world_rooms_window.console.html" world_rooms_window
-if [ "${#shots[@]}" -lt 5 ]; then
-  echo "$JOB: ${#shots[@]} of 5 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 7 ]; then
+  echo "$JOB: ${#shots[@]} of 7 pictures were saved" >&2
   exit 1
 fi
 use_picture "${shots[0]}"
@@ -43,9 +48,20 @@ use_picture "${shots[2]}"
 check "the ALL tab's second channel ($f)" gui_colour 0 0 0 70 40 107 190 200 28
 check "the ALL tab's fifth channel ($f)" gui_colour 0 0 0 70 40 107 291 200 28
 use_picture "${shots[3]}"
+# The list of all modes: the quick-start room's row and, right of it, the
+# co-op channel's open room (its name).
+check "the quick-start room's row ($f)" gui_colour 0 0 0 70 40 240 122 110 20
+check "the open co-op room's row ($f)" gui_colour 0 0 0 70 40 580 122 110 20
+use_picture "${shots[4]}"
+# The channel's users: a name on the third row (the second one held on
+# line), and the fourth row empty on the list's light ground.
+check "the third user's name ($f)" gui_colour 0 0 0 70 30 150 170 90 22
+not() { ! "$@"; }
+check "no fourth user ($f)" not gui_colour 0 0 0 70 10 150 204 90 22
+use_picture "${shots[5]}"
 check "the room's title line ($f)" gui_colour 0 0 0 50 40 16 27 248 18
 check "the line that no computer player is chosen here ($f)" gui_colour 255 255 255 60 40 344 465 448 21
-use_picture "${shots[4]}"
+use_picture "${shots[6]}"
 check "the countdown under the entry line in the room's chat ($f)" gui_colour 0 12 255 60 40 8 380 240 45
 # The same count in whole seconds over the room's lines on who plays, in
 # its light yellow.
@@ -54,5 +70,5 @@ if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1
 fi
-echo "$JOB: the greyed Join's reason, the room's title and computer-player line, and its countdown in its chat are seen"
+echo "$JOB: the greyed Join's reason, the room list's two rooms, the channel's three users, the room's title and computer-player line, and its countdown in its chat are seen"
 exit "$status"

@@ -79,6 +79,14 @@ class LobbyClient : public gmtest::Recorder {
     Recorder::OnMSG_VORA_B2F2C_PLAYERDATA(ok, key, info);
     playerData.assign(info.data, info.data + info.size);
   }
+  void OnMSG_BREL_S2C_ROOM_INVITE(uint32_t character, uint32_t player, const char16_t* name, uint32_t channel,
+                                  uint32_t room, CNetBytes record, uint16_t length) override {
+    std::string e = "invite " + std::to_string(character) + " " + std::to_string(player) + " " +
+                    yb::Utf16ToUtf8(name ? name : u"") + " " + std::to_string(channel) + " " + std::to_string(room) +
+                    " " + std::to_string(length);
+    if (record.data && record.size >= 72) e += " @70=" + std::to_string(yb::LoadLE<uint16_t>(record.data + 70));
+    events.push_back(e);
+  }
   void OnMSG_BREL_F2C_LOBBY_ENTER_OK() override { events.push_back("lobby entered"); }
   void OnMSG_BREL_B2F2C_LOBBY_PLAYERLIST(MOGGameLobbyPlayerInfoList* l) override {
     events.push_back("lobby players " + std::to_string(l->players.size()));
@@ -268,6 +276,56 @@ TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   c.Connection()->Close();
 }
 
+// The user list of a channel: the clients that joined that channel and the
+// characters held on line without a client, told with the asker's channel
+// number (the list drops a page of another channel); a client in no
+// channel is left out.
+TEST(TestServerLobbyPath, ThePlayerPageListsTheAskersChannel) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) +
+                           "extra_account third pass3 9501 -1 -1\ncharacter 9501 name Rover exp 2200 sex 1\n"
+                           "on_line 9501\n"));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  c.SendEnterLobby();
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby entered"); })) << server.Log();
+  c.SendJoinLobby(3);
+  ASSERT_TRUE(c.PollUntil([&] { return c.Has("lobby rooms 2"); })) << server.Log();
+  c.SendMsg8043(0);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.page.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERPAGE(3,1,0,2,bytes+176)")) << c.calls.back();
+  ASSERT_EQ(c.page.size(), 176u);
+  struct Row {
+    uint32_t key, character;
+    const char* name;
+    uint8_t sex;
+    uint32_t experience;
+  };
+  const Row rows[] = {{4242, 7001, "Striker", 1, 1200}, {9501, 9501, "Rover", 1, 2200}};
+  for (size_t i = 0; i < 2; ++i) {
+    const uint8_t* r = c.page.data() + 88 * i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r), rows[i].key) << i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r + 4), rows[i].character) << i;
+    EXPECT_EQ(Text64(r + 8), rows[i].name) << i;
+    EXPECT_EQ(r[72], rows[i].sex) << i;
+    EXPECT_EQ(yb::LoadLE<uint32_t>(r + 84), rows[i].experience) << i;
+  }
+  // The held character's data by its row's key.
+  c.SendRequestPlayerData(9501, 9501);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.playerData.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERDATA(1,9501,bytes+464)")) << c.calls.back();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.playerData.data()), 9501u);
+  // Out of the channel the asker is in none: only the held character.
+  c.page.clear();
+  c.SendLeaveToChannel();
+  c.SendMsg8043(0);
+  ASSERT_TRUE(c.PollUntil([&] { return !c.page.empty(); })) << server.Log();
+  EXPECT_TRUE(c.Called("OnMSG_VORA_B2F2C_PLAYERPAGE(0,1,0,1,bytes+88)")) << c.calls.back();
+  EXPECT_EQ(yb::LoadLE<uint32_t>(c.page.data()), 9501u);
+  c.Connection()->Close();
+}
+
 TEST(TestServerLobbyPath, CharactersAreCreatedIntoTheEmptySlotAndDeleted) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
@@ -383,6 +441,47 @@ int RunEchoClient(uint16_t port) {
   c.PollUntil([] { return false; }, 100);  // the last echoes leave
   c.Connection()->Close();
   return answered > 0 ? 0 : 1;
+}
+
+// The invited side: logs in and waits for one invitation, which must carry
+// the inviter's name, the channel, the room and the 80-byte record.
+int RunInvitedClient(uint16_t port) {
+  LobbyClient c;
+  if (!c.LogIn(port, u"second", u"pass2")) return 2;
+  // Addressed to its own character and player id (whichever login came first).
+  const std::string want = "invite 8001 " + std::to_string(c.GetLocalPlayerId()) + " Striker 1 11 80 @70=11";
+  const bool invited = c.PollUntil([&] {
+    for (const std::string& e : c.events)
+      if (e.rfind("invite ", 0) == 0) return true;
+    return false;
+  }, 8000);
+  c.Connection()->Close();
+  if (!invited) return 3;
+  return c.Has(want) ? 0 : 4;
+}
+
+// An invitation (0x1075) reaches the invited character's client as 0x1076;
+// one for a character without a client is only logged.
+TEST(TestServerLobbyPath, AnInvitationReachesTheInvitedCharactersClient) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(std::string(kScenario) + "extra_account second pass2 8001 -1 -1\n"));
+  const pid_t child = fork();
+  if (child == 0) _exit(RunInvitedClient(server.port));
+  ASSERT_GT(child, 0);
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  ASSERT_TRUE(c.PollUntil([&] { return Count(server.Log(), "login accepted") >= 2; })) << server.Log();
+  std::vector<uint8_t> record(80, 0);
+  yb::StoreLE<uint16_t>(record.data() + 70, 11);
+  c.SendRoomInvite(9999, 1, 11, record.data(), 80);
+  c.SendRoomInvite(8001, 1, 11, record.data(), 80);
+  const int status = WaitForChild(c, child, 4000);
+  const std::string log = server.Log();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status) << log;
+  EXPECT_EQ(Count(log, "invitation from 7001 to room 11 for 9999: no client of that character"), 1u) << log;
+  EXPECT_EQ(Count(log, "invitation from 7001 to room 11 sent to 8001 on channel 1"), 1u) << log;
+  c.Connection()->Close();
 }
 
 TEST(TestServerLobbyPath, MatchDataIsRelayedBetweenTheClientsOfARoom) {
@@ -862,6 +961,9 @@ TEST(TestServerLobbyPath, MalformedAccountAndCharacterLinesAreRefused) {
       {"goods 1 1202 3 5 1500 7", "line 3: expected: goods"},  // no currency 5
       {"goods 1 1202 3 0 1500", "line 3: expected: goods"},
       {"usable 0", "line 3: expected: usable"},
+      {"open_room 39500 22 1 1 Too far", "line 3: expected: open_room"},  // no mode 22
+      {"open_room 39500 18 1 7 Too big", "line 3: expected: open_room"},
+      {"open_room 39500 18 1 1", "line 3: expected: open_room"},  // no name
   };
   char dir[] = "/tmp/yb-scenario-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);

@@ -417,6 +417,52 @@ TEST_F(DirectLoginTest, TheRoomsPeopleSitInAreListedOnTheFirstPage) {
   check(0);
 }
 
+// A room the world keeps open for a co-op channel: listed while empty on
+// the pages whose mode takes it, kept when its last member leaves, and
+// where a quick start of such a mode lands; a quick start whose page lists
+// the scenario's own room still goes there.
+TEST_F(DirectLoginTest, AnOpenRoomIsListedEmptyAndFoundByAQuickStartOfItsMode) {
+  RecordingClient* c = LogIn("result accept\nroom_mode 1\nquick_start 100\nopen_room 39500 18 2 1 Co-op Practice");
+  auto page = [&](uint8_t mode) {
+    c->events.clear();
+    c->SendRequestRoomPage(mode, 0, 0);
+    EXPECT_TRUE(PollUntil([&] { return Has(c, "page 0") || Has(c, "page 1") || Has(c, "page 2"); })) << server.Log();
+    return c->GetRoomPageInfo().rooms;
+  };
+  struct Case {
+    uint8_t mode;
+    bool listed;
+  } cases[] = {{0, true}, {15, true}, {1, false}, {2, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(k.mode));
+    const auto rooms = page(k.mode);
+    ASSERT_EQ(rooms.count(39500), k.listed ? 1u : 0u);
+    if (!k.listed) continue;
+    const MOGRoomRecord& r = rooms.at(39500);
+    EXPECT_EQ(yb::Utf16ToUtf8(r.name), "Co-op Practice");
+    EXPECT_EQ(r.index, 0u);
+    EXPECT_EQ(r.value2, 1);
+    EXPECT_EQ(r.playerCount, 0u);
+    ASSERT_EQ(r.roomDataLength, 4u);
+    EXPECT_EQ(yb::LoadLE<int16_t>(r.roomData), 2);
+    EXPECT_EQ(yb::LoadLE<uint16_t>(r.roomData + 2), 18);
+  }
+  // The co-op list's quick start sits in the open room; the normal list's
+  // goes to the scenario's room.
+  c->events.clear();
+  c->SendQuickStart(15);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  EXPECT_NE(server.Log().find("quick start in mode 15: room 39500"), std::string::npos) << server.Log();
+  EXPECT_EQ(page(15).at(39500).playerCount, 1u);
+  c->SendLeaveRoom();
+  ASSERT_TRUE(PollUntil([&] { return server.Log().find(" left room 39500") != std::string::npos; })) << server.Log();
+  EXPECT_EQ(page(15).at(39500).playerCount, 0u);
+  c->events.clear();
+  c->SendQuickStart(1);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  EXPECT_NE(server.Log().find("quick start in mode 1: room 100"), std::string::npos) << server.Log();
+}
+
 // Without a room mode the page's own room is an item room held by one
 // player who is no client: on the pages of all modes and of item rooms.
 TEST_F(DirectLoginTest, WithoutARoomModeThePagesOwnRoomIsAnItemRoom) {

@@ -273,6 +273,17 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
         if (!ToInt(a, 1, 0x7FFFFFFF, id)) return fail("on_line: not a character id: " + a);
         onLine.push_back(static_cast<int32_t>(id));
       }
+    } else if (key == "open_room") {
+      long long serial = 0, mode = 0, map = 0, limit = 0;
+      if (args.size() < 5 || !ToInt(args[0], 1, 0xFFFF, serial) || !ToInt(args[1], 0, 21, mode) ||
+          !ToInt(args[2], -1, 0x7FFF, map) || !ToInt(args[3], 1, 6, limit))
+        return fail("expected: open_room SERIAL MODE MAP LIMIT NAME...");
+      OpenRoom r{static_cast<uint16_t>(serial), static_cast<uint16_t>(mode), static_cast<int16_t>(map),
+                 static_cast<uint8_t>(limit), args[4]};
+      for (size_t i = 5; i < args.size(); ++i) r.name += " " + args[i];
+      for (const OpenRoom& other : openRooms)
+        if (other.serial == r.serial) return fail("open_room: room " + args[0] + " is given twice");
+      openRooms.push_back(r);
     } else if (key == "club") {
       long long id = 0, leader = 0, front = 0, back = 0, points = 0, level = 1;
       if ((args.size() != 3 && (args.size() < 5 || args.size() > 7)) || !ToInt(args[0], 1, 0x7FFFFFFF, id) ||

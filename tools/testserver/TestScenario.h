@@ -212,6 +212,18 @@ struct TestScenario {
   // Characters of other accounts the server holds on line without a client
   // of theirs (`on_line`): a person playing alone finds them by name.
   std::vector<int32_t> onLine;
+  // Rooms the world keeps open with nobody in them (`open_room SERIAL MODE
+  // MAP LIMIT NAME...`): listed on the pages of their mode, joined by
+  // number, and found by a quick start whose mode lists them when that
+  // mode does not list the quick-start room.
+  struct OpenRoom {
+    uint16_t serial = 0;
+    uint16_t mode = 0;
+    int16_t map = 0;
+    uint8_t limit = 1;
+    std::string name;  // UTF-8
+  };
+  std::vector<OpenRoom> openRooms;
   struct Club {
     int32_t leader = -1;  // character id
     std::string name;     // UTF-8

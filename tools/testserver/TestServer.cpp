@@ -121,6 +121,7 @@ CTestServer::CTestServer(const TestScenario& scenario, FILE* log)
       m_nextPlayer(scenario.player),
       m_start(std::chrono::steady_clock::now()) {
   m_jitterState = scenario.matchSeed | 1u;
+  for (const TestScenario::OpenRoom& open : scenario.openRooms) OpenScenarioRoom(open);
   for (const TestScenario::MailLine& line : scenario.mails) {
     Mail m;
     m.id = m_nextMail++;
@@ -513,6 +514,8 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       return;
     }
     case 0x3003: {  // join a lobby: its players and rooms, then changes
+      peer.channel = length >= 2 ? yb::LoadLE<uint16_t>(body) : 1;
+      Log("player %u joined channel %u", peer.player, peer.channel);
       // Every logged-in client, then one player who is not a client.
       Body entries;
       uint16_t count = 0;
@@ -552,8 +555,33 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       }
       return;
     }
+    case 0x1075: {  // an invitation to the sender's room, handed to the invited character's client
+      constexpr uint32_t kHead = 20;
+      const uint16_t size = length >= kHead ? yb::LoadLE<uint16_t>(body + 16) : 0;
+      if (length < kHead || size > length - kHead) {
+        Log("invitation of %u bytes dropped", length);
+        return;
+      }
+      const int32_t target = yb::LoadLE<int32_t>(body + 4);
+      const uint32_t channel = yb::LoadLE<uint32_t>(body + 8), room = yb::LoadLE<uint32_t>(body + 12);
+      CNetSocketLink* to = LinkOfCharacter(target);
+      auto invited = to ? m_peers.find(to) : m_peers.end();
+      if (invited == m_peers.end()) {
+        Log("invitation from %d to room %u for %d: no client of that character", peer.character, room, target);
+        return;
+      }
+      const TestScenario::Character inviter = PlayedCharacter(peer.character);
+      Body b;
+      b.Zeros(4).Put<int32_t>(target).Put<uint32_t>(invited->second.player).Text64(Wide(inviter.name.c_str()));
+      b.Put<uint32_t>(channel).Put<uint32_t>(room).Put<uint16_t>(size).Zeros(2).Raw(
+          std::vector<uint8_t>(body + kHead, body + kHead + size));
+      Send(to, 0x1076, b.bytes);
+      Log("invitation from %d to room %u sent to %d on channel %u", peer.character, room, target, channel);
+      return;
+    }
     case 0x3004:  // the channel left: the client goes back to the channel list
       Log("channel left by %d", peer.character);
+      peer.channel = 0;
       Send(link, BREL_F2C_LOBBY_EXIT_OK, {});
       return;
     case 0x3008:  // an invitation accepted: into its room, as a join would
@@ -564,13 +592,17 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Log("invitation to room %u accepted", yb::LoadLE<uint16_t>(body + 6));
       JoinRoom(link, peer, yb::LoadLE<uint16_t>(body + 6));
       return;
-    case 0x3009:  // quick start: the scenario's room, as a join would
-      if (m_scenario.quickStartRoom == 0) {
+    case 0x3009: {  // quick start: a room the asked mode's page lists, as a join would
+      const int mode = length >= 8 ? yb::LoadLE<uint16_t>(body + 6) : 0;
+      const uint16_t room = QuickStartRoomFor(mode);
+      if (room == 0) {
         Log("quick start not answered");
         return;
       }
-      JoinRoom(link, peer, static_cast<uint16_t>(m_scenario.quickStartRoom));
+      Log("quick start in mode %d: room %u", mode, room);
+      JoinRoom(link, peer, room);
       return;
+    }
     case 0x304b: {  // a room page
       const uint8_t page = length > 5 ? body[5] : 0;
       const uint8_t mode = length > 4 ? body[4] : 0;
@@ -916,34 +948,40 @@ void CTestServer::OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t 
   }
 }
 
-void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer&) {
+void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer) {
   constexpr size_t kPageSize = 8;
   switch (id) {
-    case 0x8043: {  // a page of the online players: 88-byte records
+    case 0x8043: {  // a page of the online players of the asker's channel: 88-byte records
       const uint8_t page = length > 5 ? body[5] : 0;
-      std::vector<const Peer*> online;
+      // {player key, character}: the clients in the channel, then the
+      // characters the scenario holds on line without a client, keyed by
+      // their character id (they stand in the asker's channel).
+      std::vector<std::pair<uint32_t, int32_t>> online;
       for (const auto& [other, p] : m_peers)
-        if (!p.dead && p.loggedIn && p.account >= 0) online.push_back(&p);
+        if (!p.dead && p.loggedIn && p.account >= 0 && p.channel != 0 && p.channel == peer.channel)
+          online.emplace_back(p.player, p.character);
+      for (int32_t c : m_scenario.onLine)
+        if (!LinkOfCharacter(c)) online.emplace_back(static_cast<uint32_t>(c), c);
       const size_t pages = std::max<size_t>(1, (online.size() + kPageSize - 1) / kPageSize);
       Body records;
       uint8_t count = 0;
       for (size_t i = page * kPageSize; i < online.size() && count < kPageSize; ++i, ++count) {
-        const Peer& p = *online[i];
-        const TestScenario::Character c = PlayedCharacter(p.character);
-        records.Put<uint32_t>(p.player)
-            .Put<int32_t>(p.character)
-            .Text64(Wide(p.character == -1 ? "" : c.name.c_str()))
+        const auto [key, character] = online[i];
+        const TestScenario::Character c = PlayedCharacter(character);
+        records.Put<uint32_t>(key)
+            .Put<int32_t>(character)
+            .Text64(Wide(character == -1 ? "" : c.name.c_str()))
             .Put<uint8_t>(c.sex)
             .Put<uint8_t>(0)
             .Zeros(2)
             .Put<uint32_t>(c.games)
             .Put<uint32_t>(c.wins)
-            .Zeros(4);
+            .Put<uint32_t>(c.experience);
       }
       Send(link, 0x8042,
            Body()
                .Zeros(4)
-               .Put<uint16_t>(1)
+               .Put<uint16_t>(peer.channel)
                .Put<uint8_t>(0)
                .Put<uint8_t>(static_cast<uint8_t>(pages))
                .Put<uint8_t>(page)
@@ -951,18 +989,24 @@ void CTestServer::OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t
                .Zeros(2)
                .Raw(records.bytes)
                .bytes);
+      Log("player page %u of channel %u: %u players", page, peer.channel, count);
       return;
     }
     case 0x8044: {  // one player's data by player key
       const uint32_t key = length >= 12 ? yb::LoadLE<uint32_t>(body + 4) : 0;
       const Peer* p = FindPlayer(key);
+      // A character held on line without a client is listed under its id.
+      const Peer standIn;
+      const int32_t held = static_cast<int32_t>(key);
+      const bool standing = !p && held > 0 && IsOnLine(held) && !LinkOfCharacter(held);
+      const bool found = p || standing;
       Send(link, 0x8045,
            Body()
                .Zeros(4)
                .Put<uint32_t>(key)
-               .Put<uint8_t>(p ? 1 : 0)
+               .Put<uint8_t>(found ? 1 : 0)
                .Zeros(3)
-               .Raw(p ? OnlineInfo(*p) : std::vector<uint8_t>(464, 0))
+               .Raw(p ? OnlineInfo(*p) : standing ? OnlineInfo(standIn, held) : std::vector<uint8_t>(464, 0))
                .bytes);
       return;
     }
@@ -1656,7 +1700,12 @@ void CTestServer::LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer) {
   for (int i = 0; i < 6 && next < 0; ++i)
     if (r.slots[static_cast<size_t>(i)]) next = i;
   if (next < 0) {
+    // An open room of the world stays, as it was before anyone came.
+    const bool open = r.open;
     m_rooms.erase(it);
+    if (open)
+      for (const TestScenario::OpenRoom& o : m_scenario.openRooms)
+        if (o.serial == room) OpenScenarioRoom(o);
     return;
   }
   r.loaded[peer.slot] = false;

@@ -73,6 +73,7 @@ class CTestServer {
     int32_t character = -1;  // the character shown to other players
     uint16_t room = 0;       // 0: in no room
     uint8_t slot = 0;        // slot in that room
+    uint16_t channel = 0;    // the lobby channel joined (0x3003), 0 none
     int roomPages = 0;           // room pages asked for
   };
   // A room of real clients: who sits in which of the six slots.
@@ -104,6 +105,7 @@ class CTestServer {
     // settings block it gave, told back in the room information. A room
     // for one starts once its lone member is ready.
     bool made = false;
+    bool open = false;  // kept (and listed) with nobody in it
     uint8_t limit = 6;
     std::u16string name;
     std::vector<uint8_t> settings;
@@ -167,6 +169,12 @@ class CTestServer {
   // The rooms with members a room page of a mode lists (0 all, 15 the
   // co-op modes), as page records; single-play rooms are never listed.
   std::vector<std::vector<uint8_t>> ListedRooms(int mode) const;
+  // An open room of the scenario as nobody has used it yet.
+  void OpenScenarioRoom(const TestScenario::OpenRoom& open);
+  // The room a quick start in a mode finds: an open room with a free seat
+  // that the mode's page lists when that page does not list the scenario's
+  // quick-start room, else the quick-start room (0: none).
+  uint16_t QuickStartRoomFor(int mode) const;
   // The page's own room of a page, numbered 100 + page, when a page of
   // that mode lists it (none when nobody's room of that number is listed
   // instead): with the scenario's room mode, the room the server keeps

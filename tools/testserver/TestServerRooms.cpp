@@ -81,7 +81,7 @@ std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
       if (link && peer != m_peers.end()) members.push_back(peer->second.player);
     }
     const int own = RoomModeOf(r);
-    if (members.empty() || !PageListsMode(mode, own)) continue;
+    if ((members.empty() && !r.open) || !PageListsMode(mode, own)) continue;
     const std::vector<uint8_t> settings =
         r.made ? r.settings
                : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(static_cast<uint16_t>(own)).bytes;
@@ -90,6 +90,29 @@ std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
                              static_cast<uint8_t>(r.made ? r.limit : m_scenario.roomSize), members, settings));
   }
   return out;
+}
+
+void CTestServer::OpenScenarioRoom(const TestScenario::OpenRoom& open) {
+  RoomState& r = m_rooms[open.serial];
+  r = RoomState{};
+  r.made = true;
+  r.open = true;
+  r.limit = open.limit;
+  r.name = yb::Utf8ToUtf16(open.name);
+  r.settings = Body().Put<int16_t>(open.map).Put<uint16_t>(open.mode).bytes;
+  if (coop::IsCoopMode(open.mode)) r.computers = coop::ComputersOf(open.mode);
+}
+
+uint16_t CTestServer::QuickStartRoomFor(int mode) const {
+  const uint16_t fallback = static_cast<uint16_t>(m_scenario.quickStartRoom);
+  // Mode 0 pages list the scenario's own room whatever its mode.
+  if (m_scenario.roomMode == 0 || PageListsMode(mode, m_scenario.roomMode)) return fallback;
+  for (const auto& [key, r] : m_rooms) {
+    if (!r.open || r.running || r.loading || !PageListsMode(mode, RoomModeOf(r))) continue;
+    const int seated = static_cast<int>(std::count_if(r.slots.begin(), r.slots.end(), [](auto* s) { return s != nullptr; }));
+    if (seated < r.limit) return key;
+  }
+  return fallback;
 }
 
 std::vector<uint8_t> CTestServer::PageOwnRoom(int mode, uint8_t page) const {

@@ -173,7 +173,11 @@ void CStagePlayerList::OnMSG_PlayerPage(uint16_t channel, uint8_t pageCount, uin
                                         CNetBytes records) {
   m_bPageReplied = true;
   m_bIconsRefresh = true;
-  if (channel != FrontClient()->ChannelNumber()) return;
+  if (channel != FrontClient()->ChannelNumber()) {
+    BREL_Print("player list: a page of channel %u dropped (this is channel %u)\n", channel,
+               static_cast<unsigned>(FrontClient()->ChannelNumber()));
+    return;
+  }
   m_nPageCount = pageCount;
   m_nPageIndex = pageIndex;
   m_page.clear();
@@ -185,6 +189,8 @@ void CStagePlayerList::OnMSG_PlayerPage(uint16_t channel, uint8_t pageCount, uin
     std::memcpy(r.data(), records.data + i * kPageRecordSize, kPageRecordSize);
     m_page[yb::LoadLE<uint32_t>(r.data() + kKey)] = r;
   }
+  BREL_Print("player list: page %u of %u, %zu players\n", static_cast<unsigned>(pageIndex) + 1,
+             static_cast<unsigned>(pageCount), m_page.size());
 }
 
 void CStagePlayerList::OnMSG_PlayerData(uint8_t success, uint32_t, CNetBytes block) {
