@@ -104,6 +104,16 @@ if [ -n "$(picture emblems)" ]; then
   check "the coin caption clear of the emblem screen's Back" \
     "$BIN/imagecheck" --away $(gui_box 16 561 60 12) 209 214 224 20 90 "$f"
 fi
+# The status screen over the room: the own figure (its red shirt) in the
+# free place left of the grade bar (460, 360, 60 x 50 of the GUI), as over
+# the room list, and none of it over the foot group's rows (450, 262, 300
+# x 36): camera 0 stands elsewhere in the room.
+if [ -n "$(picture room_status)" ]; then
+  use_picture "$(picture room_status)"
+  check "the own figure left of the status screen's grade bar" gui_colour 205 35 35 45 $((w * h / 2000)) 460 360 60 50
+  check "no figure over the status screen's foot rows" \
+    "$BIN/imagecheck" --away $(gui_box 450 262 300 36) 205 35 35 45 99 "$f"
+fi
 if [ -n "$(picture wardrobe)" ]; then
   use_picture "$(picture wardrobe)"
   check "the words on the wardrobe's status bar" gui_colour 255 255 255 40 $((w * h / 10000)) 200 378 64 24
