@@ -104,6 +104,17 @@ if [ -n "$(picture emblems)" ]; then
   check "the coin caption clear of the emblem screen's Back" \
     "$BIN/imagecheck" --away $(gui_box 16 561 60 12) 209 214 224 20 90 "$f"
 fi
+# The emblem screen and the item shop stand on a ground (the panels' light
+# picture) where no widget is: under the emblem grid (60, 395, 300 x 14 of
+# the GUI) and below the shop's goods (60, 200, 300 x 180).
+if [ -n "$(picture emblems)" ]; then
+  use_picture "$(picture emblems)"
+  check "the emblem screen's ground" "$BIN/imagecheck" --near $(gui_box 60 395 300 14) 224 230 241 30 80 "$f"
+fi
+if [ -n "$(picture item_shop)" ]; then
+  use_picture "$(picture item_shop)"
+  check "the item shop's ground" "$BIN/imagecheck" --near $(gui_box 60 200 300 180) 224 230 241 30 80 "$f"
+fi
 # The status screen over the room: the own figure (its red shirt) in the
 # free place left of the grade bar (460, 360, 60 x 50 of the GUI), as over
 # the room list, and none of it over the foot group's rows (450, 262, 300
