@@ -317,6 +317,7 @@ void CStageCharacter::Init() {
   m_bCreateResult = false;
   m_iCreatedCharacterId = 0;
   m_iConfirmedSlot = -1;
+  m_bClickAfterMove = false;
 }
 
 void CStageCharacter::BuildDefaultModels() {
@@ -411,6 +412,8 @@ void CStageCharacter::SetState(int state) {
   NoticeBoard().Detach(GetRootNode());
   m_bShowTips = false;
   CStage::SetState(state);
+  // A click kept for the main view lapses once the screen goes elsewhere.
+  if (!MovesToMainView(state) && state != 4) m_bClickAfterMove = false;
   const int cur = CurrentSlot();
   switch (state) {
     case 0:
@@ -546,7 +549,14 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     default:
       break;
   }
+  if (GetState() == 4 && std::exchange(m_bClickAfterMove, false)) {
+    const std::array<float, 6>& r = m_afClickAfterMove;
+    BREL_Print("character screen: the click made during the camera's move picks now\n");
+    PickSlot(BrelRay{BrelVec3(r[0], r[1], r[2]), BrelVec3(r[3], r[4], r[5])});
+  }
 }
+
+bool CStageCharacter::MovesToMainView(int state) { return state == 0 || (state >= 5 && state <= 7); }
 
 int CStageCharacter::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (Blocked()) return 1;
@@ -1281,8 +1291,15 @@ int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
   BREL_Print("---select %d\n", c);
   BrelRay ray;
   if (!figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
-  if (GetState() == 4) PickSlot(ray);
-  else if (GetState() == 9) PickDefault(ray);
+  if (GetState() == 4) {
+    PickSlot(ray);
+  } else if (GetState() == 9) {
+    PickDefault(ray);
+  } else if (MovesToMainView(GetState())) {
+    m_bClickAfterMove = true;
+    m_afClickAfterMove = {ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z};
+    BREL_Print("character screen: a click during the camera's move waits for its end\n");
+  }
   return 1;
 }
 

@@ -140,6 +140,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // What a click's ray picks in the main view (arrows, placeholders, slot
   // figures) and among the default characters.
   void PickSlot(const BrelRay& ray);
+  // The states in which the camera is on its way to the main view (4).
+  static bool MovesToMainView(int state);
   void PickDefault(const BrelRay& ray);
 
   // Inspection.
@@ -229,6 +231,11 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // A box's button closed it with this frame's release: the click that
   // release makes is the box's, not the figure's behind it.
   bool m_bBoxClick = false;
+  // A click on the scene while the camera flies to the main view (the
+  // opening move, a turn's two legs) picks when the view arrives, by its
+  // ray taken where the camera stood: the figure aimed at is the one taken.
+  bool m_bClickAfterMove = false;
+  std::array<float, 6> m_afClickAfterMove{};  // the ray's origin, then its direction
   int m_iNameMaxLen = 16;
   int m_iNameMinLen = 3;
   bool m_bShowTips = false;

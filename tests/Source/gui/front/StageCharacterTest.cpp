@@ -954,6 +954,43 @@ TEST_F(CharacterPickTest, TheChosenSlotIsMarkedAndItsButtonsStandOnItsPanel) {
   }
 }
 
+// A click on a figure while the camera is still on its way (the opening
+// flight from the login, a turn's legs) is not lost: through the GUI state's
+// input it waits for the view to arrive, then takes the figure it aimed at.
+// One made on the way and then overtaken by another screen lapses.
+TEST_F(CharacterPickTest, AClickDuringTheCamerasMoveTakesItsFigureWhenTheViewArrives) {
+  Account(11, -1, 13, 0);
+  Character(11, u"Ann", 3, 2);
+  Character(13, u"Cid", 2, 1);
+  screen->OnGameAddCharItemObjectEnd(11);
+  screen->OnGameAddCharItemObjectEnd(13);
+  screen->SetState(0);
+  client.sent.clear();
+  Aim(3.0f, 1.0f, 0.0f);  // slot 2's figure
+  gui->OnMouseClick(Centre());
+  EXPECT_EQ(screen->CurrentSlot(), 0);  // not yet: the camera flies
+  Aim(0.0f, 1.0f, 0.0f);                // the camera moves on; the click keeps its aim
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_info_name0") + GuiQuery::GetTextW("gui_character_info_name1") +
+                GuiQuery::GetTextW("gui_character_info_name2") + GuiQuery::GetTextW("gui_character_info_name3"),
+            u"Cid");
+  EXPECT_TRUE(client.sent.empty());
+  // Taken once: the next arrival picks nothing.
+  screen->SetState(5);
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  // A click kept on the way lapses when the screen turns to creation.
+  screen->SetState(0);
+  Aim(-3.0f, 1.0f, 0.0f);  // slot 0's figure
+  gui->OnMouseClick(Centre());
+  screen->SetState(8);
+  screen->SetState(5);
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+}
+
 TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
   Account(-1, -1, -1, 1);
   screen->SetState(4);
