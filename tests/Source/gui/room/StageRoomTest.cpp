@@ -1161,7 +1161,8 @@ TEST_F(RoomTest, TheSettingsShowTheListOfTheRoomsModeFamily) {
 }
 
 // The settings panel as the captain of an Item room sees it: every label
-// fits its own widget, so no arrow's text runs over the mode or the map.
+// fits its own widget, so no arrow's text runs over the mode or the map,
+// and nothing stands on the panel's shaded rim at its left ("< Map" did).
 TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
   EnterAsCaptain(4, 2);
   ASSERT_TRUE(GuiQuery::Click("gui_room_main_info"));
@@ -1175,6 +1176,7 @@ TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
       if (!c.IsVisible()) continue;
       const BRELGUI::SRect r = c.GetAbsRect();
       EXPECT_LE(r.x + r.w, box.x + box.w + 0.5f) << c.GetName() << " reaches past the panel";
+      EXPECT_GE(r.x, box.x + 16.0f) << c.GetName() << " stands on the panel's left rim";
       if (!c.GetText().empty()) {
         ++measured;
         EXPECT_LE(c.GetTextExtent(), c.GetTextArea().w) << c.GetName();
