@@ -69,6 +69,17 @@ if [ -n "$(picture character_delete_dialog)" ]; then
   use_picture "$(picture character_delete_dialog)"
   check "the delete dialog's title" gui_colour 255 224 128 60 $((w * h / 20000)) 104 308 104 14
 fi
+# Each figure's name and level in pale gold on the floor before its stand:
+# the left one's on the first view (60, 470, 150 x 45 of the GUI), the
+# right-hand one's when it is chosen (655, 470, 140 x 45).
+if [ -n "$(picture character)" ]; then
+  use_picture "$(picture character)"
+  check "the left figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 60 470 150 45
+fi
+if [ -n "$(picture second_character)" ]; then
+  use_picture "$(picture second_character)"
+  check "the right-hand figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 655 470 140 45
+fi
 # The second character chosen: the info panel (its light ground), Play and
 # Delete on its last row, ends above the right-hand figure's head (662,
 # 286, 46 x 20 of the GUI), and the gold ring of the chosen slot lies on

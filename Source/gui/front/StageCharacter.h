@@ -9,6 +9,7 @@
 // which the program binds to the game client (tests record it).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "net/client/ScreenInterfaces.h"
 
 struct BrelRay;
+class CPlayerNamePlate;
 
 struct SAccountData;
 
@@ -140,6 +142,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // What a click's ray picks in the main view (arrows, placeholders, slot
   // figures) and among the default characters.
   void PickSlot(const BrelRay& ray);
+  // The name plate of slot i: made, renewed or dropped with its figure.
+  void ShowSlotPlate(int i);
   // The states in which the camera is on its way to the main view (4).
   static bool MovesToMainView(int state);
   void PickDefault(const BrelRay& ray);
@@ -214,6 +218,10 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   SCreateRequest m_CreateRequest;
   std::array<CGuiCharacter*, 12> m_apDefaultModel{};
   std::array<CGuiCharacter*, 3> m_apSlotModel{};
+  // Each figure's name and level on the floor before its stand, so the
+  // stage says who stands where before one is chosen; and their texts.
+  std::array<std::unique_ptr<CPlayerNamePlate>, 3> m_apSlotPlate;
+  std::array<std::string, 3> m_aSlotPlateText;
   std::array<bool, 3> m_abItemsComplete{};
   std::vector<SAnimEntry> m_AnimList;
   int m_iMakeIndex = 6;

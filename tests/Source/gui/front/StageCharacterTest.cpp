@@ -737,6 +737,7 @@ TEST_F(FigureTest, SkinRolesFollowTheItems) {
 
 }  // namespace
 
+#include "Engine/scene/Brel2DString.h"
 #include "gui/FigureView.h"
 
 namespace {
@@ -989,6 +990,40 @@ TEST_F(CharacterPickTest, AClickDuringTheCamerasMoveTakesItsFigureWhenTheViewArr
   screen->SetState(5);
   screen->OnCameraAnimaionOver(0);
   EXPECT_EQ(screen->CurrentSlot(), 2);
+}
+
+// Each figure on the stage carries its name on the floor before its stand,
+// whether or not it is the chosen one; an empty slot shows none, and the
+// plates go with the figures when the screen closes.
+TEST_F(CharacterPickTest, EveryFigureShowsItsNameBeforeItsStand) {
+  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  const struct {
+    int slot;
+    const char* name;  // nullptr: no plate
+  } cases[] = {{0, "Ann"}, {1, nullptr}, {2, "Cid"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const BrelNode* plate = root->GetSubNode("player" + std::to_string(c.slot) + "_name_plate");
+    if (!c.name) {
+      EXPECT_EQ(plate, nullptr);
+      continue;
+    }
+    ASSERT_NE(plate, nullptr);
+    const auto* text = dynamic_cast<const Brel2DString*>(plate->GetSubNode("name"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText().c_str()).rfind(c.name, 0), 0u) << text->GetText().c_str();
+    const BrelVec3 at = plate->ComputeWorldMatrix().GetTranslation();
+    const BrelVec3 feet = root->GetSubNode("player" + std::to_string(c.slot) + "_select_node")->ComputeWorldMatrix().GetTranslation();
+    // Its lines start left of the figure by about half their width.
+    EXPECT_LT(at.x, feet.x);
+    EXPECT_GT(at.x, feet.x - 1.0f);
+    EXPECT_LT(at.z, feet.z);                // before the stand, nearer the camera
+    EXPECT_LT(std::abs(at.y - feet.y), 0.5f);  // at the floor, under the figure's knees
+  }
+  screen->OnClose();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(root->GetSubNode("player" + std::to_string(i) + "_name_plate"), nullptr);
 }
 
 TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {
