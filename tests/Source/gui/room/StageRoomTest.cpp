@@ -125,6 +125,19 @@ TEST_F(RoomTest, TheRoomAndTheRoomListPlaceTheChatPanel) {
   gui->OpenStage(3, 20);
   EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOMLIST);
   EXPECT_TRUE(chat->IsVisible());
+  // The list's ground keeps out from under the chat at the bottom left:
+  // no piece of it reaches under the chat's frame.
+  chat->Update();
+  ASSERT_NE(GuiQuery::FindWidget("gui_chat_frame"), nullptr);
+  const BRELGUI::SRect frame = GuiQuery::FindWidget("gui_chat_frame")->GetAbsRect();
+  for (const char* ground : {"gui_roomlist_bg", "gui_roomlist_bg_low"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(ground)) << ground;
+    const BRELGUI::SRect g = GuiQuery::FindWidget(ground)->GetAbsRect();
+    const bool apart = g.x + g.w <= frame.x || frame.x + frame.w <= g.x || g.y + g.h <= frame.y ||
+                       frame.y + frame.h <= g.y;
+    EXPECT_TRUE(apart) << ground << " at " << g.x << "," << g.y << " " << g.w << "x" << g.h << "; the chat at "
+                       << frame.x << "," << frame.y << " " << frame.w << "x" << frame.h;
+  }
 }
 
 TEST_F(RoomTest, MembersComeAndGoAndTheCaptainChanges) {
