@@ -69,6 +69,17 @@ if [ -n "$(picture character_delete_dialog)" ]; then
   use_picture "$(picture character_delete_dialog)"
   check "the delete dialog's title" gui_colour 255 224 128 60 $((w * h / 20000)) 104 308 104 14
 fi
+# Each figure's name and level in pale gold on the floor before its stand:
+# the left one's on the first view (60, 470, 150 x 45 of the GUI), the
+# right-hand one's when it is chosen (655, 470, 140 x 45).
+if [ -n "$(picture character)" ]; then
+  use_picture "$(picture character)"
+  check "the left figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 60 470 150 45
+fi
+if [ -n "$(picture second_character)" ]; then
+  use_picture "$(picture second_character)"
+  check "the right-hand figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 655 470 140 45
+fi
 # The second character chosen: the info panel (its light ground), Play and
 # Delete on its last row, ends above the right-hand figure's head (662,
 # 286, 46 x 20 of the GUI), and the gold ring of the chosen slot lies on
@@ -103,6 +114,27 @@ if [ -n "$(picture emblems)" ]; then
     "$BIN/imagecheck" --away $(gui_box 650 230 60 40) 255 255 255 20 90 "$f"
   check "the coin caption clear of the emblem screen's Back" \
     "$BIN/imagecheck" --away $(gui_box 16 561 60 12) 209 214 224 20 90 "$f"
+fi
+# The emblem screen and the item shop stand on a ground (the panels' light
+# picture) where no widget is: under the emblem grid (60, 395, 300 x 14 of
+# the GUI) and below the shop's goods (60, 200, 300 x 180).
+if [ -n "$(picture emblems)" ]; then
+  use_picture "$(picture emblems)"
+  check "the emblem screen's ground" "$BIN/imagecheck" --near $(gui_box 60 395 300 14) 224 230 241 30 80 "$f"
+fi
+if [ -n "$(picture item_shop)" ]; then
+  use_picture "$(picture item_shop)"
+  check "the item shop's ground" "$BIN/imagecheck" --near $(gui_box 60 200 300 180) 224 230 241 30 80 "$f"
+fi
+# The status screen over the room: the own figure (its red shirt) in the
+# free place left of the grade bar (460, 360, 60 x 50 of the GUI), as over
+# the room list, and none of it over the foot group's rows (450, 262, 300
+# x 36): camera 0 stands elsewhere in the room.
+if [ -n "$(picture room_status)" ]; then
+  use_picture "$(picture room_status)"
+  check "the own figure left of the status screen's grade bar" gui_colour 205 35 35 45 $((w * h / 2000)) 460 360 60 50
+  check "no figure over the status screen's foot rows" \
+    "$BIN/imagecheck" --away $(gui_box 450 262 300 36) 205 35 35 45 99 "$f"
 fi
 if [ -n "$(picture wardrobe)" ]; then
   use_picture "$(picture wardrobe)"

@@ -203,17 +203,19 @@ SWalkResult WalkScreen(const ImageLookFn& look) {
     if (clickables + texts == 0) continue;
     ++result.panels;
     if (opaque(p)) continue;
-    // A box may have its ground in opaque pieces of its own round a window
-    // left open on purpose (a 3D preview): it has one when every widget a
-    // person uses or reads in it stands on such a piece drawn before it.
+    // A box may have its ground in opaque pieces round a window left open
+    // on purpose (a 3D preview) or round another panel (the chat): pieces
+    // of its own, or drawn before it. It has one when every widget a person
+    // uses or reads in it stands on such a piece.
     if (groundless) {
       bool grounded = true;
       for (size_t k = i + 1; k < shown.size() && grounded; ++k) {
         const CWindow& c = *shown[k];
         if (!p.IsAncestorOf(&c) || !(Clickable(c) || HasText(c) || c.GetKind() == EWindowKind::Editbox)) continue;
         bool on = false;
-        for (size_t j = i + 1; j < k && !on; ++j)
-          on = p.IsAncestorOf(shown[j]) && opaque(*shown[j]) && Contains(shown[j]->GetAbsRect(), c.GetAbsRect());
+        for (size_t j = 0; j < k && !on; ++j)
+          on = j != i && (j > i ? p.IsAncestorOf(shown[j]) : !shown[j]->IsAncestorOf(&p)) && opaque(*shown[j]) &&
+               Contains(shown[j]->GetAbsRect(), c.GetAbsRect());
         grounded = on;
       }
       if (grounded) continue;

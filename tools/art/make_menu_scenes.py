@@ -509,15 +509,11 @@ def scenes():
                  "uerlist_player_node", "userlist", (572, 214, 316))
     # The status screen's panel covers the whole window; its figure is drawn
     # over the panel (its render layer) in the free place left of the grade
-    # bar, under the ability groups (around GUI pixel 488, 322 to 470 from
-    # the list's camera place, its feet still above the buttons from the
-    # room's): farther off and lower than the others.
-    s = Scene("scn_status", 0, ["The status screen: the own figure."])
-    root = s.bone("status_root")
-    s.stage(root)
-    s.bone("status_player_node", root, (1.07, -2.06, 10), 180)
-    s.piece("status_player_pedestal", root, "mdl_pedestal.tsm", (1.07, -2.06, 10))
-    s.write(GUI3D)
+    # bar, under the ability groups' last row. It hangs under the camera the
+    # screen moves to the friend list's place, not under camera 0, which
+    # stands elsewhere in the room: from there it stood over the rows.
+    panel_figure("scn_status", ["The status screen: the own figure."], "status_root",
+                 "status_player_node", "friendlist", (488, 322, 470))
     single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
 
     star_gauge()

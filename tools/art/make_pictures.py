@@ -584,11 +584,12 @@ LOTTERY_WORDS = {("lottery_04", "words_normal"): ("NORMAL", (85, 100, 135, 255))
                  ("lottery_04", "words_v_rare"): ("VERY RARE", (45, 85, 185, 255)),
                  ("lottery_04", "words_e_rare"): ("EXTRA RARE", (135, 55, 165, 255))}
 # The create panel's marks of what its mode brings (the widgets 43 x 29):
-# items and goalkeepers in play, or none, and the stake.
-CREATE_MARKS = {("roomlist_06", "itemo"): ("ITEMS", (40, 135, 70, 255)),
-                ("roomlist_06", "gko"): ("KEEPERS", (40, 135, 70, 255)),
-                ("roomlist_06", "itemx"): ("NO ITEMS", (160, 55, 45, 255)),
-                ("roomlist_06", "gkx"): ("NO KEEPERS", (160, 55, 45, 255)),
+# items and goalkeepers in play, or none, and the stake. They are no
+# switches (the mode sets them): each says its state in words, on or off.
+CREATE_MARKS = {("roomlist_06", "itemo"): ("ITEMS ON", (40, 135, 70, 255)),
+                ("roomlist_06", "gko"): ("KEEPERS ON", (40, 135, 70, 255)),
+                ("roomlist_06", "itemx"): ("ITEMS OFF", (160, 55, 45, 255)),
+                ("roomlist_06", "gkx"): ("KEEPERS OFF", (160, 55, 45, 255)),
                 ("roomlist_06", "stake"): ("STAKE", (195, 120, 25, 255))}
 # The channel list's mark on a row (the widget 38 x 26): the channel's load
 # on the chosen row (open, busy, full) or a doubled star-point rate.

@@ -4,6 +4,7 @@
 
 #include "gui/community/StageMailbox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/front/NoticeBoard.h"
+#include "gui/room/PlayerNamePlate.h"
 #include "gui/community/StageClub.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameClientFlags.h"
@@ -317,6 +319,7 @@ void CStageCharacter::Init() {
   m_bCreateResult = false;
   m_iCreatedCharacterId = 0;
   m_iConfirmedSlot = -1;
+  m_bClickAfterMove = false;
 }
 
 void CStageCharacter::BuildDefaultModels() {
@@ -342,6 +345,10 @@ void CStageCharacter::BuildDefaultModels() {
 }
 
 void CStageCharacter::DestroyModels() {
+  for (int i = 0; i < 3; ++i) {
+    m_apSlotPlate[i].reset();
+    m_aSlotPlateText[i].clear();
+  }
   for (CGuiCharacter*& m : m_apSlotModel) {
     if (m && m->GetParent()) m->GetParent()->RemoveChild(m);
     delete m;
@@ -411,6 +418,8 @@ void CStageCharacter::SetState(int state) {
   NoticeBoard().Detach(GetRootNode());
   m_bShowTips = false;
   CStage::SetState(state);
+  // A click kept for the main view lapses once the screen goes elsewhere.
+  if (!MovesToMainView(state) && state != 4) m_bClickAfterMove = false;
   const int cur = CurrentSlot();
   switch (state) {
     case 0:
@@ -546,7 +555,14 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     default:
       break;
   }
+  if (GetState() == 4 && std::exchange(m_bClickAfterMove, false)) {
+    const std::array<float, 6>& r = m_afClickAfterMove;
+    BREL_Print("character screen: the click made during the camera's move picks now\n");
+    PickSlot(BrelRay{BrelVec3(r[0], r[1], r[2]), BrelVec3(r[3], r[4], r[5])});
+  }
 }
+
+bool CStageCharacter::MovesToMainView(int state) { return state == 0 || (state >= 5 && state <= 7); }
 
 int CStageCharacter::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (Blocked()) return 1;
@@ -809,6 +825,7 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
       model->PlayAnimationById(0);
     }
     ShowNode(Fmt("empty%d_select_node", i), model == nullptr);
+    ShowSlotPlate(i);
   }
   const int c = CurrentSlot();
   if (c < 0 || c > 2) return;
@@ -826,6 +843,47 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
   } else {
     ShowWidget("gui_character_create", false);
   }
+}
+
+void CStageCharacter::ShowSlotPlate(int i) {
+  const CGuiCharacter* model = m_apSlotModel[i];
+  BrelNode* root = GetScenePart(0).root;
+  BrelNode* at = root ? root->GetSubNode(Fmt("player%d_select_node", i)) : nullptr;
+  if (!model || !at) {
+    m_apSlotPlate[i].reset();
+    m_aSlotPlateText[i].clear();
+    return;
+  }
+  // The name, then the level as the info panel names it (the rank item's name).
+  const SCharacterRecord& r = Account().m_aCharacters[i];
+  int32_t rank[2] = {0, 2};
+  CGameDataManager::GetRankIconByExp(yb::LoadLE<int32_t>(r.m_aData + 216), rank);
+  const SItemRecord* rankItem = g_pGameDataManager ? g_pGameDataManager->GetItem(rank[0]) : nullptr;
+  std::string text = yb::Utf16ToUtf8(FieldText16(r.m_aData + 4, 64));
+  // Two lines: the right-hand figure's plate stays inside the window.
+  if (rankItem && !rankItem->Name.empty()) text += "\n" + rankItem->Name;
+  if (m_apSlotPlate[i] && text == m_aSlotPlateText[i]) return;
+  static const float kColour[4] = {1.0f, 0.96f, 0.78f, 1.0f};
+  const std::string font = GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
+  m_apSlotPlate[i] = std::make_unique<CPlayerNamePlate>(BrelString(text), kColour, 12.0f, font.c_str());
+  m_aSlotPlateText[i] = text;
+  CPlayerNamePlate& plate = *m_apSlotPlate[i];
+  plate.SetPing(0);
+  plate.Root()->Rename(BrelString(Fmt("player%d_name_plate", i)));
+  // Under the figure's feet on its stand (the name hangs under the plate's
+  // root), its lines centred on the figure: half the longest line's width
+  // (about 0.09 a letter at this size) to the left. Clear of the panel.
+  size_t longest = 0;
+  for (size_t from = 0; from <= text.size();) {
+    const size_t end = std::min(text.find('\n', from), text.size());
+    longest = std::max(longest, yb::Utf8ToUtf16(text.substr(from, end - from)).size());
+    from = end + 1;
+  }
+  const BrelVec3 feet = at->GetMatrix().GetTranslation();
+  const float half = 0.045f * static_cast<float>(longest);
+  plate.Root()->SetMatrix(BrelMat4::Translation(feet + BrelVec3(-half, 0.05f, -0.2f)));
+  BrelHierarchy* parent = at->GetParent() ? at->GetParent() : root;
+  parent->AddChild(plate.Root());
 }
 
 void CStageCharacter::FillPanel(int c) {
@@ -1281,8 +1339,15 @@ int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
   BREL_Print("---select %d\n", c);
   BrelRay ray;
   if (!figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
-  if (GetState() == 4) PickSlot(ray);
-  else if (GetState() == 9) PickDefault(ray);
+  if (GetState() == 4) {
+    PickSlot(ray);
+  } else if (GetState() == 9) {
+    PickDefault(ray);
+  } else if (MovesToMainView(GetState())) {
+    m_bClickAfterMove = true;
+    m_afClickAfterMove = {ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z};
+    BREL_Print("character screen: a click during the camera's move waits for its end\n");
+  }
   return 1;
 }
 

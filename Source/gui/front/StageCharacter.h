@@ -9,6 +9,7 @@
 // which the program binds to the game client (tests record it).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "net/client/ScreenInterfaces.h"
 
 struct BrelRay;
+class CPlayerNamePlate;
 
 struct SAccountData;
 
@@ -140,6 +142,10 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // What a click's ray picks in the main view (arrows, placeholders, slot
   // figures) and among the default characters.
   void PickSlot(const BrelRay& ray);
+  // The name plate of slot i: made, renewed or dropped with its figure.
+  void ShowSlotPlate(int i);
+  // The states in which the camera is on its way to the main view (4).
+  static bool MovesToMainView(int state);
   void PickDefault(const BrelRay& ray);
 
   // Inspection.
@@ -212,6 +218,10 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   SCreateRequest m_CreateRequest;
   std::array<CGuiCharacter*, 12> m_apDefaultModel{};
   std::array<CGuiCharacter*, 3> m_apSlotModel{};
+  // Each figure's name and level on the floor before its stand, so the
+  // stage says who stands where before one is chosen; and their texts.
+  std::array<std::unique_ptr<CPlayerNamePlate>, 3> m_apSlotPlate;
+  std::array<std::string, 3> m_aSlotPlateText;
   std::array<bool, 3> m_abItemsComplete{};
   std::vector<SAnimEntry> m_AnimList;
   int m_iMakeIndex = 6;
@@ -229,6 +239,11 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // A box's button closed it with this frame's release: the click that
   // release makes is the box's, not the figure's behind it.
   bool m_bBoxClick = false;
+  // A click on the scene while the camera flies to the main view (the
+  // opening move, a turn's two legs) picks when the view arrives, by its
+  // ray taken where the camera stood: the figure aimed at is the one taken.
+  bool m_bClickAfterMove = false;
+  std::array<float, 6> m_afClickAfterMove{};  // the ray's origin, then its direction
   int m_iNameMaxLen = 16;
   int m_iNameMinLen = 3;
   bool m_bShowTips = false;

@@ -158,6 +158,14 @@ void DeleteTracked(CTrackedEffectNode* e) {
 }  // namespace
 
 // The menu ids of the three groups' rows of seven buttons.
+// The room row's buttons (status, clothes, skills, items, extras) and the
+// flag bits of the pop-ups they open.
+constexpr int kRoomRowButtons = 5;
+const uint32_t kRoomRowPopupBits = CGUISystem::StageFlagBit(GUI_STAGE_STATUS) |
+                                   CGUISystem::StageFlagBit(GUI_STAGE_ROOM_CLOTH) |
+                                   CGUISystem::StageFlagBit(GUI_STAGE_ROOM_SKILL) |
+                                   CGUISystem::StageFlagBit(GUI_STAGE_ROOM_ITEM);
+
 constexpr uint32_t kRowMenuIds[3][7] = {
     {17, 38, 40, 15, 19, 20, 30}, {6, 12, 31, 32, 11, 30, 30}, {9, 33, 34, 35, 8, 10, 39}};
 
@@ -550,10 +558,16 @@ void CStageMenu::RowMarkStep() {
   if (!g_pGUISystem) return;
   // The row button of the screen shown is held in its pushed look, so the
   // row tells which of its screens (which shop of the three) is open.
+  // The room row does the same for the pop-up open over the room: the row
+  // is covered while one is, so the held button says which one it is and
+  // why the others do not answer.
   const int current = g_pGUISystem->m_nCurrentStage;
-  const int64_t key = (static_cast<int64_t>(current) << 32) |
-                      static_cast<uint32_t>(current == GUI_STAGE_COMMON_SHOP ? g_pGUISystem->m_nShopKind
+  const uint32_t popups = g_pGUISystem->m_nFlags & kRoomRowPopupBits;
+  const int kind = g_pGUISystem->m_nShopKind;
+  const int64_t key = (static_cast<int64_t>(current) << 40) | (static_cast<int64_t>(popups) << 20) |
+                      static_cast<uint32_t>(current == GUI_STAGE_COMMON_SHOP ? kind
                                             : current == GUI_STAGE_CLOTH        ? m_nWardrobeTab
+                                            : (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_CLOTH)) ? kind
                                                                                 : 0);
   if (key == m_nRowMarkedFor) return;
   m_nRowMarkedFor = key;
@@ -563,6 +577,20 @@ void CStageMenu::RowMarkStep() {
       CWidget(Name("gui_menu_button%d_", g) + std::to_string(i))
           .SetProperty("MandatoryStateImagery", id != 30 && ShowsMenuId(id) ? "Pushed" : "");
     }
+  for (int i = 0; i < kRoomRowButtons; ++i)
+    CWidget("gui_menu_button_sp_" + std::to_string(i))
+        .SetProperty("MandatoryStateImagery", RoomRowShows(i, popups, kind) ? "Pushed" : "");
+}
+
+bool CStageMenu::RoomRowShows(int button, uint32_t popups, int shopKind) {
+  switch (button) {
+    case 0: return (popups & CGUISystem::StageFlagBit(GUI_STAGE_STATUS)) != 0;
+    case 1: return (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_CLOTH)) != 0 && shopKind != 37;
+    case 2: return (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_SKILL)) != 0;
+    case 3: return (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_ITEM)) != 0;
+    case 4: return (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_CLOTH)) != 0 && shopKind == 37;
+    default: return false;
+  }
 }
 
 void CStageMenu::VisibilityStep() {

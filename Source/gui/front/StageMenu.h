@@ -143,6 +143,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   // Whether the screen that menu id opens is the one shown.
   bool ShowsMenuId(int id) const;
   void RowMarkStep();
+  // Whether room-row button `button` (0 to 4) opened the pop-up now open.
+  static bool RoomRowShows(int button, uint32_t popups, int shopKind);
   // The star-point caption and figure stand over the screens beside the
   // bar (drawn in the group over them) but under the windows that open
   // over its foot: the club and the invitation list.

@@ -363,6 +363,7 @@ void CStageRoomlist::SetState(int state) {
         SetWidgetVisible("gui_roomlist", true);
         SetWidgetChildrenVisible("gui_roomlist", false);
         SetWidgetVisible("gui_roomlist_bg", true);
+        SetWidgetVisible("gui_roomlist_bg_low", true);
         // The header names the channel: its kind's plate, then its number.
         BRELGUIX::CWidget("gui_roomlist_bg_kuang_roomlist_temp")
             .SetProperty("Image", Name("set:star_temp image:kuang%d", LobbyKind()).c_str());
@@ -395,6 +396,7 @@ void CStageRoomlist::SetState(int state) {
       // shows through the panel's window only with it out of the way
       // (the list's state shows it again).
       SetWidgetVisible("gui_roomlist_bg", false);
+      SetWidgetVisible("gui_roomlist_bg_low", false);
       ShowSceneNode("roomlist_create_node", true);
       BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").SetSelected(false);
       SetupCreatePlayerBoxes();

@@ -148,6 +148,7 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
     const char* board;   // an opaque ground drawn before the panel, under it
     bool seeThrough;
     float pieces = 0;    // the height of an opaque piece of its own at its top, drawn first
+    int boards = 0;      // opaque boards drawn before it: 2 under the field and the buttons, 1 the field's only
   };
   const SCase cases[] = {
       {"an opaque ground", "set:t image:board", nullptr, false},
@@ -157,6 +158,8 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
       {"a see-through ground on an opaque board", "set:t image:glass", "set:t image:board", false},
       {"its own opaque piece under all it holds", nullptr, nullptr, false, 0.7f},
       {"its own opaque piece under the field, not the buttons", nullptr, nullptr, true, 0.35f},
+      {"boards drawn before it under the field and under the buttons", nullptr, nullptr, false, 0, 2},
+      {"a board drawn before it under the field alone", nullptr, nullptr, true, 0, 1},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,6 +167,8 @@ TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
     root = CWidget("DefaultWindow", "test_root");
     root.SetRoot();
     if (c.board) Make("Brel/FacStaticImage", "board", root, 0.1f, 0.1f, 0.8f, 0.8f).SetProperty("Image", c.board);
+    if (c.boards >= 1) Make("Brel/FacStaticImage", "top", root, 0.2f, 0.2f, 0.5f, 0.17f).SetProperty("Image", "set:t image:board");
+    if (c.boards >= 2) Make("Brel/FacStaticImage", "low", root, 0.2f, 0.38f, 0.5f, 0.15f).SetProperty("Image", "set:t image:board");
     CWidget panel = Make(c.ground && std::string(c.ground) != "set:Default image:image" ? "Brel/FacStaticImage"
                                                                                           : "DefaultWindow",
                          "panel", root, 0.2f, 0.2f, 0.5f, 0.5f);

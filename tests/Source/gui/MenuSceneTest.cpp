@@ -91,7 +91,9 @@ TEST_F(MenuSceneTest, EveryScreenFindsItsPlacesInTheShippedScene) {
       {GUI_STAGE_EMBLEM, 2, {"player_shop_node"}},
       {GUI_STAGE_FRIENDLIST, 2, {"friendlist_player_node"}},
       {GUI_STAGE_PLAYERLIST, 2, {"uerlist_player_node"}},
-      {GUI_STAGE_STATUS, 0, {"status_player_node"}},
+      // Under the camera the status screen moves (the list's figure camera), not
+      // camera 0, which stands elsewhere in the room.
+      {GUI_STAGE_STATUS, 2, {"status_player_node"}},
       {GUI_STAGE_CLUB, 0, {"player_shop_node"}},
       {GUI_STAGE_MENU, 1, {"star_out_node", "star_in_node"}},
       {GUI_STAGE_LOGIN, 0, {}},
@@ -375,6 +377,51 @@ TEST_F(MenuSceneTest, ListFiguresStandClearOfTheirInfoTexts) {
                          figure.y + figure.h <= b.y;
       EXPECT_TRUE(apart) << t << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << "; the figure at "
                          << figure.x << "," << figure.y << " " << figure.w << "x" << figure.h;
+    }
+  }
+}
+
+// The status screen's figure over the room: camera 0 stands at the room's
+// place then, yet seen through the camera its scene hangs under, once the
+// moves have ended, it stands in the window clear of the ability rows of
+// the lowest group and of the grade bar, as it does over the room list.
+TEST_F(MenuSceneTest, TheStatusFigureStandsClearOfItsRowsOverTheRoom) {
+  for (const char* move : {"camera_list_room", "camera_room"}) {
+    SCOPED_TRACE(move);
+    gui->PlayCameraAnimation(0, move, true);
+    gui->OpenStage(GUI_STAGE_STATUS, -1);
+    CStage* status = gui->GetStage(GUI_STAGE_STATUS);
+    ASSERT_NE(status, nullptr);
+    int part = -1;
+    for (int p = 0; p < CStage::kScenePartCount && part < 0; ++p)
+      if (BrelNode* root = status->GetScenePart(p).root; root && root->GetSubNode("status_player_node")) part = p;
+    ASSERT_GE(part, 0);
+    CGUICamera* cam = gui->GetCamera(part);
+    ASSERT_NE(cam, nullptr);
+    for (int i = 0; i < 400 && (i < 2 || gui->GetCamera(0)->IsBusy() || gui->GetCamera(2)->IsBusy()); ++i) {
+      gui->MainCB();
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+    const BrelVec3 feet = stage_model::FindSceneNode(*status, "status_player_node")->ComputeWorldMatrix().GetTranslation();
+    const auto shown = [&](const BrelVec3& p, float& x, float& y) {
+      const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(p, 1.0f));
+      x = (v.x / v.w * 0.5f + 0.5f) * 800.0f;
+      y = (0.5f - v.y / v.w * 0.5f) * 600.0f;
+    };
+    float left, bottom, right, top;
+    shown(feet + BrelVec3(-0.4f, 0.0f, 0.0f), left, bottom);
+    shown(feet + BrelVec3(0.4f, 1.8f, 0.0f), right, top);
+    EXPECT_GT(bottom - top, 80.0f) << "a figure one can see";
+    EXPECT_TRUE(left >= 0 && right <= 800 && top >= 0 && bottom <= 600)
+        << left << "," << top << " to " << right << "," << bottom;
+    for (const char* t : {"gui_foot_title", "gui_foot_upper_title", "gui_foot_reward_lv_former",
+                          "gui_foot_reward_lv_later", "gui_foot_lower_title", "gui_foot_reward_lv_former_lower",
+                          "gui_foot_reward_lv_later_lower", "gui_kuang_s"}) {
+      ASSERT_NE(GuiQuery::FindWidget(t), nullptr) << t;
+      const BRELGUI::SRect b = GuiQuery::FindWidget(t)->GetAbsRect();
+      const bool apart = b.x + b.w <= left || right <= b.x || b.y + b.h <= top || bottom <= b.y;
+      EXPECT_TRUE(apart) << t << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h << "; the figure from "
+                         << left << "," << top << " to " << right << "," << bottom;
     }
   }
 }

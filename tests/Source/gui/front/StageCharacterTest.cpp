@@ -737,6 +737,7 @@ TEST_F(FigureTest, SkinRolesFollowTheItems) {
 
 }  // namespace
 
+#include "Engine/scene/Brel2DString.h"
 #include "gui/FigureView.h"
 
 namespace {
@@ -952,6 +953,77 @@ TEST_F(CharacterPickTest, TheChosenSlotIsMarkedAndItsButtonsStandOnItsPanel) {
         << b << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << "; the panel at " << panel.x << ","
         << panel.y << " " << panel.w << "x" << panel.h;
   }
+}
+
+// A click on a figure while the camera is still on its way (the opening
+// flight from the login, a turn's legs) is not lost: through the GUI state's
+// input it waits for the view to arrive, then takes the figure it aimed at.
+// One made on the way and then overtaken by another screen lapses.
+TEST_F(CharacterPickTest, AClickDuringTheCamerasMoveTakesItsFigureWhenTheViewArrives) {
+  Account(11, -1, 13, 0);
+  Character(11, u"Ann", 3, 2);
+  Character(13, u"Cid", 2, 1);
+  screen->OnGameAddCharItemObjectEnd(11);
+  screen->OnGameAddCharItemObjectEnd(13);
+  screen->SetState(0);
+  client.sent.clear();
+  Aim(3.0f, 1.0f, 0.0f);  // slot 2's figure
+  gui->OnMouseClick(Centre());
+  EXPECT_EQ(screen->CurrentSlot(), 0);  // not yet: the camera flies
+  Aim(0.0f, 1.0f, 0.0f);                // the camera moves on; the click keeps its aim
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_info_name0") + GuiQuery::GetTextW("gui_character_info_name1") +
+                GuiQuery::GetTextW("gui_character_info_name2") + GuiQuery::GetTextW("gui_character_info_name3"),
+            u"Cid");
+  EXPECT_TRUE(client.sent.empty());
+  // Taken once: the next arrival picks nothing.
+  screen->SetState(5);
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  // A click kept on the way lapses when the screen turns to creation.
+  screen->SetState(0);
+  Aim(-3.0f, 1.0f, 0.0f);  // slot 0's figure
+  gui->OnMouseClick(Centre());
+  screen->SetState(8);
+  screen->SetState(5);
+  screen->OnCameraAnimaionOver(0);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+}
+
+// Each figure on the stage carries its name on the floor before its stand,
+// whether or not it is the chosen one; an empty slot shows none, and the
+// plates go with the figures when the screen closes.
+TEST_F(CharacterPickTest, EveryFigureShowsItsNameBeforeItsStand) {
+  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  const struct {
+    int slot;
+    const char* name;  // nullptr: no plate
+  } cases[] = {{0, "Ann"}, {1, nullptr}, {2, "Cid"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    const BrelNode* plate = root->GetSubNode("player" + std::to_string(c.slot) + "_name_plate");
+    if (!c.name) {
+      EXPECT_EQ(plate, nullptr);
+      continue;
+    }
+    ASSERT_NE(plate, nullptr);
+    const auto* text = dynamic_cast<const Brel2DString*>(plate->GetSubNode("name"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->GetText().c_str()).rfind(c.name, 0), 0u) << text->GetText().c_str();
+    const BrelVec3 at = plate->ComputeWorldMatrix().GetTranslation();
+    const BrelVec3 feet = root->GetSubNode("player" + std::to_string(c.slot) + "_select_node")->ComputeWorldMatrix().GetTranslation();
+    // Its lines start left of the figure by about half their width.
+    EXPECT_LT(at.x, feet.x);
+    EXPECT_GT(at.x, feet.x - 1.0f);
+    EXPECT_LT(at.z, feet.z);                // before the stand, nearer the camera
+    EXPECT_LT(std::abs(at.y - feet.y), 0.5f);  // at the floor, under the figure's knees
+  }
+  screen->OnClose();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(root->GetSubNode("player" + std::to_string(i) + "_name_plate"), nullptr);
 }
 
 TEST_F(CharacterPickTest, TheCurrentEmptySlotsPlaceholderStartsCreation) {

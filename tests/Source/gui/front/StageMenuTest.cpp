@@ -201,6 +201,34 @@ TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
   }
 }
 
+// Over the room the row is covered while a pop-up is open: the pop-up's own
+// button is held pushed and the others do not take the click (the cover
+// does), so Items while Skills shows reads as refused, not lost.
+TEST_F(StageMenuTest, TheRoomRowHoldsTheOpenPopupsButton) {
+  const struct {
+    int stage, shopKind;
+    const char* pushed;  // nullptr: none
+  } cases[] = {
+      {GUI_STAGE_ROOM_SKILL, 0, "gui_menu_button_sp_2"}, {GUI_STAGE_ROOM_ITEM, 0, "gui_menu_button_sp_3"},
+      {GUI_STAGE_STATUS, 0, "gui_menu_button_sp_0"},     {GUI_STAGE_ROOM_CLOTH, 36, "gui_menu_button_sp_1"},
+      {GUI_STAGE_ROOM_CLOTH, 37, "gui_menu_button_sp_4"}, {-1, 0, nullptr},
+  };
+  gui->m_nCurrentStage = GUI_STAGE_ROOM;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pushed ? c.pushed : "none");
+    gui->m_nFlags = (1u << 21) | (1u << 25) | (c.stage >= 0 ? CGUISystem::StageFlagBit(c.stage) : 0u);
+    gui->m_nShopKind = c.shopKind;
+    menu->Update();
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = "gui_menu_button_sp_" + std::to_string(i);
+      EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), c.pushed && name == c.pushed ? "Pushed" : "")
+          << name;
+      // One of the bar's two covers takes the click.
+      if (c.pushed) EXPECT_NE(GuiQuery::HitAtCentre(name).find("_cover"), std::string::npos) << name;
+    }
+  }
+}
+
 // The wardrobe's Back gives the row its look back: the room list it returns
 // to holds no row button pushed.
 TEST_F(StageMenuTest, TheWardrobesBackReleasesItsRowButton) {

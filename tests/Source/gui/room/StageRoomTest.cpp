@@ -125,6 +125,19 @@ TEST_F(RoomTest, TheRoomAndTheRoomListPlaceTheChatPanel) {
   gui->OpenStage(3, 20);
   EXPECT_EQ(chat->Placement(), CChatPanel::PLACE_ROOMLIST);
   EXPECT_TRUE(chat->IsVisible());
+  // The list's ground keeps out from under the chat at the bottom left:
+  // no piece of it reaches under the chat's frame.
+  chat->Update();
+  ASSERT_NE(GuiQuery::FindWidget("gui_chat_frame"), nullptr);
+  const BRELGUI::SRect frame = GuiQuery::FindWidget("gui_chat_frame")->GetAbsRect();
+  for (const char* ground : {"gui_roomlist_bg", "gui_roomlist_bg_low"}) {
+    ASSERT_TRUE(GuiQuery::IsVisible(ground)) << ground;
+    const BRELGUI::SRect g = GuiQuery::FindWidget(ground)->GetAbsRect();
+    const bool apart = g.x + g.w <= frame.x || frame.x + frame.w <= g.x || g.y + g.h <= frame.y ||
+                       frame.y + frame.h <= g.y;
+    EXPECT_TRUE(apart) << ground << " at " << g.x << "," << g.y << " " << g.w << "x" << g.h << "; the chat at "
+                       << frame.x << "," << frame.y << " " << frame.w << "x" << frame.h;
+  }
 }
 
 TEST_F(RoomTest, MembersComeAndGoAndTheCaptainChanges) {
@@ -1211,7 +1224,8 @@ TEST_F(RoomTest, TheSettingsShowTheListOfTheRoomsModeFamily) {
 }
 
 // The settings panel as the captain of an Item room sees it: every label
-// fits its own widget, so no arrow's text runs over the mode or the map.
+// fits its own widget, so no arrow's text runs over the mode or the map,
+// and nothing stands on the panel's shaded rim at its left ("< Map" did).
 TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
   EnterAsCaptain(4, 2);
   ASSERT_TRUE(GuiQuery::Click("gui_room_main_info"));
@@ -1225,6 +1239,7 @@ TEST_F(RoomTest, TheSettingsPanelsLabelsFitTheirWidgets) {
       if (!c.IsVisible()) continue;
       const BRELGUI::SRect r = c.GetAbsRect();
       EXPECT_LE(r.x + r.w, box.x + box.w + 0.5f) << c.GetName() << " reaches past the panel";
+      EXPECT_GE(r.x, box.x + 16.0f) << c.GetName() << " stands on the panel's left rim";
       if (!c.GetText().empty()) {
         ++measured;
         EXPECT_LE(c.GetTextExtent(), c.GetTextArea().w) << c.GetName();
