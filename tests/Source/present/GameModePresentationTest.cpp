@@ -58,8 +58,11 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   const auto* own = dynamic_cast<const CCharacter*>(self);
   ASSERT_NE(own, nullptr);
   Step(60);
+  // (On his line down the pitch: from over his own goal line the view
+  // looks on a stride or two ahead of him.)
   const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
-  EXPECT_LT(d.Length(), 0.5f);
+  EXPECT_LT(std::fabs(d.z), 0.5f);
+  EXPECT_LT(std::fabs(d.x), 2.5f);
   EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
@@ -847,7 +850,10 @@ TEST_F(PresentedMatch, TheCameraTakesTheOwnPlayersPlaceOfThisStep) {
     const CGameCamera* cam = p->Cameras()->Current();
     Step(60);
     const BrelVec3 start = own->Position();
-    ASSERT_LT((cam->m_vPivot - start).Length(), 0.05f);
+    // Across the view (which runs down the pitch, along x) on him; along
+    // it a stride or two ahead while the camera stands at his goal line.
+    ASSERT_LT(std::fabs(cam->m_vPivot.z - start.z), 0.05f);
+    ASSERT_LT(std::fabs(cam->m_vPivot.x - start.x), 2.5f);
     const BrelVec3 eye = cam->GetWorldPosition();
     // One step as the program runs it: the scene, the world (which moves
     // him two to the side), then the presentation.
