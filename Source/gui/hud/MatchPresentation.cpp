@@ -778,6 +778,11 @@ void CMatchPresentation::GatherBarPlates() {
       m_barPlates.push_back({at.x * kx, -at.y * ky, (at.x + size.x) * kx, -(at.y + size.y) * ky});
     }
   }
+  // A mission's clock along the top, beside its control bar.
+  if (m_clockShown && m_clock[0] != nullptr && m_clock[5] != nullptr) {
+    const BrelVec4 first = m_clock[0]->GetXY(), last = m_clock[5]->GetXY();
+    m_barPlates.push_back({first.x, first.y, last.z, last.w});
+  }
   m_hud->SetPanelPlates(m_barPlates);
 }
 
