@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -999,6 +1001,56 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
   ASSERT_TRUE(p->SelectCamera(kCamGoal));
   p->AfterStep();
   EXPECT_EQ(mate->GetColor().a, 1.0f);
+}
+
+// The own player standing between the camera and the ball is drawn
+// see-through while he hides it, as a mission's process that puts the ball
+// a step before him under the view from behind him starts; solid again
+// once the ball lies beside him, and solid under the goal's shots.
+TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
+  Step(90);
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  BrelVec3 ball;
+  float yaw = 0.0f;
+  ASSERT_TRUE(PlaceOf(mode.World().Ball(), ball, yaw));
+  const BrelVec3 eye = p->Cameras()->Current()->GetWorldPosition();
+  BrelVec3 toCamera(eye.x - ball.x, 0.0f, eye.z - ball.z);
+  toCamera = toCamera.Normalized();
+  const BrelVec3 side(toCamera.z, 0.0f, -toCamera.x);
+  const auto stand = [&](const BrelVec3& where) {
+    own->SetMatrix(BrelMat4::Translation(where));
+    p->AfterStep();
+  };
+  struct Case {
+    const char* what;
+    BrelVec3 at;
+    float alpha;
+  } cases[] = {
+      {"a step before it", ball + toCamera * 1.0f, 0.6f},
+      {"beside it", ball + side * 2.0f, 1.0f},
+      {"behind it", ball - toCamera * 2.0f, 1.0f},
+      {"before it again", ball + toCamera * 1.0f, 0.6f},
+  };
+  // His clothes on his bones are models of their own: they fade with him.
+  std::vector<const BrelModelNode*> parts;
+  const std::function<void(const BrelHierarchy&)> collect = [&](const BrelHierarchy& n) {
+    for (int i = 0; i < n.GetChildCount(); ++i) {
+      const BrelHierarchy* ch = n.GetChild(i);
+      if (ch == nullptr || dynamic_cast<const IMatchActor*>(ch) != nullptr) continue;
+      if (const auto* m = dynamic_cast<const BrelModelNode*>(ch)) parts.push_back(m);
+      collect(*ch);
+    }
+  };
+  collect(*own);
+  for (const Case& c : cases) {
+    stand(c.at);
+    EXPECT_FLOAT_EQ(own->GetColor().a, c.alpha) << c.what;
+    for (const BrelModelNode* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, c.alpha) << c.what;
+  }
+  ASSERT_TRUE(p->SelectCamera(kCamGoal));
+  p->AfterStep();
+  EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f) << "under the goal's shots";
 }
 
 // Play restarts after a goal on the step the shots hand the view back: a
