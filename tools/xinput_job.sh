@@ -67,12 +67,7 @@ drive() {
   # Keyboard control from the options, the pointer resting on the pitch to
   # the own player's left: Space kicks (or tackles) by the player's own aim,
   # a record with no point, never one at the pointer.
-  xdotool key Escape
-  step "in-match options: the main menu shows" 10 || return 1
-  sleep 1
-  click 400 158   # Control
-  sleep 1
-  keyboard_control || return 1
+  options_keyboard_control || return 1
   point 150 300 || return 1
   sleep 1
   xdotool key space

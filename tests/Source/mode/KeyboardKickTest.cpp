@@ -6,14 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "InSourceDir.h"
-#include "Source/net/lockstep/FakeInput.h"
-#include "actor/Ball.h"
-#include "actor/Player.h"
-#include "loading/MatchStart.h"
-#include "mode/GameMode.h"
-#include "mode/OwnControl.h"
-#include "Source/mode/GameModeBaseAccess.h"
+#include "Source/mode/KeysMatch.h"
 
 namespace {
 
@@ -29,65 +22,9 @@ struct SKeysHost : IOwnControlHost {
   BrelVec3 pointer;
 };
 
-class KeyboardKick : public InSourceDir {
+class KeyboardKick : public KeysMatch {
  protected:
-  bool Start() {
-    m = nullptr;  // one normal mode at a time
-    CMatchSetup room;
-    room.mapId = 1;
-    for (int32_t slot = 0; slot < 2; ++slot) {
-      SMatchPlayerInfo& p = room.Player(slot);
-      p.playerId = slot + 1;
-      p.team = slot;
-      p.slot = slot;
-      p.position = 0;
-    }
-    SMatchTiming timing;
-    timing.matchFrames = 24 * 60;
-    timing.halfTimeSeconds = 2;
-    m = std::make_unique<CGameMode>();
-    m->EnterMatch();
-    if (!m->CreateWorld(ToWorldSetup(room, {}, 1, 9, timing), *m->WorldBuilder())) return false;
-    m->LinkScene();
-    m->SetControlHost(&host);
-    if (m->InputMap() == nullptr) return false;
-    m->InputMap()->SetBuffers(input.Buffers());
-    own = dynamic_cast<CPlayer*>(m->World().FindPlayer(1));
-    ball = dynamic_cast<CBall*>(const_cast<IMatchActor*>(m->World().Ball()));
-    for (int i = 0; i < m->World().SlotCount(); ++i)
-      if (m->World().Slot(i).playerId == 1) ownSlot = i;
-    return own != nullptr && ball != nullptr && ownSlot >= 0;
-  }
-  void Play(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      m->UpdateOwnControl();
-      m->SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
-        EXPECT_TRUE(m->OnChannelData(ownSlot, channel, data, size));
-      });
-      input.NextFrame();
-      StepFrame(*m, nullptr, true);
-    }
-  }
-  bool PlayUntilInput() {
-    for (int i = 0; i < 60 * 120; ++i) {
-      const SMatchFlowState& f = m->World().Flow();
-      if (f.phase == kPhaseFirstHalf && f.playInput) return true;
-      Play(1);
-    }
-    return false;
-  }
-  void TearDown() override {
-    if (m) m->ExitMatch();
-    m = nullptr;
-    InSourceDir::TearDown();
-  }
-
-  std::unique_ptr<CGameMode> m;
   SKeysHost host;
-  SFakeInput input;
-  CPlayer* own = nullptr;
-  CBall* ball = nullptr;
-  int ownSlot = -1;
 };
 
 // Space under keyboard control carries no point: with the ball at his feet
@@ -109,8 +46,8 @@ TEST_F(KeyboardKick, AimsAtTheGoalOrAlongHisFacingNeverAtThePointer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(PlayUntilInput());
+    ASSERT_TRUE(Start(1, host));
+    ASSERT_TRUE(PlayUntilInput(kPhaseFirstHalf));
     if (c.ball) {
       ball->Reset(own);
       for (int i = 0; i < 120 && own->HoldState() != 1; ++i) Play(1);
@@ -136,8 +73,7 @@ TEST_F(KeyboardKick, AimsAtTheGoalOrAlongHisFacingNeverAtThePointer) {
       EXPECT_NEAR(own->targetX, from.x + 10.0f * std::sin(yaw), 0.05f);
       EXPECT_NEAR(own->targetZ, from.z + 10.0f * std::cos(yaw), 0.05f);
       input.Set('k', kLeft, false);
-      m->ExitMatch();
-      m = nullptr;
+      End();
       continue;
     }
     // The goal the own team attacks (team 0: +x in the first half).
@@ -160,8 +96,7 @@ TEST_F(KeyboardKick, AimsAtTheGoalOrAlongHisFacingNeverAtThePointer) {
     EXPECT_GT(flew.Normalized().Dot(toGoal.Normalized()), 0.85f) << flew.x << ", " << flew.z;
     EXPECT_LT(flew.Normalized().Dot(toPointer.Normalized()), 0.5f) << flew.x << ", " << flew.z;
     input.Set('k', kLeft, false);
-    m->ExitMatch();
-    m = nullptr;
+    End();
   }
 }
 
