@@ -563,9 +563,10 @@ void CModePresentation::TintOwnParts(BrelHierarchy& node, float was, float alpha
   for (int i = 0; i < node.GetChildCount(); ++i) {
     BrelHierarchy* c = node.GetChild(i);
     if (c == nullptr || CachedCast<IMatchActor>(c) != nullptr) continue;
-    if (auto* part = dynamic_cast<BrelModelNode*>(c)) {
+    // A model of its own or a node that shows a shared one at its place.
+    if (auto* part = dynamic_cast<BrelRenderable*>(c)) {
       const BrelColor& now = part->GetColor();
-      if (now == solid || now == before) part->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, alpha));
+      if (now == solid || now == before) part->SetColor(BrelColor(1.0f, 1.0f, 1.0f, alpha));
     }
     TintOwnParts(*c, was, alpha);
   }

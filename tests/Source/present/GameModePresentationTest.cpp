@@ -1033,12 +1033,12 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
       {"before it again", ball + toCamera * 1.0f, 0.6f},
   };
   // His clothes on his bones are models of their own: they fade with him.
-  std::vector<const BrelModelNode*> parts;
+  std::vector<const BrelRenderable*> parts;
   const std::function<void(const BrelHierarchy&)> collect = [&](const BrelHierarchy& n) {
     for (int i = 0; i < n.GetChildCount(); ++i) {
       const BrelHierarchy* ch = n.GetChild(i);
       if (ch == nullptr || dynamic_cast<const IMatchActor*>(ch) != nullptr) continue;
-      if (const auto* m = dynamic_cast<const BrelModelNode*>(ch)) parts.push_back(m);
+      if (const auto* m = dynamic_cast<const BrelRenderable*>(ch)) parts.push_back(m);
       collect(*ch);
     }
   };
@@ -1046,7 +1046,7 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
   for (const Case& c : cases) {
     stand(c.at);
     EXPECT_FLOAT_EQ(own->GetColor().a, c.alpha) << c.what;
-    for (const BrelModelNode* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, c.alpha) << c.what;
+    for (const BrelRenderable* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, c.alpha) << c.what;
   }
   ASSERT_TRUE(p->SelectCamera(kCamGoal));
   p->AfterStep();
