@@ -154,7 +154,7 @@ if ! echo "$view" | grep -q ' ball [0-9.]* [0-9.]* in'; then
   echo "mission window job: SHOOT's start does not show the ball" >&2
   status=1
 fi
-echo "$start" | sed '/^screenshot: /q' | grep -q 'own player: see-through before the ball' ||
+echo "$view" | grep -q ' own alpha 0\.[0-9]*;' ||
   { echo "mission window job: the own player hid the ball at SHOOT's start" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

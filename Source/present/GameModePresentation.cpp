@@ -499,15 +499,17 @@ void CModePresentation::FadeOwnBeforeBall() {
   const bool hides = cam != nullptr && own != nullptr && ball != nullptr && PlaceOf(ball, at, yaw) &&
                      CGameCamera::UsesZoom(m_cameras->CurrentKind()) &&
                      OwnHidesBall(cam->GetWorldPosition(), own->DrawnPosition(), at);
-  if (hides) SetFade(kOwnBeforeBallAlpha);
-  // The charge marker gives him his colour back each step; without one,
-  // this does.
-  else if (m_ownBeforeBall && m_pChargeMarker == nullptr) RestoreOwnColor();
   // The first few times a match makes him see-through, for the jobs' looks.
-  if (hides && !m_ownBeforeBall && m_ownBeforeBallTold < 8) {
+  if (hides != m_ownBeforeBall && m_ownBeforeBallTold < 16) {
     ++m_ownBeforeBallTold;
-    Course("own player: see-through before the ball");
+    Course(hides ? "own player: see-through before the ball" : "own player: no longer before the ball");
   }
+  const bool was = m_ownBeforeBall;
+  m_ownBeforeBall = false;
+  if (hides) SetFade(kOwnBeforeBallAlpha);
+  // Out of the way: his colour back (the charge marker's next update
+  // gives it unless it charges).
+  else if (was) RestoreOwnColor();
   m_ownBeforeBall = hides;
 }
 
@@ -547,7 +549,9 @@ void CModePresentation::SetFade(float alpha) {
 
 void CModePresentation::RestoreOwnColor() {
   CCharacter* own = OwnFigure();
-  if (own == nullptr || m_ownFade == 1.0f) return;
+  // The charge marker's own update (in the scene's, too) gives him his
+  // colour back whenever nothing is charged: not while he hides the ball.
+  if (own == nullptr || m_ownFade == 1.0f || m_ownBeforeBall) return;
   if (own->GetColor() == BrelColor(1.0f, 1.0f, 1.0f, m_ownFade)) {
     TintOwnParts(*own, m_ownFade, 1.0f);
     own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));

@@ -1534,7 +1534,12 @@ void CMatchPresentation::NoteView() const {
     if (PlaceOf(goal->Scorer(), at, yaw)) put("scorer", at + BrelVec3(0.0f, 1.0f, 0.0f));
   }
   const CMatchWorld& w = m_mode->World();
-  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CPlayer* self = SelfOf(*m_mode)) {
+    put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
+    // How solid he is drawn (see-through before the ball or charging).
+    std::snprintf(part, sizeof part, " own alpha %.2f;", static_cast<double>(self->GetColor().a));
+    line += part;
+  }
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     put("ball", b->SimPosition());
     // Off the view, the pointer at the screen's edge shows where it is.

@@ -1045,6 +1045,8 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
   collect(*own);
   for (const Case& c : cases) {
     stand(c.at);
+    // The charge marker's update in the scene's own (nothing charged).
+    p->RestoreOwnColor();
     EXPECT_FLOAT_EQ(own->GetColor().a, c.alpha) << c.what;
     for (const BrelRenderable* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, c.alpha) << c.what;
   }
