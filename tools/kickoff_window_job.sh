@@ -96,7 +96,7 @@ echo "$JOB: $behind of $views pictures under the team-side view look from behind
 # view had looked down at his feet from over his goal line, the ball under
 # the score plates).
 clear=$(echo "$plain" | sed -n "/the first half's name and the kick-off count show/,/^own control: mouse control told/p;/the second half's name and the kick-off count show/,/kick-off (Second)/p" |
-  grep '^match view: camera 0 ' | sed -n 's/^.* own [0-9.-]* \([0-9.-]*\) [a-z]*; ball [0-9.-]* \([0-9.-]*\) in.*$/\1 \2/p')
+  grep '^match view: camera 0 ' | sed -n 's/^.* own [0-9.-]* \([0-9.-]*\) [a-z]*;\( own alpha [0-9.]*;\)\{0,1\} ball [0-9.-]* \([0-9.-]*\) in.*$/\1 \3/p')
 kicks=$(echo "$plain" | sed -n "/the first half's name and the kick-off count show/,/^own control: mouse control told/p;/the second half's name and the kick-off count show/,/kick-off (Second)/p" |
   grep -c '^match view: camera 0 ')
 hidden=$(echo "$clear" | awk 'NF == 2 { if ($1 < 0.125 || $1 > 0.833 || $2 < 0.125 || $2 > 0.833) n++ } END { print n + 0 }')
