@@ -7,6 +7,8 @@
 # of each count shows the count's digit on its plate over the upper middle
 # (the plate's gold rim and the digit's light face, GUI 365,145 70 x 50,
 # under the half's name),
+# with the ball on the centre spot and the own player clear of the HUD's
+# plates and bars under the team-side view,
 # however slowly the window draws: the count follows the match's frames;
 # the own player's side arrow and foot ring show in his team's blue; the
 # team-side view of both kick-offs stands in front of the own goal line
@@ -88,6 +90,19 @@ behind=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye \([-0-9.]*\) [-0
 placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
 echo "$JOB: $behind of $views pictures under the team-side view look from behind a goal line"
 [ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ "$behind" -eq 0 ] || status=1
+# Both counts under the team-side view show the ball on the centre spot
+# and the own player standing for the kick-off clear of the HUD: under the
+# top plates' eighth of the picture and over the bottom bars' sixth (the
+# view had looked down at his feet from over his goal line, the ball under
+# the score plates).
+clear=$(echo "$plain" | sed -n "/the first half's name and the kick-off count show/,/^own control: mouse control told/p;/the second half's name and the kick-off count show/,/kick-off (Second)/p" |
+  grep '^match view: camera 0 ' | sed -n 's/^.* own [0-9.-]* \([0-9.-]*\) [a-z]*;\( own alpha [0-9.]*;\)\{0,1\} ball [0-9.-]* \([0-9.-]*\) in.*$/\1 \3/p')
+kicks=$(echo "$plain" | sed -n "/the first half's name and the kick-off count show/,/^own control: mouse control told/p;/the second half's name and the kick-off count show/,/kick-off (Second)/p" |
+  grep -c '^match view: camera 0 ')
+hidden=$(echo "$clear" | awk 'NF == 2 { if ($1 < 0.125 || $1 > 0.833 || $2 < 0.125 || $2 > 0.833) n++ } END { print n + 0 }')
+shown=$(echo "$clear" | grep -c .)
+echo "$JOB: of $kicks kick-off pictures under the team-side view, $shown show the ball, $hidden have it or the own player under the HUD"
+[ "$kicks" -gt 0 ] && [ "$shown" -eq "$kicks" ] && [ "$hidden" -eq 0 ] || status=1
 # The tracking view chosen after the first kick-off's hint, then the
 # team-side view in every picture of the second half's count, the own
 # player (at rest for the kick-off) on its middle column.

@@ -15,8 +15,9 @@
 # mission by the console, in SHOOT also by two pictures), the won
 # mission's medal in the list (its picture and its count), the result
 # panel's labelled rows, the locked
-# rows' icons grey and their rows veiled at rest, and the list's closing
-# line inside its box.
+# rows' icons grey and their rows veiled at rest, the list's closing
+# line inside its box, and SHOOT's start showing its ball through the own
+# player standing before it.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -33,11 +34,11 @@ status=$?
 # The pictures in the order the script takes them: the mission's panel,
 # two on the pitch, the open menu, its Graphics page, the pitch again once
 # it closed, the Guide's description, the result panel, the mission list
-# once the mission is won, then SHOOT's Guide as it opens and two seconds
-# on.
+# once the mission is won, then SHOOT's play as it starts, its Guide as it
+# opens and two seconds on.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 11 ]; then
-  echo "mission window job: ${#shots[@]} of 11 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 12 ]; then
+  echo "mission window job: ${#shots[@]} of 12 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
@@ -149,7 +150,7 @@ read -r w h < <(size "${shots[0]}")
 # The Guide's description stands along the left edge, its paper there,
 # and leaves the middle of the view, where the own player stands, to the
 # pitch (in the first mission and in SHOOT).
-for f in "${shots[6]}" "${shots[9]}"; do
+for f in "${shots[6]}" "${shots[10]}"; do
   read -r w h < <(size "$f")
   "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 80 "$f" >/dev/null &&
     ! "$BIN/imagecheck" --near $(at 370 200 60 250) 255 255 255 12 50 "$f" >/dev/null ||
@@ -178,7 +179,19 @@ closed=$(echo "$plain" | sed -n 's/^mission guide closed, clock at \([0-9-]*\) f
 echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at its closing ${closed:-?} frames"
 { [ -n "$opened" ] && [ "$opened" -gt 0 ] && [ "$opened" = "$closed" ]; } ||
   { echo "mission window job: SHOOT's clock ran under its Guide" >&2; status=1; }
-"$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[9]}" "${shots[10]}" ||
+"$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[10]}" "${shots[11]}" ||
   { echo "mission window job: SHOOT's clock moved between the pictures under its Guide" >&2; status=1; }
+# SHOOT's start puts the ball a step before the own player under the view
+# from behind him: the picture of its start has the ball in view and the
+# own player drawn see-through over it (the console's line before it).
+start=$(echo "$plain" | sed -n '/^mission 5 &quot;Auto Shoot&quot; started/,$p')
+view=$(echo "$start" | sed -n '/^screenshot: /{n;p;q}')
+echo "mission window job: SHOOT's start: ${view:0:120}"
+if ! echo "$view" | grep -q ' ball [0-9.]* [0-9.]* in'; then
+  echo "mission window job: SHOOT's start does not show the ball" >&2
+  status=1
+fi
+echo "$view" | grep -q ' own alpha 0\.[0-9]*;' ||
+  { echo "mission window job: the own player hid the ball at SHOOT's start" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

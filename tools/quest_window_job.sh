@@ -66,12 +66,7 @@ drive() {
   done
   # The arrows under keyboard control (the options' control page), then up
   # held: the own player runs up the picture; the camera keeps him.
-  xdotool key Escape
-  step "in-match options: the main menu shows" 10 || return 1
-  sleep 1
-  click 400 158   # Control
-  sleep 1
-  keyboard_control || return 1
+  options_keyboard_control || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH * 2 / 3))
   xdotool keydown Up
   for k in $(seq 1 8); do

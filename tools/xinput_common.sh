@@ -9,7 +9,7 @@
 # process), console, seen, find_window, point, click, step, step_count,
 # picture,
 # type_login, type_login_with, log_in, logged_in, into_practice,
-# into_room, keyboard_control,
+# into_room, keyboard_control, options_keyboard_control,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
@@ -170,6 +170,16 @@ keyboard_control() {
   xdotool key Escape
   step "in-match options: closed by Esc" 10 || return 1
   sleep 1
+}
+# From play: Esc opens the in-match options, their Control page, then
+# keyboard_control.
+options_keyboard_control() {
+  xdotool key Escape
+  step "in-match options: the main menu shows" 10 || return 1
+  sleep 1
+  click 400 158   # Control
+  sleep 1
+  keyboard_control
 }
 # Of an open tutorial book's spread, how many of four things a picture
 # shows: each page's drawn picture (the pitch's green in its box) and its

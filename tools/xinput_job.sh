@@ -5,7 +5,9 @@
 # clicks through the character screen, the lobby,
 # the room list and the room (its start) into a normal match against
 # computer players (the test server's play.scn), then clicks on the pitch
-# and rests the pointer on the window's right edge (the scroll camera).
+# and rests the pointer on the window's right edge (the scroll camera);
+# then chooses keyboard control in the options and presses Space with the
+# pointer on the pitch (the kick's record carries no point).
 # Each step waits for the console line of the screen it needs and clicks
 # again while that line has not come. The input script (xinput.script)
 # only quits, a minute after the kick-off. Success: the console shows every
@@ -62,6 +64,14 @@ drive() {
   sleep 1
   xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   step "camera: back from the scroll camera" 10 || return 1
+  # Keyboard control from the options, the pointer resting on the pitch to
+  # the own player's left: Space kicks (or tackles) by the player's own aim,
+  # a record with no point, never one at the pointer.
+  options_keyboard_control || return 1
+  point 150 300 || return 1
+  sleep 1
+  xdotool key space
+  step "own control: kind 12 at (0.00, 0.00, 0.00) flag 0" 10 || return 1
 }
 drive_client
 status=$?

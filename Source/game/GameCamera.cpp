@@ -442,10 +442,30 @@ void CGameCamera::KeepBeforeGoalLines(const BrelVec3& target) {
       m_fTarget[0] = -in;
       continue;
     }
-    // Then down, from that height: the ground just before the line, where
-    // the ball lies between him and his goal, stays in the picture's lower
-    // part and play ahead of him in its upper part.
     m_fTarget[0] = -first;
+    // Then on from that height: the camera stays at the line and looks on
+    // over him, its pivot carried ahead by what the line takes, as steeply
+    // as keeps him over his lowest row and the ground a few strides behind
+    // him over the bars, and no more. Looking down at him from over the
+    // line put play ahead of him (the ball on the centre spot at a
+    // kick-off) under the HUD's top plates.
+    const float height = first * BrelMath::Sin(m_fTarget[1]);
+    const float ground = room / k;
+    const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
+    const auto under = [&](float row) { return BrelMath::Atan2((0.5f - row) * 2.0f * ty * kOverBarsShare, 1.0f); };
+    float onward = std::max(m_fTarget[1], BrelMath::Atan2(height, ground) - under(kLowestRow));
+    if (ground > kBehindRoom)
+      onward = std::max(onward, BrelMath::Atan2(height, ground - kBehindRoom) - under(kBarsRow));
+    if (ground > kBehindRoom && onward <= kSteepest && height / BrelMath::Sin(onward) >= nearest) {
+      const BrelVec3 along(BrelMath::Sin(m_fTarget[2]), 0.0f, BrelMath::Cos(m_fTarget[2]));
+      m_vTargetPivot = m_vTargetPivot + along * (height / BrelMath::Tan(onward) - ground);
+      m_fTarget[1] = onward;
+      m_fTarget[0] = -height / BrelMath::Sin(onward);
+      continue;
+    }
+    // Too near the line for that: down, from that height, the pivot on
+    // him (the ground just before the line stays in the picture's lower
+    // part), then in again.
     const float c = room / (k * first);
     if (c >= steepest) {
       m_fTarget[1] = std::max(m_fTarget[1], BrelMath::Acos(c));

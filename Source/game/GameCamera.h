@@ -259,6 +259,13 @@ class CGameCamera : public COrbitCamera {
   void KeepBeforeGoalLines(const BrelVec3& target);
   void KeepTargetOverBars();
   static constexpr float kLineMargin = 0.5f;
+  // Looking on from over a goal line: he and the ground kBehindRoom
+  // behind him (the ball between him and his goal) stand this share of the
+  // way from the picture's middle down to his lowest row and to the top of
+  // the HUD's bottom bars (the lowest sixth).
+  static constexpr float kOverBarsShare = 0.9f;
+  static constexpr float kBehindRoom = 3.0f;
+  static constexpr float kBarsRow = 1.0f / 6.0f;
   static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
   // That band, as a fraction of the picture's height from its bottom; the
   // lowest row the target may drop to (clear of the HUD's bottom bars and

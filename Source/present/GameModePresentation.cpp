@@ -306,6 +306,8 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_stepPlayInput = f.playInput;
   m_seenResult = f.result;
   m_goalCamera = false;
+  m_ownBeforeBall = false;
+  m_ownBeforeBallTold = 0;
   m_seenCameraKind = -1;
   m_courseLines = 0;
 }
@@ -472,7 +474,43 @@ void CModePresentation::AfterStep() {
   // Against the camera this step shows, after the goal's switches: play
   // restarts on the step the shots hand the view back.
   FadeFiguresBeforeOwn();
+  FadeOwnBeforeBall();
   ApplyRenderSwitches();
+}
+
+bool OwnHidesBall(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& ball, float halfWidth) {
+  constexpr float kHeight = 1.8f;
+  const BrelAABB body(own + BrelVec3(-halfWidth, 0.0f, -halfWidth), own + BrelVec3(halfWidth, kHeight, halfWidth));
+  if (body.Contains(eye) || body.Contains(ball)) return false;
+  const BrelVec3 to = ball - eye;
+  const float reach = to.Length();
+  float t = 0.0f;
+  return reach > 0.0f && body.RayIntersection(eye, to * (1.0f / reach), &t) && t < reach;
+}
+
+void CModePresentation::FadeOwnBeforeBall() {
+  const CGameCamera* cam = m_cameras->Current();
+  const auto* own = CachedCast<const CCharacter>(OwnPlayer());
+  const IMatchActor* ball = m_mode->BallShown() ? m_mode->World().Ball() : nullptr;
+  BrelVec3 at;
+  float yaw = 0.0f;
+  // The views that follow play; the goal's shots and the fly-over show
+  // what they show.
+  const bool hides = cam != nullptr && own != nullptr && ball != nullptr && PlaceOf(ball, at, yaw) &&
+                     CGameCamera::UsesZoom(m_cameras->CurrentKind()) &&
+                     OwnHidesBall(cam->GetWorldPosition(), own->DrawnPosition(), at);
+  // The first few times a match makes him see-through, for the jobs' looks.
+  if (hides != m_ownBeforeBall && m_ownBeforeBallTold < 16) {
+    ++m_ownBeforeBallTold;
+    Course(hides ? "own player: see-through before the ball" : "own player: no longer before the ball");
+  }
+  const bool was = m_ownBeforeBall;
+  m_ownBeforeBall = false;
+  if (hides) SetFade(kOwnBeforeBallAlpha);
+  // Out of the way: his colour back (the charge marker's next update
+  // gives it unless it charges).
+  else if (was) RestoreOwnColor();
+  m_ownBeforeBall = hides;
 }
 
 void CModePresentation::FollowHalfTime() {
@@ -504,15 +542,38 @@ void CModePresentation::SetFade(float alpha) {
   const BrelColor& now = own->GetColor();
   const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), mine(1.0f, 1.0f, 1.0f, m_ownFade);
   if (!(now == solid) && !(now == mine)) return;
+  TintOwnParts(*own, m_ownFade, alpha);
   m_ownFade = alpha;
   own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, alpha));
 }
 
 void CModePresentation::RestoreOwnColor() {
   CCharacter* own = OwnFigure();
-  if (own == nullptr || m_ownFade == 1.0f) return;
-  if (own->GetColor() == BrelColor(1.0f, 1.0f, 1.0f, m_ownFade)) own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
+  // The charge marker's own update (in the scene's, too) gives him his
+  // colour back whenever nothing is charged: not while he hides the ball.
+  if (own == nullptr || m_ownFade == 1.0f || m_ownBeforeBall) return;
+  if (own->GetColor() == BrelColor(1.0f, 1.0f, 1.0f, m_ownFade)) {
+    TintOwnParts(*own, m_ownFade, 1.0f);
+    own->BrelRenderable::SetColor(BrelColor(1.0f, 1.0f, 1.0f, 1.0f));
+  }
   m_ownFade = 1.0f;
+}
+
+void CModePresentation::TintOwnParts(BrelHierarchy& node, float was, float alpha) {
+  // Each model draws in its own colour: the clothes and hair on his bones
+  // fade with him (drawn solid, they had hidden what shows through him). A
+  // part with a look of its own keeps it; a ball he carries is its own.
+  const BrelColor before(1.0f, 1.0f, 1.0f, was), solid(1.0f, 1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    BrelHierarchy* c = node.GetChild(i);
+    if (c == nullptr || CachedCast<IMatchActor>(c) != nullptr) continue;
+    // A model of its own or a node that shows a shared one at its place.
+    if (auto* part = dynamic_cast<BrelRenderable*>(c)) {
+      const BrelColor& now = part->GetColor();
+      if (now == solid || now == before) part->SetColor(BrelColor(1.0f, 1.0f, 1.0f, alpha));
+    }
+    TintOwnParts(*c, was, alpha);
+  }
 }
 
 bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth) {

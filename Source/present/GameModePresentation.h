@@ -148,9 +148,19 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // front of him.
   void FadeFiguresBeforeOwn();
   static constexpr float kFrontFigureAlpha = 0.35f;
+  // The own player standing between the camera and the ball (a process
+  // that puts the ball a step before him, looked at from behind him; his
+  // dribble away from the camera) is drawn see-through as while he charges
+  // a kick with his back to it, so the ball never goes from the picture.
+  void FadeOwnBeforeBall();
+  static constexpr float kOwnBeforeBallAlpha = 0.6f;
+  bool m_ownBeforeBall = false;
+  int m_ownBeforeBallTold = 0;
   // The drawn colour of the own figure, only while no item gives it one of
   // its own (solid white or this fade's).
   CCharacter* OwnFigure() const;
+  // His parts' colours from `was` (or solid) to `alpha`.
+  static void TintOwnParts(BrelHierarchy& node, float was, float alpha);
   float m_ownFade = 1.0f;
   // The goal camera's three shots on the gate the ball went into and its
   // shooter.
@@ -220,6 +230,8 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
 // the own player drawn at `own`: a sight to his feet, chest or head
 // crosses the figure's body (`halfWidth` each side of it, 1.8 high) well
 // before it reaches him.
+// Whether the own player's body (standing at `own`) covers the ball from `eye`.
+bool OwnHidesBall(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& ball, float halfWidth = 0.3f);
 bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth = 0.45f);
 
 // How the screen reads a match's map: the map table's folder and settings

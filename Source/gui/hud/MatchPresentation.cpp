@@ -763,10 +763,10 @@ void CMatchPresentation::Frame() {
 
 void CMatchPresentation::GatherBarPlates() {
   // The bars the in-match screens show over the match: the special-action
-  // and ultra slots, the item slots, a replay's control bar and the
-  // practice's goal count at the top.
-  static constexpr const char* kBars[] = {"game_sa_bar",        "game_ua_bar",        "game_item_bar",
-                                          "gui_camcorder_dock", "game_practice_goals"};
+  // and ultra slots, the item slots, a replay's control bar, the
+  // practice's goal count and a mission's control bar at the top.
+  static constexpr const char* kBars[] = {"game_sa_bar",        "game_ua_bar",         "game_item_bar",
+                                          "gui_camcorder_dock", "game_practice_goals", "gui_mission_ctrl"};
   m_barPlates.clear();
   const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
   if (dw > 0.0f && dh > 0.0f) {
@@ -777,6 +777,11 @@ void CMatchPresentation::GatherBarPlates() {
       const BRELGUIX::SGuiPoint at = bar.GetAbsPosition(), size = bar.GetAbsSize();
       m_barPlates.push_back({at.x * kx, -at.y * ky, (at.x + size.x) * kx, -(at.y + size.y) * ky});
     }
+  }
+  // A mission's clock along the top, beside its control bar.
+  if (m_clockShown && m_clock[0] != nullptr && m_clock[5] != nullptr) {
+    const BrelVec4 first = m_clock[0]->GetXY(), last = m_clock[5]->GetXY();
+    m_barPlates.push_back({first.x, first.y, last.z, last.w});
   }
   m_hud->SetPanelPlates(m_barPlates);
 }
@@ -1540,7 +1545,12 @@ void CMatchPresentation::NoteView() const {
     if (PlaceOf(goal->Scorer(), at, yaw)) put("scorer", at + BrelVec3(0.0f, 1.0f, 0.0f));
   }
   const CMatchWorld& w = m_mode->World();
-  if (const CPlayer* self = SelfOf(*m_mode)) put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
+  if (const CPlayer* self = SelfOf(*m_mode)) {
+    put("own", self->DrawnPosition() + BrelVec3(0.0f, 1.0f, 0.0f));
+    // How solid he is drawn (see-through before the ball or charging).
+    std::snprintf(part, sizeof part, " own alpha %.2f;", static_cast<double>(self->GetColor().a));
+    line += part;
+  }
   if (const CBall* b = m_mode->BallShown() ? BallOf(*m_mode) : nullptr) {
     put("ball", b->SimPosition());
     // Off the view, the pointer at the screen's edge shows where it is.

@@ -9,14 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "InSourceDir.h"
-#include "Source/net/lockstep/FakeInput.h"
-#include "actor/Ball.h"
-#include "actor/Player.h"
-#include "loading/MatchStart.h"
-#include "mode/GameMode.h"
-#include "mode/OwnControl.h"
-#include "Source/mode/GameModeBaseAccess.h"
+#include "Source/mode/KeysMatch.h"
 
 namespace {
 
@@ -28,60 +21,9 @@ struct SKeysHost : IOwnControlHost {
   bool PickGroundAtCursor(int32_t, int32_t, BrelVec3&) override { return false; }
 };
 
-class UpRunsAtTheGoal : public InSourceDir {
+class UpRunsAtTheGoal : public KeysMatch {
  protected:
-  // Two people on map 1, one per team, each in his team's front row;
-  // `ownId` is the one at this keyboard.
-  bool Start(int32_t ownId) {
-    CMatchSetup room;
-    room.mapId = 1;
-    for (int32_t slot = 0; slot < 2; ++slot) {
-      SMatchPlayerInfo& p = room.Player(slot);
-      p.playerId = slot + 1;
-      p.team = slot;
-      p.slot = slot;
-      p.position = 0;
-    }
-    SMatchTiming timing;
-    timing.matchFrames = 24 * 60;
-    timing.halfTimeSeconds = 2;
-    own = nullptr;
-    ball = nullptr;
-    m = nullptr;  // one normal mode at a time
-    m = std::make_unique<CGameMode>();
-    m->EnterMatch();
-    if (!m->CreateWorld(ToWorldSetup(room, {}, ownId, 9, timing), *m->WorldBuilder())) return false;
-    m->LinkScene();
-    m->SetControlHost(&host);
-    if (m->InputMap() == nullptr) return false;
-    m->InputMap()->SetBuffers(input.Buffers());
-    own = dynamic_cast<CPlayer*>(m->World().FindPlayer(ownId));
-    ball = dynamic_cast<const CBall*>(m->World().Ball());
-    ownSlot = -1;
-    for (int i = 0; i < m->World().SlotCount(); ++i)
-      if (m->World().Slot(i).playerId == ownId) ownSlot = i;
-    return own != nullptr && ball != nullptr && ownSlot >= 0;
-  }
-  void Play(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      m->UpdateOwnControl();
-      m->SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
-        EXPECT_TRUE(m->OnChannelData(ownSlot, channel, data, size));
-      });
-      input.NextFrame();
-      StepFrame(*m, nullptr, true);
-    }
-  }
-  // Plays on until play input is handed out in `phase`.
-  bool PlayUntilInput(int32_t phase) {
-    for (int i = 0; i < 60 * 120; ++i) {
-      const SMatchFlowState& f = m->World().Flow();
-      if (f.phase == phase && f.playInput) return true;
-      if (f.phase == kPhaseEnded) return false;
-      Play(1);
-    }
-    return false;
-  }
+  bool Start(int32_t ownId) { return KeysMatch::Start(ownId, host); }
   // The centre of the goal the own team attacks now.
   BrelVec3 AttackedGoal() const {
     for (size_t i = 0; i < ball->Gates().size(); ++i)
@@ -113,18 +55,7 @@ class UpRunsAtTheGoal : public InSourceDir {
     Play(30);
   }
 
-  void TearDown() override {
-    if (m) m->ExitMatch();
-    m = nullptr;
-    InSourceDir::TearDown();
-  }
-
-  std::unique_ptr<CGameMode> m;
   SKeysHost host;
-  SFakeInput input;
-  CPlayer* own = nullptr;
-  int ownSlot = -1;
-  const CBall* ball = nullptr;
 };
 
 TEST_F(UpRunsAtTheGoal, ForEitherTeamInEitherHalf) {
@@ -142,8 +73,7 @@ TEST_F(UpRunsAtTheGoal, ForEitherTeamInEitherHalf) {
     // The ends change: the other goal now.
     EXPECT_LT(AttackedGoal().x * firstGoal.x, 0.0f);
     HoldUpAndCheck("second half");
-    m->ExitMatch();
-    m = nullptr;
+    End();
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -58,8 +60,11 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   const auto* own = dynamic_cast<const CCharacter*>(self);
   ASSERT_NE(own, nullptr);
   Step(60);
+  // (On his line down the pitch: from over his own goal line the view
+  // looks on a stride or two ahead of him.)
   const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
-  EXPECT_LT(d.Length(), 0.5f);
+  EXPECT_LT(std::fabs(d.z), 0.5f);
+  EXPECT_LT(std::fabs(d.x), 2.5f);
   EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
@@ -847,7 +852,10 @@ TEST_F(PresentedMatch, TheCameraTakesTheOwnPlayersPlaceOfThisStep) {
     const CGameCamera* cam = p->Cameras()->Current();
     Step(60);
     const BrelVec3 start = own->Position();
-    ASSERT_LT((cam->m_vPivot - start).Length(), 0.05f);
+    // Across the view (which runs down the pitch, along x) on him; along
+    // it a stride or two ahead while the camera stands at his goal line.
+    ASSERT_LT(std::fabs(cam->m_vPivot.z - start.z), 0.05f);
+    ASSERT_LT(std::fabs(cam->m_vPivot.x - start.x), 2.5f);
     const BrelVec3 eye = cam->GetWorldPosition();
     // One step as the program runs it: the scene, the world (which moves
     // him two to the side), then the presentation.
@@ -993,6 +1001,58 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
   ASSERT_TRUE(p->SelectCamera(kCamGoal));
   p->AfterStep();
   EXPECT_EQ(mate->GetColor().a, 1.0f);
+}
+
+// The own player standing between the camera and the ball is drawn
+// see-through while he hides it, as a mission's process that puts the ball
+// a step before him under the view from behind him starts; solid again
+// once the ball lies beside him, and solid under the goal's shots.
+TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
+  Step(90);
+  auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
+  ASSERT_NE(own, nullptr);
+  BrelVec3 ball;
+  float yaw = 0.0f;
+  ASSERT_TRUE(PlaceOf(mode.World().Ball(), ball, yaw));
+  const BrelVec3 eye = p->Cameras()->Current()->GetWorldPosition();
+  BrelVec3 toCamera(eye.x - ball.x, 0.0f, eye.z - ball.z);
+  toCamera = toCamera.Normalized();
+  const BrelVec3 side(toCamera.z, 0.0f, -toCamera.x);
+  const auto stand = [&](const BrelVec3& where) {
+    own->SetMatrix(BrelMat4::Translation(where));
+    p->AfterStep();
+  };
+  struct Case {
+    const char* what;
+    BrelVec3 at;
+    float alpha;
+  } cases[] = {
+      {"a step before it", ball + toCamera * 1.0f, 0.6f},
+      {"beside it", ball + side * 2.0f, 1.0f},
+      {"behind it", ball - toCamera * 2.0f, 1.0f},
+      {"before it again", ball + toCamera * 1.0f, 0.6f},
+  };
+  // His clothes on his bones are models of their own: they fade with him.
+  std::vector<const BrelRenderable*> parts;
+  const std::function<void(const BrelHierarchy&)> collect = [&](const BrelHierarchy& n) {
+    for (int i = 0; i < n.GetChildCount(); ++i) {
+      const BrelHierarchy* ch = n.GetChild(i);
+      if (ch == nullptr || dynamic_cast<const IMatchActor*>(ch) != nullptr) continue;
+      if (const auto* m = dynamic_cast<const BrelRenderable*>(ch)) parts.push_back(m);
+      collect(*ch);
+    }
+  };
+  collect(*own);
+  for (const Case& c : cases) {
+    stand(c.at);
+    // The charge marker's update in the scene's own (nothing charged).
+    p->RestoreOwnColor();
+    EXPECT_FLOAT_EQ(own->GetColor().a, c.alpha) << c.what;
+    for (const BrelRenderable* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, c.alpha) << c.what;
+  }
+  ASSERT_TRUE(p->SelectCamera(kCamGoal));
+  p->AfterStep();
+  EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f) << "under the goal's shots";
 }
 
 // Play restarts after a goal on the step the shots hand the view back: a

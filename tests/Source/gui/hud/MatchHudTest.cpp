@@ -771,7 +771,9 @@ TEST(MatchHud, ShootingHintNeedsBallGameTypeAndTheOpponentsGoal) {
 // The notice bar (27 rows to the right edge) and the screenshot line (400
 // by 25 from its origin) stand where no plate of the HUD does: in a match
 // under the score plate and right of the clock, in a practice under its
-// goal count; a mission's top is free, so both keep the menus' place.
+// goal count, in a mission under its control bar at the top left (the
+// bar on it had covered the bar's Pause, Stop, Skip and Guide) and its
+// clock.
 TEST(MatchHud, TheNoticesStandClearOfTheTopPlates) {
   const struct {
     int kind;
@@ -780,7 +782,9 @@ TEST(MatchHud, TheNoticesStandClearOfTheTopPlates) {
   } cases[] = {
       {1, {}, {111, 83, 111, 114}},
       {2, {{336, -12, 464, -72}}, {0, 76, 0, 107}},
-      {3, {}, {}},
+      {3, {{0, 0, 288, -48}}, {0, 52, 0, 83}},
+      // With its clock's digits along the top beside the control bar.
+      {3, {{0, 0, 288, -48}, {300, -20, 578, -60}}, {0, 64, 0, 95}},
   };
   for (const auto& c : cases) {
     Views v;
