@@ -71,14 +71,10 @@ if [ -n "$(picture character_delete_dialog)" ]; then
 fi
 # Each figure's name and level in pale gold on the floor before its stand:
 # the left one's on the first view (60, 470, 150 x 45 of the GUI), the
-# right-hand one's when it is chosen (655, 470, 140 x 45).
+# right-hand one's when it is chosen (655, 470, 140 x 45, below).
 if [ -n "$(picture character)" ]; then
   use_picture "$(picture character)"
   check "the left figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 60 470 150 45
-fi
-if [ -n "$(picture second_character)" ]; then
-  use_picture "$(picture second_character)"
-  check "the right-hand figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 655 470 140 45
 fi
 # The second character chosen: the info panel (its light ground), Play and
 # Delete on its last row, ends above the right-hand figure's head (662,
@@ -90,6 +86,7 @@ if [ -n "$(picture second_character)" ]; then
   check "the info panel above the chosen figure's head" \
     "$BIN/imagecheck" --away $(gui_box 662 286 46 20) 214 222 235 30 90 "$f"
   check "the chosen slot's gold ring" gui_colour 250 220 60 50 $((w * h / 8000)) 650 455 100 12
+  check "the right-hand figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 655 470 140 45
 fi
 if [ -n "$(picture lottery)" ]; then
   use_picture "$(picture lottery)"
@@ -114,14 +111,12 @@ if [ -n "$(picture emblems)" ]; then
     "$BIN/imagecheck" --away $(gui_box 650 230 60 40) 255 255 255 20 90 "$f"
   check "the coin caption clear of the emblem screen's Back" \
     "$BIN/imagecheck" --away $(gui_box 16 561 60 12) 209 214 224 20 90 "$f"
-fi
-# The emblem screen and the item shop stand on a ground (the panels' light
-# picture) where no widget is: under the emblem grid (60, 395, 300 x 14 of
-# the GUI) and below the shop's goods (60, 200, 300 x 180).
-if [ -n "$(picture emblems)" ]; then
-  use_picture "$(picture emblems)"
+  # Its ground (the panel's light picture) where no widget is: under the
+  # emblem grid (60, 395, 300 x 14 of the GUI).
   check "the emblem screen's ground" "$BIN/imagecheck" --near $(gui_box 60 395 300 14) 224 230 241 30 80 "$f"
 fi
+# The item shop stands on a ground (the panel's light picture) where no
+# widget is: below its goods (60, 200, 300 x 180 of the GUI).
 if [ -n "$(picture item_shop)" ]; then
   use_picture "$(picture item_shop)"
   check "the item shop's ground" "$BIN/imagecheck" --near $(gui_box 60 200 300 180) 224 230 241 30 80 "$f"

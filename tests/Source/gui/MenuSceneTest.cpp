@@ -25,6 +25,20 @@
 
 namespace {
 
+// A figure standing at `feet` as the camera shows it on an 800 x 600 GUI:
+// a body 0.8 wide and 1.8 high.
+BRELGUI::SRect FigureOnScreen(const BrelCamera& cam, const BrelVec3& feet) {
+  const auto shown = [&](const BrelVec3& p, float& x, float& y) {
+    const BrelVec4 v = cam.GetViewProjection().Transform(BrelVec4(p, 1.0f));
+    x = (v.x / v.w * 0.5f + 0.5f) * 800.0f;
+    y = (0.5f - v.y / v.w * 0.5f) * 600.0f;
+  };
+  float left, bottom, right, top;
+  shown(feet + BrelVec3(-0.4f, 0.0f, 0.0f), left, bottom);
+  shown(feet + BrelVec3(0.4f, 1.8f, 0.0f), right, top);
+  return {left, top, right - left, bottom - top};
+}
+
 // Figure resources that hang nothing but count groups and skin for real.
 struct CSceneFigures : IGuiFigureResources {
   std::map<uint32_t, int> refs;
@@ -353,16 +367,7 @@ TEST_F(MenuSceneTest, ListFiguresStandClearOfTheirInfoTexts) {
     }
     BrelNode* at = stage_model::FindSceneNode(*gui->GetStage(r.slot), r.node);
     ASSERT_NE(at, nullptr);
-    const BrelVec3 feet = at->ComputeWorldMatrix().GetTranslation();
-    const auto shown = [&](const BrelVec3& p, float& x, float& y) {
-      const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(p, 1.0f));
-      x = (v.x / v.w * 0.5f + 0.5f) * 800.0f;
-      y = (0.5f - v.y / v.w * 0.5f) * 600.0f;
-    };
-    float left, bottom, right, top;
-    shown(feet + BrelVec3(-0.4f, 0.0f, 0.0f), left, bottom);
-    shown(feet + BrelVec3(0.4f, 1.8f, 0.0f), right, top);
-    const BRELGUI::SRect figure{left, top, right - left, bottom - top};
+    const BRELGUI::SRect figure = FigureOnScreen(*cam, at->ComputeWorldMatrix().GetTranslation());
     ASSERT_NE(GuiQuery::FindWidget(r.panel), nullptr);
     const BRELGUI::SRect panel = GuiQuery::FindWidget(r.panel)->GetAbsRect();
     EXPECT_GE(figure.x, panel.x);
@@ -402,15 +407,9 @@ TEST_F(MenuSceneTest, TheStatusFigureStandsClearOfItsRowsOverTheRoom) {
       gui->MainCB();
       gui->GetScene()->Update(1.0f / 60.0f, false, true);
     }
-    const BrelVec3 feet = stage_model::FindSceneNode(*status, "status_player_node")->ComputeWorldMatrix().GetTranslation();
-    const auto shown = [&](const BrelVec3& p, float& x, float& y) {
-      const BrelVec4 v = cam->GetViewProjection().Transform(BrelVec4(p, 1.0f));
-      x = (v.x / v.w * 0.5f + 0.5f) * 800.0f;
-      y = (0.5f - v.y / v.w * 0.5f) * 600.0f;
-    };
-    float left, bottom, right, top;
-    shown(feet + BrelVec3(-0.4f, 0.0f, 0.0f), left, bottom);
-    shown(feet + BrelVec3(0.4f, 1.8f, 0.0f), right, top);
+    const BRELGUI::SRect figure =
+        FigureOnScreen(*cam, stage_model::FindSceneNode(*status, "status_player_node")->ComputeWorldMatrix().GetTranslation());
+    const float left = figure.x, top = figure.y, right = figure.x + figure.w, bottom = figure.y + figure.h;
     EXPECT_GT(bottom - top, 80.0f) << "a figure one can see";
     EXPECT_TRUE(left >= 0 && right <= 800 && top >= 0 && bottom <= 600)
         << left << "," << top << " to " << right << "," << bottom;

@@ -767,16 +767,20 @@ class CharacterPickTest : public StageCharacterTest {
     const BrelNode* n = root->GetSubNode(holder)->GetSubNode(child);
     return n->IsRender() && n->IsUpdate();
   }
-  // Slots 0 and 2 hold characters whose figures have no part to hit (no
-  // item model), as a character without a base look has; the opening
-  // move over, every slot in sight.
-  void OuterSlotsInSight() {
+  // The same characters, the camera still on its opening move.
+  void OuterSlotsOnTheWay() {
     Account(11, -1, 13, 0);
     Character(11, u"Ann", 3, 2);
     Character(13, u"Cid", 2, 1);
     screen->OnGameAddCharItemObjectEnd(11);
     screen->OnGameAddCharItemObjectEnd(13);
     screen->SetState(0);
+  }
+  // Slots 0 and 2 hold characters whose figures have no part to hit (no
+  // item model), as a character without a base look has; the opening
+  // move over, every slot in sight.
+  void OuterSlotsInSight() {
+    OuterSlotsOnTheWay();
     screen->OnCameraAnimaionOver(0);
     ASSERT_EQ(screen->GetState(), 4);
   }
@@ -960,12 +964,7 @@ TEST_F(CharacterPickTest, TheChosenSlotIsMarkedAndItsButtonsStandOnItsPanel) {
 // input it waits for the view to arrive, then takes the figure it aimed at.
 // One made on the way and then overtaken by another screen lapses.
 TEST_F(CharacterPickTest, AClickDuringTheCamerasMoveTakesItsFigureWhenTheViewArrives) {
-  Account(11, -1, 13, 0);
-  Character(11, u"Ann", 3, 2);
-  Character(13, u"Cid", 2, 1);
-  screen->OnGameAddCharItemObjectEnd(11);
-  screen->OnGameAddCharItemObjectEnd(13);
-  screen->SetState(0);
+  OuterSlotsOnTheWay();
   client.sent.clear();
   Aim(3.0f, 1.0f, 0.0f);  // slot 2's figure
   gui->OnMouseClick(Centre());

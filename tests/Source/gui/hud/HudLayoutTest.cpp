@@ -12,6 +12,28 @@
 #include "gui/StageLayoutLoader.h"
 #include "Source/gui/LayoutManifest.h"
 
+namespace {
+
+// A layout loaded on a fresh GUI under the HUD's root, every event bound.
+struct HudLayout {
+  explicit HudLayout(const std::string& path) {
+    SLayoutOptions opt;
+    opt.parentName = "gui_hud_root";
+    opt.lookup = [](const std::string&) -> BRELGUI::CEventFunctor* {
+      static BRELGUI::CEventFunctor any;
+      return &any;
+    };
+    result = LoadStageLayoutFile(path, opt);
+  }
+  struct FreshGui {
+    FreshGui() { BRELGUI::CGuiSystem::Get().Reset(); }
+  } fresh;  // first: the root is made on the fresh GUI
+  BRELGUIX::CWidget top{"DefaultWindow", "gui_hud_root"};
+  SLayoutResult result;
+};
+
+}  // namespace
+
 TEST(HudLayouts, BuildWithTheirManifestNames) {
   std::vector<std::string> problems;
   BREL_SetPrintCapture([&](int, const std::string& l) { problems.push_back(l); });
@@ -21,16 +43,8 @@ TEST(HudLayouts, BuildWithTheirManifestNames) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
       if (e.path().extension() != ".xml" || e.path().filename().string().rfind("gui_layout_", 0) != 0) continue;
       ++layouts;
-      BRELGUI::CGuiSystem::Get().Reset();
-      BRELGUIX::CWidget top("DefaultWindow", "gui_hud_root");
-      SLayoutOptions opt;
-      opt.parentName = "gui_hud_root";
-      opt.lookup = [](const std::string&) -> BRELGUI::CEventFunctor* {
-        static BRELGUI::CEventFunctor any;
-        return &any;
-      };
-      const SLayoutResult r = LoadStageLayoutFile(e.path().string(), opt);
-      EXPECT_TRUE(r.parsed) << e.path();
+      const HudLayout layout(e.path().string());
+      EXPECT_TRUE(layout.result.parsed) << e.path();
       auto manifest = e.path();
       manifest.replace_extension(".manifest");
       ASSERT_TRUE(std::filesystem::exists(manifest)) << manifest;
@@ -63,15 +77,8 @@ TEST(HudLayouts, PanelsOverTheMatchLeaveTheOwnPlayerInView) {
   BRELGUI::CGuiSystem::Get().SetDisplaySize(800.0f, 600.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.widget);
-    BRELGUI::CGuiSystem::Get().Reset();
-    BRELGUIX::CWidget top("DefaultWindow", "gui_hud_root");
-    SLayoutOptions opt;
-    opt.parentName = "gui_hud_root";
-    opt.lookup = [](const std::string&) -> BRELGUI::CEventFunctor* {
-      static BRELGUI::CEventFunctor any;
-      return &any;
-    };
-    ASSERT_TRUE(LoadStageLayoutFile(std::string(YB_RESOURCE_DIR) + "/1033/" + c.layout, opt).parsed);
+    const HudLayout layout(std::string(YB_RESOURCE_DIR) + "/1033/" + c.layout);
+    ASSERT_TRUE(layout.result.parsed);
     BRELGUI::CWindow* w = GuiQuery::FindWidget(c.widget);
     ASSERT_NE(w, nullptr);
     const BRELGUI::SRect r = w->GetAbsRect();
