@@ -68,10 +68,10 @@ score=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^result screen: [0-9]* players
 # Once its boards slide in they are opaque and light (not the see-through
 # blank over the sky): the left part of the board, right of the middle.
 # Behind the podium the played map's preview (the room's map 1, its
-# folder's five models): its brick houses on the left land where the
-# person's own counters' plate does not cover them (before it comes in, or
-# while a figure stands forward), its pitch's grass in the middle where no
-# board covers it.
+# folder's five models): its brick houses on the left land, right of the
+# person's own counters' plate (which stands from the first picture) until
+# the big board slides in, its pitch's grass in the middle where no board
+# covers it.
 results=0 resultShown=0 plates=0 earths=0 clouds=0 boards=0 rings=0 lands=0 pitches=0
 while read -r f; do
   results=$((results + 1))
@@ -86,7 +86,7 @@ while read -r f; do
   "$BIN/imagecheck" --colour 30 40 80 30 1000 --box 4 0 88 80 "$f" >/dev/null &&
     { "$BIN/imagecheck" --colour 250 200 40 50 300 --box 4 0 88 80 "$f" >/dev/null ||
       "$BIN/imagecheck" --colour 200 200 210 30 300 --box 4 0 88 80 "$f" >/dev/null; } && rings=$((rings + 1))
-  "$BIN/imagecheck" --colour 170 70 50 45 1500 --box 0 350 200 130 "$f" >/dev/null && lands=$((lands + 1))
+  "$BIN/imagecheck" --colour 170 70 50 45 1000 --box 232 440 60 100 "$f" >/dev/null && lands=$((lands + 1))
   "$BIN/imagecheck" --colour 60 150 60 40 400 --box 380 462 260 16 "$f" >/dev/null && pitches=$((pitches + 1))
 done < <(sed 's/<[^>]*>//g' "$CONSOLE" |
   sed -n "/^Loading state: the cover over the result screen is off/,/^Loading state: the cover closes over the result screen/s/^screenshot: \(.*\.jpg\)$/\1/p")
