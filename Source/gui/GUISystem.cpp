@@ -168,6 +168,10 @@ CGUISystem::~CGUISystem() { Close(false); }
 
 // Slot table
 
+std::string CGUISystem::MenuSchemePath(int scheme) {
+  return GuiServices().GetResourceRoot() + "/gui/GUI_scheme" + std::to_string(scheme) + ".xml";
+}
+
 uint32_t CGUISystem::StageFlagBit(int index) { return ValidSlot(index) ? kStageRows[index].flagBit : 0; }
 
 const char* CGUISystem::StageLayoutName(int index) { return ValidSlot(index) ? kStageRows[index].layout : ""; }
@@ -717,9 +721,7 @@ int CGUISystem::BuildScene() {
   } else if (step == 3) {
     BuildBackground();
   } else if (step >= 4 && step <= 29) {
-    char path[256];
-    std::snprintf(path, sizeof path, "%s/gui/GUI_scheme%d.xml", GuiServices().GetResourceRoot().c_str(), step - 4);
-    BRELGUIX::LoadScheme(path);
+    BRELGUIX::LoadScheme(MenuSchemePath(step - 4).c_str());
   } else if (step >= 30 && step <= 59) {
     BuildStage(step - 30);
   } else if (step == 60) {

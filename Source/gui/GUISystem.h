@@ -129,6 +129,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   bool IsStageActive(int index) const;
   // The flag bit of a slot (0 for slots without one).
   static uint32_t StageFlagBit(int index);
+  // The file of the menus' numbered scheme (GUI_scheme<n>.xml), which the
+  // menus' build loads one a step.
+  static std::string MenuSchemePath(int scheme);
   // The whereabouts an opening of the slot reports (-1: none).
   static int StageWhereabouts(int index, int argument);
   static bool IsPopupStage(int index);

@@ -319,7 +319,7 @@ void CStageCharacter::Init() {
   m_bCreateResult = false;
   m_iCreatedCharacterId = 0;
   m_iConfirmedSlot = -1;
-  m_bClickAfterMove = false;
+  m_clickAfterMove.reset();
 }
 
 void CStageCharacter::BuildDefaultModels() {
@@ -419,7 +419,7 @@ void CStageCharacter::SetState(int state) {
   m_bShowTips = false;
   CStage::SetState(state);
   // A click kept for the main view lapses once the screen goes elsewhere.
-  if (!MovesToMainView(state) && state != 4) m_bClickAfterMove = false;
+  if (!MovesToMainView(state) && state != 4) m_clickAfterMove.reset();
   const int cur = CurrentSlot();
   switch (state) {
     case 0:
@@ -555,10 +555,10 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
     default:
       break;
   }
-  if (GetState() == 4 && std::exchange(m_bClickAfterMove, false)) {
-    const std::array<float, 6>& r = m_afClickAfterMove;
+  if (GetState() == 4 && m_clickAfterMove) {
+    const BrelRay ray = *std::exchange(m_clickAfterMove, std::nullopt);
     BREL_Print("character screen: the click made during the camera's move picks now\n");
-    PickSlot(BrelRay{BrelVec3(r[0], r[1], r[2]), BrelVec3(r[3], r[4], r[5])});
+    PickSlot(ray);
   }
 }
 
@@ -1344,8 +1344,7 @@ int CStageCharacter::OnMouseClick(const BREL_UEvent& e) {
   } else if (GetState() == 9) {
     PickDefault(ray);
   } else if (MovesToMainView(GetState())) {
-    m_bClickAfterMove = true;
-    m_afClickAfterMove = {ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z};
+    m_clickAfterMove = ray;
     BREL_Print("character screen: a click during the camera's move waits for its end\n");
   }
   return 1;

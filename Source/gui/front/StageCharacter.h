@@ -10,15 +10,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelCamera.h"
 #include "gui/GuiCharacter.h"
 #include "gui/Stage.h"
 #include "net/client/GameScreenInterfaces.h"
 #include "net/client/ScreenInterfaces.h"
 
-struct BrelRay;
 class CPlayerNamePlate;
 
 struct SAccountData;
@@ -242,8 +243,7 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // A click on the scene while the camera flies to the main view (the
   // opening move, a turn's two legs) picks when the view arrives, by its
   // ray taken where the camera stood: the figure aimed at is the one taken.
-  bool m_bClickAfterMove = false;
-  std::array<float, 6> m_afClickAfterMove{};  // the ray's origin, then its direction
+  std::optional<BrelRay> m_clickAfterMove;
   int m_iNameMaxLen = 16;
   int m_iNameMinLen = 3;
   bool m_bShowTips = false;

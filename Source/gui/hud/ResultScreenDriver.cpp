@@ -1,7 +1,5 @@
 #include "gui/hud/ResultScreenDriver.h"
 
-#include <cstdio>
-
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiSystem.h"
@@ -86,11 +84,9 @@ void CResultScreenDriver::Open(CLoadingState& state) {
   // the menus' build behind the screen loads only some time after the board
   // has slid in: until then a person saw its words without them.
   for (int scheme : {0, 4}) {
-    char name[32], path[512];
-    std::snprintf(name, sizeof name, "Scheme_gui_%d", scheme);
-    if (BRELGUIX::IsExistentScheme(name)) continue;
-    std::snprintf(path, sizeof path, "%s/gui/GUI_scheme%d.xml", GuiServices().GetResourceRoot().c_str(), scheme);
-    if (!BRELGUIX::LoadScheme(path)) BREL_Print("result screen: the scheme %s could not be loaded\n", path);
+    if (BRELGUIX::IsExistentScheme(("Scheme_gui_" + std::to_string(scheme)).c_str())) continue;
+    const std::string path = CGUISystem::MenuSchemePath(scheme);
+    if (!BRELGUIX::LoadScheme(path.c_str())) BREL_Print("result screen: the scheme %s could not be loaded\n", path.c_str());
   }
   m_screen = std::make_unique<CStageResult>(*this, in);
   m_screen->LoadLayout(true, kRoot);
