@@ -790,6 +790,67 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   c.Connection()->Close();
 }
 
+// A room of one plays on more seats than its member limit: a co-op room on
+// its mode's places (mode 18: the member on 0, the client's computer on the
+// open person's place 1, the room's own on 2 and 3), any other against
+// computers on every seat. Their goals count, under the rows of the ids the
+// client gave them.
+TEST(TestServerLobbyPath, ARoomOfOnesComputerPlayersGoalsCount) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  constexpr int32_t kSeat = 0x7E000000;  // the client's computer on an empty seat
+  constexpr int32_t kRoom = 0x7D000000;  // a co-op room's own, by AI place
+  const struct {
+    bool coop;
+    std::vector<std::pair<int32_t, uint32_t>> goals;  // scorer, frame
+    int16_t side0, side1;
+    std::vector<int32_t> rows;
+  } cases[] = {
+      {true, {{4242, 100}, {kSeat + 1, 200}, {kSeat + 1, 300}, {kRoom + 2, 400}, {kRoom + 3, 500}}, 2, 3,
+       {4242, kSeat + 1, kRoom + 2, kRoom + 3, 0, 0}},
+      {false, {{kSeat + 5, 100}, {kSeat + 2, 200}}, 1, 1, {4242, kSeat + 1, kSeat + 2, kSeat + 3, kSeat + 4, kSeat + 5}},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.coop ? "co-op room" : "room for one");
+    ServerProcess server;
+    ASSERT_TRUE(server.Start(std::string(kScenario) + "frame_tick 20\nmatch_seed 7\nmatch_result on\n" +
+                             (t.coop ? "open_room 39500 18 1 1 Co-op Practice\n" : "")));
+    LobbyClient c;
+    ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+    if (t.coop)
+      c.SendJoinRoom(39500, nullptr);
+    else
+      c.SendRoomRequest(u"Solo", u"", 1, 6, 0x0203);
+    ASSERT_TRUE(c.PollUntil([&] { return !c.roomCommands.empty(); }, 5000)) << server.Log();
+    const uint8_t ready[] = {12, 2};
+    c.SendRoomData(ready, sizeof ready);
+    ASSERT_TRUE(c.PollUntil([&] { return server.Log().find("the match starts") != std::string::npos; }, 5000))
+        << server.Log();
+    for (const auto& [scorer, frame] : t.goals) {
+      uint8_t d[14] = {22, 14};
+      yb::StoreLE<int32_t>(d + 2, scorer);
+      yb::StoreLE<int32_t>(d + 6, 1);
+      yb::StoreLE<uint32_t>(d + 10, frame);
+      c.SendRoomData(d, sizeof d);
+    }
+    const uint8_t end[] = {10, 2};
+    c.SendRoomData(end, sizeof end);
+    const std::vector<uint8_t>* result = nullptr;
+    ASSERT_TRUE(c.PollUntil(
+        [&] {
+          for (const auto& p : c.roomCommands)
+            if (p.size() == 354 && p[0] == 7) result = &p;
+          return result != nullptr;
+        },
+        5000))
+        << server.Log();
+    const uint8_t* b = result->data() + 2;
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 2), t.side0) << server.Log();
+    EXPECT_EQ(yb::LoadLE<int16_t>(b + 4), t.side1) << server.Log();
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), t.rows[row]) << row;
+    c.Connection()->Close();
+  }
+}
+
 // A match nobody scored in is a draw for every row (outcome 2, the draw's
 // star points and a draw in the record), and with nothing done no award
 // names a row; the draw gives half the scenario's rewards, and the

@@ -1328,8 +1328,9 @@ void CTestServer::WriteAwards(uint8_t* result, const std::array<int32_t, 6>& row
 // members under their slots and the match's computer players in the rows
 // after them: the room's own (a co-op room's, with their AI ids, where its
 // mode stands them) and those the client seats on the other empty slots
-// below the member limit (ids 0x7E000000 + slot). The client finds a
-// computer's row by its id, so a row must carry the id the client gave it.
+// below the match's seats (ids 0x7E000000 + slot). The client finds a
+// computer's row by its id, so a row must carry the id the client gave it:
+// a goal by a computer the result does not name would go uncounted.
 std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   constexpr int32_t kComputerIdBase = 0x7E000000;
   std::vector<uint8_t> result(352, 0);
@@ -1357,7 +1358,10 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const int at = testserver_coop::RoomPosition(mode, c.aiPosition);
     if (at >= 0 && at < 6 && !r.slots[static_cast<size_t>(at)]) computerOfSlot[static_cast<size_t>(at)] = static_cast<int32_t>(c.id);
   }
-  for (int i = 0; i < r.limit && i < 6; ++i)
+  // The client's seats: a co-op room plays on its mode's places, a room
+  // for one against computers on every seat, any other up to its limit.
+  const int seats = testserver_coop::IsCoopMode(mode) ? testserver_coop::MatchSeats(mode) : r.limit == 1 ? 6 : r.limit;
+  for (int i = 0; i < seats && i < 6; ++i)
     if (!r.slots[static_cast<size_t>(i)] && computerOfSlot[static_cast<size_t>(i)] == 0)
       computerOfSlot[static_cast<size_t>(i)] = kComputerIdBase + i;
   // The members' rows are their slots; the computer players follow.
