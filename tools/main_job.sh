@@ -223,10 +223,10 @@ for want in "${wants[@]}"; do
 done
 # Lines no run may print, whatever the job: a missing animation's empty
 # stand-in, a layout binding an event to no handler, a screen or reply
-# that is not built yet.
+# that is not built yet, a result whose goals are not the match's.
 while IFS= read -r line; do
   missing+=("must not show: $line")
-done < <(grep -E 'no animation ".*"; using an empty one|which the screen does not handle|is not built yet' <<<"$CONSOLE" |
+done < <(grep -E 'no animation ".*"; using an empty one|which the screen does not handle|is not built yet|the server.s result counts the goals' <<<"$CONSOLE" |
   sort -u | head -n 20)
 check_wants() {
   local file=$1 text=$2 label=$3 line

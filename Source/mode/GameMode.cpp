@@ -40,6 +40,13 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     if (const auto* p = dynamic_cast<const CPlayer*>(&w.Actor(i)))
       m_resultStats.push_back({p->Id(), p->Stats()[CPlayer::kStatGoals], p->Stats()[CPlayer::kStatAssists]});
   BREL_Print("match result received: %s\n", result[0] ? "valid" : "none");
+  // The server counts the goals from the events the clients sent: a count
+  // other than the match's own means an event it did not place.
+  const int server0 = yb::LoadLE<int16_t>(result + 2), server1 = yb::LoadLE<int16_t>(result + 4);
+  if (result[0] != 0 && World().Flow().result == kResultNormal &&
+      (server0 != m_resultScore[0] || server1 != m_resultScore[1]))
+    BREL_Print("the server's result counts the goals %d:%d, the match %d:%d\n", server0, server1, m_resultScore[0],
+               m_resultScore[1]);
   // A normal end offers to save the replay to a player holding the replay
   // ticket, except in event channels.
   if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback() && HoldsReplayTicket()) {
