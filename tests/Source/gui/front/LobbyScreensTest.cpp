@@ -214,6 +214,13 @@ TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   // The character screen takes over: the player picks the character there.
   EXPECT_EQ(client.confirmed, -1);
   EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
+  // The camera flies from the login to the characters, once: a later
+  // channel list (the lobby asks for one each time it opens) leaves the
+  // camera where the character screen put it.
+  EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
+  StepUntilCameraArrives();
+  logon->OnMSG_ChannelInfoUpdateOK();
+  EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
 }
 
 // The account data asked for with the level table may have come before
