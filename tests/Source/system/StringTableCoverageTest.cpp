@@ -113,7 +113,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   for (int a = 0; a < CQuestList::kActionCount; ++a) notices.push_back(CQuestList::kFirstActionNotice + a);
   known[{"data/GameDataManager.cpp", "CQuestList::kFirstActionNotice + action"}] = notices;
   known[{"gui/front/StageLobby.cpp", "header"}] = {1002, 1003, 1004, 1005, 1006};  // the kinds' header texts
-  known[{"gui/front/StageLobby.cpp", "1006 + kind"}] = {1007, 1008, 1009, 1010, 1011};  // the kinds' names (kinds 1 to 5)
+  known[{"gui/front/StageLobby.cpp", "kTextTabNames + kind - 1"}] = {2384, 2385, 2386, 2387, 2388};  // the tabs' names
   std::vector<int> hints;
   for (int mode : {1, 2, 3, 6, 15})
     for (int i = 1; i <= 3; ++i) hints.push_back(2501 + 3 * mode + i - 1);
