@@ -8,7 +8,8 @@
 # .server.wants, and in the pictures: in the room, the two computer players'
 # figures at their places 2 and 3 (their kits, blue or red)
 # under their READY plates and the line that computer players take the
-# free places, again after New AI; in the match, the
+# free places, again after New AI; the speech bubble of the room's
+# opening at the window's edge, off the places' names; in the match, the
 # computer players' dots of both sides on the map beside the pitch.
 #   tools/coop_room_window_job.sh <build folder>
 set -uo pipefail
@@ -42,6 +43,13 @@ for i in 2 3; do
   # says that computer players take the free places.
   check "the line on the free places above the buttons ($f)" gui_colour 255 255 255 60 40 344 465 448 21
 done
+# The room as it opens: the computer player's speech bubble (its white
+# box) at the window's left edge (8, 170, 110 x 100 of the GUI), none of it
+# over the places' plates and names (150, 140, 500 x 85).
+use_picture "${shots[2]}"
+check "the speech bubble at the window's left edge ($f)" gui_colour 255 255 255 20 $((w * h / 2000)) 8 170 110 100
+check "no speech bubble over the places' names ($f)" \
+  "$BIN/imagecheck" --away $(gui_box 150 140 500 85) 255 255 255 20 97 "$f"
 use_picture "${shots[4]}"
 check "the red side's dots on the map ($f)" gui_colour 210 40 40 60 6 625 462 125 70
 check "the blue side's dots on the map ($f)" gui_colour 40 80 220 60 6 625 462 125 70

@@ -92,7 +92,7 @@ check "new character's name on the info panel" text 520 64 150 26
 # Back from the default figures: the main view again, the empty slot's
 # create panel with its button's label, no info panel.
 use_picture "${shots[5]}"
-check "create panel after Back" text 560 228 140 26
+check "create panel after Back" text 560 108 140 26
 text 530 66 60 20 && failed+=("no info panel after Back")
 # The delete dialog: its blue box, its code, and the character's name on
 # the info panel beside it.

@@ -3,9 +3,11 @@
 # display is set, else SDL's offscreen driver): two clients at the room
 # list, the first opens the channel's user list there, right-clicks the
 # other character's row, asks for its information from the row's menu and
-# opens the Friends tab, with Print Screen pressed after each
+# opens the Friends tab, with Print Screen pressed after each; before the
+# right click the pointer rests on the first row's whereabouts mark, whose
+# tip says where that player is
 # (tools/testserver/scenarios/player_list_window.*). Success: the console
-# lines of player_list_window.wants, and in the pictures the list's panel
+# lines of player_list_window.wants (the mark's tip among them), and in the pictures the list's panel
 # is opaque (its light ground, not the room list behind it), the tabs show
 # plain faces (the Users tab gold while the users show, the Friends tab
 # rimmed in gold while the friends show), no row menu shows until a row is

@@ -3,11 +3,14 @@
 # channel list, in the game window (an X server of xvfb-run when no display
 # is set, else SDL's offscreen driver): the tracksuit bought and worn in the
 # item shop, Print Screen in the room after a quick start, and after the
-# room list's Back on the channel list drawn again
+# room list's Back on the channel list drawn again, and after the channel
+# list's Back the character screen as on its first entry
 # (tools/testserver/scenarios/room_look_window.script). Success: the
 # console lines of room_look_window.wants and the server's of its
 # .server.wants, and in the pictures: the tracksuit's green on the room's
-# figure, top and trousers; the channel list's first row drawn.
+# figure, top and trousers; the channel list's first row drawn; on the
+# character screen the figure's name on the stage, its info panel's
+# ground, and no close-up of the figure.
 #   tools/room_look_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: room_look_window_job.sh <build folder>}
@@ -22,8 +25,8 @@ export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=room_look_window YB_MAIN_JOB_CON
 run_in_window
 status=$?
 collect_shots "$BIN/room_look_window.console.html" room_look_window
-if [ "${#shots[@]}" -lt 2 ]; then
-  echo "$JOB: ${#shots[@]} of 2 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 3 ]; then
+  echo "$JOB: ${#shots[@]} of 3 pictures were saved" >&2
   exit 1
 fi
 use_picture "${shots[0]}"
@@ -34,9 +37,20 @@ check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 
 # The channel list's first row: its pale gold ground under the channel's name.
 use_picture "${shots[1]}"
 check "the channel list's first row ($f)" gui_colour 250 224 146 30 3000 100 157 280 28
+# Back from the channel list: every slot in sight, as on the first entry.
+# The left figure's name and level in pale gold on the floor before its
+# stand (60, 470, 150 x 45 of the GUI), inside the window; the info panel's
+# light ground right of its values (700, 135, 60 x 30); the figure (its
+# tracksuit's green) at its own stand at the left, not close up in the
+# middle of the window (350, 230, 100 x 120).
+use_picture "${shots[2]}"
+check "the figure's name on the character screen's stage ($f)" gui_colour 255 245 200 40 $((w * h / 8000)) 60 470 150 45
+check "the character info panel's ground ($f)" "$BIN/imagecheck" --near $(gui_box 700 135 60 30) 224 230 241 22 80 "$f"
+check "no close-up of the figure after the channel list's Back ($f)" \
+  "$BIN/imagecheck" --away $(gui_box 350 230 100 120) 40 140 70 40 97 "$f"
 if [ "${#failed[@]}" -gt 0 ]; then
   printf '%s: not seen: %s\n' "$JOB" "${failed[@]}" >&2
   exit 1
 fi
-echo "$JOB: the tracksuit on the room's figure, and the channel list after the room list's Back, are seen"
+echo "$JOB: the tracksuit on the room's figure, the channel list after the room list's Back and the character screen's first view after its Back are seen"
 exit "$status"

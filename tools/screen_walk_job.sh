@@ -58,6 +58,16 @@ if [ -n "$(picture lobby)" ]; then
   check "the lobby's ground over the character screen" \
     "$BIN/imagecheck" --near $(gui_box 724 100 40 150) 32 58 102 25 90 "$f"
 fi
+# The WORLD tab, beyond the character's level: the reason Join is greyed
+# on its line beside Join (99, 475, 320 x 24 of the GUI) and the way in on
+# the line under it (99, 502, 576 x 24), both in red, neither running
+# into the other (the reason's second line would start at 493).
+if [ -n "$(picture lobby_world)" ]; then
+  use_picture "$(picture lobby_world)"
+  check "the lobby's reason Join is greyed" gui_colour 176 0 0 60 $((w * h / 20000)) 99 477 320 20
+  check "the lobby's way in under it" gui_colour 176 0 0 60 $((w * h / 20000)) 99 504 576 20
+  check "the reason on one line" "$BIN/imagecheck" --away $(gui_box 99 496 320 5) 176 0 0 60 97 "$f"
+fi
 for popup in clothes skills items; do
   [ -n "$(picture room_$popup)" ] || continue
   use_picture "$(picture room_$popup)"
@@ -78,13 +88,15 @@ if [ -n "$(picture character)" ]; then
 fi
 # The second character chosen: the info panel (its light ground), Play and
 # Delete on its last row, ends above the right-hand figure's head (662,
-# 286, 46 x 20 of the GUI), and the gold ring of the chosen slot lies on
+# 286, 46 x 20 of the GUI) with a gap before it (600, 273, 150 x 8), and the gold ring of the chosen slot lies on
 # that figure's stand (650, 455, 100 x 12); the lottery's page shown marked
 # by the purple bar under its tab (40, 67, 110 x 5).
 if [ -n "$(picture second_character)" ]; then
   use_picture "$(picture second_character)"
   check "the info panel above the chosen figure's head" \
     "$BIN/imagecheck" --away $(gui_box 662 286 46 20) 214 222 235 30 90 "$f"
+  check "a gap between the info panel's foot and that head" \
+    "$BIN/imagecheck" --away $(gui_box 600 273 150 8) 214 222 235 30 90 "$f"
   check "the chosen slot's gold ring" gui_colour 250 220 60 50 $((w * h / 8000)) 650 455 100 12
   check "the right-hand figure's name on the stage" gui_colour 255 245 200 40 $((w * h / 8000)) 655 470 140 45
 fi
@@ -142,13 +154,15 @@ fi
 # The room list's header names the channel: white letters on the kind's
 # plate (54, 35, 144 x 30 of the GUI) and the number's digits after it
 # (206, 35, 65 x 30); the label place without a mode (538, 72, 97 x 37)
-# shows no tab face.
+# shows no tab face; the room number box beside Enter says what it takes
+# in dark words above it (496, 384, 150 x 20).
 if [ -n "$(picture room_list)" ]; then
   use_picture "$(picture room_list)"
   check "the room list's channel kind plate" gui_colour 255 255 255 40 $((w * h / 16000)) 54 35 144 30
   check "the room list's channel number" gui_colour 255 255 255 40 $((w * h / 8000)) 206 35 65 30
   check "no face on the room list's empty label place" \
     "$BIN/imagecheck" --away $(gui_box 542 76 89 29) 108 118 128 24 95 "$f"
+  check "the room number box's label" gui_colour 0 0 0 70 $((w * h / 16000)) 496 384 150 20
 fi
 # The skill screen: the tab buttons' dark labels (Special at 64, 60, 100 x
 # 28) under the shown tab's mark (its panel's ground is the walk's own

@@ -729,6 +729,7 @@ def camera_moves():
              ("camera_list_shop", 0, "list", "shop"), ("camera_list_create", 0, "list", "create"),
              ("camera_create_room", 0, "create", "room"), ("camera_login", 0, "login", "list"),
              ("camera_room", 0, "list", "room"), ("camera_list_room", 0, "room", "list"),
+             ("camera_list_mid", 0, "list", "mid"),
              ("camera0_test", 0, "list", "list")]
     for p in range(3):
         player = "player%d" % p

@@ -520,7 +520,7 @@ CELL_SIZES.update({("roomlist_03", "label_s_text_"): (128.0, 48.0), ("roomlist_0
 # The room list's header: the channel kind's plate (its widget 144 x 31)
 # and the channel number's three digits (22 x 31 each), each cell drawn
 # whole: a kind's name, a digit.
-CHANNEL_KINDS = ("", "ALL", "TOWN", "CITY", "WATION", "WORLD", "EVENT")
+CHANNEL_KINDS = ("", "ALL", "TOWN", "CITY", "NATION", "WORLD", "EVENT")
 CELL_SIZES.update({("star_temp", "kuang%d" % k): (128.0, 30.0) for k in range(10)})
 CELL_SIZES.update({("star_temp", str(d)): (24.0, 32.0) for d in range(10)})
 # The room pop-ups' tabs' words, 80 x 27 (the skill tabs' widgets 107 x 36,

@@ -379,6 +379,12 @@ void CStageCharacter::Camera(const std::string& name, bool forward) {
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, name.c_str(), forward);
 }
 
+void CStageCharacter::FlyToAllSlots(const std::string& move) {
+  Camera(move, true);
+  m_bAllSlotsView = true;
+  BREL_Print("character screen: back to the view of every slot\n");
+}
+
 void CStageCharacter::ShowNode(const std::string& name, bool on) {
   for (int part = 0; part < kScenePartCount; ++part) {
     BrelNode* root = GetScenePart(part).root;
@@ -523,18 +529,24 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
         g_pGUISystem->OpenStage(2, 0);
         g_pGUISystem->RefreshStages();
       }
+      // The way back from the channel ends close on the figure; behind the
+      // channel list the camera goes on to the view of every slot, so Back
+      // from the list finds the screen as on its first entry.
+      FlyToAllSlots(Fmt("camera_player%d_mid", CurrentSlot()));
       break;
     case 5:
       if (std::exchange(m_bBackToAllSlots, false)) {
-        Camera(Fmt("camera_player%d_mid", CurrentSlot()), true);
-        m_bAllSlotsView = true;
-        BREL_Print("character screen: back to the view of every slot\n");
+        FlyToAllSlots(Fmt("camera_player%d_mid", CurrentSlot()));
         break;
       }
       SetState(4);
       break;
     case 2:
-      SetState(4);
+      // Back from a channel to the characters: the camera stands at the
+      // channel list's view and flies on to every slot's before the panels
+      // show (state 5 ends in the main view).
+      SetState(5);
+      FlyToAllSlots("camera_list_mid");
       break;
     case 6:
     case 7: {

@@ -197,6 +197,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   bool Blocked() const { return m_iPendingRequest == 5 || m_iPendingRequest == 6; }
   void Camera(const std::string& name, bool forward);
   void ShowNode(const std::string& name, bool on);
+  // A camera move that ends in the view of every slot (the first entry's).
+  void FlyToAllSlots(const std::string& move);
   void ShowNodeChild(const std::string& node, const std::string& child, bool on);
   void ShowMarker(int slot);
   void FillPanel(int slot);

@@ -27,6 +27,7 @@ constexpr int kTextFull = 401;
 constexpr int kTextLevelOutside = 2340;
 constexpr int kTextEventKindName = 2363;
 constexpr int kTextLevelWayForward = 2364;
+constexpr int kTextTabNames = 2384;
 
 struct SKindLook {
   int header;
@@ -36,10 +37,11 @@ const SKindLook kLooks[6] = {{1002, "set:lobby_02 image:title_0"}, {1003, "set:l
                              {1004, "set:lobby_04 image:title_2"}, {1005, "set:lobby_04 image:title_3"},
                              {1006, "set:lobby_05 image:title_4"}, {0, nullptr}};
 
-// A lobby kind's name: the kinds' names of the other screens, the event
-// kind last.
+// A lobby kind's name on the tabs and the title: the lobby's own names
+// (the table's kind names of the other screens call the fourth kind by a
+// word that is none), the event kind last.
 std::u16string KindName(int kind) {
-  if (kind >= 1 && kind <= 5) return GuiServices().GetResString(1006 + kind);
+  if (kind >= 1 && kind <= 5) return GuiServices().GetResString(kTextTabNames + kind - 1);
   return GuiServices().GetResString(kTextEventKindName);
 }
 

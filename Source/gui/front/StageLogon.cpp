@@ -1,5 +1,7 @@
 #include "gui/front/StageLogon.h"
 
+#include <utility>
+
 #include "Engine/app/BrelOutput.h"
 #include "gui/EmptyStage.h"
 #include "gui/GUISystem.h"
@@ -40,6 +42,7 @@ void CStageLogon::Init() {
   CStage::Init();
   m_bChannelListReceived = false;
   m_bEntered = false;
+  m_bFlownIn = false;
   m_nAutoEnterCountdown = -1;
 }
 
@@ -126,7 +129,7 @@ void CStageLogon::EnterGame() {
       g_pGUISystem->SetStageFlag(GUI_STAGE_LOGIN, false);
       g_pGUISystem->OpenStage(GUI_STAGE_LOBBY, 0);
     }
-    if (c && c->FrontEndListCount() == 2) {
+    if (c && c->FrontEndListCount() == 2 && !std::exchange(m_bFlownIn, true)) {
       char anim[48];
       snprintf(anim, sizeof anim, "camera_login_player%d", static_cast<int8_t>(c->DefaultCharacterSlot()));
       g_pGUISystem->PlayCameraAnimation(0, anim, true);

@@ -33,6 +33,10 @@ class CStageLogon : public CStage, public IStageLogonRoomView {
 
   bool m_bChannelListReceived = false;
   bool m_bEntered = false;
+  // The camera's flight from the login to the characters has been played:
+  // a later channel list (each opening of the lobby asks for one) leaves
+  // the camera to the screens that own it by then.
+  bool m_bFlownIn = false;
   bool m_bEnterKeyArmed = true;
   int m_nAutoEnterCountdown = -1;
   int m_nDisconnectCountdown = -1;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ByteOrder.h"
@@ -13,10 +14,12 @@
 #include "gui/front/CharacterProfile.h"
 #include "gui/front/FrontClient.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiCharacter.h"
 #include "gui/GuiServices.h"
 #include "gui/LocalizedFormat.h"
 #include "gui/StageModel.h"
+#include "gui/TipsPanel.h"
 #include "gui/front/StageStatus.h"
 #include "gui/WidgetArgs.h"
 
@@ -51,6 +54,20 @@ const char* WhereImage(int state) {
   return state >= 0 && state < 4 ? kImages[state] : nullptr;
 }
 
+// What a whereabouts mark's picture says, in words for its tip: in the
+// lobby, the shop, a room, a match, on another channel, offline.
+constexpr int kTextWhereTips = 2390;
+int WhereTipText(const std::string& image) {
+  static const char* const kImages[6] = {"set:playerlist_07 image:lobby",   "set:playerlist_07 image:shop",
+                                         "set:playerlist_07 image:ground",  "set:playerlist_07 image:game",
+                                         "set:friendlist_08 image:others",  "set:playerlist_07 image:offline"};
+  for (int i = 0; i < 6; ++i)
+    if (image == kImages[i]) return kTextWhereTips + i;
+  return 0;
+}
+
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+
 void SetImage(const std::string& widget, const char* image) {
   if (image) CWidget(widget).SetProperty("Image", image);
 }
@@ -82,6 +99,7 @@ CStagePlayerList::CStagePlayerList() {
       {"MBU_user", &CStagePlayerList::OnUser},         {"MBU_friend", &CStagePlayerList::OnFriend},
       {"MBU_left", &CStagePlayerList::OnLeft},         {"MBU_right", &CStagePlayerList::OnRight},
       {"ME_btn", &CStagePlayerList::OnEnterRow},       {"ML_btn", &CStagePlayerList::OnLeaveRow},
+      {"MM_btn", &CStagePlayerList::OnMoveOverRow},
       {"MC_btn", &CStagePlayerList::OnClickRow},       {"MBU_hidebtn", &CStagePlayerList::OnHideMenu},
       {"MBU_info", &CStagePlayerList::OnInfo},         {"MBU_whisper", &CStagePlayerList::OnWhisper},
       {"MBU_add", &CStagePlayerList::OnAdd},           {"MBU_del", &CStagePlayerList::OnDel},
@@ -145,7 +163,10 @@ void CStagePlayerList::SetState(int state) {
   PaintInfoPanel();
 }
 
-void CStagePlayerList::OnClose() { stage_model::Delete(m_pInfoModel); }
+void CStagePlayerList::OnClose() {
+  ShowWhereTip(0, 0.0f, 0.0f);
+  stage_model::Delete(m_pInfoModel);
+}
 
 int CStagePlayerList::OnKeyboardKeyUp(const BREL_UEvent& e) {
   if (e.code == kKeyEscape || e.code == kKeyO) CloseList();
@@ -463,6 +484,7 @@ bool CStagePlayerList::OnRight(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStagePlayerList::OnEnterRow(const BRELGUI::CEventArgs& e) {
+  OnMoveOverRow(e);
   const uint32_t v = UserData(e);
   if (m_nMode == 0) {
     m_nHoveredUser = v;
@@ -474,7 +496,38 @@ bool CStagePlayerList::OnEnterRow(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
+// The row's button lies over its marks: the pointer's place on it tells
+// whether it rests on the whereabouts mark, whose letter the tip says in
+// words.
+bool CStagePlayerList::OnMoveOverRow(const BRELGUI::CEventArgs& e) {
+  if (const BRELGUIX::CWidgetEventArgs* w = widget_args::Args(e)) {
+    const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+    ShowWhereTip(WhereTipAt(p.x, p.y), p.x, p.y);
+  }
+  return true;
+}
+
+int CStagePlayerList::WhereTipAt(float x, float y) const {
+  for (int r = 0; r < kRows; ++r) {
+    CWidget mark(Name("gui_playerlist_list_location%d", r));
+    const BRELGUI::CWindow* window = mark.GetWindow();
+    if (window && mark.IsVisible() && window->GetAbsRect().Contains(x, y))
+      return WhereTipText(mark.GetProperty("Image"));
+  }
+  return 0;
+}
+
+void CStagePlayerList::ShowWhereTip(int text, float x, float y) {
+  CTipsPanel* tips = Tips();
+  if (!tips) return;
+  if (text != 0 && text == m_nWhereTip) tips->MoveTip(static_cast<int>(x), static_cast<int>(y));
+  else if (text != 0) tips->SetTextTip(text, static_cast<int>(x), static_cast<int>(y));
+  else if (m_nWhereTip != 0) tips->ClearTip();
+  m_nWhereTip = text;
+}
+
 bool CStagePlayerList::OnLeaveRow(const BRELGUI::CEventArgs& e) {
+  ShowWhereTip(0, 0.0f, 0.0f);
   const uint32_t v = UserData(e);
   if (m_nMode == 0) {
     if (m_nHoveredUser == v) m_nHoveredUser = -1;

@@ -54,6 +54,11 @@ class CStagePlayerList : public CStage, public IStagePlayerListView, public ISta
   bool OnRight(const BRELGUI::CEventArgs& e);
   bool OnEnterRow(const BRELGUI::CEventArgs& e);
   bool OnLeaveRow(const BRELGUI::CEventArgs& e);
+  bool OnMoveOverRow(const BRELGUI::CEventArgs& e);
+  // The tip text of the whereabouts mark under a point (GUI pixels), 0 for
+  // none; and the tip shown for one.
+  int WhereTipAt(float x, float y) const;
+  void ShowWhereTip(int text, float x, float y);
   bool OnClickRow(const BRELGUI::CEventArgs& e);
   bool OnHideMenu(const BRELGUI::CEventArgs& e);
   bool OnInfo(const BRELGUI::CEventArgs& e);
@@ -90,5 +95,6 @@ class CStagePlayerList : public CStage, public IStagePlayerListView, public ISta
   bool m_bInfoRebuild = false;
   bool m_bIconsRefresh = false;
   int m_nInviteMode = 0;
+  int m_nWhereTip = 0;
   std::vector<CMemberEventFunctor<CStagePlayerList>> m_fns;
 };

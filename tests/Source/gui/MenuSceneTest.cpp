@@ -17,6 +17,8 @@
 #include "GuiStateFixture.h"
 #include "data/ItemRecord.h"
 #include "gui/FigureView.h"
+#include "Engine/gui/GuiFont.h"
+#include "gui/GuiServices.h"
 #include "gui/GuiCharacter.h"
 #include "gui/GuiPrevRoot.h"
 #include "gui/shop/ShopCommon.h"
@@ -169,6 +171,56 @@ TEST_F(MenuSceneTest, FiguresStandAtTheirNodes) {
   EXPECT_EQ(s->GetParent(), at->GetParent());
   EXPECT_EQ(s->GetMatrix().GetTranslation(), at->GetMatrix().GetTranslation());
   stage_model::Delete(s);
+}
+
+// The co-op room's speech bubbles, seen from the room's camera, keep clear
+// of every place's figure with its plates and name above its head (a
+// column 1.4 wide up to 2.9 over the feet), inside the window; every tip
+// fits its bubble's box.
+TEST_F(MenuSceneTest, TheRoomsSpeechBubblesKeepClearOfThePlacesNames) {
+  CGUICamera* cam = gui->GetCamera(0);
+  const auto frame = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  gui->PlayCameraAnimation(0, "camera_room", true);
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  frame();
+  CStage* room = gui->GetStage(GUI_STAGE_ROOM);
+  const auto meet = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  std::vector<BRELGUI::SRect> places;
+  for (int n = 0; n < 6; ++n) {
+    BrelNode* place = stage_model::FindSceneNode(*room, ("player" + std::to_string(n) + "_room_node").c_str());
+    ASSERT_NE(place, nullptr) << n;
+    const BrelVec3 feet = place->ComputeWorldMatrix().GetTranslation();
+    const BRELGUI::SRect body = FigureOnScreen(*cam, feet), column = FigureOnScreen(*cam, feet + BrelVec3(0.0f, 1.1f, 0.0f));
+    const float half = body.w * 0.875f;  // 1.4 of the body's 0.8
+    places.push_back({body.x + body.w / 2 - half, column.y, 2 * half, body.y + body.h - column.y});
+  }
+  GuiStateTest::UseShippedTexts();
+  for (int i = 0; i < 6; ++i) {
+    const std::string bubble = "gui_room_coop" + std::to_string(i);
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(bubble);
+    ASSERT_NE(w, nullptr) << bubble;
+    const BRELGUI::SRect r = w->GetAbsRect();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= 800 && r.y + r.h <= 600) << bubble;
+    for (int n = 0; n < 6; ++n)
+      EXPECT_FALSE(meet(r, places[static_cast<size_t>(n)]))
+          << bubble << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h << " over place " << n << " at "
+          << places[static_cast<size_t>(n)].x << "," << places[static_cast<size_t>(n)].y << " "
+          << places[static_cast<size_t>(n)].w << "x" << places[static_cast<size_t>(n)].h;
+    BRELGUI::CWindow* text = GuiQuery::FindWidget("gui_room_coop_" + std::to_string(i) + "_text");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetFont(), nullptr);
+    const BRELGUI::SRect t = text->GetAbsRect();
+    for (int id = 2300; id < 2340; ++id) {
+      const std::u16string tip = GuiServices().GetResString(id);
+      const size_t lines = text->GetFont()->BreakLines(tip, t.w - 8.0f).size();
+      EXPECT_LE(text->GetFont()->GetLineSpacing() * static_cast<float>(lines), t.h) << bubble << " tip " << id;
+    }
+  }
 }
 
 // Without its scene file the room builds its own tree: its places, keepers

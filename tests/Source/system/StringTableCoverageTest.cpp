@@ -113,7 +113,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   for (int a = 0; a < CQuestList::kActionCount; ++a) notices.push_back(CQuestList::kFirstActionNotice + a);
   known[{"data/GameDataManager.cpp", "CQuestList::kFirstActionNotice + action"}] = notices;
   known[{"gui/front/StageLobby.cpp", "header"}] = {1002, 1003, 1004, 1005, 1006};  // the kinds' header texts
-  known[{"gui/front/StageLobby.cpp", "1006 + kind"}] = {1007, 1008, 1009, 1010, 1011};  // the kinds' names (kinds 1 to 5)
+  known[{"gui/front/StageLobby.cpp", "kTextTabNames + kind - 1"}] = {2384, 2385, 2386, 2387, 2388};  // the tabs' names
   std::vector<int> hints;
   for (int mode : {1, 2, 3, 6, 15})
     for (int i = 1; i <= 3; ++i) hints.push_back(2501 + 3 * mode + i - 1);
@@ -182,8 +182,9 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/TipsPanel.cpp", "kTipTextBase + id"}] = tipTexts;
   known[{"gui/TipsPanel.cpp", "RoomModeText(room->mode)"}] = {2100, 2101, 2102, 2104, 2112, 2118};
   known[{"gui/TipsPanel.cpp", "kChannelGroupText + kind"}] = {1006, 1007, 1008, 1009, 1010, 1011};
-  // A screen's own tooltip texts: the room's role icons and Move.
-  known[{"gui/TipsPanel.cpp", "m_nTextId"}] = {2369, 2370, 2371, 2372};
+  // A screen's own tooltip texts: the room's role icons and Move, the
+  // player list's whereabouts marks.
+  known[{"gui/TipsPanel.cpp", "m_nTextId"}] = {2369, 2370, 2371, 2372, 2390, 2391, 2392, 2393, 2394, 2395};
   // The item tooltip's lines.
   known[{"gui/TipsPanel.cpp", "rec.HasBall ? 635 : 634"}] = {634, 635};
   known[{"gui/TipsPanel.cpp", "kCurrencyNameText + p.PAYMENT"}] = {645, 646, 647};

@@ -214,6 +214,13 @@ TEST_F(LobbyScreensTest, LoginAsksForItsDataAndHandsOverOnceEverythingArrived) {
   // The character screen takes over: the player picks the character there.
   EXPECT_EQ(client.confirmed, -1);
   EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_CHARACTER));
+  // The camera flies from the login to the characters, once: a later
+  // channel list (the lobby asks for one each time it opens) leaves the
+  // camera where the character screen put it.
+  EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
+  StepUntilCameraArrives();
+  logon->OnMSG_ChannelInfoUpdateOK();
+  EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraMoving);
 }
 
 // The account data asked for with the level table may have come before
@@ -327,6 +334,39 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "Event 2"), 1);
 }
 
+// The two red lines under a Join greyed by the level, with the shipped
+// texts and font, each keep to their own boxes: the reason on one line
+// beside Join, the way in under it, whatever the level and the kind.
+TEST_F(LobbyScreensTest, TheLevelLinesKeepToTheirBoxes) {
+  UseShippedTexts();
+  GiveChannels({Channel(2, 2, 0, 100), Channel(3, 3, 0, 100), Channel(4, 4, 0, 100), Channel(5, 5, 0, 100)});
+  const struct {
+    int level;
+    const char* tab;
+  } cases[] = {{1, "gui_lobby_lab2"}, {40, "gui_lobby_lab2"}, {50, "gui_lobby_lab3"}, {2, "gui_lobby_lab4"},
+               {36, "gui_lobby_lab1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " at level " + std::to_string(c.level));
+    client.level = c.level;
+    gui->OpenStage(GUI_STAGE_LOBBY, 0);
+    ASSERT_TRUE(GuiQuery::Click(c.tab));
+    std::vector<BRELGUI::SRect> boxes;
+    for (const char* line : {"gui_lobby_join_level", "gui_lobby_join_way"}) {
+      ASSERT_TRUE(GuiQuery::IsVisible(line)) << line;
+      BRELGUI::CWindow* w = GuiQuery::FindWidget(line);
+      ASSERT_NE(w->GetFont(), nullptr) << line;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      const size_t lines = w->GetFont()->BreakLines(GuiQuery::GetTextW(line), r.w).size();
+      EXPECT_EQ(lines, 1u) << line << ": " << GuiQuery::GetText(line);
+      EXPECT_LE(w->GetFont()->GetLineSpacing() * static_cast<float>(lines), r.h) << line;
+      boxes.push_back(r);
+    }
+    EXPECT_LE(boxes[0].y + boxes[0].h, boxes[1].y);
+    const BRELGUI::SRect join = GuiQuery::FindWidget("gui_lobby_join")->GetAbsRect();
+    EXPECT_LE(boxes[0].x + boxes[0].w, join.x);
+  }
+}
+
 // Join greyed by the character's level says why beside it, and the way in:
 // a character of the kind's levels, chosen at the character selection; a kind the level fits
 // keeps Join and no such lines.
@@ -420,11 +460,11 @@ TEST_F(LobbyScreensTest, TheAllTabListsEveryChannelEachKeepingItsOwnKind) {
 // The title names the tab chosen, the event tab after any other too; the
 // event kind keeps the last kind's title image and header text.
 TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
-  UseTextsAndMatchRoot({{1007, u"ALL"},
-                        {1008, u"TOWN"},
-                        {1009, u"CITY"},
-                        {1010, u"WATION"},
-                        {1011, u"WORLD"},
+  UseTextsAndMatchRoot({{2384, u"ALL"},
+                        {2385, u"TOWN"},
+                        {2386, u"CITY"},
+                        {2387, u"NATION"},
+                        {2388, u"WORLD"},
                         {2363, u"EVENT"},
                         {1006, u"World rate"}});
   GiveChannels({Channel(1, 1, 0, 100), Channel(5, 5, 0, 100), Channel(6, 6, 0, 100)});
@@ -434,7 +474,7 @@ TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
     const char* tab;
     const char* title;
   } cases[] = {{"gui_lobby_lab4", "WORLD channels"}, {"gui_lobby_lab5", "EVENT channels"},
-               {"gui_lobby_lab3", "WATION channels"}, {"gui_lobby_lab0", "ALL channels"},
+               {"gui_lobby_lab3", "NATION channels"}, {"gui_lobby_lab0", "ALL channels"},
                {"gui_lobby_lab4", "WORLD channels"}, {"gui_lobby_lab5", "EVENT channels"}};
   for (const Case& c : cases) {
     ASSERT_TRUE(GuiQuery::Click(c.tab));
@@ -442,6 +482,22 @@ TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
   }
   EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_title", "Image"), "set:lobby_05 image:title_4");
   EXPECT_EQ(GuiQuery::GetText("gui_lobby_info_text"), "World rate");
+}
+
+// The shipped tabs name their kinds in words: the fourth (Lv.16 ~ Lv.36)
+// is the nation's, not the table's misspelt kind name of the other screens.
+TEST_F(LobbyScreensTest, TheShippedTabsNameTheirKinds) {
+  UseShippedTexts();
+  lobby->Init();  // the tabs take their names once the layout is loaded
+  GiveChannels({Channel(1, 1, 0, 100)});
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  const char* const names[] = {"ALL", "TOWN", "CITY", "NATION", "WORLD", "EVENT"};
+  for (int i = 0; i < 6; ++i) {
+    const std::string tab = "gui_lobby_lab" + std::to_string(i);
+    EXPECT_EQ(GuiQuery::GetText(tab), names[i]) << tab;
+    ASSERT_TRUE(GuiQuery::Click(tab));
+    EXPECT_EQ(GuiQuery::GetText("gui_lobby_title"), std::string(names[i]) + " channels") << tab;
+  }
 }
 
 TEST_F(LobbyScreensTest, LobbyJoinsTheHighlightedChannelAndOpensTheRoomList) {
@@ -863,6 +919,23 @@ TEST_F(LobbyScreensTest, EnterInTheListRequestsTheChatsInput) {
     roomlist->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
     EXPECT_EQ(chat->m_bInputActive2, c.wanted) << c.groundBox << " " << c.state;
   }
+}
+
+// The box beside Enter says what it takes: its label stands right above
+// it, over the box and Enter, on the list's panel, and lets clicks through.
+TEST_F(LobbyScreensTest, TheRoomNumberBoxIsLabelled) {
+  OpenList();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_edt_ground_label"));
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_edt_ground_label"), "Room number to join:");
+  const auto rect = [](const char* w) { return GuiQuery::FindWidget(w)->GetAbsRect(); };
+  const BRELGUI::SRect label = rect("gui_roomlist_list_edt_ground_label"), box = rect("gui_roomlist_list_edt_ground"),
+                       enter = rect("gui_roomlist_list_enter"), panel = rect("gui_roomlist_list");
+  EXPECT_LE(label.y + label.h, box.y);
+  EXPECT_GE(label.y + label.h, box.y - 8.0f);
+  EXPECT_LE(label.x, box.x + 1.0f);
+  EXPECT_GE(label.x + label.w, enter.x);
+  EXPECT_TRUE(label.x >= panel.x && label.y >= panel.y && label.x + label.w <= panel.x + panel.w);
+  EXPECT_EQ(GuiQuery::HitAtCentre("gui_roomlist_list_edt_ground_label"), "gui_roomlist_list");
 }
 
 // ---- Room list: creation ----

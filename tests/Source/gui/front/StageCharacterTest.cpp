@@ -1102,4 +1102,39 @@ TEST_F(CharacterPickTest, TheRowIsWalkedByButtonsAndArrowsAndBackReturnsToTheFir
   EXPECT_EQ(screen->CurrentSlot(), 2);
 }
 
+
+// Back from the channel list (the lobby left a channel: state 1) and from a
+// channel to the characters (state 2): the screen comes back as on its
+// first entry, every slot in sight, so a turn picks the other slot in place
+// and the chosen one's panel shows.
+TEST_F(CharacterPickTest, TheWayBackFromAChannelEndsInTheViewOfEverySlot) {
+  struct Case {
+    int state;
+    int movesToMainView;  // camera ends until the main view
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 2}}) {
+    SCOPED_TRACE(c.state);
+    ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+    const int from = screen->CurrentSlot();
+    screen->SetState(c.state);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_character_info"));
+    for (int i = 0; i < c.movesToMainView; ++i) screen->OnCameraAnimaionOver(0);
+    ASSERT_EQ(screen->GetState(), 4);
+    if (c.state == 1) {
+      EXPECT_TRUE(gui->IsStageVisible(2));  // the channel list over it
+      ASSERT_TRUE(GuiQuery::Click("gui_lobby_cancel"));
+      EXPECT_FALSE(gui->IsStageVisible(2));
+    }
+    // The camera's last move ends in that view: an arrival there keeps it.
+    screen->OnCameraAnimaionOver(0);
+    EXPECT_EQ(screen->GetState(), 4);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info"));
+    Press(205);  // to the previous slot, in place
+    EXPECT_EQ(screen->GetState(), 4);
+    EXPECT_EQ(screen->CurrentSlot(), (from + 2) % 3);
+    Press(203);  // and back
+    EXPECT_EQ(screen->CurrentSlot(), from);
+  }
+}
+
 }  // namespace

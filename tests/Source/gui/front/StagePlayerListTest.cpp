@@ -2,6 +2,9 @@
 #include "Engine/gui/GuiQuery.h"
 #include "FrontClientRecorder.h"
 #include "gui/front/StagePlayerList.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
+#include "Engine/gui/GuiSystem.h"
 #include "StarPlateCheck.h"
 
 namespace {
@@ -181,6 +184,52 @@ TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
   key.code = 1;
   screen->OnKeyboardKeyUp(key);
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_PLAYERLIST));
+}
+
+// The whereabouts mark (a letter or a ball on a badge) says in a tip what
+// it stands for, on the users' list and on the friends'; off the mark, on
+// the row's name, no tip shows.
+TEST_F(StagePlayerListTest, TheWhereaboutsMarkSaysWhereThePlayerIs) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  std::vector<uint8_t> page = PageRecords({{1, 101, u"a"}, {2, 102, u"b"}, {3, 103, u"c"}, {4, 104, u"d"}});
+  for (size_t i = 0; i < 4; ++i) page[i * CStagePlayerList::kPageRecordSize + 73] = static_cast<uint8_t>(i);
+  screen->Update();
+  Page(client.channel, 4, page, 1);
+  screen->Update();
+  const auto tipAt = [&](const std::string& widget) {
+    float x = 0, y = 0;
+    EXPECT_TRUE(GuiQuery::GetCentre(widget, x, y)) << widget;
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+    for (int i = 0; i < CTipsPanel::kShowDelay; ++i) global->Update();
+    return tips->IsTipShown() ? GuiQuery::GetTextW("gui_tips_text") : std::u16string();
+  };
+  const struct {
+    const char* widget;
+    const char16_t* tip;
+  } users[] = {{"gui_playerlist_list_location0", u"L: in the lobby, choosing a room"},
+               {"gui_playerlist_list_name0", u""},
+               {"gui_playerlist_list_location1", u"S: in the shop"},
+               {"gui_playerlist_list_location2", u"R: in a room"},
+               {"gui_playerlist_list_location3", u"In a match"},
+               {"gui_playerlist_list_name3", u""}};
+  for (const auto& k : users) EXPECT_EQ(tipAt(k.widget), k.tip) << k.widget;
+  SFriendRow away, offline;
+  away.id = 201;
+  away.name = u"away";
+  away.isFriend = away.online = true;
+  away.channel = client.channel + 1;
+  offline.id = 202;
+  offline.name = u"off";
+  offline.isFriend = true;
+  client.friends = {offline, away};
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_label_all2"));
+  screen->Update();
+  EXPECT_EQ(tipAt("gui_playerlist_list_location0"), u"C: on another channel");
+  EXPECT_EQ(tipAt("gui_playerlist_list_location1"), u"Offline");
+  EXPECT_EQ(tipAt("gui_playerlist_list_name1"), u"");
 }
 
 // The invitation list leaves the menu bar's star-point plate (in the bar's
