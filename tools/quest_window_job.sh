@@ -207,20 +207,19 @@ fi
 # names the quests, its label's light letters across the button from its
 # left quarter to its right one (a bare "Status" stays in the middle);
 # the status screen's own button to them shows its dark word.
+# outcome SEEN MISSED COMMAND...: the line of what the command found.
+outcome() {
+  local seen=$1 missed=$2
+  shift 2
+  if "$@"; then echo "$JOB: $seen"; else echo "$JOB: $missed" >&2; status=1; fi
+}
+label_across() { gui_colour 255 255 255 70 6 207 4 14 14 && gui_colour 255 255 255 70 6 252 4 14 14; }
 use_picture "${SHOTS[$((MENU - 1))]}"
-if gui_colour 255 255 255 70 6 207 4 14 14 && gui_colour 255 255 255 70 6 252 4 14 14; then
-  echo "$JOB: the menu bar's status button names the quests"
-else
-  echo "$JOB: the menu bar's status button does not name the quests" >&2
-  status=1
-fi
+outcome "the menu bar's status button names the quests" "the menu bar's status button does not name the quests" \
+  label_across
 use_picture "${SHOTS[$((STATUS - 1))]}"
-if gui_colour 0 0 0 90 30 590 520 64 22; then
-  echo "$JOB: the status screen's Quests button shows its word"
-else
-  echo "$JOB: the status screen shows no Quests button" >&2
-  status=1
-fi
+outcome "the status screen's Quests button shows its word" "the status screen shows no Quests button" \
+  gui_colour 0 0 0 90 30 590 520 64 22
 # The result's texts on their plate in the middle, not over the pitch.
 use_picture "${SHOTS[$((RESULT - 1))]}"
 if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320; then
