@@ -13,7 +13,8 @@
 # dark ink, the coach's bubble below the clock and counter along the top,
 # the clock standing while the Guide's description is up (in the first
 # mission by the console, in SHOOT also by two pictures), the won
-# mission's medal in the list (its picture and its count), the result
+# mission's medal in the list (its picture and its count) and its
+# panel's ticks on the goals that medal reached, the result
 # panel's labelled rows, the locked
 # rows' icons grey and their rows veiled at rest, the list's closing
 # line inside its box, and SHOOT's start showing its ball through the own
@@ -35,10 +36,10 @@ status=$?
 # two on the pitch, the open menu, its Graphics page, the pitch again once
 # it closed, the Guide's description, the result panel, the mission list
 # once the mission is won, then SHOOT's play as it starts, its Guide as it
-# opens and two seconds on.
+# opens and two seconds on, and MOVE's panel once SHOOT is stopped.
 mapfile -t shots < <(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^screenshot: \(.*\.jpg\)$/\1/p')
-if [ "${#shots[@]}" -lt 12 ]; then
-  echo "mission window job: ${#shots[@]} of 12 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 13 ]; then
+  echo "mission window job: ${#shots[@]} of 13 pictures were saved" >&2
   exit 1
 fi
 # A picture's size, from imagecheck's first line ("<file>: WxH, ...").
@@ -127,6 +128,20 @@ medals=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n '/^mission result panel:/,$p' |
 read -r g s b <<<"${medals:-0 0 0}"
 echo "mission window job: the list after the won mission counts ${g} gold, ${s} silver, ${b} bronze"
 [ $((g + s + b)) -eq 1 ] || status=1
+# The won mission's panel ticks the goals its medal reached, as its record
+# says: a gold medal all three, silver the first two, bronze the first; the
+# goals beyond it stay without a tick (the tick's green in the box left of
+# each goal's line).
+read -r w h < <(size "${shots[12]}")
+want=$((g * 3 + s * 2 + b))
+ticked=0
+for y in 231 277 323; do
+  "$BIN/imagecheck" --colour 30 140 50 50 $((w * h / 16000)) --box $(at 106 "$y" 34 38) "${shots[12]}" >/dev/null &&
+    ticked=$((ticked + 1))
+done
+echo "mission window job: MOVE's panel ticks $ticked of its 3 goals (its medal reached $want)"
+[ "$ticked" -eq "$want" ] || status=1
+read -r w h < <(size "${shots[8]}")
 # A locked row's kind icon is grey through and through: no gold of the
 # item box on the locked basic ITEM (where the open one has it).
 "$BIN/imagecheck" --colour 240 200 70 45 $((w * h / 20000)) --box $(at 115 314 47 35) "${shots[8]}" >/dev/null &&

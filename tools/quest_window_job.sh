@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A quest as a new player plays it, by real X input events: under its own
-# xvfb-run, xdotool logs in, opens the status screen from the menu bar, its
-# quests button, the list's first row ("First Touch") and its start, and
+# xvfb-run, xdotool logs in, opens the status screen from the menu bar's
+# button that names it and the quests (a picture of each), its quests button, the list's first row ("First Touch") and its start, and
 # answers the price's question; Print Screen takes pictures through the
 # intro's flight and the kick-off; the options' control page turns the
 # keyboard control on, up is held with a picture each second, and the
@@ -18,7 +18,9 @@
 # goal; the quest list names its columns and explains its marks, costs
 # and wins; the objectives stand on their plate below the score plates, a strip
 # for the one objective; the result screen stands on its plate; the quest
-# selection leaves the menu bar's coins and stars in sight. The pictures stay in
+# selection leaves the menu bar's coins and stars in sight; the menu bar's
+# status button names the quests and the status screen shows its Quests
+# button. The pictures stay in
 # build/<kind>/bin/quest_window_job/.
 #   tools/quest_window_job.sh <build folder>
 set -uo pipefail
@@ -31,14 +33,18 @@ start_client quest_window quest_job
 shots() { console | grep -c '^screenshot: '; }
 snap() { picture $(($(shots) + 1)); }
 # The pictures' numbers (1 on) of each stage.
-INTRO=() START=() UP=() RESULT= SELECTION=
+INTRO=() START=() UP=() RESULT= SELECTION= MENU= STATUS=
 drive() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1
   click 44 13
   sleep 2
+  snap || return 1
+  MENU=$(shots)
   step "status screen:" 30 247 13 || return 1
   sleep 2
+  snap || return 1
+  STATUS=$(shots)
   step "quest selection: 4 quests" 30 623 532 || return 1
   sleep 2
   snap || return 1
@@ -91,8 +97,9 @@ status=$?
 saved_pictures 1 || exit 1
 mkdir -p "$BIN/quest_window_job" && cp -f "${SHOTS[@]}" "$BIN/quest_window_job/"
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
-echo "$JOB: intro pictures ${INTRO[*]}, start ${START[*]}, up held ${UP[*]}, result $RESULT"
-[ "${#INTRO[@]}" -gt 0 ] && [ "${#START[@]}" -gt 0 ] && [ "${#UP[@]}" -gt 0 ] && [ -n "$RESULT" ] || exit 1
+echo "$JOB: menu $MENU, status $STATUS, intro pictures ${INTRO[*]}, start ${START[*]}, up held ${UP[*]}, result $RESULT"
+[ -n "$MENU" ] && [ -n "$STATUS" ] && [ "${#INTRO[@]}" -gt 0 ] && [ "${#START[@]}" -gt 0 ] && [ "${#UP[@]}" -gt 0 ] &&
+  [ -n "$RESULT" ] || exit 1
 plain=$(sed "s/<[^>]*>//g; s/&#39;/'/g" "$CONSOLE")
 # The picture checked next (w, h its size) and a colour's pixels in a box
 # of the 800 x 600 GUI: gui_colour R G B TOLERANCE N X Y W H.
@@ -196,6 +203,23 @@ else
   echo "$JOB: the quest list's column names or its explanation lines are not seen" >&2
   status=1
 fi
+# The way to the quests says where it leads: the menu bar's status button
+# names the quests, its label's light letters across the button from its
+# left quarter to its right one (a bare "Status" stays in the middle);
+# the status screen's own button to them shows its dark word.
+# outcome SEEN MISSED COMMAND...: the line of what the command found.
+outcome() {
+  local seen=$1 missed=$2
+  shift 2
+  if "$@"; then echo "$JOB: $seen"; else echo "$JOB: $missed" >&2; status=1; fi
+}
+label_across() { gui_colour 255 255 255 70 6 207 4 14 14 && gui_colour 255 255 255 70 6 252 4 14 14; }
+use_picture "${SHOTS[$((MENU - 1))]}"
+outcome "the menu bar's status button names the quests" "the menu bar's status button does not name the quests" \
+  label_across
+use_picture "${SHOTS[$((STATUS - 1))]}"
+outcome "the status screen's Quests button shows its word" "the status screen shows no Quests button" \
+  gui_colour 0 0 0 90 30 590 520 64 22
 # The result's texts on their plate in the middle, not over the pitch.
 use_picture "${SHOTS[$((RESULT - 1))]}"
 if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320; then

@@ -1,6 +1,8 @@
 // The scenario reader's match record of a character: every game is won,
 // lost or drawn, so the record the status screen shows adds up (the
 // server's own refusal of one that does not is among its malformed lines).
+// And a character's birthday: a real day, in the one form every screen
+// shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,6 +36,37 @@ TEST(TestScenarioRecord, GamesAreTheWinsLossesAndDraws) {
     EXPECT_EQ(r.losses, c.losses) << c.lines;
     EXPECT_EQ(r.draws, c.draws) << c.lines;
   }
+}
+
+TEST(TestScenarioRecord, BirthdayIsARealDay) {
+  struct Case {
+    const char* value;
+    bool taken;
+  } const cases[] = {
+      {"1994-03-17", true},  {"2000-02-29", true},  {"1999-12-31", true},  {"2001-02-29", false},
+      {"1900-02-29", false}, {"1994-06-31", false}, {"1994-13-01", false}, {"1994-00-10", false},
+      {"94-03-17", false},   {"1994/03/17", false}, {"1994-3-17", false},  {"1994- 3-17", false},
+      {"+994-03-17", false},
+  };
+  for (const Case& c : cases) {
+    TestScenario s;
+    std::string error;
+    const bool parsed =
+        s.Parse(std::string("account tester\npassword letmein\ncharacter 7001 born ") + c.value + "\n", error);
+    EXPECT_EQ(parsed, c.taken) << c.value << " " << error;
+    if (parsed) EXPECT_EQ(s.CharacterOf(7001).birthday, c.value);
+  }
+}
+
+// The play world's people carry birthdays of their own, not the placeholder
+// every unset character shares.
+TEST(TestScenarioRecord, PlayWorldCharactersHaveTheirOwnBirthdays) {
+  TestScenario world;
+  std::string error;
+  ASSERT_TRUE(world.Load(std::string(YB_SOURCE_DIR) + "/tools/testserver/scenarios/world.scn", error)) << error;
+  const std::string placeholder = TestScenario::Character().birthday;
+  ASSERT_FALSE(world.characterValues.empty());
+  for (const auto& [id, c] : world.characterValues) EXPECT_NE(c.birthday, placeholder) << "character " << id;
 }
 
 }  // namespace

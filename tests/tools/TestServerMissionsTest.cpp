@@ -69,3 +69,29 @@ TEST_F(TestServerMissions, UnknownMissionsAndIdsOutOfRange) {
   EXPECT_EQ(ts::RecordWin(states, nullptr, 5, 5000.0f), ts::Recorded::kNew);
   EXPECT_EQ(states[5].medal, ts::kUngraded);
 }
+
+// The play world's played missions are what a person could have played:
+// each a shipped mission opened to him by the list's order (its entry's
+// predecessor played too), with the medal its best result earns. A medal
+// on a mission still locked lies under the lock, and one its result does
+// not earn disagrees with the goals the mission panel ticks.
+TEST_F(TestServerMissions, ThePlayWorldsRecordsArePlayable) {
+  TestScenario world;
+  std::string error;
+  ASSERT_TRUE(world.Load("tools/testserver/scenarios/world.scn", error)) << error;
+  ASSERT_FALSE(world.missionStates.empty());
+  for (const auto& [mission, state] : world.missionStates) {
+    SCOPED_TRACE(testing::Message() << "mission " << mission);
+    const SMissionInfo* m = m_table.GetMissionById(mission);
+    ASSERT_TRUE(m && !m->IsNullMission());
+    EXPECT_TRUE(m->Opened);
+    States graded;
+    ts::RecordWin(graded, &m_table, mission, state.result);
+    EXPECT_EQ(graded[mission].medal, state.medal) << "result " << state.result;
+    // Basic entries follow each other row by row; the first advance one
+    // follows the last basic one.
+    const int row = mission / 5, group = mission % 5;
+    const int before = row > 0 ? mission - 5 : group == 1 ? 30 : -1;
+    if (before >= 0) EXPECT_EQ(world.missionStates.count(before), 1u) << "played before mission " << before;
+  }
+}

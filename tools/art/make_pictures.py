@@ -509,6 +509,8 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The medals, 32 x 32 wherever they show (the list's counters too).
               ("mission_01", "pai_"): (64.0, 64.0)}
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
+# A mission goal's tick, 32 x 32 (its widget 40 x 38).
+CELL_SIZES[("mission_12", "down")] = (64.0, 64.0)
 # The chat options' tick, 32 x 32 (its widget 22 x 17).
 CELL_SIZES[("chatting_01", "option_")] = (64.0, 64.0)
 # The chat's channel buttons, 64 x 16 (their widgets 72 x 18).
@@ -1772,6 +1774,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
         part_tab_icon(cv, low[len(PART_TAB_SETS[set_name]):], set_name == "change_cloth_06", x, y, w, h)
         return True
     if set_name in MENU_FACES and menu_face(cv, set_name, low, x, y, w, h):
+        return True
+    if set_name == "mission_12" and low == "down":
+        # A mission goal reached: a green tick in a light box beside the
+        # goal's line (a goal not reached shows no box at all).
+        cv.vgrad(x, y, x + w, y + h, (246, 250, 255, 255), (214, 224, 238, 255))
+        cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
+        check(cv, x + w // 8, y + h // 8, w * 3 // 4, h * 3 // 4, (30, 140, 50, 255))
         return True
     if set_name == "chatting_01" and low == "option_v":
         # A chat option's tick, over its check box: clear round the mark.

@@ -46,6 +46,21 @@ bool ParseLook(const std::string& text, std::array<uint32_t, 12>& look) {
   return true;
 }
 
+// A day as "YYYY-MM-DD" that a calendar holds (no 31 June, 29 February
+// only in a leap year), the form every screen shows a birthday in.
+bool IsDayText(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return false;
+  long long y = 0, m = 0, d = 0;
+  if (!ToInt(text.substr(0, 4), 1900, 2099, y) || !ToInt(text.substr(5, 2), 1, 12, m) ||
+      !ToInt(text.substr(8, 2), 1, 31, d))
+    return false;
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return d <= kDays[m - 1] && (m != 2 || d <= 28 || leap);
+}
+
 // Three character ids from args[at]: each -1 (empty) or a positive id.
 bool ParseIds(const std::vector<std::string>& args, size_t at, std::array<int32_t, 3>& ids) {
   if (args.size() != at + 3) return false;
@@ -218,6 +233,8 @@ bool TestScenario::Parse(const std::string& text, std::string& error) {
           c.clubClass = static_cast<int8_t>(n);
         else if (k == "sex" && num(1, 2))
           c.sex = static_cast<uint8_t>(n);
+        else if (k == "born" && IsDayText(value))
+          c.birthday = value;
         else if (k == "look" && ParseLook(value, c.look))
           c.lookGiven = true;
         else if (const int g = GroupOf(k); g >= 0 && num(0, 255))

@@ -44,7 +44,7 @@ struct TestScenario {
     // neither did, the creation's first default figure of the sex.
     std::array<uint32_t, 12> look{};
     bool lookGiven = false;
-    // "YYYY-MM-DD": a scenario's characters share one; a character the
+    // "YYYY-MM-DD": a scenario line's "born" or this one; a character the
     // server creates is born on the day it was made.
     std::string birthday = "2000-01-01";
   };

@@ -519,7 +519,8 @@ TEST_F(StageMenuTest, AQuickClickDuringTheGroupsSlideLandsWhereTheButtonRests) {
 // that of their group's big button, none twice in a row) or, for the three
 // small ones, an icon; each working button has its hover and pushed faces
 // in a loaded image set; a button without a target (menu id 30) has no
-// label, and only buttons with a tooltip number ask for a tip.
+// label, and only buttons with a tooltip number ask for a tip. Each label
+// fits inside its button.
 TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
   const auto window = [](const std::string& n) { return GuiQuery::FindWidget(n); };
   const auto Name = [](const char* f, int k) {
@@ -563,6 +564,9 @@ TEST_F(StageMenuTest, EveryBarButtonShowsWhatItDoesInEachState) {
       if (icons.count(n)) continue;
       EXPECT_FALSE(w->GetText().empty()) << n << " has no label";
       EXPECT_TRUE(labels.insert(w->GetText()).second) << n << " repeats a label of its row";
+      // Wider, the label's ends would stand over its neighbours (its last
+      // letter's advance may reach a pixel or two past its ink).
+      EXPECT_LE(w->GetTextExtent(), w->GetAbsRect().w + 2.0f) << n << " is narrower than its label";
       // A group switch reads as its group's big button.
       if (w->IsSubscribed("MouseButtonUp") && n.find("_sp") != std::string::npos && n.find("button_sp") == std::string::npos) {
         EXPECT_EQ(w->GetText(), label(Name("gui_menu_button_big_%d", static_cast<int>(id) - 1))) << n;
