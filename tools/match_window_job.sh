@@ -26,7 +26,8 @@
 # the own player's gold ring shows on the minimap in nine tenths of the
 # pictures that show the team counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
-# far more than the other's, the kits checked their own jerseys' colour
+# far more than the other's, the players checked stand on their team's
+# ring, the kits checked their own jerseys' colour
 # (the clothes each player wears, whichever his team), and the team
 # counters their teams' colours; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and
@@ -434,7 +435,7 @@ while read -r fid upper; do
     2_top_02) jersey[$fid]=blue ;;
   esac
 done < <(plain | sed -n 's/^player .* dressed: .* wears [0-9]* [0-9]* \([0-9]*\) .* as figure \([0-9]*\)$/\2 \1/p')
-hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 taken=0 takenSeen=0
+hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -523,6 +524,7 @@ while IFS='|' read -r file view focus; do
   # A body that a stand the camera left solid covers is recorded
   # "behind": his label, drawn over the scene, still shows; his kit not.
   mapfile -t figs < <(grep -oE 'figure [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* (in|behind)' <<<"$view")
+  lit=
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
   mapfile -t allFigs < <(grep -oE '(figure|keeper) [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
@@ -530,12 +532,18 @@ while IFS='|' read -r file view focus; do
     read -r _ id team bx by hx hy shows <<<"$fig"
     clear=1
     for other in "${allFigs[@]}"; do
-      read -r okind oid _ ox oy _ _ _ <<<"$other"
+      read -r okind oid _ ox oy _ ohy _ <<<"$other"
       [ "$okind" = figure ] && [ "$oid" = "$id" ] && continue
       # Nobody else's label or body where this label and body are (the
-      # legs of one standing just above reach down into the label).
-      awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
-        exit !((dx < 0 ? -dx : dx) < 0.18 && dy > -0.12 && dy < 0.17) }' && clear=0
+      # legs of one standing just above reach down into the label), nor
+      # the ring round his feet over this one's label or feet (a ring
+      # reaches 1.7 body-to-head rises to either side of his feet, which
+      # stand two rises under his body's middle).
+      awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" -v e="$hy" -v f="$ohy" -v w="$PW" -v h="$PH" 'BEGIN {
+        dx = a - c; dy = b - d; ax = dx < 0 ? -dx : dx; r = h / w; s = d - f; t = b - e; fy = d + 2 * s
+        label = ax < 1.7 * s * r + 0.075 && fy + 1.5 * s > e - 0.057 && fy - 0.3 * s < e - 0.021
+        feet = ax < 1.7 * (s + t) * r && fy + 1.5 * s > b + 1.7 * t && fy - 0.3 * s < b + 3.2 * t
+        exit !((ax < 0.18 && dy > -0.12 && dy < 0.17) || label || feet) }' && clear=0
     done
     # Nor the ball's edge pointer (red): it stands on the picture's edge
     # where the line from the middle to the ball leaves it.
@@ -548,8 +556,12 @@ while IFS='|' read -r file view focus; do
     [ "$clear" -eq 1 ] || continue
     read -r X Y LX LY < <(awk -v a="$bx" -v b="$by" -v c="$hx" -v d="$hy" -v w="$PW" -v h="$PH" \
       'BEGIN { printf "%d %d %d %d\n", a * w, b * h, c * w, d * h }')
-    own=(40 80 200) other=(200 40 40)
-    [ "$team" = 1 ] && own=(200 40 40) other=(40 80 200)
+    # The labels' colours: the jerseys' hues at full brightness.
+    own=(51 102 255) other=(255 51 51)
+    [ "$team" = 1 ] && own=(255 51 51) other=(51 102 255)
+    # The rings round the feet: the sides' ground marks' blue and red.
+    ownRing=(31 89 255) otherRing=(242 31 20)
+    [ "$team" = 1 ] && ownRing=(242 31 20) otherRing=(31 89 255)
     # The kit is the jersey the figure was dressed in, whichever his team.
     case "${jersey[$id]:-}" in
       blue) ownKit=(30 50 110) otherKit=(110 30 25) ;;
@@ -579,6 +591,36 @@ while IFS='|' read -r file view focus; do
         labelsRight=$((labelsRight + 1))
       else
         echo "$JOB: $(basename "$file"): the label of figure $id (team $team) shows the other team's colour" >&2
+      fi
+    fi
+    # His team's ring round his feet: the band 0.6 to 0.85 units out from
+    # them, judged at its near half (the body hides the far one), in a box
+    # as wide as the ring and as deep as it looks, below the body's middle
+    # by twice the body-to-head rise (feet 1 unit under the middle, the
+    # head point 0.5 over it), from a little over them (a far ring, seen
+    # flat, is a thin line through them). Not under the HUD's plates (the
+    # counters' band and the notice bar under it at the top, the bottom
+    # ones), nor in the goal camera's shots or
+    # a picture a fade darkens (its grass no longer the pitch's green).
+    mine=0 theirs=0
+    read -r FX FY RW RH < <(awk -v x="$X" -v y="$Y" -v ly="$LY" 'BEGIN { s = y - ly; if (s < 4) s = 0
+      printf "%d %d %d %d\n", x, y + 1.7 * s, 3.4 * s, 1.5 * s }')
+    if [ -z "$lit" ]; then
+      lit=0
+      "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$file" >/dev/null && lit=1
+    fi
+    if [ "$lit" = 1 ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
+      [ $((FX - RW / 2)) -ge 0 ] && [ $((FX + RW / 2)) -le "$PW" ] && [ $((FY * 600 / PH)) -ge 140 ] &&
+      [ $(((FY + RH) * 600 / PH)) -le 535 ] &&
+      { [ $(((FX + RW / 2) * 800 / PW)) -le 449 ] || [ $(((FY + RH) * 600 / PH)) -le 360 ]; } &&
+      { [ $(((FX - RW / 2) * 800 / PW)) -ge 240 ] || [ $(((FY + RH) * 600 / PH)) -le 510 ]; }; then
+      mine=$(near "${ownRing[@]}" 55 $((FX - RW / 2)) "$FY" "$RW" "$RH" "$file")
+      theirs=$(near "${otherRing[@]}" 55 $((FX - RW / 2)) "$FY" "$RW" "$RH" "$file")
+      rungs=$((rungs + 1))
+      if [ "${mine:-0}" -ge 6 ] && [ "${mine:-0}" -gt $((2 * ${theirs:-0})) ]; then
+        rungsRight=$((rungsRight + 1))
+      else
+        echo "$JOB: $(basename "$file"): figure $id (team $team) shows no ring of his team's colour at his feet ($mine, $theirs)" >&2
       fi
     fi
     # Nor a body under the HUD's plates (the kick gauge's band at the
@@ -775,6 +817,7 @@ f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
 [ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || failed_check
 echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their jersey's"
+echo "$JOB: $rungsRight of $rungs players checked stand on a ring of their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
 # every one, show it. A run whose takes fell between its pictures (one or
@@ -793,6 +836,11 @@ fi
 # their own. Labels in the wrong colours fail one team's half of them, or all.
 [ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] ||
   failed_check "$labelsRight of $labels name labels show their team's colour (nine in ten wanted)"
+# Every player wears his team's ring, whatever clothes he has on: a
+# passing figure or the ball over it may hide it now and then (nine in
+# ten wanted; rings missing or in the wrong colours fail half, or all).
+[ "$rungs" -gt 5 ] && [ $((10 * rungsRight)) -ge $((9 * rungs)) ] ||
+  failed_check "$rungsRight of $rungs players stand on their team's ring (nine in ten wanted)"
 # A kit is a small box at the body's place, which a passing figure of the
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).

@@ -854,11 +854,16 @@ namespace {
 // A knock-down ("eff_blue_down" under a player the keeper shoves,
 // "player_knock_down" on a struck keeper) is a star burst lying in the
 // effect's own plane where the figure goes down.
-enum class GroundMark { kNone, kShadow, kRing, kArrow, kBurst };
+// A side's ring round every player ("play_teammate_") is a broad band just
+// outside his feet, so that the sides read at a glance from the follow
+// camera; the own player's ring and a run's destination are the thin ring
+// inside it (the own player thus wears two).
+enum class GroundMark { kNone, kShadow, kRing, kTeamRing, kArrow, kBurst };
 
 GroundMark GroundMarkOf(const std::string& name) {
   if (Has(name, "shadow")) return GroundMark::kShadow;
-  if (Has(name, "mouse_point") || Has(name, "play_me_") || Has(name, "play_teammate_")) return GroundMark::kRing;
+  if (Has(name, "play_teammate_")) return GroundMark::kTeamRing;
+  if (Has(name, "mouse_point") || Has(name, "play_me_")) return GroundMark::kRing;
   if (Has(name, "play_") && Has(name, "arrow")) return GroundMark::kArrow;
   if (Has(name, "knock_down") || name == "eff_blue_down" || name == "eff_red_down") return GroundMark::kBurst;
   return GroundMark::kNone;
@@ -902,16 +907,18 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
       if (!pixel(std::cos(a) * 0.28f, std::sin(a) * 0.28f, fan[k])) return true;
     }
     DrawFan(fan, kSides, Rgba{0.0f, 0.0f, 0.0f, 0.45f});
-  } else if (mark == GroundMark::kRing) {
+  } else if (mark == GroundMark::kRing || mark == GroundMark::kTeamRing) {
     SetAdditive(false);
     Rgba c = MarkColourOf(name);
-    c.a = alpha;
-    // A thin band between two circles, one quad a side.
+    c.a = mark == GroundMark::kTeamRing ? 0.95f : alpha;
+    const float outer = mark == GroundMark::kTeamRing ? 0.85f : 0.55f;
+    const float inner = mark == GroundMark::kTeamRing ? 0.58f : 0.42f;
+    // A band between two circles, one quad a side.
     for (int k = 0; k < kSides; ++k) {
       const float a0 = static_cast<float>(k) * 6.2831853f / kSides, a1 = static_cast<float>(k + 1) * 6.2831853f / kSides;
       Vertex2D q[4];
-      if (!pixel(std::cos(a0) * 0.55f, std::sin(a0) * 0.55f, q[0]) || !pixel(std::cos(a1) * 0.55f, std::sin(a1) * 0.55f, q[1]) ||
-          !pixel(std::cos(a1) * 0.42f, std::sin(a1) * 0.42f, q[2]) || !pixel(std::cos(a0) * 0.42f, std::sin(a0) * 0.42f, q[3]))
+      if (!pixel(std::cos(a0) * outer, std::sin(a0) * outer, q[0]) || !pixel(std::cos(a1) * outer, std::sin(a1) * outer, q[1]) ||
+          !pixel(std::cos(a1) * inner, std::sin(a1) * inner, q[2]) || !pixel(std::cos(a0) * inner, std::sin(a0) * inner, q[3]))
         return true;
       DrawFan(q, 4, c);
     }

@@ -73,8 +73,10 @@ void ShowNode(BrelNode* n, bool on) {
 
 BrelColor TeamLabelColour(int32_t team) {
   const uint32_t c = ShippedTeamKits().Colour(team);
-  return BrelColor(static_cast<float>((c >> 16) & 0xFFu) / 255.0f, static_cast<float>((c >> 8) & 0xFFu) / 255.0f,
-                   static_cast<float>(c & 0xFFu) / 255.0f, 1.0f);
+  const float r = static_cast<float>((c >> 16) & 0xFFu), g = static_cast<float>((c >> 8) & 0xFFu),
+              b = static_cast<float>(c & 0xFFu);
+  const float top = std::max({r, g, b, 1.0f});
+  return BrelColor(r / top, g / top, b / top, 1.0f);
 }
 
 CPlayerPresentation::CPlayerPresentation(const SPlayerLook& look, BrelNode* worldParent, Brel2DView* hudView,
@@ -96,6 +98,10 @@ CPlayerPresentation::CPlayerPresentation(const SPlayerLook& look, BrelNode* worl
     e->SetRenderLayer(790);
   if (m_chat) m_chat->SetRenderLayer(790);
   m_footArrow = AttachEffect(m_effectRoot, look.team == 0 ? "play_foot_arrow_blue" : "play_foot_arrow_red", false);
+  // Everyone's side at his feet: the clothes are each player's own, so the
+  // ring in the team's colour is what tells the sides apart on the pitch.
+  if (look.team == 0 || look.team == 1)
+    m_footRing = AttachEffect(m_effectRoot, look.team == 0 ? "play_teammate_blue" : "play_teammate_red", true);
   m_furyFoot = AttachEffect(m_effectRoot, "player_jiqi", true);
   m_passMarker = AttachEffect(m_effectRoot, "eff_ball_point", false);
   m_passMarker->EnableUpdate(true);

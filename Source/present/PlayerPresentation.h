@@ -19,9 +19,12 @@
 
 class CPlayer;
 
-// A player's state as the presentation reads it each frame.
-// A team's colour for the labels over its players and keeper: its jersey's.
+// A team's colour for the labels over its players and keeper: its jersey's
+// hue at full brightness (the jersey's own deep shade, inside the labels'
+// dark rim, does not read over the pitch at the follow camera's distance).
 BrelColor TeamLabelColour(int32_t team);
+
+// A player's state as the presentation reads it each frame.
 
 struct SPlayerLook {
   int32_t id = -1;

@@ -59,6 +59,13 @@ class SceneRenderTest : public RenderTest {
     x = static_cast<int>(std::lround((v.x / v.w * 0.5f + 0.5f) * 320.0f));
     y = static_cast<int>(std::lround((0.5f - v.y / v.w * 0.5f) * 240.0f));
   }
+  // How much each channel of a world point's pixel rose between two frames.
+  std::array<int, 3> Gain(const yb::render::Image& before, const yb::render::Image& after, const BrelVec3& p) {
+    int x = 0, y = 0;
+    Project(p, x, y);
+    const Px was = At(before, x, y), now = At(after, x, y);
+    return std::array<int, 3>{now.r - was.r, now.g - was.g, now.b - was.b};
+  }
   BrelScene scene;
   BrelCamera camera;
   BrelModelNode* player = nullptr;
@@ -327,15 +334,33 @@ TEST_F(SceneRenderTest, EachSidesRunDestinationIsARingInItsColour) {
   red->SetPosition(BrelVec3(4, 0, 2));
   for (BrelEffectNode* e : {blue, red}) scene.AddChild(e);
   const yb::render::Image after = Frame();
-  const auto gain = [&](const BrelVec3& p) {
-    int x = 0, y = 0;
-    Project(p, x, y);
-    const Px was = At(before, x, y), now = At(after, x, y);
-    return std::array<int, 3>{now.r - was.r, now.g - was.g, now.b - was.b};
-  };
+  const auto gain = [&](const BrelVec3& p) { return Gain(before, after, p); };
   const auto b = gain(BrelVec3(-4.48f, 0, 2)), r = gain(BrelVec3(4.48f, 0, 2));
   EXPECT_GT(b[2], b[0] + 30) << "team 0's ring is blue";
   EXPECT_GT(r[0], r[2] + 30) << "team 1's ring is red";
+}
+
+// Each side's ring round a player ("play_teammate_blue" / "_red") is a
+// broad band in its colour outside his feet, wider than the own player's
+// thin ring inside it; his feet (the middle) keep the grass.
+TEST_F(SceneRenderTest, TeamRingsAreBroadBandsInTheirSidesColour) {
+  const yb::render::Image before = Frame();
+  auto* blue = new BrelEffectNode(BrelString("play_teammate_blue"), false);
+  blue->SetPosition(BrelVec3(-4, 0, 2));
+  auto* red = new BrelEffectNode(BrelString("play_teammate_red"), false);
+  red->SetPosition(BrelVec3(4, 0, 2));
+  auto* own = new BrelEffectNode(BrelString("play_me_blue02"), false);
+  own->SetPosition(BrelVec3(0, 0, 2));
+  for (BrelEffectNode* e : {blue, red, own}) scene.AddChild(e);
+  const yb::render::Image after = Frame();
+  const auto gain = [&](const BrelVec3& p) { return Gain(before, after, p); };
+  for (float r : {0.66f, 0.72f, 0.78f}) {
+    const auto b = gain(BrelVec3(-4 - r, 0, 2)), d = gain(BrelVec3(4 + r, 0, 2));
+    EXPECT_GT(b[2], b[0] + 60) << "team 0's band is blue at " << r;
+    EXPECT_GT(d[0], d[2] + 60) << "team 1's band is red at " << r;
+  }
+  EXPECT_EQ(gain(BrelVec3(-4, 0, 2)), (std::array<int, 3>{0, 0, 0})) << "his feet keep the grass";
+  EXPECT_EQ(gain(BrelVec3(0.72f, 0, 2)), (std::array<int, 3>{0, 0, 0})) << "the own ring is the thin one";
 }
 
 // Effects whose names say what they are keep that shape, no round glow: a

@@ -32,9 +32,10 @@ TEST(PlayerPresentation, PartsByTeamOnTheHudLayer) {
   CPlayerPresentation blue(Look(1, 0, 0, 0), &f.world, &f.hud, 1);
   CPlayerPresentation red(Look(2, 1, 0, 0), &f.world, &f.hud);
   EXPECT_EQ(blue.NameLabel()->GetText(), "p1");
-  // The labels in the jerseys' colours (Resource/xml/TeamKit.xml).
-  EXPECT_EQ(blue.NameLabel()->GetColor(), BrelColor(0x28 / 255.0f, 0x50 / 255.0f, 0xC8 / 255.0f, 1));
-  EXPECT_EQ(red.NameLabel()->GetColor(), BrelColor(0xC8 / 255.0f, 0x28 / 255.0f, 0x28 / 255.0f, 1));
+  // The labels in the jerseys' hues (Resource/xml/TeamKit.xml: 2850C8 and
+  // C82828) at full brightness, readable over the pitch.
+  EXPECT_EQ(blue.NameLabel()->GetColor(), BrelColor(0x28 / 200.0f, 0x50 / 200.0f, 1, 1));
+  EXPECT_EQ(red.NameLabel()->GetColor(), BrelColor(1, 0x28 / 200.0f, 0x28 / 200.0f, 1));
   EXPECT_EQ(blue.NameLabel()->GetRenderLayer(), 790);
   EXPECT_EQ(blue.FootArrow()->GetName(), "play_foot_arrow_blue");
   EXPECT_EQ(red.FootArrow()->GetName(), "play_foot_arrow_red");
@@ -43,6 +44,30 @@ TEST(PlayerPresentation, PartsByTeamOnTheHudLayer) {
   EXPECT_EQ(red.ChatIcon(), nullptr);
   EXPECT_FALSE(blue.Bubble()->IsShown());
   EXPECT_FALSE(blue.PassMarker()->IsRender());
+}
+
+// Every player, computer or person, own side or not, stands on his team's
+// ring (the players wear their own clothes: the ring tells the sides), and
+// it goes with him; a player of no team has none.
+TEST(PlayerPresentation, EveryPlayerStandsOnHisTeamsRing) {
+  Fixture f;
+  const SPlayerLook me = Look(1, 0, 0, 0);
+  const struct {
+    int32_t team;
+    const char* ring;
+  } cases[] = {{0, "play_teammate_blue"}, {1, "play_teammate_red"}, {-1, nullptr}};
+  for (const auto& c : cases) {
+    CPlayerPresentation p(Look(2, c.team, 3, 4), &f.world, &f.hud);
+    if (c.ring == nullptr) {
+      EXPECT_EQ(p.FootRing(), nullptr);
+      continue;
+    }
+    ASSERT_NE(p.FootRing(), nullptr) << c.team;
+    EXPECT_EQ(p.FootRing()->GetName(), c.ring);
+    p.Update(Look(2, c.team, -6, 9), &me, f.ctx);
+    EXPECT_TRUE(p.FootRing()->IsRender()) << c.team;
+    EXPECT_EQ(p.FootRing()->GetPosition(), BrelVec3(-6, 0.01f, 9));
+  }
 }
 
 TEST(PlayerPresentation, TeammateArrowBeyondFiveUnits) {
