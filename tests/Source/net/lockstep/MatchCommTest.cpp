@@ -719,8 +719,10 @@ TEST(MatchCommThreadTest, DestroyingARunningManagerJoinsItsWorker) {
   EXPECT_EQ(ThreadCount(), before + 2);
   ASSERT_TRUE(WaitUntil([&] { return net.nodes[0]->comm.LocalFrame() > 0 && net.nodes[1]->comm.LocalFrame() > 0; }));
   net.nodes.clear();  // destructors stop and join
-  // A joined worker has ended: the destructor did not leave it running.
-  EXPECT_EQ(ThreadCount(), before);
+  // A joined worker has ended: the destructor did not leave it running. (The
+  // kernel may list an ended thread for a moment after the join returns.)
+  EXPECT_TRUE(WaitUntil([&] { return ThreadCount() == before; }, 2000)) << ThreadCount() << " threads, " << before
+                                                                        << " before";
 }
 
 TEST(MatchCommThreadTest, ThreadModeZeroRunsNoWorkerAndNeverAdvances) {
