@@ -13,7 +13,9 @@
 # him, the ball in nine tenths of those whose camera F2 turned onto it
 # (when it did, once its turn is over), and the ball, or the pointer at
 # the screen's edge that shows where it is, in nine tenths of all (the
-# wheel having rolled the camera back to its furthest at kick-off), and a
+# wheel having rolled the camera back to its furthest at kick-off; that
+# pointer always whole in the picture's open part, clear of the top 12%
+# and the bottom sixth, where the HUD's plates and bars stand), and a
 # camera following the own player never has him under the HUD's bottom
 # panels; each F2
 # press is read by exactly one of the match's steps; no stand the camera
@@ -784,7 +786,7 @@ done < <(plain | awk '/^match presentation: the result shows:/ { on = 1 } /^Back
   on && /^screenshot: .*\.jpg$/ { print $2 }')
 echo "$JOB: of $endPics pictures of the match's end, its result's words show in $endShown"
 [ "$endPics" -ge 1 ] && [ "$endShown" -ge 1 ] || failed_check
-plain | grep -q '^match presentation: the result shows: eff_you[a-z_]*, SYS_Game[A-Za-z]*, music [A-Za-z]*$' ||
+grep -q '^match presentation: the result shows: eff_you[a-z_]*, SYS_Game[A-Za-z]*, music [A-Za-z]*$' <(plain) ||
   { failed_check "the end's result came without its sound and music"; }
 echo "$JOB: the own player is in $ownIn of the $ownPics match pictures whose camera looks at him, the ball in $ballFocusIn of the $ballPics whose camera looks at it"
 # A camera following him round the pitch keeps him over the HUD's bottom
@@ -807,6 +809,13 @@ echo "$JOB: the own player or the ball behind a faded stand in $seenThrough pict
 echo "$JOB: the own player behind a see-through figure in $figureSeenThrough pictures, behind a solid one in $figureHides"
 [ "$figureHides" -eq 0 ] || failed_check
 echo "$JOB: the camera stands inside a stand in $inside pictures"
+# The ball's edge pointer, wherever it shows, stands whole in the picture's
+# open part: under the score plates' band (the top 12%) and over the bars'
+# band (the bottom sixth), inside the side edges.
+read -r arrows arrowsOut < <(plain | sed -n 's/^match view: .* pointer box \([0-9.-]*\) \([0-9.-]*\) \([0-9.-]*\) \([0-9.-]*\);.*$/\1 \2 \3 \4/p' |
+  awk '{ n++; if ($1 < -0.002 || $2 < 0.118 || $3 > 1.002 || $4 > 5 / 6 + 0.002) out++ } END { print n + 0, out + 0 }')
+echo "$JOB: the ball's edge pointer shows in $arrows pictures, in the HUD's bands or off the edges in $arrowsOut"
+[ "$arrowsOut" -eq 0 ] || failed_check "the ball's edge pointer stands in the HUD's bands in $arrowsOut pictures"
 echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
 [ "$covered" -eq 0 ] || failed_check
 [ "$inside" -eq 0 ] || failed_check "the camera stands inside a stand in $inside pictures"

@@ -17,8 +17,10 @@
 # panel's ticks on the goals that medal reached, the result
 # panel's labelled rows, the locked
 # rows' icons grey and their rows veiled at rest, the list's closing
-# line inside its box, and SHOOT's start showing its ball through the own
-# player standing before it.
+# line inside its box, SHOOT's start showing its ball through the own
+# player standing before it and the coach's words along the left edge
+# clear of the HUD's bars, and the result's view (and the view round the
+# player between missions) standing on the pitch, short of its stands.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -69,14 +71,14 @@ for y in 138 185 232 278 325 372; do
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
-# The coach's line in the strip under the item bar, between the corners
-# the coach's bubble may take (the own player's feet stand higher in the
-# view), and the open menu whole above it: its ground
-# opaque across the band where the line stood before.
+# The coach's line along the left edge under the control bar, clear of
+# the HUD's bars and of the open menu beside it, and the open menu whole
+# above the pitch: its ground opaque across the band where the line
+# stood before.
 read -r w h < <(size "${shots[3]}")
-"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 264 / 800)) $((h * 540 / 600)) $((w * 288 / 800)) \
-  $((h * 57 / 600)) "${shots[3]}" >/dev/null ||
-  { echo "mission window job: the coach's line is not in the strip under the item bar" >&2; status=1; }
+"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 4 / 800)) $((h * 122 / 600)) $((w * 236 / 800)) \
+  $((h * 130 / 600)) "${shots[3]}" >/dev/null ||
+  { echo "mission window job: the coach's line is not along the left edge beside the menu" >&2; status=1; }
 if ! "$BIN/imagecheck" --near $((w * 290 / 800)) $((h * 430 / 600)) $((w * 220 / 800)) $((h * 20 / 600)) \
     224 230 242 30 97 "${shots[3]}" >/dev/null; then
   echo "mission window job: the pitch shows through the in-match options" >&2
@@ -196,6 +198,23 @@ echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at 
   { echo "mission window job: SHOOT's clock ran under its Guide" >&2; status=1; }
 "$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[10]}" "${shots[11]}" ||
   { echo "mission window job: SHOOT's clock moved between the pictures under its Guide" >&2; status=1; }
+# The result's view (and the view round the player between missions)
+# stands on the pitch, short of the stands along it (their inner faces 13.2
+# from the middle line and 22.2 from the halfway line): from over and
+# behind one its picture was the seats.
+views=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -E '^match view: camera (8|10) ')
+outside=$(echo "$views" | sed -n 's/^.* eye \([-0-9.]*\) [-0-9.]* \([-0-9.]*\);.*$/\1 \2/p' |
+  awk '{ x = $1 < 0 ? -$1 : $1; z = $2 < 0 ? -$2 : $2; if (x >= 22.2 || z >= 13.2) n++ } END { print n + 0 }')
+echo "mission window job: $outside of $(echo "$views" | grep -c .) pictures of the result's and the between-missions' views stand off the pitch"
+{ echo "$views" | grep -q '^match view: camera 10 ' && [ "$outside" -eq 0 ]; } ||
+  { echo "mission window job: the result's view stands off the pitch (or has no picture)" >&2; status=1; }
+# SHOOT's start has the coach's words up: their dark ink along the left
+# edge under the control bar, clear of the HUD's bars along the bottom
+# (over the kick gauge and the special-action slots they could not be
+# read).
+read -r w h < <(size "${shots[9]}")
+"$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 8000)) --box $(at 4 122 320 130) "${shots[9]}" >/dev/null ||
+  { echo "mission window job: SHOOT's words of the coach are not along the left edge, clear of the HUD's bars" >&2; status=1; }
 # SHOOT's start puts the ball a step before the own player under the view
 # from behind him: the picture of its start has the ball in view and the
 # own player drawn see-through over it (the console's line before it).

@@ -56,9 +56,9 @@ drive() {
   # goal) is a point on its face: he runs there and stands, none beyond it
   # to run into the wall for.
   local runs
-  # Kicked off thirteen strides before his own goal line, the view looks
-  # down steeply and the far end is out of it: a run up to the middle line
-  # first, from where the camera keeps its settings' view of the far end.
+  # Kicked off thirteen strides before his own goal line, the far end
+  # stands small at the picture's top: a run up to the middle line first,
+  # from where the far wall beside the goal is a wider band to click.
   runs=$(count '^own control: kind 0 at')
   click 400 60
   more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click up the pitch ran nothing" >&2; return 1; }

@@ -150,10 +150,12 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   static constexpr float kFrontFigureAlpha = 0.35f;
   // The own player standing between the camera and the ball (a process
   // that puts the ball a step before him, looked at from behind him; his
-  // dribble away from the camera) is drawn see-through as while he charges
-  // a kick with his back to it, so the ball never goes from the picture.
+  // dribble away from the camera) is drawn see-through as the figures in
+  // front of him are, so the ball never goes from the picture: as faint as
+  // while he charges a kick, the small ball at his feet was still lost in
+  // his legs.
   void FadeOwnBeforeBall();
-  static constexpr float kOwnBeforeBallAlpha = 0.6f;
+  static constexpr float kOwnBeforeBallAlpha = kFrontFigureAlpha;
   bool m_ownBeforeBall = false;
   int m_ownBeforeBallTold = 0;
   // The drawn colour of the own figure, only while no item gives it one of

@@ -385,8 +385,8 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
     p.y /= a;
     off = true;
   }
-  const float x = brelhud::Screen().width * p.x * 0.5f;
-  const float y = brelhud::Screen().height * p.y * 0.5f;
+  float x = brelhud::Screen().width * p.x * 0.5f;
+  float y = brelhud::Screen().height * p.y * 0.5f;
   // A ball in the picture but under a plate (the bars along the bottom)
   // is as lost to the eye as one off it: the arrow points at it from
   // just clear of the plate.
@@ -400,22 +400,37 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   const bool visible = off && ball && m_view->BallRendered();
   if (visible) {
     m_rotation = -BrelMath::Atan2(x, y);
+    // On the ball's line from the centre, no further out than the open
+    // part's border (its tip there, its body inside).
+    const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+    const float top = h * (0.5f - kTopBand), bottom = h * (0.5f - kBottomBand), side = w * 0.5f;
+    float k = 1.0f;
+    if (y > top) k = std::min(k, top / y);
+    if (-y > bottom) k = std::min(k, bottom / -y);
+    if (std::fabs(x) > side) k = std::min(k, side / std::fabs(x));
+    x *= k;
+    y *= k;
     Place(x, y);
-    // In from the border along the ball's line, a few units a step, to the
-    // first place clear of every plate; none on the way: the border.
+    // In from there along the ball's line, a few units a step, to the
+    // first place where the whole arrow (turned, its corners reach past
+    // its tip) lies in the open part and clear of every plate; none on the
+    // way: the border.
     const float reach = std::sqrt(x * x + y * y);
+    const SHudBox open{0.0f, -h * kTopBand, w, -h * (1.0f - kBottomBand)};
     const auto clear = [&] {
       const SHudBox b = Box();
-      for (const SHudBox& plate : *m_plates)
-        if (b.Meets(plate)) return false;
+      if (b.left < open.left || b.right > open.right || b.top > open.top || b.bottom < open.bottom) return false;
+      if (m_plates)
+        for (const SHudBox& plate : *m_plates)
+          if (b.Meets(plate)) return false;
       return true;
     };
-    if (m_plates && !m_plates->empty() && reach > 0.0f && !clear()) {
+    if (reach > 0.0f && !clear()) {
       constexpr float kStep = 4.0f;
       bool found = false;
       for (float d = kStep; d < reach * 0.8f && !found; d += kStep) {
-        const float k = (reach - d) / reach;
-        Place(x * k, y * k);
+        const float f = (reach - d) / reach;
+        Place(x * f, y * f);
         found = clear();
       }
       if (!found) Place(x, y);

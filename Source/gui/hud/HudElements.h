@@ -163,16 +163,22 @@ struct SHudBox {
 };
 
 // An arrow at the screen border towards the ball while it is off screen,
-// coloured by the holder's team. Where a plate of the HUD stands at that
-// edge the arrow comes in from the border along its line just far enough
-// to clear it, so it never lies over the kick gauge or another plate. A
-// ball hidden whole under a plate gets the arrow too, just clear of that
-// plate on the ball's line from the centre.
+// coloured by the holder's team. The border it keeps to is the picture's
+// open part: the score plates' band along the top and the bars' band
+// along the bottom are the HUD's, and an arrow there read as one of its
+// marks (or lay under it). Where a plate of the HUD still stands at that
+// border the arrow comes in along its line just far enough to clear it,
+// so it never lies over the kick gauge or another plate. A ball hidden
+// whole under a plate gets the arrow too, just clear of that plate on the
+// ball's line from the centre.
 class CBallPointer : public Brel2DRect {
  public:
   // Half the side of the ball's picture in pixels: a ball this far inside
   // a plate's edges is hidden by it.
   static constexpr float kBallReach = 4.0f;
+  // The bands the arrow keeps out of, as shares of the screen's height.
+  static constexpr float kTopBand = 0.12f;
+  static constexpr float kBottomBand = 1.0f / 6.0f;
   CBallPointer(BrelHierarchy* parent, const BrelString& texture, const IHudMatchView* view);
   const char* GetRuntimeClass() const override { return "CBallPointer"; }
   bool Update(float dt, bool force, bool recurse) override;

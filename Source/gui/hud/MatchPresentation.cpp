@@ -1614,6 +1614,16 @@ void CMatchPresentation::NoteView() const {
     }
   }
   // The match step shown, to set the picture against the steps' lines.
+  // Where the ball's edge pointer stands: its box's left, top, right and
+  // bottom as shares of the screen from its top left.
+  if (m_hud && m_hud->Pointer() && m_hud->Pointer()->IsRender()) {
+    const SHudBox b = m_hud->Pointer()->Box();
+    const float sw = brelhud::Screen().width, sh = brelhud::Screen().height;
+    std::snprintf(part, sizeof part, " pointer box %.3f %.3f %.3f %.3f;", static_cast<double>(b.left / sw),
+                  static_cast<double>(-b.top / sh), static_cast<double>(b.right / sw),
+                  static_cast<double>(-b.bottom / sh));
+    line += part;
+  }
   std::snprintf(part, sizeof part, " frame %u;", w.Frame());
   line += part;
   BREL_Print("%s\n", line.c_str());

@@ -548,8 +548,27 @@ void CStageMission::FillResultPanel() {
              yb::Utf16ToUtf8(rewardLabel).c_str());
 }
 
+std::string CStageMission::FailedSummary() const {
+  const SMissionCounter& c = m_mode.Counter();
+  std::string reached;
+  if (c.text)
+    reached = c.label.c_str();
+  else if (c.fraction)
+    reached = std::to_string(c.value) + "/" + std::to_string(c.of);
+  const int32_t t = m_mode.Run().elapsed;
+  if (t <= 0) return reached;
+  char time[32];
+  std::snprintf(time, sizeof time, "%02d:%02d.%02d", static_cast<int>(t / 6000 % 60), static_cast<int>(t / 100 % 60),
+                static_cast<int>(t % 100));
+  return reached.empty() ? std::string(time) : reached + " in " + time;
+}
+
 void CStageMission::ShowFailedPanel(bool show) {
-  if (show) BREL_Print(1, "mission failed panel shown\n");
+  if (show) {
+    const std::string reached = FailedSummary();
+    Text("gui_mission_failed_score", reached);
+    BREL_Print(1, "mission failed panel shown: \"%s\"\n", reached.c_str());
+  }
   PanelsVisible(kBg | kMission | kResult | kList | kControl | kSay | kDescription | kPause, "gui_mission_failed", show,
                 kFailed);
 }

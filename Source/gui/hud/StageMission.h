@@ -70,6 +70,9 @@ class CStageMission : public CStage {
   void ShowResult(bool show);
   void FillResultPanel();
   void ShowFailedPanel(bool show);
+  // What the failed run reached: its counter as the HUD read it last and
+  // the time it ran ("2/5 in 01:12.40"); empty when it has neither.
+  std::string FailedSummary() const;
   void ShowPausePanel(bool show);
   void ShowDescriptionPanel(bool show);
   void ShowControlPanel(bool show);

@@ -1027,10 +1027,10 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
     BrelVec3 at;
     float alpha;
   } cases[] = {
-      {"a step before it", ball + toCamera * 1.0f, 0.6f},
+      {"a step before it", ball + toCamera * 1.0f, 0.35f},
       {"beside it", ball + side * 2.0f, 1.0f},
       {"behind it", ball - toCamera * 2.0f, 1.0f},
-      {"before it again", ball + toCamera * 1.0f, 0.6f},
+      {"before it again", ball + toCamera * 1.0f, 0.35f},
   };
   // His clothes on his bones are models of their own: they fade with him.
   std::vector<const BrelRenderable*> parts;

@@ -90,3 +90,23 @@ TEST(HudLayouts, PanelsOverTheMatchLeaveTheOwnPlayerInView) {
   }
   BRELGUI::CGuiSystem::Get().Reset();
 }
+
+// The coach's words of a mission keep off the HUD the mission shows: the
+// special-action slots, the kick gauge and the item bar along the bottom
+// sixth, the clock and counter along the top; under the bars they could
+// not be read.
+TEST(HudLayouts, TheMissionsWordsKeepOffItsHud) {
+  BRELGUI::CGuiSystem::Get().Reset();
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(800.0f, 600.0f);
+  const HudLayout layout(std::string(YB_RESOURCE_DIR) + "/1033/gamegui/Mission/gui_layout_mission.xml");
+  ASSERT_TRUE(layout.result.parsed);
+  for (const char* name : {"gui_mission_say", "gui_mission_say_text"}) {
+    BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    ASSERT_NE(w, nullptr) << name;
+    const BRELGUI::SRect r = w->GetAbsRect();
+    ASSERT_GT(r.h, 0.0f) << name;
+    EXPECT_LE(r.y + r.h, 600.0f * 5.0f / 6.0f) << name;
+    EXPECT_GE(r.y, 600.0f * 0.12f) << name;
+  }
+  BRELGUI::CGuiSystem::Get().Reset();
+}

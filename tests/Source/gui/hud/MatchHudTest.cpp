@@ -50,6 +50,15 @@ struct BallHud {
   }
 };
 
+// The ball `x, y` off the middle, 10 in front; the HUD updated, its pointer.
+const CBallPointer* PointAt(BallHud& f, float x, float y) {
+  f.ball.Identity();
+  f.ball.Translate(x, y, 10);
+  f.ball.Update(0, true, true);
+  f.hud.Update(0.0f);
+  return f.hud.Pointer();
+}
+
 // A match HUD's kick gauge with the shared blink toggle at its start.
 struct KickHud {
   Views v;
@@ -590,7 +599,6 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
 // line from the centre.
 TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
   BallHud f;
-  BrelNode& ball = f.ball;
   CMatchHud& hud = f.hud;
   // A bar of slots at the right edge, under the middle (the view's units:
   // y up from the top edge).
@@ -609,11 +617,7 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
       {"right, low", 100, -40, bar},
   };
   for (const auto& c : cases) {
-    ball.Identity();
-    ball.Translate(c.x, c.y, 10);
-    ball.Update(0, true, true);
-    hud.Update(0.0f);
-    const CBallPointer* p = hud.Pointer();
+    const CBallPointer* p = PointAt(f, c.x, c.y);
     ASSERT_TRUE(p->IsRender()) << c.what;
     const SHudBox b = p->Box();
     EXPECT_FALSE(b.Meets(c.plate)) << c.what;
@@ -626,6 +630,36 @@ TEST(MatchHud, BallPointerKeepsClearOfTheHudsPlates) {
                                 c.plate.bottom - b.top});
     EXPECT_GE(gap, 0.0f) << c.what;
     EXPECT_LT(gap, 80.0f) << c.what;
+  }
+}
+
+// Off the picture by any border, the arrow stands inside its open part:
+// never in the score plates' band along the top nor in the bars' band
+// along the bottom, even where no plate of its own stands there, and
+// still on the ball's line from the centre.
+TEST(MatchHud, BallPointerStaysInThePicturesOpenPart) {
+  BallHud f;
+  CMatchHud& hud = f.hud;
+  // No plate at the borders: only the bands hold the arrow in.
+  hud.SetPanelPlates({});
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  const struct {
+    const char* what;
+    float x, y;
+  } cases[] = {
+      {"straight below", 0, -80}, {"below, left", -30, -80}, {"straight above", 0, 80},
+      {"above, right", 40, 80},   {"low right", 100, -45},  {"far left", -100, 5},
+  };
+  for (const auto& c : cases) {
+    const CBallPointer* p = PointAt(f, c.x, c.y);
+    ASSERT_TRUE(p->IsRender()) << c.what;
+    const SHudBox b = p->Box();
+    EXPECT_LE(b.top, -h * CBallPointer::kTopBand + 0.5f) << c.what;
+    EXPECT_GE(b.bottom, -h * (1.0f - CBallPointer::kBottomBand) - 0.5f) << c.what;
+    EXPECT_GE(b.left, -0.5f) << c.what;
+    EXPECT_LE(b.right, w + 0.5f) << c.what;
+    const BrelVec3 at = p->GetPosition();
+    EXPECT_NEAR(std::atan2(at.x, at.y), std::atan2(c.x, c.y), 0.02) << c.what;
   }
 }
 

@@ -545,14 +545,16 @@ TEST_F(MatchPresentationTest, TheGameCameraIsCurrentAndTheMapsOwnSceneIsShown) {
     const BrelVec4 icon = pres.Hud()->Camera()->CameraIcon()->GetUV();
     EXPECT_FALSE(icon.x == 0 && icon.y == 0 && icon.z == 0 && icon.w == 0) << c.mapId;
     // Looking away from the ball (it lies far to the right): the pointer
-    // shows at the right edge, turned towards it.
+    // shows at the right edge (within a step of it, its turned corners
+    // inside the picture), turned towards it.
     CGameCamera* cam = scene->Cameras()->Current();
     cam->LookAt(BrelVec3(-30, 5, -10), BrelVec3(-30, 5, 100), BrelVec3(0, 1, 0));
     cam->SetWorldMatrixCache(cam->GetMatrix());
     pres.Frame();
     const CBallPointer* pointer = pres.Hud()->Pointer();
     EXPECT_TRUE(pointer->IsRender()) << c.mapId;
-    EXPECT_NEAR(pointer->GetMatrix().GetTranslation().x, brelhud::Screen().width * 0.5f, 1.0f);
+    EXPECT_NEAR(pointer->GetMatrix().GetTranslation().x, brelhud::Screen().width * 0.5f, 5.0f);
+    EXPECT_LE(pointer->Box().right, brelhud::Screen().width + 0.5f);
     scene->SelectCamera(kCamFollow);
     EXPECT_EQ(BrelCamera::GetCurrent(), scene->Cameras()->Get(kCamFollow));
     // Shadows are on until F8; the characters cast them.

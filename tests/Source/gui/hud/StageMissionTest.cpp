@@ -346,6 +346,8 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   ASSERT_TRUE(screen->StartSelected(0));  // the one-hand button
   EXPECT_EQ(mode->ControlType(), 0);
   RunTo(kProcessRunning);
+  BallThrough("flag0");
+  for (int i = 0; i < 90; ++i) Frame();
   mode->OnGoal(1);
   for (int i = 0; i < 1500 && !(screen->Panels() & CStageMission::kFailed); ++i) Frame();
   ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
@@ -354,6 +356,14 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   EXPECT_EQ(GuiQuery::GetText("gui_mission_failed_title"), "Failed");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
+  // And what the run reached: the counter's points of its first flag,
+  // in the time it ran (a second and a half and a little).
+  const std::string reached = GuiQuery::GetText("gui_mission_failed_score");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_score"));
+  EXPECT_EQ(reached.substr(0, 12), "10/30 in 00:") << reached;
+  EXPECT_EQ(reached.size(), std::string("10/30 in 00:01.50").size()) << reached;
+  EXPECT_GE(reached, "10/30 in 00:01.50") << reached;
+  EXPECT_LT(reached, "10/30 in 00:03") << reached;
   EXPECT_EQ(screen->LastControlState(), 11);
   EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
 }
