@@ -962,13 +962,11 @@ void CMissionMode::ApplyCamera() {
   if (cameras != m_cameraSet) {
     if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
     // The stands and boards fade while they stand between the play camera
-    // and the own player, as they do in a match; the views round him
-    // between missions and at the result stand short of them.
-    for (int32_t kind : {kCamMissionSide, kCamMissionOrbit, kCamMission})
-      if (CGameCamera* c = cameras->Get(kind); c && m_map) {
-        m_map->RemoveOccludersFrom(*c);
-        m_map->AddOccludersTo(*c);
-      }
+    // and the own player, as they do in a match.
+    if (CGameCamera* side = cameras->Get(kCamMissionSide); side && m_map) {
+      m_map->RemoveOccludersFrom(*side);
+      m_map->AddOccludersTo(*side);
+    }
     m_cameraSet = cameras;
     m_cameraShown = -1;
   }
