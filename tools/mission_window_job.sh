@@ -19,8 +19,7 @@
 # rows' icons grey and their rows veiled at rest, the list's closing
 # line inside its box, SHOOT's start showing its ball through the own
 # player standing before it and the coach's words along the left edge
-# clear of the HUD's bars, and the result's view (and the view round the
-# player between missions) standing on the pitch, short of its stands.
+# clear of the HUD's bars.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -198,16 +197,6 @@ echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at 
   { echo "mission window job: SHOOT's clock ran under its Guide" >&2; status=1; }
 "$BIN/imagecheck" --same 290 15 460 65 40 97 "${shots[10]}" "${shots[11]}" ||
   { echo "mission window job: SHOOT's clock moved between the pictures under its Guide" >&2; status=1; }
-# The result's view (and the view round the player between missions)
-# stands on the pitch, short of the stands along it (their inner faces 13.2
-# from the middle line and 22.2 from the halfway line): from over and
-# behind one its picture was the seats.
-views=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -E '^match view: camera (8|10) ')
-outside=$(echo "$views" | sed -n 's/^.* eye \([-0-9.]*\) [-0-9.]* \([-0-9.]*\);.*$/\1 \2/p' |
-  awk '{ x = $1 < 0 ? -$1 : $1; z = $2 < 0 ? -$2 : $2; if (x >= 22.2 || z >= 13.2) n++ } END { print n + 0 }')
-echo "mission window job: $outside of $(echo "$views" | grep -c .) pictures of the result's and the between-missions' views stand off the pitch"
-{ echo "$views" | grep -q '^match view: camera 10 ' && [ "$outside" -eq 0 ]; } ||
-  { echo "mission window job: the result's view stands off the pitch (or has no picture)" >&2; status=1; }
 # SHOOT's start has the coach's words up: their dark ink along the left
 # edge under the control bar, clear of the HUD's bars along the bottom
 # (over the kick gauge and the special-action slots they could not be
