@@ -154,6 +154,22 @@ constexpr const char* kScenario =
     "coins 250\nlast_slot 2\nlevel_table 0 100 300\nclub_list on\n"
     "club 501 7001 Lions 2101 2102\nclub 502 7003 Wolves\n";
 
+// Ends the match (room command 10) and waits for the server's result: its
+// 352-byte block, or null when none came within 5 s.
+const uint8_t* EndMatchForResult(LobbyClient& c) {
+  const uint8_t end[] = {10, 2};
+  c.SendRoomData(end, sizeof end);
+  const std::vector<uint8_t>* result = nullptr;
+  c.PollUntil(
+      [&] {
+        for (const auto& p : c.roomCommands)
+          if (p.size() == 354 && p[0] == 7) result = &p;
+        return result != nullptr;
+      },
+      5000);
+  return result ? result->data() + 2 : nullptr;
+}
+
 TEST(TestServerLobbyPath, LoginToTheLobbyLists) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
@@ -706,18 +722,8 @@ TEST(TestServerLobbyPath, TheResultCarriesTheReportedGoals) {
   event(22, kComputer + 1, 1, 200);  // the same goal again
   event(23, kComputer + 2, 0, 300);  // an own goal of slot 2: side 1
   event(23, kComputer + 3, 1, 1u << 16 | 310);  // kind 1, an assist: no goal
-  const uint8_t end[] = {10, 2};
-  c.SendRoomData(end, sizeof end);
-  const std::vector<uint8_t>* result = nullptr;
-  ASSERT_TRUE(c.PollUntil(
-      [&] {
-        for (const auto& p : c.roomCommands)
-          if (p.size() == 354 && p[0] == 7) result = &p;
-        return result != nullptr;
-      },
-      5000))
-      << server.Log();
-  const uint8_t* b = result->data() + 2;
+  const uint8_t* b = EndMatchForResult(c);
+  ASSERT_NE(b, nullptr) << server.Log();
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ(yb::LoadLE<int16_t>(b + 2), 1);
   EXPECT_EQ(yb::LoadLE<int16_t>(b + 4), 2);
@@ -832,18 +838,8 @@ TEST(TestServerLobbyPath, ARoomOfOnesComputerPlayersGoalsCount) {
       yb::StoreLE<uint32_t>(d + 10, frame);
       c.SendRoomData(d, sizeof d);
     }
-    const uint8_t end[] = {10, 2};
-    c.SendRoomData(end, sizeof end);
-    const std::vector<uint8_t>* result = nullptr;
-    ASSERT_TRUE(c.PollUntil(
-        [&] {
-          for (const auto& p : c.roomCommands)
-            if (p.size() == 354 && p[0] == 7) result = &p;
-          return result != nullptr;
-        },
-        5000))
-        << server.Log();
-    const uint8_t* b = result->data() + 2;
+    const uint8_t* b = EndMatchForResult(c);
+    ASSERT_NE(b, nullptr) << server.Log();
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 2), t.side0) << server.Log();
     EXPECT_EQ(yb::LoadLE<int16_t>(b + 4), t.side1) << server.Log();
     for (int row = 0; row < 6; ++row) EXPECT_EQ(yb::LoadLE<int32_t>(b + 16 + 4 * row), t.rows[row]) << row;
@@ -866,18 +862,8 @@ TEST(TestServerLobbyPath, AGoallessMatchIsADrawWithoutAwards) {
   ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
   c.SendJoinRoom(11, nullptr);
   ASSERT_TRUE(c.PollUntil([&] { return c.roomCommands.size() >= 3; }, 5000)) << server.Log();
-  const uint8_t end[] = {10, 2};
-  c.SendRoomData(end, sizeof end);
-  const std::vector<uint8_t>* result = nullptr;
-  ASSERT_TRUE(c.PollUntil(
-      [&] {
-        for (const auto& p : c.roomCommands)
-          if (p.size() == 354 && p[0] == 7) result = &p;
-        return result != nullptr;
-      },
-      5000))
-      << server.Log();
-  const uint8_t* b = result->data() + 2;
+  const uint8_t* b = EndMatchForResult(c);
+  ASSERT_NE(b, nullptr) << server.Log();
   for (int row = 0; row < 6; ++row) EXPECT_EQ(b[338 + row], 2) << row;
   EXPECT_EQ(yb::LoadLE<int32_t>(b + 64), 300);
   for (int row = 0; row < 6; ++row) EXPECT_EQ(b[268 + row], 4) << row;  // grade D: nothing done
