@@ -6,6 +6,7 @@
 
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "net/client/OleDate.h"
 
 namespace {
 
@@ -56,9 +57,12 @@ bool IsDayText(const std::string& text) {
   if (!ToInt(text.substr(0, 4), 1900, 2099, y) || !ToInt(text.substr(5, 2), 1, 12, m) ||
       !ToInt(text.substr(8, 2), 1, 31, d))
     return false;
-  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return d <= kDays[m - 1] && (m != 2 || d <= 28 || leap);
+  SOleCalendar day;
+  day.year = static_cast<int32_t>(y);
+  day.month = static_cast<int32_t>(m);
+  day.day = static_cast<int32_t>(d);
+  double unused = 0.0;
+  return OleDate::FromCalendar(day, unused);
 }
 
 // Three character ids from args[at]: each -1 (empty) or a positive id.
