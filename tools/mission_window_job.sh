@@ -10,7 +10,8 @@
 # picture of the open menu shows its
 # labels' dark text on the menu's buttons (imagecheck --colour --box) and
 # the menu over the mission's objective line; the mission panel's text in
-# dark ink, the coach's bubble below the clock and counter along the top,
+# dark ink and its reward boxes showing MOVE's star points, the coach's
+# bubble below the clock and counter along the top,
 # the clock standing while the Guide's description is up (in the first
 # mission by the console, in SHOOT also by two pictures), the won
 # mission's medal in the list (its picture and its count) and its
@@ -163,6 +164,15 @@ read -r w h < <(size "${shots[8]}")
 read -r w h < <(size "${shots[0]}")
 "$BIN/imagecheck" --colour 20 20 32 70 $((w * h / 6000)) --box $(at 108 127 365 91) "${shots[0]}" >/dev/null ||
   { echo "mission window job: the mission panel's text is not in dark ink" >&2; status=1; }
+# MOVE's three rewards are star points: each reward box beside its line
+# shows the star points' violet star, not an empty box.
+rewards=0
+for y in 231 277 323; do
+  "$BIN/imagecheck" --colour 150 95 210 45 $((w * h / 16000)) --box $(at 400 "$y" 48 37) "${shots[0]}" >/dev/null &&
+    rewards=$((rewards + 1))
+done
+echo "mission window job: $rewards of MOVE's 3 reward boxes show the star points' mark"
+[ "$rewards" -eq 3 ] || status=1
 # The Guide's description stands along the left edge, its paper there,
 # and leaves the middle of the view, where the own player stands, to the
 # pitch (in the first mission and in SHOOT).

@@ -2338,6 +2338,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
             cv.disc(cx, cy, r, GOLD)
             cv.ring(cx, cy, r * 0.75, max(1, r / 8), (180, 130, 20, 255))
         return True
+    if set_name == "mission_09" and low == "part":
+        # A mission's star-point reward: the price lists' star-point mark
+        # (a violet star round a gold heart) on the reward's plate.
+        star(cv, cx, cy, r, (150, 95, 210, 255))
+        star(cv, cx, cy, r * 0.45, GOLD)
+        return True
     if "coin" in low:
         cv.disc(cx, cy, r, GOLD)
         cv.ring(cx, cy, r * 0.75, max(1, r / 8), (180, 130, 20, 255))
