@@ -155,8 +155,12 @@ def digit_grid(cv, colour, plate=None):
         cv.digit(str(d), x0 + 8, y0 + 6, 24, 42, colour)
 
 
+# The minimap's own ring (the HUD tints its white ring this gold).
+GOLD_RING = (255, 209, 38, 255)
+
+
 def corner_plates(cv, colour):
-    """The corner plate: the wing (cell 0,143-94,254) and the main plate
+    """The corner plate: the wing (cell 0,143-94,254), the minimap's key, and the main plate
     (0,0-177,142) that holds the fury gauge, the camera marks and, in its
     upper left (4,7-100,64), the minimap's pitch, left of the corner the
     ultra action's picture covers while the fury gauge is full (from 110
@@ -183,9 +187,19 @@ def corner_plates(cv, colour):
     cv.rect(0, 143, 94, 143 + rim, colour)  # wing: top, left, bottom
     cv.rect(0, 143, rim, 254, colour)
     cv.rect(0, 254 - rim, 94, 254, colour)
-    # The wing's stripes in the team's colour.
-    for k in range(4):
-        cv.rect(10, 160 + 22 * k, 84, 168 + 22 * k, colour[:3] + (120,))
+    # The wing is the minimap's key, a row for each of its marks with the
+    # mark as the minimap draws it (its tints: the own gold ring, each
+    # team's dot, the ball's white dot) and its word: four rows of bars
+    # there read as a gauge that measured nothing.
+    marks = ((GOLD_RING, "YOU"), ((41, 89, 219, 255), "BLUE"), ((219, 51, 41, 255), "RED"), (WHITE, "BALL"))
+    for k, (tint, word) in enumerate(marks):
+        cy = 166 + 24 * k
+        if word == "YOU":
+            cv.ring(17, cy, 6.5, 2, tint)
+            cv.disc(17, cy, 3.2, (41, 89, 219, 255) if colour == BLUE else (219, 51, 41, 255))
+        else:
+            cv.disc(17, cy, 4.6 if word != "BALL" else 3.6, tint)
+        letters(cv, word, 29, cy - 8, 12 * len(word), 16, (235, 240, 245, 255), KEY_GLYPHS)
     # The pitch: grass in bands, the side and goal lines, the halfway
     # line, the centre circle, the goal areas and the goals.
     px0, py0, px1, py1 = 4, 7, 100, 64
