@@ -3,12 +3,15 @@
 // images and visibility by widget name, the mouse button and user data of
 // an event, and a table of member handlers the screen owns.
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiEvents.h"
+#include "Engine/gui/GuiFont.h"
+#include "Engine/gui/GuiSystem.h"
 
 namespace stagewidgets {
 
@@ -35,6 +38,46 @@ inline uint32_t UserDataOf(const BRELGUI::CEventArgs& e) {
   return w ? w->GetUserData() : 0;
 }
 inline std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// A text on one line of its widget, as the widget has room for: whole when
+// it fits the widget's text area; else, with `shrink`, whole in the same
+// family's font two sizes smaller when that fits (the widget keeps that
+// font); else as much as fits followed by "...". (A count of characters
+// would cut a short Latin text that fits whole; a static text too wide
+// for its line breaks at its spaces and loses all but its first word.)
+// Sets the widget's text and returns it.
+inline std::u16string FitLine(const std::string& widget, const std::u16string& text, bool shrink = false) {
+  BRELGUI::CWindow* w = BRELGUI::CGuiSystem::Get().GetWindow(widget);
+  const BRELGUI::CFont* font = w ? w->GetFont() : nullptr;
+  if (!font) {
+    BRELGUIX::CWidget(widget).SetTextW(text);
+    return text;
+  }
+  const float room = w->GetTextArea().w;
+  std::u16string shown = text;
+  if (font->GetTextExtent(text) > room && shrink) {
+    // The same face two points smaller, at 9 at least ("<name>_<size>").
+    const float size = font->GetPointSize() - 2.0f;
+    if (size >= 9.0f) {
+      const std::string& name = font->GetName();
+      const size_t cut = name.find_last_of("_-");
+      const std::string smaller = name.substr(0, cut == std::string::npos ? name.size() : cut) + "_" +
+                                  std::to_string(static_cast<int>(size));
+      BRELGUI::CFontManager& fonts = BRELGUI::CFontManager::Get();
+      if (fonts.IsFontPresent(smaller) || fonts.CreateFont(smaller, font->GetFile(), size)) {
+        w->SetFont(smaller);
+        font = w->GetFont();
+      }
+    }
+  }
+  if (font->GetTextExtent(text) > room) {
+    while (!shown.empty() && font->GetTextExtent(shown + u"...") > room) shown.pop_back();
+    while (!shown.empty() && shown.back() == u' ') shown.pop_back();
+    shown += u"...";
+  }
+  w->SetText(shown);
+  return shown;
+}
 
 // Member handlers of a screen, owned here; `add` enters each under its name
 // (the screen's RegisterHandler).

@@ -11,6 +11,7 @@
 #include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GuiServices.h"
+#include "gui/StageWidgets.h"
 #include "gui/front/StageLogon.h"
 
 namespace {
@@ -137,7 +138,8 @@ void CStageResult::Init() {
     for (int a = 0; a < 4; ++a)
       for (int p = 0; p < 2; ++p) {
         if (!s.award[a][p]) continue;
-        CWidget(std::string("gui_result_best_") + kAwardKey[a] + (p == 0 ? "_1st" : "_2nd")).SetTextW(s.name);
+        // A long name (a computer player's) reads whole in a smaller font, else cut with "...".
+        stagewidgets::FitLine(std::string("gui_result_best_") + kAwardKey[a] + (p == 0 ? "_1st" : "_2nd"), s.name, true);
         // The award's own role shows the badge; the player award has none.
         if (a != kAwardPlayer && s.role == a)
           Visible(std::string("gui_result_best_") + kAwardKey[a] + "_pai" + char('0' + p), true);
@@ -227,7 +229,7 @@ void CStageResult::Init() {
   CWidget("gui_result_status_small_head2").SetTextW(m_host.Text(kTextAwardPoints));
   for (int i = 0; i < 8; ++i) {
     const int32_t ws = m.winnerSlot[kSmallOrder[i / 2]][i % 2];
-    CWidget(F("gui_result_status_small_name%d", i)).SetTextW(ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none);
+    stagewidgets::FitLine(F("gui_result_status_small_name%d", i), ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none, true);
   }
   for (int i = 0; i < 4; ++i) Visible(F("gui_result_status_small_root%d", i), true);
   Visible("gui_result_status_small_plate", true);

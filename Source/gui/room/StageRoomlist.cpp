@@ -20,6 +20,7 @@
 #include "gui/GuiServices.h"
 #include "gui/shop/ShopCommon.h"
 #include "gui/StageModel.h"
+#include "gui/StageWidgets.h"
 #include "gui/front/StageLobbyClient.h"
 #include "gui/front/StageLobbyHelpers.h"
 #include "gui/front/StageLogon.h"
@@ -97,19 +98,6 @@ bool RowChecks(int mode, bool& itemShown, bool& itemSelected, bool& keeperSelect
       }
       return false;
   }
-}
-// A room's name as its card has room for: whole when it fits the name's
-// text area, else as much of it as fits followed by "...". (A count of
-// characters would cut a short Latin name that fits whole.)
-std::u16string CardName(const std::string& widget, const std::u16string& name) {
-  const BRELGUI::CWindow* w = BRELGUI::CGuiSystem::Get().GetWindow(widget);
-  const BRELGUI::CFont* font = w ? w->GetFont() : nullptr;
-  if (!font) return name;
-  const float room = w->GetTextArea().w;
-  if (font->GetTextExtent(name) <= room) return name;
-  std::u16string cut = name;
-  while (!cut.empty() && font->GetTextExtent(cut + u"...") > room) cut.pop_back();
-  return cut + u"...";
 }
 }  // namespace
 
@@ -623,7 +611,8 @@ void CStageRoomlist::RefreshRoomList() {
                               : mode == 3 ? "set:roomlist_02 image:room_orange"
                               : mode == 6 ? "set:roomlist_02 image:room_blue"
                                           : "set:roomlist_02 image:room_normal");
-    BRELGUIX::CWidget(base + "_name").SetTextW(CardName(base + "_name", r.name));
+    // A room's name as its card has room for: cut with "..." when long.
+    stagewidgets::FitLine(base + "_name", r.name);
     char text[32];
     snprintf(text, sizeof text, "%03d", r.serial);
     BRELGUIX::CWidget(base + "_serial").SetTextW(Ascii(text));

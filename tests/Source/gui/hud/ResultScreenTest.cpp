@@ -7,13 +7,16 @@
 #include <sstream>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ResourceLibrary.h"
+#include "Platform/TextConvert.h"
 #include "game/ThrottledEffectNode.h"
 #include "Engine/scene/BrelModel.h"
 #include "Engine/scene/BrelModelNode.h"
@@ -506,6 +509,56 @@ TEST_F(ResultScreen, AwardValueRowsStandOnTheirPlateUnderTheirHeadings) {
     for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
     EXPECT_EQ(GuiQuery::IsVisible("gui_result_status_small_plate"), code != 18) << code;
   }
+}
+
+// A winner's name on its one line reads: whole in the row's font when it
+// fits, else whole two points smaller, else cut to what fits with "..."
+// (a static text too wide for its line broke at its spaces and kept only
+// its first word: "Computer" of a computer player's name). The computer
+// in slot 5 wins the assist's first place (its small row 2, the assist
+// board's first line).
+TEST_F(ResultScreen, WinnersNamesFitTheirLines) {
+  const std::u16string kNames[] = {u"P5", u"Computer Kicker", u"Goalgetter of the Far North"};
+  std::vector<std::string> ways;  // of the small row
+  for (const std::u16string& name : kNames) {
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+    setup = SparseSetup();
+    uint8_t* field = setup.players[5].character.bytes + SMatchCharacterBlock::kNameOffset;
+    std::memset(field, 0, 2 * SMatchCharacterBlock::kNameChars);
+    for (size_t k = 0; k < name.size(); ++k) yb::StoreLE<uint16_t>(field + 2 * k, name[k]);
+    auto st = Open(Inputs());
+    for (const char* widget : {"gui_result_status_small_name2", "gui_result_best_h_1st"}) {
+      SCOPED_TRACE(std::string(widget) + " " + yb::Utf16ToUtf8(name));
+      const BRELGUI::CWindow* w = GuiQuery::FindWidget(widget);
+      ASSERT_NE(w, nullptr);
+      const BRELGUI::CFont* font = w->GetFont();
+      ASSERT_NE(font, nullptr);
+      const BRELGUI::CFont* layoutFont = BRELGUI::CFontManager::Get().GetDefaultFont();
+      const float room = w->GetTextArea().w;
+      const std::u16string shown = GuiQuery::GetTextW(widget);
+      EXPECT_LE(font->GetTextExtent(shown), room);
+      EXPECT_EQ(font->BreakLines(shown, room).size(), 1u);
+      const bool small = std::string(widget) == "gui_result_status_small_name2";
+      if (layoutFont->GetTextExtent(name) <= room) {
+        EXPECT_EQ(shown, name);
+        EXPECT_EQ(font, layoutFont);
+        if (small) ways.push_back("whole");
+      } else if (shown == name) {
+        EXPECT_LT(font->GetPointSize(), layoutFont->GetPointSize());
+        if (small) ways.push_back("smaller");
+      } else {
+        if (small) ways.push_back("cut");
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+        EXPECT_EQ(name.rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+        EXPECT_GT(font->GetTextExtent(name), room);
+      }
+    }
+  }
+  // The three names took the three ways.
+  EXPECT_EQ(ways, (std::vector<std::string>{"whole", "smaller", "cut"}));
 }
 
 TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
