@@ -9,6 +9,7 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/GuiScheme.h"
+#include "Platform/TextConvert.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/front/StageLogon.h"
@@ -156,6 +157,7 @@ void CStageGameOption::SetState(int state) {
   Select("game_option_optiontype1_shadow_v", false);
   CWidget("game_option_optiontype1_shadow_v").SetUserData(1);
   CWidget("game_option_msgbox_hidelayer").SetVisible(false);
+  CWidget("game_option_main_applied").SetVisible(false);
   // Raised with its screen on every show: the options stand over every
   // other screen of the match, also one loaded after them (a mission's).
   CWidget("game_option_hidelayer").Rise();
@@ -192,6 +194,7 @@ void CStageGameOption::OpenPage(int page) {
   m_hover.clear();
   m_page = page;
   CWidget("game_option_main").SetVisible(false);
+  CWidget("game_option_main_applied").SetVisible(false);
   ShowPage(true);
 }
 
@@ -308,6 +311,7 @@ bool CStageGameOption::SaveShortMessages() {
   }
   ClosePage();
   for (int i = 0; i < kShortMessages; ++i) h.SaveShortMessage(i + 1, texts[i]);
+  ShowAccepted();
   return true;
 }
 
@@ -337,7 +341,20 @@ bool CStageGameOption::OnConfirm(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   ApplySettings();
   ClosePage();
+  ShowAccepted();
   return true;
+}
+
+// Confirm comes back to the main menu, as Cancel does: a line under the
+// menu says the page's values were taken (string 3909), so the way on is
+// plainly the menu's "Back to the game".
+void CStageGameOption::ShowAccepted() {
+  const std::u16string text = m_panels.Host().Text(3909);
+  if (text.empty()) return;
+  CWidget("game_option_main_applied_text").SetTextW(text);
+  CWidget("game_option_main_applied").SetVisible(true);
+  CWidget("game_option_main_applied").Rise();
+  BREL_Print("in-match options: back on the main menu, which says \"%s\"\n", yb::Utf16ToUtf8(text).c_str());
 }
 
 bool CStageGameOption::OnCancel(const BRELGUI::CEventArgs& a) {

@@ -36,6 +36,7 @@ class CStageGameOption : public CStage {
   void ShowPage(bool visible);
   void ClosePage();
   void ApplySettings();
+  void ShowAccepted();
   void ShowMessageBox(const std::u16string& text, int mask, int question);
   bool OnMainMenu(const BRELGUI::CEventArgs& a);
   bool OnConfirm(const BRELGUI::CEventArgs& a);

@@ -263,6 +263,24 @@ TEST_F(InMatchTest, OptionsControlAndGraphicsPages) {
   EXPECT_TRUE(GuiQuery::Click("game_option_optiontype0_type0"));
   EXPECT_TRUE(GuiQuery::Click("game_option_optiontype0_confirm"));
   EXPECT_EQ(TakeCalls(), V{"option 0=0"});
+  // Confirm comes back to the main menu, the options still over the match,
+  // and a line under the menu says the values were taken.
+  EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+  EXPECT_TRUE(o->IsMainVisible());
+  EXPECT_TRUE(GuiQuery::IsVisible("game_option_main_applied"));
+  EXPECT_EQ(GuiQuery::GetTextW("game_option_main_applied_text"), u"#3909");
+  {
+    const BRELGUI::SRect menu = GuiQuery::FindWidget("game_option_main")->GetAbsRect();
+    const BRELGUI::SRect note = GuiQuery::FindWidget("game_option_main_applied")->GetAbsRect();
+    EXPECT_GE(note.y, menu.y + menu.h);
+    EXPECT_LE(note.y + note.h, GuiQuery::FindWidget("gui_game_option")->GetAbsRect().h);
+  }
+  // The next page drops the line; its Cancel brings none back.
+  o->OpenPage(0);
+  EXPECT_FALSE(GuiQuery::IsVisible("game_option_main_applied"));
+  EXPECT_TRUE(GuiQuery::Click("game_option_optiontype0_cancel"));
+  EXPECT_FALSE(GuiQuery::IsVisible("game_option_main_applied"));
+  EXPECT_TRUE(TakeCalls().empty());
   o->OpenPage(1);
   EXPECT_EQ(o->Value(5), 2);  // antialiasing above 4: the default
   EXPECT_TRUE(GuiQuery::Click("game_option_optiontype1_cartoon_v"));
@@ -309,6 +327,7 @@ TEST_F(InMatchTest, OptionsQuickChatTextsAndForbiddenWords) {
   EXPECT_EQ(h.file.size(), 9u);
   EXPECT_EQ(h.file[4], u"so ***");
   EXPECT_TRUE(Options(*panels)->IsMainVisible());
+  EXPECT_TRUE(GuiQuery::IsVisible("game_option_main_applied"));
 }
 
 // Each mode's in-match screens bring their pictures (the menus' schemes
