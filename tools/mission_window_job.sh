@@ -134,13 +134,19 @@ echo "mission window job: the list after the won mission counts ${g} gold, ${s} 
 # says: a gold medal all three, silver the first two, bronze the first; the
 # goals beyond it stay without a tick (the tick's green in the box left of
 # each goal's line).
+# goal_rows R G B X W PICTURE: how many of a mission panel's three goal
+# rows show the colour in their box from X, W wide (w and h the picture's).
+goal_rows() {
+  local n=0 y
+  for y in 231 277 323; do
+    "$BIN/imagecheck" --colour "$1" "$2" "$3" 50 $((w * h / 16000)) --box $(at "$4" "$y" "$5" 37) "$6" >/dev/null &&
+      n=$((n + 1))
+  done
+  echo "$n"
+}
 read -r w h < <(size "${shots[12]}")
 want=$((g * 3 + s * 2 + b))
-ticked=0
-for y in 231 277 323; do
-  "$BIN/imagecheck" --colour 30 140 50 50 $((w * h / 16000)) --box $(at 106 "$y" 34 38) "${shots[12]}" >/dev/null &&
-    ticked=$((ticked + 1))
-done
+ticked=$(goal_rows 30 140 50 106 34 "${shots[12]}")
 echo "mission window job: MOVE's panel ticks $ticked of its 3 goals (its medal reached $want)"
 [ "$ticked" -eq "$want" ] || status=1
 read -r w h < <(size "${shots[8]}")
@@ -166,11 +172,7 @@ read -r w h < <(size "${shots[0]}")
   { echo "mission window job: the mission panel's text is not in dark ink" >&2; status=1; }
 # MOVE's three rewards are star points: each reward box beside its line
 # shows the star points' violet star, not an empty box.
-rewards=0
-for y in 231 277 323; do
-  "$BIN/imagecheck" --colour 150 95 210 45 $((w * h / 16000)) --box $(at 400 "$y" 48 37) "${shots[0]}" >/dev/null &&
-    rewards=$((rewards + 1))
-done
+rewards=$(goal_rows 150 95 210 400 48 "${shots[0]}")
 echo "mission window job: $rewards of MOVE's 3 reward boxes show the star points' mark"
 [ "$rewards" -eq 3 ] || status=1
 # The Guide's description stands along the left edge, its paper there,
