@@ -48,6 +48,8 @@ inline std::u16string Ascii(const std::string& s) { return std::u16string(s.begi
 // Sets the widget's text and returns it.
 inline std::u16string FitLine(const std::string& widget, const std::u16string& text, bool shrink = false) {
   BRELGUI::CWindow* w = BRELGUI::CGuiSystem::Get().GetWindow(widget);
+  // A font shrunk for an earlier text gives way to the layout's again.
+  if (w && w->HasProperty("FitLineFont")) w->SetFont(w->GetProperty("FitLineFont"));
   const BRELGUI::CFont* font = w ? w->GetFont() : nullptr;
   if (!font) {
     BRELGUIX::CWidget(widget).SetTextW(text);
@@ -65,6 +67,7 @@ inline std::u16string FitLine(const std::string& widget, const std::u16string& t
                                   std::to_string(static_cast<int>(size));
       BRELGUI::CFontManager& fonts = BRELGUI::CFontManager::Get();
       if (fonts.IsFontPresent(smaller) || fonts.CreateFont(smaller, font->GetFile(), size)) {
+        if (!w->HasProperty("FitLineFont")) w->SetProperty("FitLineFont", w->GetFontName());
         w->SetFont(smaller);
         font = w->GetFont();
       }

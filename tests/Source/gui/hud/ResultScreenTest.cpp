@@ -22,6 +22,7 @@
 #include "Engine/scene/BrelModelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "data/MapTable.h"
+#include "gui/StageWidgets.h"
 #include "gui/hud/StageResult.h"
 #include "net/client/LevelTable.h"
 
@@ -559,6 +560,10 @@ TEST_F(ResultScreen, WinnersNamesFitTheirLines) {
   }
   // The three names took the three ways.
   EXPECT_EQ(ways, (std::vector<std::string>{"whole", "smaller", "cut"}));
+  // A short name after a long one on the same line is back in the row's font.
+  stagewidgets::FitLine("gui_result_status_small_name2", u"P5", true);
+  EXPECT_EQ(GuiQuery::FindWidget("gui_result_status_small_name2")->GetFont(),
+            BRELGUI::CFontManager::Get().GetDefaultFont());
 }
 
 TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
