@@ -17,7 +17,9 @@
 # player standing at the far wall, the menu's note under its greyed quit
 # (its dark text), the arrows' hint on the notice bar's plate under the goal count;
 # the fifth pictures the control page (kept for a look); the sixth the
-# book's keyboard spread, both pictures and both lessons.
+# main menu its Confirm comes back to, with the line under it that says
+# the change was taken; the seventh the book's keyboard spread, both
+# pictures and both lessons.
 #   tools/practice_controls_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_controls_window_job.sh <build folder>}
@@ -79,7 +81,7 @@ drive() {
   sleep 1
   # The control page: the Mouse column says the arrows do not run there.
   picture 5 || return 1
-  keyboard_control || return 1
+  CONFIRMED_PICTURE=6 keyboard_control || return 1
   # No click since: a held arrow runs at once (a run, then its stop).
   local stops
   runs=$(count '^own control: kind 0 at')
@@ -132,7 +134,7 @@ drive() {
   click 467 478   # the next arrow under the spread
   step "tutorial book: pages 2 and 3" 20 || return 1
   sleep 0.3
-  picture 6 || return 1
+  picture 7 || return 1
   click 700 74   # the book's close button
   sleep 1
   # Out the practice screen's way: Stop, then its question's Yes.
@@ -153,6 +155,17 @@ box() { echo $((w * $1 / 800)) $((h * $2 / 600)) $((w * $3 / 800)) $((h * $4 / 6
 # shellcheck disable=SC2046
 "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 300 417 200 45) "${SHOTS[3]}" >/dev/null ||
   { echo "$JOB: no note under the greyed quit in ${SHOTS[3]}" >&2; status=1; }
+# The control page's Confirm comes back to the main menu, and the line
+# under the menu (280 to 520 across, 486 to 522 down) says in dark text
+# that the change was taken.
+# shellcheck disable=SC2046
+if [ "${#SHOTS[@]}" -ge 6 ] &&
+  "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 6000)) --box $(box 290 490 220 28) "${SHOTS[5]}" >/dev/null; then
+  echo "$JOB: the control page's Confirm came back to the main menu, which says the change was taken"
+else
+  echo "$JOB: no line under the main menu after the control page's Confirm" >&2
+  status=1
+fi
 # The far end wall's face is x = 22: a run's point on it, not beyond.
 awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 21 && x <= 22.01) }' ||
   { echo "$JOB: the click on the far wall ran to x = ${WALL_X:-none}, not to the wall (x = 22)" >&2; status=1; }
@@ -160,8 +173,8 @@ awk -v x="${WALL_X:-99}" 'BEGIN { exit !(x > 21 && x <= 22.01) }' ||
 [ "${HELD_KICKS:-0}" -eq 1 ] || { echo "$JOB: ${HELD_KICKS:-0} kicks for one held Space" >&2; status=1; }
 # The book's keyboard spread: both pages' pictures (the pitch's green) and
 # their lessons' dark text under them.
-if [ "${#SHOTS[@]}" -ge 6 ]; then
-  shown=$(book_spread_shown "${SHOTS[5]}")
+if [ "${#SHOTS[@]}" -ge 7 ]; then
+  shown=$(book_spread_shown "${SHOTS[6]}")
   echo "$JOB: the book's keyboard spread: $shown of 4 (two pictures, two lessons)"
   [ "$shown" -eq 4 ] || status=1
 else

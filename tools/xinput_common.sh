@@ -167,6 +167,8 @@ keyboard_control() {
   click 270 444   # Confirm
   step "in-match options: control type 1 applied" 10 || return 1
   sleep 1
+  # Back on the main menu: a job's picture of it (CONFIRMED_PICTURE, its number).
+  if [ -n "${CONFIRMED_PICTURE:-}" ]; then picture "$CONFIRMED_PICTURE" || return 1; fi
   xdotool key Escape
   step "in-match options: closed by Esc" 10 || return 1
   sleep 1
