@@ -25,8 +25,9 @@
 # player under a camera following him, and no camera (a goal's shots too)
 # stands inside a stand;
 # a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
-# the own player's gold ring shows on the minimap in nine tenths of the
-# pictures that show the team counters and the minimap clear of tips;
+# the own player's gold ring shows on the minimap, and the key beside it
+# names its marks, in nine tenths of the pictures that show the team
+# counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the players checked stand on their team's
 # ring, the kits checked their own jerseys' colour
@@ -651,7 +652,7 @@ done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screen
 # picture of the half time's fade, which darkens them, shows neither.
 # Half time's rest (from its mark to the second half's) shows its own
 # scene without them: its pictures are not judged.
-counters=0 countersSeen=0 playing=0 rings=0 minimaps=0
+counters=0 countersSeen=0 playing=0 rings=0 minimaps=0 keys=0
 while IFS='|' read -r file rest; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] && [ "$rest" = 0 ] || continue
@@ -674,6 +675,10 @@ while IFS='|' read -r file rest; do
     minimaps=$((minimaps + 1))
     ring=$(near 255 209 38 60 "$mx" "$my" "$mw" "$mh" "$file")
     [ "${ring:-0}" -ge 15 ] && rings=$((rings + 1))
+    # The wing left of the minimap is its key: its four words' light
+    # letters (YOU, BLUE, RED, BALL; 555 to 605 across, 498 to 592 down).
+    key=$(near 235 240 245 40 $((PW - 245 * PW / 800)) $((PH - 102 * PH / 600)) $((50 * PW / 800)) $((94 * PH / 600)) "$file")
+    [ "${key:-0}" -ge $((300 * PW * PH / 480000)) ] && keys=$((keys + 1))
   fi
 done < <(plain | awk '/^match [0-9]*: half time/ { rest = 1 } /^match [0-9]*: second half/ { rest = 0 }
   /^screenshot: /{ f = $2; next } /^match view:/{ if (f != "") print f "|" (rest + 0); f = "" }')
@@ -682,6 +687,8 @@ echo "$JOB: the team counters show their jerseys' colours in $counters of the $c
 [ $((10 * counters)) -ge $((9 * countersSeen)) ] && [ $((5 * countersSeen)) -ge $((4 * playing)) ] || failed_check
 echo "$JOB: the own player's ring shows on the minimap in $rings of the $minimaps of those pictures with the minimap clear"
 [ "$minimaps" -gt 0 ] && [ $((10 * rings)) -ge $((9 * minimaps)) ] || failed_check
+echo "$JOB: the minimap's key names its marks in $keys of those $minimaps pictures"
+[ $((10 * keys)) -ge $((9 * minimaps)) ] || failed_check
 # A goal's broadcast at the right: a picture taken while its plate holds
 # (15 to 75 steps after the goal, its slide in over, its 90 frames' hold
 # not) shows the plate's "GOAL!" caption, gold over its dark blue, or an
