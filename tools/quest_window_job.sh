@@ -16,7 +16,8 @@
 # held keep the own player in the team-side view, no camera inside a
 # stand, and he stays inside the pitch's walls; the score reads the quest's preset 0:0 up to the first
 # goal; the quest list names its columns and explains its marks, costs
-# and wins; the objectives stand on their plate below the score plates, a strip
+# and wins, its groups show their levels over their bars' tracks; the
+# objectives stand on their plate below the score plates, a strip
 # for the one objective; the result screen stands on its plate; the quest
 # selection leaves the menu bar's coins and stars in sight; the menu bar's
 # status button names the quests and the status screen shows its Quests
@@ -203,6 +204,17 @@ else
   echo "$JOB: the quest list's column names or its explanation lines are not seen" >&2
   status=1
 fi
+# The groups' levels beside the list: each group's bar lies over its
+# track, the whole way to the next level, under the line that names the
+# group's level and the next (the track's grey across the bar's place,
+# a third of it at least where no points fill it yet).
+use_picture "${SHOTS[$((SELECTION - 1))]}"
+tracks=0
+for y in 204 252 300 348; do
+  gui_colour 140 150 170 24 $((206 * 8 * w * h / 480000 / 3)) 537 "$y" 207 8 && tracks=$((tracks + 1))
+done
+echo "$JOB: $tracks of the 4 groups show their level's track"
+[ "$tracks" -eq 4 ] || status=1
 # The way to the quests says where it leads: the menu bar's status button
 # names the quests, its label's light letters across the button from its
 # left quarter to its right one (a bare "Status" stays in the middle);

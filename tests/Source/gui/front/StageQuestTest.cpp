@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Platform/ByteOrder.h"
@@ -128,6 +129,74 @@ TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "3");
   EXPECT_EQ(GuiQuery::GetText("gui_quest_freequest"), "1");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
+}
+
+// The four groups beside the list read as what they are: each line names
+// the group, says "Lv" before its level and "to" before the next, and
+// its points; under it the bar stands over a track as long as a full bar,
+// so the empty part of the way to the next level shows. Nothing of one
+// group's line lies over another's, and all stays on the panel. The
+// rows' cost marks stand clear of the price words beside them.
+TEST_F(StageQuestTest, GroupLevelsAndCostMarksReadClear) {
+  SetLevel(0, 3);
+  screen->SetState(1);
+  using Rect = BRELGUI::SRect;
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? w->GetAbsRect() : Rect{};
+  };
+  const auto apart = [](const Rect& a, const Rect& b) {
+    return a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f || a.y + a.h <= b.y + 0.5f || b.y + b.h <= a.y + 0.5f;
+  };
+  const auto inside = [](const Rect& in, const Rect& out) {
+    return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f && in.x + in.w <= out.x + out.w + 0.5f &&
+           in.y + in.h <= out.y + out.h + 0.5f;
+  };
+  const Rect panel = rect("gui_quest_bg");
+  std::vector<std::pair<std::string, Rect>> all;
+  for (const std::string g : {"heart", "brain", "leg", "foot"}) {
+    SCOPED_TRACE(g);
+    EXPECT_EQ(GuiQuery::GetText("gui_quest_" + g + "_lv_caption"), "Lv");
+    EXPECT_EQ(GuiQuery::GetText("gui_quest_" + g + "_lv_next"), "to");
+    // Left to right on one line: name, "Lv", level, "to", next level, points.
+    const std::string line[] = {"gui_quest_" + g + "_title", "gui_quest_" + g + "_lv_caption", "gui_" + g + "_lv1",
+                                "gui_quest_" + g + "_lv_next", "gui_" + g + "_lv2", "gui_" + g + "_9999"};
+    for (size_t k = 0; k < std::size(line); ++k) {
+      const Rect r = rect(line[k]);
+      EXPECT_TRUE(inside(r, panel)) << line[k];
+      // Each word whole on its one line (a box too narrow breaks "Lv" in two).
+      const BRELGUI::CWindow* w = GuiQuery::FindWidget(line[k]);
+      if (w && w->GetFont() && !w->GetText().empty())
+        EXPECT_EQ(w->GetFont()->BreakLines(w->GetText(), w->GetTextArea().w).size(), 1u) << line[k];
+      if (k > 0) EXPECT_LE(rect(line[k - 1]).x + rect(line[k - 1]).w, r.x + 0.5f) << line[k];
+      EXPECT_NEAR(r.y, rect(line[0]).y, 0.5f) << line[k];
+      all.emplace_back(line[k], r);
+    }
+    const Rect track = rect("gui_quest_" + g + "_lv_track"), bar = rect("gui_quest_" + g + "_lv_bar");
+    EXPECT_TRUE(inside(track, panel));
+    EXPECT_GE(track.y, rect(line[0]).y + rect(line[0]).h - 0.5f);
+    // The track is a full bar's length; the bar starts where it starts.
+    EXPECT_NEAR(track.w, CStageQuest::BarWidth(1, 1) * 800.0f, 1.0f);
+    EXPECT_NEAR(bar.x, track.x, 0.5f);
+    EXPECT_NEAR(bar.y, track.y, 0.5f);
+    EXPECT_LE(bar.w, track.w + 0.5f);
+    all.emplace_back("track " + g, track);
+  }
+  EXPECT_EQ(GuiQuery::GetText("gui_heart_lv1"), " 3");
+  EXPECT_EQ(GuiQuery::GetText("gui_heart_lv2"), " 4");
+  for (size_t a = 0; a < all.size(); ++a)
+    for (size_t b = a + 1; b < all.size(); ++b)
+      EXPECT_TRUE(apart(all[a].second, all[b].second)) << all[a].first << " / " << all[b].first;
+  // A star-priced row shows its star: beside "None", not over it.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cost0_icon", "Image"), "set:quest_08 image:star");
+  for (int row = 0; row < 6; ++row) {
+    const Rect icon = rect("gui_cost" + std::to_string(row) + "_icon");
+    const Rect price = rect("gui_cost" + std::to_string(row) + "_price");
+    EXPECT_LE(icon.x + icon.w, price.x - 2.0f) << row;
+    EXPECT_NEAR(icon.w, icon.h, 2.0f) << row;  // a mark, not a stretched box
+    EXPECT_GE(icon.y, price.y - 0.5f) << row;
+  }
 }
 
 // The group tabs at the top right carry their group as user data: a click
