@@ -29,8 +29,8 @@
 # pictures that show the team counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the players checked stand on their team's
-# ring, the kits checked their own jerseys' colour
-# (the clothes each player wears, whichever his team), and the team
+# ring, the kits checked their side's colour (each shirt drawn in it over
+# the clothes the player wears, whichever they are), and the team
 # counters their teams' colours; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and
 # in the closed chat's game view once sent; after half time the person
@@ -424,19 +424,15 @@ PW=${PW:-800} PH=${PH:-600}
 # Each match picture and its record: the own player and the ball in view,
 # each field player's label (text above his head in his team's colour,
 # Resource/xml/TeamKit.xml) and kit
-# (his jersey's dark blue or red at his body), for those with nobody else
+# (his shirt in his side's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-# Each field player's jersey colour by his figure's id, from the line the
-# match logs as it dresses him (the red and the blue jersey models; others
-# are not judged).
-declare -A jersey=()
-while read -r fid upper; do
-  model=$(grep -o "Index=\"$upper\"[^>]* Model=\"[^\"]*\"" "$HERE/../Resource/1033/Export/ItemInfo.xml" | sed 's/.*Model="//; s/"$//')
-  case "$model" in
-    1_top_01) jersey[$fid]=red ;;
-    2_top_02) jersey[$fid]=blue ;;
-  esac
-done < <(plain | sed -n 's/^player .* dressed: .* wears [0-9]* [0-9]* \([0-9]*\) .* as figure \([0-9]*\)$/\2 \1/p')
+# The field players whose shirt the match draws in their side's colour
+# over their own clothes, by figure id, from the line the match logs as it
+# dresses each (others are not judged).
+declare -A sided=() sideKits=()
+while read -r fid; do
+  sided[$fid]=1
+done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt in the side's colour$/\1/p")
 hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
@@ -564,12 +560,12 @@ while IFS='|' read -r file view focus; do
     # The rings round the feet: the sides' ground marks' blue and red.
     ownRing=(31 89 255) otherRing=(242 31 20)
     [ "$team" = 1 ] && ownRing=(242 31 20) otherRing=(31 89 255)
-    # The kit is the jersey the figure was dressed in, whichever his team.
-    case "${jersey[$id]:-}" in
-      blue) ownKit=(30 50 110) otherKit=(110 30 25) ;;
-      red) ownKit=(110 30 25) otherKit=(30 50 110) ;;
-      *) ownKit=() ;;
-    esac
+    # The kit: his shirt in his side's colour, whichever clothes he wears.
+    ownKit=()
+    if [ -n "${sided[$id]:-}" ]; then
+      ownKit=(30 50 110) otherKit=(110 30 25)
+      [ "$team" = 1 ] && ownKit=(110 30 25) otherKit=(30 50 110)
+    fi
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is nor
     # over the special-action bar and the corner plate (from (449, 360) of
@@ -639,8 +635,9 @@ while IFS='|' read -r file view focus; do
       kits=$((kits + 1))
       if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
         kitsRight=$((kitsRight + 1))
+        sideKits[$team]=$((${sideKits[$team]:-0} + 1))
       else
-        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team, ${jersey[$id]} jersey) reads as the other colour" >&2
+        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team) reads as the other side's colour" >&2
       fi
     fi
   done
@@ -825,7 +822,7 @@ f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
 [ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || failed_check
-echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their jersey's"
+echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their side's (team 0 ${sideKits[0]:-0}, team 1 ${sideKits[1]:-0})"
 echo "$JOB: $rungsRight of $rungs players checked stand on a ring of their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
@@ -854,7 +851,10 @@ fi
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).
 [ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] ||
-  failed_check "$kitsRight of $kits kits show their jersey's colour (four in five wanted)"
+  failed_check "$kitsRight of $kits kits show their side's colour (four in five wanted)"
+# Each side's figures show its colour: one team colour per team.
+[ "${sideKits[0]:-0}" -gt 0 ] && [ "${sideKits[1]:-0}" -gt 0 ] ||
+  failed_check "the kits of a side never showed its colour (team 0 ${sideKits[0]:-0}, team 1 ${sideKits[1]:-0})"
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two
