@@ -349,14 +349,17 @@ def coach_speech():
     """The mission coach's speech bubble: its drawn area is rows 52-221,
     drawn over (20, 110)-(280, -40) from 30 px left of and 50 px above the
     head, where the name label's line starts 10 px lower. The balloon ends
-    above the label (row 168, 17 px over the line's top) and its tail
-    points down right of the name, so the label stays clear."""
+    above the label (row 168, 17 px over the line's top); its tail is drawn
+    by the bubble from the balloon's rim to the speaker wherever the bubble
+    stands, in the two plain swatches under the drawn area: the paper at
+    (8, 228)-(24, 244), the ink at (32, 228)-(48, 244)."""
     out = os.path.join(ROOT, "interface", "common")
     cv = Canvas(256, 256)
     paper = (255, 255, 240, 245)
-    cv.panel(4, 56, 252, 168, paper, (40, 60, 110, 255))
-    polygon(cv, [(100, 166), (132, 166), (86, 200)], (40, 60, 110, 255))
-    polygon(cv, [(103, 165), (128, 165), (89, 196)], (205, 205, 190, 245))  # the balloon's lower shade
+    ink = (40, 60, 110, 255)
+    cv.panel(4, 56, 252, 168, paper, ink)
+    cv.rect(8, 228, 24, 244, (205, 205, 190, 245))  # the balloon's paper at its lower rim
+    cv.rect(32, 228, 48, 244, ink)
     cv.save(os.path.join(out, "CoachSay_bg.png"))
 
 
