@@ -302,13 +302,26 @@ def hud_sheets():
     cv.vgrad(0, 88, 172, 176, (255, 240, 120, 200), (255, 120, 0, 90))
     cv.save(os.path.join(out, "128psd02.png"))
 
-    # Chat icon states (and the name plates' three cells).
+    # Chat icon states, which the room's name plates show as the player's
+    # role: 0 attacker (an arrow up the pitch), 1 helper (a pass to either
+    # side), 2 defender (a shield), each drawn in dark ink in its bubble.
     cv = Canvas(256, 256)
+    ink = (35, 35, 45, 255)
     for k, c in enumerate(((120, 220, 120, 255), GOLD, (160, 160, 160, 255))):
         x0 = 111 + 39 * k
         cv.panel(x0 + 2, 219, x0 + 36, 246, c)
         for j in range(6):
             cv.rect(x0 + 8, 246 + j, x0 + 14 - j, 247 + j, c)
+        cx = x0 + 19
+        if k == 0:
+            polygon(cv, [(cx - 8, 232), (cx + 8, 232), (cx, 222)], ink)
+            cv.rect(cx - 3, 232, cx + 3, 243, ink)
+        elif k == 1:
+            cv.rect(cx - 7, 231, cx + 7, 235, ink)
+            polygon(cv, [(cx - 7, 226), (cx - 7, 240), (cx - 14, 233)], ink)
+            polygon(cv, [(cx + 7, 226), (cx + 7, 240), (cx + 14, 233)], ink)
+        else:
+            polygon(cv, [(cx - 9, 223), (cx + 9, 223), (cx + 9, 232), (cx, 243), (cx - 9, 232)], ink)
     cv.save(os.path.join(out, "gui_chatting_01.png"))
 
     # The period countdown's digits: digit k in column k mod 5, row k / 5
