@@ -217,6 +217,17 @@ struct SpeakerStage : Stage {
     bubble.SetXY(20, 110, 280, -40);
     bubble.KeepClearOf({&player});
   }
+  // The speaker at `at` (z 10) and the player `by` from him.
+  void Stand(const float (&at)[2], const float (&by)[2]) {
+    Place(at[0], at[1], 10);
+    player.Identity();
+    player.Translate(at[0] + by[0], at[1] + by[1], 10);
+    player.Update(0.0f, true, true);
+  }
+  // Where the speaker and the player stand on the screen: the player right
+  // beside him, above, below, the pair at an edge or in a corner.
+  static constexpr float kSpeakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
+  static constexpr float kNear[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
 };
 
 namespace {
@@ -301,15 +312,10 @@ TEST(BrelBubble, SpeechNeverCoversTheKeptClearPlayer) {
   SpeakerStage st;
   CSpeechBubble& bubble = st.bubble;
   bubble.KeepClearOfTop(0.14f);
-  const float speakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
-  const float near[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
-  for (const auto& sp : speakers)
-    for (const auto& d : near) {
+  for (const auto& sp : SpeakerStage::kSpeakers)
+    for (const auto& d : SpeakerStage::kNear) {
       SCOPED_TRACE(testing::Message() << sp[0] << "," << sp[1] << " +" << d[0] << "," << d[1]);
-      st.Place(sp[0], sp[1], 10);
-      st.player.Identity();
-      st.player.Translate(sp[0] + d[0], sp[1] + d[1], 10);
-      st.player.Update(0.0f, true, true);
+      st.Stand(sp, d);
       EXPECT_FALSE(BubbleBoxInsideTheScreen(bubble).Overlaps(FigureOnScreen(st.player)));
     }
 }
@@ -324,15 +330,10 @@ TEST(BrelBubble, SpeechTailRunsFromTheBalloonToTheSpeakersHead) {
   const BrelVec4 balloon(24, 106, 276, 7);
   bubble.PointTail(balloon, {8, 228, 24, 244}, {32, 228, 48, 244});
   bubble.KeepClearOfTop(0.14f);
-  const float speakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
-  const float near[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {20, 20}};
-  for (const auto& sp : speakers)
-    for (const auto& d : near) {
+  for (const auto& sp : SpeakerStage::kSpeakers)
+    for (const auto& d : SpeakerStage::kNear) {
       SCOPED_TRACE(testing::Message() << sp[0] << "," << sp[1] << " +" << d[0] << "," << d[1]);
-      st.Place(sp[0], sp[1], 10);
-      st.player.Identity();
-      st.player.Translate(sp[0] + d[0], sp[1] + d[1], 10);
-      st.player.Update(0.0f, true, true);
+      st.Stand(sp, d);
       bubble.RenderBegin();
       BrelVec2 a, b, tip;
       ASSERT_TRUE(bubble.TailOnScreen(a, b, tip));
