@@ -364,7 +364,8 @@ TEST(BrelBubble, SpeechTailRunsFromTheBalloonToTheSpeakersHead) {
   st.Place(0, 7.5f, 10);
   plain.RenderBegin();
   EXPECT_FALSE(plain.TailOnScreen(a, b, tip));
-  // Where the rules place it over a speaker in the open: the tail hangs
+  // Over a speaker in the open, 30 px left of and 50 px above his head
+  // point as every bubble stands, the tail hangs
   // from the balloon's bottom down to his head.
   st.Place(0, -3, 10);
   plain.RenderBegin();
