@@ -30,8 +30,9 @@
 # counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the players checked stand on their team's
-# ring, the kits checked their own jerseys' colour
-# (the clothes each player wears, whichever his team), and the team
+# ring, the kits checked their side's colour (each shirt drawn in it over
+# the clothes the player wears, whichever they are) with each side's seen,
+# the keepers' shorts checked theirs, and the team
 # counters their teams' colours; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and
 # in the closed chat's game view once sent; after half time the person
@@ -425,20 +426,16 @@ PW=${PW:-800} PH=${PH:-600}
 # Each match picture and its record: the own player and the ball in view,
 # each field player's label (text above his head in his team's colour,
 # Resource/xml/TeamKit.xml) and kit
-# (his jersey's dark blue or red at his body), for those with nobody else
+# (his shirt in his side's dark blue or red at his body), for those with nobody else
 # near enough to bring his own colours into the boxes.
-# Each field player's jersey colour by his figure's id, from the line the
-# match logs as it dresses him (the red and the blue jersey models; others
-# are not judged).
-declare -A jersey=()
-while read -r fid upper; do
-  model=$(grep -o "Index=\"$upper\"[^>]* Model=\"[^\"]*\"" "$HERE/../Resource/1033/Export/ItemInfo.xml" | sed 's/.*Model="//; s/"$//')
-  case "$model" in
-    1_top_01) jersey[$fid]=red ;;
-    2_top_02) jersey[$fid]=blue ;;
-  esac
-done < <(plain | sed -n 's/^player .* dressed: .* wears [0-9]* [0-9]* \([0-9]*\) .* as figure \([0-9]*\)$/\2 \1/p')
-hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
+# The field players whose shirt the match draws in their side's colour
+# over their own clothes, by figure id, from the line the match logs as it
+# dresses each (others are not judged).
+declare -A sided=() sideKits=()
+while read -r fid; do
+  sided[$fid]=1
+done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt in the side's colour$/\1/p")
+hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 keeperShorts=0 keeperShortsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -565,12 +562,12 @@ while IFS='|' read -r file view focus; do
     # The rings round the feet: the sides' ground marks' blue and red.
     ownRing=(31 89 255) otherRing=(242 31 20)
     [ "$team" = 1 ] && ownRing=(242 31 20) otherRing=(31 89 255)
-    # The kit is the jersey the figure was dressed in, whichever his team.
-    case "${jersey[$id]:-}" in
-      blue) ownKit=(30 50 110) otherKit=(110 30 25) ;;
-      red) ownKit=(110 30 25) otherKit=(30 50 110) ;;
-      *) ownKit=() ;;
-    esac
+    # The kit: his shirt in his side's colour, whichever clothes he wears.
+    ownKit=()
+    if [ -n "${sided[$id]:-}" ]; then
+      ownKit=(30 50 110) otherKit=(110 30 25)
+      [ "$team" = 1 ] && ownKit=(110 30 25) otherKit=(30 50 110)
+    fi
     # The label's line: its top 40 px over the head point, 20 high, from
     # 30 left of it; not where the counters' band (the top 82 rows) is nor
     # over the special-action bar and the corner plate (from (449, 360) of
@@ -640,9 +637,44 @@ while IFS='|' read -r file view focus; do
       kits=$((kits + 1))
       if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
         kitsRight=$((kitsRight + 1))
+        sideKits[$team]=$((${sideKits[$team]:-0} + 1))
       else
-        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team, ${jersey[$id]} jersey) reads as the other colour" >&2
+        echo "$JOB: $(basename "$file"): the kit of figure $id (team $team) reads as the other side's colour" >&2
       fi
+    fi
+  done
+  # Each keeper's shorts, just under his body's middle, in his side's
+  # colour: judged where he stands near enough to show them (a rise from
+  # body to head of 12 px or more), clear of every other figure and of the
+  # HUD's plates, and not in the goal camera's shots.
+  for kp in "${allFigs[@]}"; do
+    read -r kind id team bx by hx hy shows <<<"$kp"
+    [ "$kind" = keeper ] && [ "$shows" = in ] && [[ $view != *" camera 4 "* ]] || continue
+    read -r KX KY KS < <(awk -v a="$bx" -v b="$by" -v d="$hy" -v w="$PW" -v h="$PH" \
+      'BEGIN { printf "%d %d %d\n", a * w, b * h, (b - d) * h }')
+    [ "$KS" -ge 12 ] || continue
+    clear=1
+    for other in "${allFigs[@]}"; do
+      read -r _ oid _ ox oy _ _ _ <<<"$other"
+      [ "$oid" = "$id" ] && continue
+      awk -v a="$bx" -v b="$by" -v c="$ox" -v d="$oy" 'BEGIN { dx = a - c; dy = b - d
+        exit !((dx < 0 ? -dx : dx) < 0.12 && (dy < 0 ? -dy : dy) < 0.2) }' && clear=0
+    done
+    [ "$clear" -eq 1 ] || continue
+    SX=$((KX - KS * 3 / 10)) SY=$((KY + KS / 10)) SW=$((KS * 6 / 10)) SH=$((KS * 4 / 10))
+    [ $(((SY + SH) * 600 / PH)) -le 535 ] && [ $((SY * 600 / PH)) -ge 85 ] &&
+      { [ $(((SX + SW) * 800 / PW)) -le 449 ] || [ $(((SY + SH) * 600 / PH)) -le 360 ]; } &&
+      { [ $((SX * 800 / PW)) -ge 240 ] || [ $(((SY + SH) * 600 / PH)) -le 510 ]; } || continue
+    own=(30 50 110) other=(110 30 25)
+    [ "$team" = 1 ] && own=(110 30 25) other=(30 50 110)
+    mine=$(near "${own[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
+    theirs=$(near "${other[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
+    [ $((${mine:-0} + ${theirs:-0})) -ge 3 ] || continue
+    keeperShorts=$((keeperShorts + 1))
+    if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
+      keeperShortsRight=$((keeperShortsRight + 1))
+    else
+      echo "$JOB: $(basename "$file"): keeper $id's shorts (team $team) read as the other side's colour" >&2
     fi
   done
 done < <(plain | awk '/^match keys: F2 read at step/ { focus = $7 + 0 } /^screenshot: /{ f = $2; next }
@@ -832,7 +864,7 @@ f2Seen=$(plain | grep -c '^match keys: F2 seen by the window')
 f2Read=$(plain | grep -c '^match keys: F2 read at step')
 echo "$JOB: $F2_SENT F2 presses sent, $f2Seen got by the window, $f2Read read by the match's steps"
 [ "$f2Seen" -gt 0 ] && [ "$f2Read" -eq "$f2Seen" ] || failed_check
-echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their jersey's"
+echo "$JOB: $labelsRight of $labels labels checked show their team's colour and $kitsRight of $kits kits their side's (team 0 ${sideKits[0]:-0}, team 1 ${sideKits[1]:-0})"
 echo "$JOB: $rungsRight of $rungs players checked stand on a ring of their team's colour"
 echo "$JOB: the taken ball's flash shows in $takenSeen of the $taken pictures that have it clear of the HUD"
 # The glow pulses and a figure may stand over the ball: some pictures, not
@@ -861,7 +893,15 @@ fi
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).
 [ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] ||
-  failed_check "$kitsRight of $kits kits show their jersey's colour (four in five wanted)"
+  failed_check "$kitsRight of $kits kits show their side's colour (four in five wanted)"
+# The keepers' shorts show their sides' colours where they are judged (a
+# keeper comes near enough in some runs only).
+echo "$JOB: $keeperShortsRight of $keeperShorts keepers' shorts checked show their side's colour"
+[ $((5 * keeperShortsRight)) -ge $((4 * keeperShorts)) ] ||
+  failed_check "$keeperShortsRight of $keeperShorts keepers' shorts show their side's colour (four in five wanted)"
+# Each side's figures show its colour: one team colour per team.
+[ "${sideKits[0]:-0}" -gt 0 ] && [ "${sideKits[1]:-0}" -gt 0 ] ||
+  failed_check "the kits of a side never showed its colour (team 0 ${sideKits[0]:-0}, team 1 ${sideKits[1]:-0})"
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two

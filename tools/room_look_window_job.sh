@@ -8,7 +8,8 @@
 # (tools/testserver/scenarios/room_look_window.script). Success: the
 # console lines of room_look_window.wants and the server's of its
 # .server.wants, and in the pictures: the tracksuit's green on the room's
-# figure, top and trousers; the channel list's first row drawn; on the
+# figure, top and trousers, and the sign of his role in his name plate's
+# bubble; the channel list's first row drawn; on the
 # character screen the figure's name on the stage, its info panel's
 # ground, and no close-up of the figure.
 #   tools/room_look_window_job.sh <build folder>
@@ -34,6 +35,9 @@ use_picture "${shots[0]}"
 check "the tracksuit's top on the room's figure ($f)" gui_colour 40 140 70 40 1000 317 232 46 42
 # The trousers down to the feet, the whole figure above the chat panel.
 check "the tracksuit's trousers on the room's figure ($f)" gui_colour 40 140 70 40 500 322 272 36 46
+# Over him his name plate's role bubble (under the rank badge) shows its
+# role's sign in dark ink, not an empty square.
+check "the role's sign in the name plate's bubble ($f)" gui_colour 35 35 45 30 15 316 175 23 22
 # The channel list's first row: its pale gold ground under the channel's name.
 use_picture "${shots[1]}"
 check "the channel list's first row ($f)" gui_colour 250 224 146 30 3000 100 157 280 28

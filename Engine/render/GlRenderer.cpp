@@ -76,13 +76,19 @@ in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D uTex;
 uniform vec4 uTint;
+uniform vec4 uRecolour;  // a > 0: the texel's brightness in this colour's hue
 uniform vec3 uLight;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform int uMode;  // 0 lit, 1 toon (bands and a dark rim), 2 shadow
 out vec4 outColor;
 void main() {
-  vec4 t = texture(uTex, vUv) * uTint;
+  vec4 t = texture(uTex, vUv);
+  if (uRecolour.a > 0.0) {
+    float l = dot(t.rgb, vec3(0.299, 0.587, 0.114));
+    t.rgb = mix(t.rgb, min(uRecolour.rgb * (0.6 + 0.8 * l), vec3(1.0)), uRecolour.a);
+  }
+  t *= uTint;
   if (t.a < 0.1) discard;  // cut-out texels (nets, fences)
   if (uMode == 2) {
     outColor = vec4(0.0, 0.0, 0.0, 0.45);
@@ -210,6 +216,7 @@ bool GlRenderer::Init() {
   m_uSkin = glGetUniformLocation(m_meshProgram, "uSkin");
   m_uUvFrame = glGetUniformLocation(m_meshProgram, "uUvFrame");
   m_uTint = glGetUniformLocation(m_meshProgram, "uTint");
+  m_uRecolour = glGetUniformLocation(m_meshProgram, "uRecolour");
   m_uTex = glGetUniformLocation(m_meshProgram, "uTex");
   m_uLight = glGetUniformLocation(m_meshProgram, "uLight");
   m_uAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
@@ -583,6 +590,8 @@ void GlRenderer::DrawGeometry(const BrelMeshGeometry& g, const std::vector<BrelS
       MaterialFrameSpan(materials[sub], u0, du);
     }
     glUniform2f(m_uUvFrame, u0, du);
+    const BrelColor recolour = ShaderRecolour(copy.get());
+    glUniform4f(m_uRecolour, recolour.r, recolour.g, recolour.b, recolour.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : m_white);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 3), GL_UNSIGNED_INT,

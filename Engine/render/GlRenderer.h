@@ -320,7 +320,7 @@ class GlRenderer {
   std::string m_error;
   unsigned m_meshProgram = 0, m_quadProgram = 0;
   int m_uViewProj = -1, m_uSkin = -1, m_uTint = -1, m_uTex = -1, m_uLight = -1, m_uAmbient = -1;
-  int m_uEye = -1, m_uMode = -1, m_uFlatten = -1, m_uUvFrame = -1;
+  int m_uEye = -1, m_uMode = -1, m_uFlatten = -1, m_uUvFrame = -1, m_uRecolour = -1;
   float m_eye[3] = {0, 0, 0};
   int m_uScreen = -1, m_uQuadTex = -1;
   unsigned m_quadVao = 0, m_quadVbo = 0;

@@ -96,6 +96,12 @@ const BrelString& ShaderTextureName(BrelShader* s) {
   return t->GetPass(0)->GetTextureStage(0)->GetTextureName();
 }
 
+BrelColor ShaderRecolour(BrelShader* s) {
+  BrelTechnique* t = s ? s->GetBestTechnique() : nullptr;
+  if (!t || t->GetPassCount() == 0) return BrelColor(0.0f, 0.0f, 0.0f, 0.0f);
+  return t->GetPass(0)->GetRecolour();
+}
+
 std::string MaterialTextureName(const std::string& material) {
   BrelShaderPtr s = BrelShaderManager::GetSingleton().Find(BrelString(material));
   const BrelString& name = ShaderTextureName(s.get());

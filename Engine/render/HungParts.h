@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelString.h"
 
@@ -56,6 +57,9 @@ void MaterialFrameSpan(const std::string& material, float& u0, float& du);
 void ShaderFrameSpan(BrelShader* shader, float& u0, float& du);
 // The texture name of a shader's first texture stage; empty when it has none.
 const BrelString& ShaderTextureName(BrelShader* shader);
+// The colour a shader's first pass draws its texture in (alpha 0 when it
+// keeps the texture's own, as without a shader).
+BrelColor ShaderRecolour(BrelShader* shader);
 
 // The texture a material stands for: its shader's first texture stage, or
 // the material's own name.

@@ -1,7 +1,9 @@
 #include "Engine/scene/BrelBubble.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <vector>
 
 CTextBubble::CTextBubble(const BrelNode* target, const BrelString& text, const BrelColor& colour, float fontSize,
                          float alpha, float offX, float offY, float offZ, float scale)
@@ -130,29 +132,106 @@ void CTextBubble::RenderBegin() {
     if (m_topShare > 0.0f) clear.push_back({0.0f, 0.0f, w, -m_topShare * h});
     BrelVec2 at;
     if (brelhud::PlaceClearOf(s, feetOf(*m_pTarget), size, w, h, must, clear, at)) {
-      Identity();
-      Translate(at.x - r.x * m_fScale, at.y - r.y * m_fScale, m_offset.z);
-      Scale(m_fScale);
+      Place(at.x - r.x * m_fScale, at.y - r.y * m_fScale, s, true);
       return;
     }
   }
   float x = s.x - 30.0f + m_offset.x;
   float y = s.y + 50.0f + m_offset.y;
+  const bool onScreen = s.x >= 0.0f && s.x <= w && s.y <= 0.0f && s.y >= -h;
   // A bubble over a character near the screen's edge would be cut off:
   // while its target's head is on screen the picture is pushed back inside
   // (right and bottom edges first, so a picture larger than the screen
   // keeps its top left corner in view). A target far behind the camera
   // stays off screen.
-  if (s.x >= 0.0f && s.x <= w && s.y <= 0.0f && s.y >= -h) {
+  if (onScreen) {
     const BrelVec4 r = GetXY();  // left, top, right, bottom (y up)
     x -= std::max(0.0f, x + r.z * m_fScale - w);
     x += std::max(0.0f, -(x + r.x * m_fScale));
     y += std::max(0.0f, -h - (y + r.w * m_fScale));
     y -= std::max(0.0f, y + r.y * m_fScale);
   }
+  Place(x, y, s, onScreen);
+}
+
+namespace {
+// The tail aims a little over the head point (at the head, not the neck),
+// its base 24 px wide, the ink 2 px round the paper.
+constexpr float kTailAim = 10.0f, kTailHalf = 12.0f, kInk = 2.0f;
+}  // namespace
+
+void CTextBubble::PointTail(const BrelVec4& balloon, const brelhud::SCell& paper, const brelhud::SCell& ink) {
+  m_balloon = balloon;
+  for (int i = 0; i < 2; ++i) {
+    if (m_pTail[i] == nullptr) {
+      m_pTail[i] = new Brel2DEntity(BrelString("BubbleTail"));
+      m_pTail[i]->SetPrimitiveType(5);  // a fan of one triangle
+      m_pTail[i]->SetPrimitiveCount(1);
+      m_pTail[i]->EnableRender(false);
+      AddChild(m_pTail[i]);
+    }
+    m_pTail[i]->SetTexture(GetTexture());
+    // Every corner on the cell's middle: one plain colour.
+    const brelhud::SCell& c = i == 0 ? ink : paper;
+    const BrelVec2 mid((c.a + c.c) / 512.0f, (c.b + c.d) / 512.0f);
+    m_pTail[i]->SetTextureCoords(0, std::vector<BrelVec2>(3, mid));
+  }
+}
+
+bool CTextBubble::TailOnScreen(BrelVec2& base0, BrelVec2& base1, BrelVec2& tip) const {
+  if (!m_bTailShown) return false;
+  base0 = m_tail[0];
+  base1 = m_tail[1];
+  tip = m_tail[2];
+  return true;
+}
+
+void CTextBubble::Place(float x, float y, const BrelVec2& head, bool headOnScreen) {
   Identity();
   Translate(x, y, m_offset.z);
   Scale(m_fScale);
+  if (m_pTail[0] == nullptr) return;
+  const float sc = m_fScale;
+  const float l = x + m_balloon.x * sc, t = y + m_balloon.y * sc, r = x + m_balloon.z * sc, b = y + m_balloon.w * sc;
+  const BrelVec2 tip(head.x, head.y + kTailAim);
+  // The balloon's point nearest the head: the tail leaves from that edge.
+  const float px = std::clamp(tip.x, l, r), py = std::clamp(tip.y, b, t);
+  const float dx = tip.x - px, dy = tip.y - py;
+  m_bTailShown = headOnScreen && (dx != 0.0f || dy != 0.0f);
+  BrelVec2 base0, base1, in;
+  const float half = kTailHalf * sc;
+  const auto along = [half](float at, float lo, float hi) {
+    return lo + half < hi - half ? std::clamp(at, lo + half, hi - half) : (lo + hi) * 0.5f;
+  };
+  if (std::abs(dy) >= std::abs(dx)) {
+    const float ey = dy < 0.0f ? b : t, cx = along(px, l, r);
+    base0 = BrelVec2(cx - half, ey);
+    base1 = BrelVec2(cx + half, ey);
+    in = BrelVec2(0.0f, dy < 0.0f ? 1.0f : -1.0f);
+  } else {
+    const float ex = dx < 0.0f ? l : r, cy = along(py, b, t);
+    base0 = BrelVec2(ex, cy - half);
+    base1 = BrelVec2(ex, cy + half);
+    in = BrelVec2(dx < 0.0f ? 1.0f : -1.0f, 0.0f);
+  }
+  m_tail[0] = base0;
+  m_tail[1] = base1;
+  m_tail[2] = tip;
+  // The ink a little wider and longer than the paper; the paper reaches
+  // over the balloon's rim so the two read as one outline.
+  const BrelVec2 side = (base1 - base0) * (kInk / (2.0f * half));
+  const BrelVec2 mid = (base0 + base1) * 0.5f;
+  BrelVec2 out = tip - mid;
+  const float len = std::sqrt(out.x * out.x + out.y * out.y);
+  out = len > 0.0f ? out * (kInk / len) : BrelVec2(0.0f, 0.0f);
+  const BrelVec2 corners[2][3] = {{base0 - side, base1 + side, tip + out * 1.5f},
+                                  {base0 + in * kInk, base1 + in * kInk, tip}};
+  for (int i = 0; i < 2; ++i) {
+    BrelVec3 local[3];
+    for (int k = 0; k < 3; ++k) local[k] = BrelVec3((corners[i][k].x - x) / sc, (corners[i][k].y - y) / sc, 0.0f);
+    m_pTail[i]->SetPositions(local, 3);
+    m_pTail[i]->EnableRender(m_bTailShown);
+  }
 }
 
 CSpeechBubble::CSpeechBubble(const BrelString& texture, const BrelNode* target, const BrelString& text,

@@ -72,6 +72,15 @@ class CTextBubble : public Brel2DRect {
   // The share of the screen's height at its top kept clear as well (the
   // HUD's clock and counters live there); placed clear of figures only.
   void KeepClearOfTop(float share) { m_topShare = share; }
+  // A tail from the balloon to the target's head, wherever the bubble is
+  // placed: `balloon` is the drawn balloon inside the picture (left, top,
+  // right, bottom in the bubble's units, y up), `paper` and `ink` two plain
+  // cells of its texture, the ink drawn round the paper. No tail shows
+  // while the head is off the screen or under the balloon.
+  void PointTail(const BrelVec4& balloon, const brelhud::SCell& paper, const brelhud::SCell& ink);
+  // The tail as last placed, on screen (y up): its base's two ends and its
+  // tip. False when none shows.
+  bool TailOnScreen(BrelVec2& base0, BrelVec2& base1, BrelVec2& tip) const;
   BrelVec3 Offset() const { return m_offset; }
   float GetScale() const { return m_fScale; }
 
@@ -79,7 +88,14 @@ class CTextBubble : public Brel2DRect {
   void RenderBegin() override;
 
  private:
+  // The picture's place this frame (its origin, then the scale) and the
+  // tail towards the head point `head` from there.
+  void Place(float x, float y, const BrelVec2& head, bool headOnScreen);
   Brel2DString* m_pText;
+  Brel2DEntity* m_pTail[2] = {nullptr, nullptr};  // ink, paper (children)
+  BrelVec4 m_balloon;
+  BrelVec2 m_tail[3];
+  bool m_bTailShown = false;
   const BrelNode* m_pTarget;
   BrelVec3 m_offset;
   float m_fScale;

@@ -4,6 +4,7 @@
 // back what was set (texture names, animated frames, blending).
 #include <vector>
 
+#include "Engine/scene/BrelColor.h"
 #include "Engine/scene/BrelResource.h"
 #include "Engine/scene/BrelSharedPtr.h"
 
@@ -33,11 +34,17 @@ class BrelPass {
   void SetBlending(int src, int dst) { blendSrc_ = src; blendDst_ = dst; }
   int GetBlendSrc() const { return blendSrc_; }
   int GetBlendDst() const { return blendDst_; }
+  // A texture drawn in another colour: each texel's brightness in that
+  // colour's hue, so a garment's folds and stripes stay (alpha 0: the
+  // texture's own colours).
+  void SetRecolour(const BrelColor& c) { recolour_ = c; }
+  const BrelColor& GetRecolour() const { return recolour_; }
 
  private:
   std::vector<BrelTextureStage> stages_;
   int blendSrc_ = 1;
   int blendDst_ = 0;
+  BrelColor recolour_{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class BrelTechnique {

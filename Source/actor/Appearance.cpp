@@ -37,6 +37,11 @@ const SItemRecord* CItemTableAppearance::Find(uint32_t id) const {
   return m_table.Get(static_cast<int32_t>(id));
 }
 
+std::array<float, 4> RgbColour(uint32_t rgb) {
+  const auto c = [rgb](int shift) { return static_cast<float>((rgb >> shift) & 0xFFu) / 255.0f; };
+  return {c(16), c(8), c(0), 1.0f};
+}
+
 std::string GarmentTexture(const SItemRecord& item) { return NumberedTextureName(item.Model.c_str(), item.TextureOffset); }
 
 void CAppearance::Dress(const AppearanceSlots& slots, const IAppearanceItems& items, IAppearanceScene& scene,
@@ -94,6 +99,7 @@ void CAppearance::Build(const IAppearanceItems& items, IAppearanceScene& scene, 
   const SItemRecord* shoes = items.Find(m_slots[kSlotShoes]);
   int headSkin = -1, hairSh = -1, faceSh = -1, upperSkin = -1, shirt = -1, legSkin = -1, trousers = -1;
   int leftShoe = -1, leftFoot = -1, rightShoe = -1, rightFoot = -1;
+  m_shirt = -1;
   if (hair != nullptr) {
     const std::string m = hair->Model;
     const int mesh = scene.CloneMesh(m);
@@ -109,6 +115,7 @@ void CAppearance::Build(const IAppearanceItems& items, IAppearanceScene& scene, 
     if (const int mesh = scene.CloneMesh(m); mesh >= 0) {
       upperSkin = scene.CloneShader(mesh, m + "/body", "skinUpper");
       shirt = scene.CloneShader(mesh, m + "/upper", "skinCloth");
+      m_shirt = shirt;
     }
   }
   if (lower != nullptr) {
@@ -266,6 +273,15 @@ void CSceneAppearance::SetAnimTextures(int shader, const std::string& texture, i
   if (BrelTechnique* t = m_shaders[static_cast<size_t>(shader)]->GetBestTechnique())
     if (BrelPass* p = t->GetPass(0))
       if (BrelTextureStage* st = p->GetTextureStage(0)) st->SetAnimTextures(BrelString(texture), frames, 0.0f, 1, -1);
+}
+
+void CSceneAppearance::SetRecolour(int shader, uint32_t rgb) {
+  if (shader < 0 || shader >= static_cast<int>(m_shaders.size())) return;
+  if (BrelTechnique* t = m_shaders[static_cast<size_t>(shader)]->GetBestTechnique())
+    if (BrelPass* p = t->GetPass(0)) {
+      const std::array<float, 4> c = RgbColour(rgb);
+      p->SetRecolour(BrelColor(c[0], c[1], c[2], c[3]));
+    }
 }
 
 void CSceneAppearance::RemoveSourceSkin(const char* skin) { BrelShaderManager::GetSingleton().Remove(BrelString(skin)); }

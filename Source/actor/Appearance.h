@@ -75,7 +75,16 @@ class IAppearanceScene {
   virtual void SetTexture(int shader, const std::string& texture) = 0;
   virtual void SetAnimTextures(int shader, const std::string& texture, int frames) = 0;
   virtual void RemoveSourceSkin(const char* skin) = 0;
+  // The shader's texture drawn in the colour 0xRRGGBB (its brightness in
+  // that hue); a scene that draws nothing ignores it.
+  virtual void SetRecolour(int shader, uint32_t rgb) {
+    (void)shader;
+    (void)rgb;
+  }
 };
+
+// 0xRRGGBB as an opaque colour (red, green, blue and alpha 0 to 1).
+std::array<float, 4> RgbColour(uint32_t rgb);
 
 // "%05d" of the model read as a number plus the texture offset.
 std::string GarmentTexture(const SItemRecord& item);
@@ -91,6 +100,8 @@ class CAppearance {
   const AppearanceSlots& Slots() const { return m_slots; }
   // The cloned face shader the expression steps through (-1: none).
   int ExpressionShader() const { return m_expression; }
+  // The cloned shirt shader of the upper garment (-1: none).
+  int ShirtShader() const { return m_shirt; }
   bool Dressed() const { return m_dressed; }
 
  private:
@@ -99,6 +110,7 @@ class CAppearance {
   // Per slot: whether its model group load succeeded.
   std::array<bool, kAppearanceSlotCount> m_loaded{};
   int m_expression = -1;
+  int m_shirt = -1;
   bool m_dressed = false;
 };
 
@@ -120,6 +132,7 @@ class CSceneAppearance : public IAppearanceScene {
   void SetTexture(int shader, const std::string& texture) override;
   void SetAnimTextures(int shader, const std::string& texture, int frames) override;
   void RemoveSourceSkin(const char* skin) override;
+  void SetRecolour(int shader, uint32_t rgb) override;
 
  private:
   BrelNode& m_character;

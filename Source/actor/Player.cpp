@@ -154,6 +154,12 @@ void CPlayer::ApplyAppearance(const AppearanceSlots& slots, const IAppearanceIte
   m_appearanceItems = &items;
   m_appearanceScene = std::move(scene);
   m_appearance.Dress(slots, items, *m_appearanceScene, true);
+  if (m_sideColour != 0) m_appearanceScene->SetRecolour(m_appearance.ShirtShader(), m_sideColour & 0xFFFFFFu);
+}
+
+void CPlayer::WearSideColour(uint32_t rgb) {
+  m_sideColour = (rgb & 0xFFFFFFu) | 0x1000000u;
+  if (m_appearanceScene) m_appearanceScene->SetRecolour(m_appearance.ShirtShader(), rgb & 0xFFFFFFu);
 }
 
 const char* CPlayer::BodyActionName() const {

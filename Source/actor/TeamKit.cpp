@@ -5,6 +5,10 @@
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelXml.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelMesh.h"
+#include "Engine/scene/BrelShader.h"
+#include "Engine/scene/BrelShaderManager.h"
 #include "common/XmlEntries.h"
 #include "data/GameDataManager.h"
 #include "data/ItemResources.h"
@@ -83,6 +87,25 @@ AppearanceSlots CTeamKits::Dress(const int32_t (&parts)[12], int32_t team) const
   // A face is always needed for the skins.
   if (s[kSlotFace] == 0) s[kSlotFace] = kit.look[kSlotFace];
   return s;
+}
+
+bool WearSideColour(BrelNode& figure, const char* mesh, const char* material, uint32_t rgb) {
+  auto* body = dynamic_cast<BrelEntity*>(figure.GetSubHierarchy(mesh));
+  BrelMeshPtr own = body != nullptr ? body->CloneMesh(BrelString(), false) : BrelMeshPtr();
+  if (!own) return false;
+  const BrelString name((std::string(figure.GetName()) + "/" + mesh + "/" + material).c_str());
+  BrelShaderPtr copy = own->CloneShader(name, BrelString(material), false, BrelString());
+  BrelTechnique* t = copy ? copy->GetBestTechnique() : nullptr;
+  BrelPass* pass = t != nullptr ? t->GetPass(0) : nullptr;
+  if (pass == nullptr) return false;
+  // The copy keeps the material's own picture, now in the side's colour.
+  if (BrelTextureStage* stage = pass->GetTextureStage(0); stage != nullptr && stage->GetTextureName().empty())
+    stage->SetTexture(BrelString(material));
+  const std::array<float, 4> c = RgbColour(rgb);
+  pass->SetRecolour(BrelColor(c[0], c[1], c[2], c[3]));
+  // Out of the manager: the other keeper makes a copy of his own.
+  BrelShaderManager::GetSingleton().Remove(copy->GetName());
+  return true;
 }
 
 const IAppearanceItems& GameDataAppearanceItems() { return g_gameDataItems; }

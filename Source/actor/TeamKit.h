@@ -4,8 +4,8 @@
 // ("./Resource/xml/TeamKit.xml": its jersey and shorts, its colour, and
 // the whole look of a player whose record names no parts, such as a
 // computer player without a character); the kit dresses only such a
-// player, while the team's colour marks its side on the labels, plates
-// and counters.
+// player, while the team's colour marks its side on the labels, plates,
+// counters and, over each player's own clothes, his shirt.
 #include <cstdint>
 #include <string>
 
@@ -45,6 +45,13 @@ class CTeamKits {
 // The shipped kits, read once on first use: the colour every label and
 // plate of a team shows, so it matches the jerseys the world dresses.
 const CTeamKits& ShippedTeamKits();
+
+// The side's colour (0xRRGGBB) on one garment of a figure that is not
+// dressed from items (a keeper in his own kit): the sub-mesh of `mesh`
+// drawn with `material` gets a private copy showing its texture in that
+// colour. False when the figure has no such mesh or material. Drawing
+// only.
+bool WearSideColour(BrelNode& figure, const char* mesh, const char* material, uint32_t rgb);
 
 // The game data's item records by id (none without game data), and the
 // engine scene that dresses a character through the shell's

@@ -97,7 +97,15 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   // taken for it).
   std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(*map);
   if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
-  for (const SKeeperSetup& k : keepers) world.AddActor(std::make_unique<CGoalKeeper>(m_ctx, k));
+  for (const SKeeperSetup& k : keepers) {
+    auto keeper = std::make_unique<CGoalKeeper>(m_ctx, k);
+    // A keeper plays in his own kit, his shorts in his side's colour.
+    if (m_ctx.modeKind != 3 && (k.team == 0 || k.team == 1)) {
+      ReadKits();
+      WearSideColour(*keeper, "body", "skinTrousers", m_kits.Colour(k.team));
+    }
+    world.AddActor(std::move(keeper));
+  }
   auto ball = std::make_unique<CBall>(m_ctx, SBallSetup::FromMap(*map));
   m_ball = ball.get();
   m_ctx.ball = m_ball;
@@ -176,17 +184,23 @@ void CActorWorldBuilder::PlaceFromStartList(CMapInfo& map, int32_t entry, SPlaye
   p.startYaw = p.placements[0].yaw;
 }
 
+void CActorWorldBuilder::ReadKits() {
+  if (m_kitsRead) return;
+  m_kitsRead = true;
+  m_kits.Load();
+}
+
 void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team) {
   if (look != nullptr && (look->sex == 1 || look->sex == 2)) player.sex = look->sex;
   // Without the game data's items there is nothing to hang (headless runs).
   if (g_pGameDataManager == nullptr) return;
-  if (!m_kitsRead) {
-    m_kitsRead = true;
-    m_kits.Load();
-  }
+  ReadKits();
   static constexpr int32_t kNone[12] = {};
   const AppearanceSlots worn = m_kits.Dress(look != nullptr ? look->parts : kNone, team);
   player.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(player));
+  // Over his own clothes his shirt shows his side's colour, the one of his
+  // label, ring and the side's plates (a mission has no sides).
+  if (m_ctx.modeKind != 3) player.WearSideColour(m_kits.Colour(team));
   // What he wears, how much of it the item table knows, and the figure
   // the match's views name him by.
   std::string ids;
@@ -198,9 +212,9 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
     ++named;
     if (GameDataAppearanceItems().Find(id) != nullptr) ++known;
   }
-  BREL_Print("player %s dressed: sex %d, team %d, wears %s (%d of %d in the item table) as figure %d\n",
+  BREL_Print("player %s dressed: sex %d, team %d, wears %s (%d of %d in the item table) as figure %d, shirt in %s\n",
              player.CharacterName().c_str(), static_cast<int>(player.sex), static_cast<int>(team), ids.c_str(), known,
-             named, static_cast<int>(player.Id()));
+             named, static_cast<int>(player.Id()), player.WearsSideColour() ? "the side's colour" : "its own colour");
 }
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

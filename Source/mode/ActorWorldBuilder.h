@@ -55,8 +55,10 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   // BuildStartList gives each set-up slot's entry (-1: none).
   static std::vector<int32_t> BuildStartList(CMapInfo& map, const SMatchSetup& setup);
   static void PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p);
-  // Sex from his record; dressed from its ids in his team's kit.
+  // Sex from his record; dressed from its ids (his team's kit for a record
+  // naming none), his shirt in his side's colour outside missions.
   void Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team);
+  void ReadKits();
   void LoadCollision(const CMapInfo* map);
   std::string m_collisionFile;
   std::string m_loadedCollision;

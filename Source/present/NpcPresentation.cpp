@@ -235,6 +235,11 @@ void CNpcPresentation::Label(const CCharacter& npc) {
     l->speech->SetUV(0.0f, 0.203125f, 1.0f, 0.86328125f);
     l->speech->SetXY(20.0f, 110.0f, 280.0f, -40.0f);
     l->speech->SetTextOffset(20.0f, 65.0f);
+    // The picture's balloon (its texels 4..252 by 56..168 drawn over the
+    // geometry above) with a tail to the speaker wherever the bubble stands.
+    l->speech->PointTail(BrelVec4(20.0f + 4.0f * 260.0f / 256.0f, 110.0f - 4.0f * 150.0f / 169.0f,
+                                  20.0f + 252.0f * 260.0f / 256.0f, 110.0f - 116.0f * 150.0f / 169.0f),
+                         {8, 228, 24, 244}, {32, 228, 48, 244});
     l->speech->SetRenderLayer(790);
     // Below the mission's clock and counter along the screen's top.
     l->speech->KeepClearOfTop(kHudTopShare);

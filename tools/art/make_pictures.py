@@ -316,13 +316,26 @@ def hud_sheets():
     cv.vgrad(0, 88, 172, 176, (255, 240, 120, 200), (255, 120, 0, 90))
     cv.save(os.path.join(out, "128psd02.png"))
 
-    # Chat icon states (and the name plates' three cells).
+    # Chat icon states, which the room's name plates show as the player's
+    # role: 0 attacker (an arrow up the pitch), 1 helper (a pass to either
+    # side), 2 defender (a shield), each drawn in dark ink in its bubble.
     cv = Canvas(256, 256)
+    ink = (35, 35, 45, 255)
     for k, c in enumerate(((120, 220, 120, 255), GOLD, (160, 160, 160, 255))):
         x0 = 111 + 39 * k
         cv.panel(x0 + 2, 219, x0 + 36, 246, c)
         for j in range(6):
             cv.rect(x0 + 8, 246 + j, x0 + 14 - j, 247 + j, c)
+        cx = x0 + 19
+        if k == 0:
+            polygon(cv, [(cx - 8, 232), (cx + 8, 232), (cx, 222)], ink)
+            cv.rect(cx - 3, 232, cx + 3, 243, ink)
+        elif k == 1:
+            cv.rect(cx - 7, 231, cx + 7, 235, ink)
+            polygon(cv, [(cx - 7, 226), (cx - 7, 240), (cx - 14, 233)], ink)
+            polygon(cv, [(cx + 7, 226), (cx + 7, 240), (cx + 14, 233)], ink)
+        else:
+            polygon(cv, [(cx - 9, 223), (cx + 9, 223), (cx + 9, 232), (cx, 243), (cx - 9, 232)], ink)
     cv.save(os.path.join(out, "gui_chatting_01.png"))
 
     # The period countdown's digits: digit k in column k mod 5, row k / 5
@@ -363,14 +376,17 @@ def coach_speech():
     """The mission coach's speech bubble: its drawn area is rows 52-221,
     drawn over (20, 110)-(280, -40) from 30 px left of and 50 px above the
     head, where the name label's line starts 10 px lower. The balloon ends
-    above the label (row 168, 17 px over the line's top) and its tail
-    points down right of the name, so the label stays clear."""
+    above the label (row 168, 17 px over the line's top); its tail is drawn
+    by the bubble from the balloon's rim to the speaker wherever the bubble
+    stands, in the two plain swatches under the drawn area: the paper at
+    (8, 228)-(24, 244), the ink at (32, 228)-(48, 244)."""
     out = os.path.join(ROOT, "interface", "common")
     cv = Canvas(256, 256)
     paper = (255, 255, 240, 245)
-    cv.panel(4, 56, 252, 168, paper, (40, 60, 110, 255))
-    polygon(cv, [(100, 166), (132, 166), (86, 200)], (40, 60, 110, 255))
-    polygon(cv, [(103, 165), (128, 165), (89, 196)], (205, 205, 190, 245))  # the balloon's lower shade
+    ink = (40, 60, 110, 255)
+    cv.panel(4, 56, 252, 168, paper, ink)
+    cv.rect(8, 228, 24, 244, (205, 205, 190, 245))  # the balloon's paper at its lower rim
+    cv.rect(32, 228, 48, 244, ink)
     cv.save(os.path.join(out, "CoachSay_bg.png"))
 
 

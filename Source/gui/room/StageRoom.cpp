@@ -13,6 +13,7 @@
 #include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/TeamKit.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
 #include "data/DataTextOps.h"
@@ -713,6 +714,8 @@ void CStageRoom::LoadGoalkeepers(bool release) {
   for (int i = 0; i < 2; ++i) {
     auto* gk = new CGuiCharacter(BrelString(model), &kStill);
     ApplyCostume(*gk, model, i);
+    // Keeper i stands on team i's side: his shorts in its colour, as in the match.
+    WearSideColour(*gk, "body", "skinTrousers", ShippedTeamKits().Colour(i));
     m_apGoalkeepers[static_cast<size_t>(i)] = gk;
     if (BrelNode* at = CRoomScene::Node(GetScenePart(0).root, "goalkeeper%d_node", i)) {
       at->AddChild(gk);

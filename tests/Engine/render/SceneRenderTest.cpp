@@ -461,6 +461,25 @@ TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
   EXPECT_NEAR(p.r, p.b, 12);
 }
 
+// The shirt hung on the figure's "top" bone with a private copy of its
+// cloth showing `texture` (null when the figure or the shirt lacks a part).
+BrelShaderPtr HangShirtCopy(BrelModelNode& figure, const BrelModelPtr& shirt, const char* texture) {
+  BrelNode* top = figure.GetSubNode("top");
+  if (top == nullptr || !top->AddChild(shirt->GetRoot()->DuplicateHierarchies())) return nullptr;
+  // The copied root and its mesh entity carry the model's name.
+  std::function<BrelEntity*(BrelHierarchy*)> entity = [&](BrelHierarchy* h) -> BrelEntity* {
+    if (auto* e = dynamic_cast<BrelEntity*>(h); e && e->GetMesh()) return e;
+    for (int i = 0; h && i < h->GetChildCount(); ++i)
+      if (BrelEntity* e = entity(h->GetChild(i))) return e;
+    return nullptr;
+  };
+  BrelEntity* cloth = entity(top->GetSubNode("1_top_01"));
+  BrelMeshPtr mesh = cloth != nullptr ? cloth->CloneMesh(BrelString(), false) : nullptr;
+  BrelShaderPtr copy = mesh ? mesh->CloneShader("1_top_01/upper", "skinCloth", false, BrelString()) : nullptr;
+  if (copy) copy->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(texture);
+  return copy;
+}
+
 // Two figures wearing the same shirt give its cloth their own copies under
 // the same name (the skin rules name a copy after the part): each shirt
 // shows its own copy's texture, not the one the shader table kept last.
@@ -478,23 +497,7 @@ TEST_F(SceneRenderTest, FiguresWhoseCopiesShareANameEachShowTheirOwnTexture) {
   const SFigure figures[] = {{player, 3, YB_RESOURCE_DIR "/model/1_top_01/00001"},
                              {other, -3, YB_RESOURCE_DIR "/model/2_top_02/00002"}};
   for (const SFigure& f : figures) {
-    BrelNode* top = f.node->GetSubNode("top");
-    ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(top->AddChild(shirt->GetRoot()->DuplicateHierarchies()));
-    // The copied root and its mesh entity carry the model's name.
-    std::function<BrelEntity*(BrelHierarchy*)> entity = [&](BrelHierarchy* h) -> BrelEntity* {
-      if (auto* e = dynamic_cast<BrelEntity*>(h); e && e->GetMesh()) return e;
-      for (int i = 0; h && i < h->GetChildCount(); ++i)
-        if (BrelEntity* e = entity(h->GetChild(i))) return e;
-      return nullptr;
-    };
-    BrelEntity* cloth = entity(top->GetSubNode("1_top_01"));
-    ASSERT_NE(cloth, nullptr);
-    BrelMeshPtr mesh = cloth->CloneMesh(BrelString(), false);
-    ASSERT_TRUE(mesh);
-    BrelShaderPtr copy = mesh->CloneShader("1_top_01/upper", "skinCloth", false, BrelString());
-    ASSERT_TRUE(copy);
-    copy->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(f.texture);
+    ASSERT_TRUE(HangShirtCopy(*f.node, shirt, f.texture));
     f.node->SetPosition(BrelVec3(f.x, 0, 2));
   }
   yb::render::Image img = Frame();
@@ -506,6 +509,46 @@ TEST_F(SceneRenderTest, FiguresWhoseCopiesShareANameEachShowTheirOwnTexture) {
   const Px blue = At(img, x, y);
   EXPECT_TRUE(blue.b > blue.r + 60 && blue.b > blue.g + 40) << blue.r << " " << blue.g << " " << blue.b;
   BrelShaderManager::GetSingleton().Remove("1_top_01/upper");
+}
+
+// A copy recoloured to a side's colour draws its garment's texture in that
+// hue (each texel's brightness in it), whatever the garment's own colour; a
+// copy without one keeps its texture's colours.
+TEST_F(SceneRenderTest, ARecolouredCopyDrawsItsGarmentInThatHue) {
+  BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
+      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+  ASSERT_TRUE(shirt && shirt->GetRoot());
+  const char* red = YB_RESOURCE_DIR "/model/1_top_01/00001";
+  const char* blue = YB_RESOURCE_DIR "/model/2_top_02/00002";
+  const struct {
+    const char* texture;
+    BrelColor recolour;  // alpha 0: none
+    bool wantBlue;
+  } cases[] = {{red, BrelColor(0x28 / 255.0f, 0x50 / 255.0f, 0xC8 / 255.0f, 1), true},
+               {blue, BrelColor(0xC8 / 255.0f, 0x28 / 255.0f, 0x28 / 255.0f, 1), false},
+               {red, BrelColor(0, 0, 0, 0), false},
+               {blue, BrelColor(0, 0, 0, 0), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.texture << " " << c.recolour.a);
+    auto* figure = new BrelModelNode(BrelString(kPlayer));
+    scene.AddChild(figure);
+    player->EnableRender(false);
+    BrelShaderPtr copy = HangShirtCopy(*figure, shirt, c.texture);
+    ASSERT_TRUE(copy);
+    copy->GetBestTechnique()->GetPass(0)->SetRecolour(c.recolour);
+    figure->SetPosition(BrelVec3(3, 0, 2));
+    yb::render::Image img = Frame();
+    int x = 0, y = 0;
+    Project(BrelVec3(3, 1.3f, 2), x, y);
+    const Px p = At(img, x, y);
+    if (c.wantBlue)
+      EXPECT_TRUE(p.b > p.r + 60 && p.b > p.g + 40) << p.r << " " << p.g << " " << p.b;
+    else
+      EXPECT_TRUE(Reddish(p)) << p.r << " " << p.g << " " << p.b;
+    scene.GetRoot()->RemoveChild(figure);
+    delete figure;
+    BrelShaderManager::GetSingleton().Remove("1_top_01/upper");
+  }
 }
 
 TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {

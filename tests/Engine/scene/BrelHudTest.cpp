@@ -217,6 +217,17 @@ struct SpeakerStage : Stage {
     bubble.SetXY(20, 110, 280, -40);
     bubble.KeepClearOf({&player});
   }
+  // The speaker at `at` (z 10) and the player `by` from him.
+  void Stand(const float (&at)[2], const float (&by)[2]) {
+    Place(at[0], at[1], 10);
+    player.Identity();
+    player.Translate(at[0] + by[0], at[1] + by[1], 10);
+    player.Update(0.0f, true, true);
+  }
+  // Where the speaker and the player stand on the screen: the player right
+  // beside him, above, below, the pair at an edge or in a corner.
+  static constexpr float kSpeakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
+  static constexpr float kNear[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
 };
 
 namespace {
@@ -301,17 +312,66 @@ TEST(BrelBubble, SpeechNeverCoversTheKeptClearPlayer) {
   SpeakerStage st;
   CSpeechBubble& bubble = st.bubble;
   bubble.KeepClearOfTop(0.14f);
-  const float speakers[][2] = {{0, -3}, {11, -3}, {-12, -3}, {0, 6}, {0, -10}, {11, 6}, {-12, -10}};
-  const float near[][2] = {{1, 0}, {-1, 0}, {0, 1.5f}, {0, -1.5f}, {2, 2}, {-2, -2}, {3, 0.5f}, {0.5f, 0}};
-  for (const auto& sp : speakers)
-    for (const auto& d : near) {
+  for (const auto& sp : SpeakerStage::kSpeakers)
+    for (const auto& d : SpeakerStage::kNear) {
       SCOPED_TRACE(testing::Message() << sp[0] << "," << sp[1] << " +" << d[0] << "," << d[1]);
-      st.Place(sp[0], sp[1], 10);
-      st.player.Identity();
-      st.player.Translate(sp[0] + d[0], sp[1] + d[1], 10);
-      st.player.Update(0.0f, true, true);
+      st.Stand(sp, d);
       EXPECT_FALSE(BubbleBoxInsideTheScreen(bubble).Overlaps(FigureOnScreen(st.player)));
     }
+}
+
+// The coach's bubble points at him wherever it stands (above him, beside
+// him, under his feet, in a corner when nothing beside him is clear): its
+// tail leaves the balloon's rim, 24 px wide along one edge, and ends at his
+// head; none while his head is off the screen or under the balloon.
+TEST(BrelBubble, SpeechTailRunsFromTheBalloonToTheSpeakersHead) {
+  SpeakerStage st;
+  CSpeechBubble& bubble = st.bubble;
+  const BrelVec4 balloon(24, 106, 276, 7);
+  bubble.PointTail(balloon, {8, 228, 24, 244}, {32, 228, 48, 244});
+  bubble.KeepClearOfTop(0.14f);
+  for (const auto& sp : SpeakerStage::kSpeakers)
+    for (const auto& d : SpeakerStage::kNear) {
+      SCOPED_TRACE(testing::Message() << sp[0] << "," << sp[1] << " +" << d[0] << "," << d[1]);
+      st.Stand(sp, d);
+      bubble.RenderBegin();
+      BrelVec2 a, b, tip;
+      ASSERT_TRUE(bubble.TailOnScreen(a, b, tip));
+      const BrelVec4 head = st.target.ProjectVector(BrelVec4(0.0f, 1.5f, 0.0f, 1.0f));
+      const BrelVec2 h = brelhud::NdcToScreen(head.x, head.y, 800, 600);
+      EXPECT_NEAR(tip.x, h.x, 1e-3);
+      EXPECT_NEAR(tip.y, h.y + 10.0f, 1e-3);
+      const BrelVec3 at = bubble.GetPosition();
+      const float l = at.x + balloon.x, t = at.y + balloon.y, r = at.x + balloon.z, bo = at.y + balloon.w;
+      const bool onTopOrBottom = a.y == b.y && (std::abs(a.y - t) < 1e-3f || std::abs(a.y - bo) < 1e-3f) &&
+                                 a.x >= l - 1e-3f && b.x <= r + 1e-3f && std::abs(b.x - a.x - 24.0f) < 1e-3f;
+      const bool onASide = a.x == b.x && (std::abs(a.x - l) < 1e-3f || std::abs(a.x - r) < 1e-3f) &&
+                           a.y >= bo - 1e-3f && b.y <= t + 1e-3f && std::abs(b.y - a.y - 24.0f) < 1e-3f;
+      EXPECT_TRUE(onTopOrBottom || onASide);
+      // The tip lies outside the balloon, so the tail is seen.
+      EXPECT_FALSE(tip.x > l && tip.x < r && tip.y > bo && tip.y < t);
+    }
+  // Off the screen: no tail.
+  st.Place(40, 0, 10);
+  bubble.RenderBegin();
+  BrelVec2 a, b, tip;
+  EXPECT_FALSE(bubble.TailOnScreen(a, b, tip));
+  // Pushed down over his head by the screen's top edge (no figures to keep
+  // clear of): the balloon covers the head, no tail.
+  CSpeechBubble plain{"CoachSay_bg.png", &st.target, "", BrelColor(0, 0, 0, 1), 20, 1.0f};
+  plain.SetXY(20, 110, 280, -40);
+  plain.PointTail(balloon, {8, 228, 24, 244}, {32, 228, 48, 244});
+  st.Place(0, 7.5f, 10);
+  plain.RenderBegin();
+  EXPECT_FALSE(plain.TailOnScreen(a, b, tip));
+  // Over a speaker in the open, 30 px left of and 50 px above his head
+  // point as every bubble stands, the tail hangs
+  // from the balloon's bottom down to his head.
+  st.Place(0, -3, 10);
+  plain.RenderBegin();
+  ASSERT_TRUE(plain.TailOnScreen(a, b, tip));
+  EXPECT_NEAR(a.y, plain.GetPosition().y + balloon.w, 1e-3);
+  EXPECT_LT(tip.y, a.y);
 }
 
 TEST(BrelBubble, MarkersSitAtTheHeadPointPlusOffsetScaled) {

@@ -11,7 +11,11 @@
 #include "Ai/AIManager.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelMesh.h"
+#include "Engine/scene/BrelShader.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "actor/TeamKit.h"
 #include "data/GameDataManager.h"
@@ -217,6 +221,82 @@ TEST(GameMode, PlayersWearTheirRecordsLook) {
     ASSERT_NE(home->GetSubHierarchy("top"), nullptr);
     EXPECT_EQ(home->GetSubHierarchy("top")->GetChildCount(), 2);
     mode.ExitMatch();  // the players give their model groups back while the tables stand
+  }
+  g_pGameDataManager = saved;
+}
+
+// The colour a figure's garment is drawn in: the first private shader copy
+// under the node whose name ends in `suffix` (alpha 0: none found, or the
+// texture's own colours).
+BrelColor GarmentColour(const BrelHierarchy& node, const std::string& suffix) {
+  if (const auto* e = dynamic_cast<const BrelEntity*>(&node); e != nullptr && e->GetMesh())
+    for (size_t i = 0; i < e->GetMesh()->GetMaterials().size(); ++i) {
+      const BrelShaderPtr s = e->GetMesh()->GetShader(static_cast<int>(i));
+      const std::string name = s ? std::string(s->GetName()) : std::string();
+      if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return s->GetBestTechnique()->GetPass(0)->GetRecolour();
+    }
+  for (int i = 0; i < node.GetChildCount(); ++i) {
+    const BrelColor c = GarmentColour(*node.GetChild(i), suffix);
+    if (c.a > 0.0f) return c;
+  }
+  return BrelColor(0, 0, 0, 0);
+}
+
+// In their own clothes the sides still read apart: every field player's
+// shirt is drawn in his side's colour (the one of his label, ring and
+// plates), the red jersey on team 0 blue; each keeper keeps his own kit
+// with his shorts in his side's colour. The record's clothes stay his.
+TEST(GameMode, ShirtsAndKeepersShortsShowTheSidesColour) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameDataManager* saved = g_pGameDataManager;
+  {
+    CGameDataManager data;
+    CMatchSetup room;
+    room.mapId = 1;
+    const std::array<int32_t, 12> red = {1101, 1802, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+    const std::array<int32_t, 12> blue = {1101, 1801, 1202, 1302, 1402, 0, 0, 0, 0, 0, 0, 0};
+    const struct {
+      int32_t slot, id, team;
+      const std::array<int32_t, 12>* parts;
+    } seats[] = {{0, 1, 0, &red}, {1, 2, 1, &blue}, {2, 3, 0, &blue}, {3, 4, 1, &red}};
+    for (const auto& st : seats) {
+      SMatchPlayerInfo& p = room.Player(st.slot);
+      p.playerId = st.id;
+      p.team = st.team;
+      p.slot = st.slot;
+      for (int i = 0; i < 12; ++i)
+        p.character.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(i),
+                           (*st.parts)[static_cast<size_t>(i)]);
+    }
+    SMatchTiming timing;
+    timing.matchFrames = 60 * 60;
+    CGameMode mode;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(ToWorldSetup(room, {}, 1, 5, timing), *mode.WorldBuilder()));
+    const auto side = [](int32_t team) {
+      const std::array<float, 4> c = RgbColour(ShippedTeamKits().Colour(team));
+      return BrelColor(c[0], c[1], c[2], c[3]);
+    };
+    for (const auto& st : seats) {
+      SCOPED_TRACE(st.id);
+      const auto* p = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(st.id));
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->Appearance().Slots()[kSlotUpper], static_cast<uint32_t>((*st.parts)[kSlotUpper]));
+      EXPECT_EQ(GarmentColour(*p, "/upper"), side(st.team));
+      // The shorts stay his own.
+      EXPECT_EQ(GarmentColour(*p, "/lower").a, 0.0f);
+    }
+    int keepers = 0;
+    for (size_t i = 0; i < mode.World().ActorCount(); ++i)
+      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&mode.World().Actor(i))) {
+        SCOPED_TRACE(k->Team());
+        ++keepers;
+        EXPECT_EQ(GarmentColour(*k, "skinTrousers"), side(k->Team()));
+        EXPECT_EQ(GarmentColour(*k, "skinUpper").a, 0.0f);
+      }
+    EXPECT_EQ(keepers, 2);
+    mode.ExitMatch();
   }
   g_pGameDataManager = saved;
 }

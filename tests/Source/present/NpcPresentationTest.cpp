@@ -3,6 +3,7 @@
 // flash and a spectator's hit call, and the mission NPCs' name labels and
 // speech bubbles; none of it moves the match hash.
 #include <gtest/gtest.h>
+#include <array>
 
 #include <algorithm>
 #include <string>
@@ -289,6 +290,25 @@ TEST_F(InSource, MissionNpcsWearNameLabels) {
   EXPECT_TRUE(speech->IsShown());
   EXPECT_EQ(std::string(speech->GetText().c_str()), yb::Utf16ToUtf8(mission->SpeechText()));
   EXPECT_EQ(speech->GetRenderLayer(), 790);
+  // Its tail to the speaker is drawn from two plain places of the shipped
+  // picture: the ink round it dark, its paper the balloon's light paper.
+  std::vector<std::array<int, 4>> tail;
+  for (int i = 0; i < speech->GetChildCount(); ++i) {
+    const auto* e = dynamic_cast<const Brel2DEntity*>(speech->GetChild(i));
+    if (e == nullptr || std::string(e->GetName().c_str()) != "BubbleTail") continue;
+    EXPECT_EQ(e->GetTexture(), speech->GetTexture());
+    ASSERT_EQ(e->GetTextureCoords(0).size(), 3u);
+    const BrelVec2 at = e->GetTextureCoords(0)[0];
+    const int px = static_cast<int>(at.x * static_cast<float>(picture.width));
+    const int py = static_cast<int>(at.y * static_cast<float>(picture.height));
+    const uint8_t* rgba = &picture.rgba[(static_cast<size_t>(py) * static_cast<size_t>(picture.width) +
+                                         static_cast<size_t>(px)) * 4];
+    tail.push_back({rgba[0], rgba[1], rgba[2], rgba[3]});
+  }
+  ASSERT_EQ(tail.size(), 2u);  // ink, then paper
+  EXPECT_GT(tail[0][3], 200);
+  EXPECT_GT(tail[1][3], 200);
+  EXPECT_LT(tail[0][0] + tail[0][1] + tail[0][2] + 300, tail[1][0] + tail[1][1] + tail[1][2]);
   mission->ExecuteCommand(SActorCommand{kActTalk, {}});
   shown.AfterStep(c.mode.World());
   EXPECT_FALSE(speech->IsShown());

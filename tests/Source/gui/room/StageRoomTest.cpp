@@ -2,13 +2,18 @@
 // room notifications reach it as its room view, the player's clicks reach
 // it through the layout's widgets, and what it asks of the client is
 // recorded by a room world stand-in.
+#include <array>
 #include <functional>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/scene/BrelEntity.h"
+#include "Engine/scene/BrelMesh.h"
 #include "Engine/scene/BrelNode.h"
+#include "Engine/scene/BrelShader.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "actor/TeamKit.h"
 #include "RecordingRoomWorld.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GuiCharacter.h"
@@ -1517,6 +1522,37 @@ TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
   room->OnClose();
   EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
   EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
+}
+
+// The map table's keeper (the shipped figure): each keeps his own kit, his
+// shorts in the colour of the side he stands on, as in the match.
+TEST_F(RoomTest, GoalkeepersShortsShowTheSideTheyStandOn) {
+  struct CShippedKeeper : CRecordingRoomWorld {
+    bool MapGoalkeeper(int32_t, std::string& model, std::string& folder) const override {
+      model = "gk_default";
+      folder = "./Resource/goalkeeper/default/";
+      return true;
+    }
+  } shipped;
+  shipped.localSlot = w.localSlot;
+  shipped.localPlayer = w.localPlayer;
+  shipped.character = w.character;
+  room->SetWorld(&shipped);
+  EnterAsCaptain(2);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(room->GetGoalkeeper(i), nullptr) << i;
+    const auto* body = dynamic_cast<const BrelEntity*>(room->GetGoalkeeper(i)->GetSubHierarchy("body"));
+    ASSERT_TRUE(body != nullptr && body->GetMesh()) << i;
+    BrelShaderPtr shorts;
+    for (size_t m = 0; m < body->GetMesh()->GetMaterials().size(); ++m)
+      if (BrelShaderPtr s = body->GetMesh()->GetShader(static_cast<int>(m))) shorts = s;
+    ASSERT_TRUE(shorts) << i;
+    const std::array<float, 4> side = RgbColour(ShippedTeamKits().Colour(i));
+    EXPECT_EQ(shorts->GetBestTechnique()->GetPass(0)->GetRecolour(), BrelColor(side[0], side[1], side[2], side[3]))
+        << i;
+  }
+  room->OnClose();
+  room->SetWorld(&w);
 }
 
 TEST_F(RoomTest, RoleLabelsAndTeamClubs) {
