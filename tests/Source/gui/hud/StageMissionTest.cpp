@@ -357,9 +357,14 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
   // And what the run reached: the counter's points of its first flag,
-  // in the time it ran (a second and a half and a little).
-  const std::string reached = GuiQuery::GetText("gui_mission_failed_score");
+  // in the time it ran (a second and a half and a little), and what was
+  // to be reached: the counter's total.
+  const std::string shown = GuiQuery::GetText("gui_mission_failed_score");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_score"));
+  const std::string needed = " \u2014 needed 30";
+  ASSERT_GT(shown.size(), needed.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - needed.size()), needed) << shown;
+  const std::string reached = shown.substr(0, shown.size() - needed.size());
   EXPECT_EQ(reached.substr(0, 12), "10/30 in 00:") << reached;
   EXPECT_EQ(reached.size(), std::string("10/30 in 00:01.50").size()) << reached;
   EXPECT_GE(reached, "10/30 in 00:01.50") << reached;
