@@ -269,6 +269,60 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   pres.End();
 }
 
+// A mission's process stands ready under its countdown: the 3-2-1 shows
+// only while the script's wait runs, the clock standing at the record's
+// whole time, and goes as the process runs. The process's effects (the
+// sample's start ring) stand on the mission's map from its set-up until
+// the mission stops.
+TEST_F(MatchPresentationTest, AMissionCountsDownAndShowsItsProcessEffects) {
+  CMissionMode mode;
+  ASSERT_TRUE(SampleMissionMode(mode));
+  ASSERT_NE(mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(mode);
+  const auto counting = [&] {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+        if (e->GetEffectName() == BrelString("eff_321_start")) return true;
+    return false;
+  };
+  const auto standing = [&] {
+    std::vector<std::string> names;
+    BrelNode* map = mode.OwnMapScene();
+    for (int i = 0; map != nullptr && i < map->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(map->GetChild(i)))
+        names.push_back(static_cast<const std::string&>(e->GetEffectName()));
+    return names;
+  };
+  EXPECT_TRUE(standing().empty());
+  ASSERT_TRUE(mode.StartMission(0));
+  int counted = 0, countedElsewhere = 0;
+  std::vector<std::string> atGuide;
+  for (int i = 0; i < 900 && mode.ProcessState() != kProcessRunning; ++i) {
+    StepFrame(mode, nullptr, true);
+    pres.Frame();
+    if (mode.ProcessState() == kProcessGuide) atGuide = standing();
+    if (!counting()) continue;
+    ++(mode.ProcessState() == kProcessCountdown ? counted : countedElsewhere);
+    EXPECT_EQ(mode.ClockFrames(), mode.GetMissionRecord().Time * mode.Fps() / 100);
+  }
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  EXPECT_GE(counted, 3 * mode.Fps() - 2);
+  EXPECT_EQ(countedElsewhere, 0);
+  EXPECT_EQ(atGuide, std::vector<std::string>{"eff_start_ring"});
+  for (int i = 0; i < 5; ++i) {
+    StepFrame(mode, nullptr, true);
+    pres.Frame();
+    EXPECT_FALSE(counting());
+  }
+  EXPECT_EQ(standing(), std::vector<std::string>{"eff_start_ring"});
+  mode.StopMission();
+  StepFrame(mode, nullptr, true);
+  pres.Frame();
+  EXPECT_TRUE(standing().empty());
+  pres.End();
+}
+
 // The panels of the mission record's StageID list and the HUD indicators
 // of its InterfaceID list stand while the process's HUD shows, so the item
 // and special-action keys reach their bars then: none while the coach
