@@ -98,6 +98,14 @@ bool SampleMissionMode(CMissionMode& mode) {
   return UseSampleMission(mode);
 }
 
+// Whether the HUD view shows an effect of this name.
+bool HudShowsEffect(CMatchPresentation& pres, const char* name) {
+  for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+    if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+      if (e->GetEffectName() == BrelString(name)) return true;
+  return false;
+}
+
 // Steps the mode and the presentation until the mission's process runs
 // (at most 600 frames), calling `guided` on each frame of the guide.
 template <class F>
@@ -280,12 +288,7 @@ TEST_F(MatchPresentationTest, AMissionCountsDownAndShowsItsProcessEffects) {
   ASSERT_NE(mode.BuildPresentation(), nullptr);
   CMatchPresentation pres;
   pres.Begin(mode);
-  const auto counting = [&] {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString("eff_321_start")) return true;
-    return false;
-  };
+  const auto counting = [&] { return HudShowsEffect(pres, "eff_321_start"); };
   const auto standing = [&] {
     std::vector<std::string> names;
     BrelNode* map = mode.OwnMapScene();
@@ -741,12 +744,7 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   ASSERT_NE(c.mode.BuildPresentation(), nullptr);  // the map's description
   CMatchPresentation pres;
   pres.Begin(c.mode);
-  const auto hudEffect = [&](const char* name) {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString(name)) return true;
-    return false;
-  };
+  const auto hudEffect = [&](const char* name) { return HudShowsEffect(pres, name); };
   pres.Frame();
   ASSERT_NE(pres.AttackArrow(), nullptr);
   EXPECT_EQ(pres.AttackArrow()->GetEffectName(), BrelString("eff_attack_arrow"));
@@ -783,12 +781,7 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   ASSERT_NE(c.mode.BuildPresentation(), nullptr);
   CMatchPresentation pres;
   pres.Begin(c.mode);
-  const auto hudEffect = [&](const char* name) {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString(name)) return true;
-    return false;
-  };
+  const auto hudEffect = [&](const char* name) { return HudShowsEffect(pres, name); };
   const auto cover = [&]() -> float {
     for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
       if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))
