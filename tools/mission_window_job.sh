@@ -19,8 +19,8 @@
 # panel's labelled rows, the locked
 # rows' icons grey and their rows veiled at rest, the list's closing
 # line inside its box, SHOOT's start showing its ball through the own
-# player standing before it and the coach's words along the left edge
-# clear of the HUD's bars.
+# player standing before it, its target box on the grass before the far
+# goal and the coach's words along the left edge clear of the HUD's bars.
 #   tools/mission_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: mission_window_job.sh <build folder>}
@@ -216,6 +216,10 @@ echo "mission window job: SHOOT's clock at the Guide's opening ${opened:-?}, at 
 read -r w h < <(size "${shots[9]}")
 "$BIN/imagecheck" --colour 0 0 0 60 $((w * h / 8000)) --box $(at 4 122 320 130) "${shots[9]}" >/dev/null ||
   { echo "mission window job: SHOOT's words of the coach are not along the left edge, clear of the HUD's bars" >&2; status=1; }
+# SHOOT's start has its target box on the grass: the yellow frame before
+# the far goal, under the clock's digits and right of the coach's words.
+"$BIN/imagecheck" --colour 255 217 38 45 $((w * h / 8000)) --box $(at 340 115 150 50) "${shots[9]}" >/dev/null ||
+  { echo "mission window job: SHOOT's start shows no target box before the goal" >&2; status=1; }
 # SHOOT's start puts the ball a step before the own player under the view
 # from behind him: the picture of its start has the ball in view and the
 # own player drawn see-through over it (the console's line before it).

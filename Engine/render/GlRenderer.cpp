@@ -867,12 +867,17 @@ namespace {
 // outside his feet, so that the sides read at a glance from the follow
 // camera; the own player's ring and a run's destination are the thin ring
 // inside it (the own player thus wears two).
-enum class GroundMark { kNone, kShadow, kRing, kTeamRing, kArrow, kBurst };
+// A target box a mission names ("eff_target_box") is a bright frame on
+// the grass over a light wash (kTargetBoxHalfAcross, kTargetBoxHalfDeep):
+// where the person takes the ball. A mission's start ring lies where the
+// process starts.
+enum class GroundMark { kNone, kShadow, kRing, kTeamRing, kArrow, kBurst, kBox };
 
 GroundMark GroundMarkOf(const std::string& name) {
+  if (Has(name, "target_box")) return GroundMark::kBox;
   if (Has(name, "shadow")) return GroundMark::kShadow;
   if (Has(name, "play_teammate_")) return GroundMark::kTeamRing;
-  if (Has(name, "mouse_point") || Has(name, "play_me_")) return GroundMark::kRing;
+  if (Has(name, "mouse_point") || Has(name, "play_me_") || Has(name, "start_ring")) return GroundMark::kRing;
   if (Has(name, "play_") && Has(name, "arrow")) return GroundMark::kArrow;
   if (Has(name, "knock_down") || name == "eff_blue_down" || name == "eff_red_down") return GroundMark::kBurst;
   return GroundMark::kNone;
@@ -931,6 +936,21 @@ bool GlRenderer::DrawGroundMark(const BrelEffectNode& effect, const BrelMat4& vp
         return true;
       DrawFan(q, 4, c);
     }
+  } else if (mark == GroundMark::kBox) {
+    SetAdditive(false);
+    constexpr float kHalfX = kTargetBoxHalfAcross, kHalfZ = kTargetBoxHalfDeep, kRim = 0.2f;
+    const auto quad = [&](float x0, float z0, float x1, float z1, const Rgba& c) {
+      Vertex2D q[4];
+      if (!pixel(x0, z0, q[0]) || !pixel(x1, z0, q[1]) || !pixel(x1, z1, q[2]) || !pixel(x0, z1, q[3])) return false;
+      DrawFan(q, 4, c);
+      return true;
+    };
+    const Rgba wash{1.0f, 0.9f, 0.3f, 0.22f}, rim{1.0f, 0.85f, 0.15f, 0.95f};
+    if (!quad(-kHalfX, -kHalfZ, kHalfX, kHalfZ, wash)) return true;
+    quad(-kHalfX, -kHalfZ, kHalfX, -kHalfZ + kRim, rim);
+    quad(-kHalfX, kHalfZ - kRim, kHalfX, kHalfZ, rim);
+    quad(-kHalfX, -kHalfZ, -kHalfX + kRim, kHalfZ, rim);
+    quad(kHalfX - kRim, -kHalfZ, kHalfX, kHalfZ, rim);
   } else if (mark == GroundMark::kBurst) {
     // Eight spikes round a round core, grown out over its first second and
     // faded over the one-shot's three.

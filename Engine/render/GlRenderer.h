@@ -65,6 +65,9 @@ struct EffectWords {
 EffectWords EffectBanner(const std::string& name, float seconds);
 // The coach's shooting hint, drawn as its target sign rather than a glow.
 bool IsShootingHint(const std::string& name);
+// A mission's target box ("eff_target_box") lies on the grass as a frame
+// this far each side of its centre: across its own x, along its forward z.
+constexpr float kTargetBoxHalfAcross = 1.75f, kTargetBoxHalfDeep = 1.75f;
 // The words of one announcement and their line, as the program lists them.
 struct Announcement {
   std::u16string text;

@@ -481,7 +481,10 @@ void CModePresentation::AfterStep() {
 bool OwnHidesBall(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& ball, float halfWidth) {
   constexpr float kHeight = 1.8f;
   const BrelAABB body(own + BrelVec3(-halfWidth, 0.0f, -halfWidth), own + BrelVec3(halfWidth, kHeight, halfWidth));
-  if (body.Contains(eye) || body.Contains(ball)) return false;
+  if (body.Contains(eye)) return false;
+  // A ball at his feet, inside his body, is drawn inside the figure: seen
+  // from outside it, he covers it.
+  if (body.Contains(ball)) return true;
   const BrelVec3 to = ball - eye;
   const float reach = to.Length();
   float t = 0.0f;

@@ -28,6 +28,7 @@
 #include "game/GameCamera.h"
 #include "game/GameMap.h"
 #include "game/ScriptActor.h"
+#include "game/ThrottledEffectNode.h"
 #include "Engine/scene/BrelEffectNode.h"
 #include "game/MapInfo.h"
 #include "game/MatchTasks.h"
@@ -738,6 +739,7 @@ void CMatchPresentation::Frame() {
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   UpdateFlowShow();
   UpdateMissionClock();
+  UpdateMissionEffects();
   UpdateMissionPanels();
   UpdateCombo();
   if (!m_ended && m_mode->Phase() == kPhaseEnded) {
@@ -841,8 +843,16 @@ void CMatchPresentation::KickOffEffect(const char* name) {
 
 void CMatchPresentation::FollowKickOffWait() {
   if (m_kickOffEffects.empty() || m_mode == nullptr) return;
-  const CGameTask* wait = m_mode->World().Tasks().FindByKind(ETaskKind::Wait);
-  if (wait == nullptr || wait->Status() == kTaskDead) {
+  // A mission counts down in its own wait (the script's STARTWAIT), the
+  // match in its wait task; -1 when none runs.
+  int32_t left = -1;
+  if (const auto* mission = dynamic_cast<const CMissionMode*>(m_mode)) {
+    left = mission->Run().tasks.waitLeft > 0 ? mission->Run().tasks.waitLeft - 1 : -1;
+  } else if (const CGameTask* wait = m_mode->World().Tasks().FindByKind(ETaskKind::Wait);
+             wait != nullptr && wait->Status() != kTaskDead) {
+    left = wait->Counter();
+  }
+  if (left < 0) {
     for (BrelEffectNode* e : m_kickOffEffects) {
       m_hudView.RemoveChild(e);
       delete e;
@@ -854,7 +864,7 @@ void CMatchPresentation::FollowKickOffWait() {
   // holds it there.
   const float fps = static_cast<float>(std::max(1, m_mode->Setup().fps));
   // (The wait's last frame, at 0, still shows the 1.)
-  const float elapsed = std::clamp(3.0f - static_cast<float>(wait->Counter()) / fps, 0.0f, 2.999f);
+  const float elapsed = std::clamp(3.0f - static_cast<float>(left) / fps, 0.0f, 2.999f);
   for (BrelEffectNode* e : m_kickOffEffects) static_cast<CKickOffEffect*>(e)->Follow(elapsed);
 }
 
@@ -867,6 +877,13 @@ void CMatchPresentation::UpdateFlowShow() {
     m_firstKickShown = true;
     for (const char* name : {"eff_1st_half", "eff_321_start"}) KickOffEffect(name);
     BREL_Print("match presentation: the first half's name and the kick-off count show\n");
+  }
+  // A mission's countdown before a process runs: the count alone, while
+  // its wait runs (the process's clock starts when it ends).
+  if (const auto* mission = dynamic_cast<const CMissionMode*>(m_mode);
+      mission != nullptr && mission->Run().tasks.waitLeft > 0 && m_kickOffEffects.empty()) {
+    KickOffEffect("eff_321_start");
+    BREL_Print("mission countdown: the count shows for %d frames\n", mission->Run().tasks.waitLeft);
   }
   FollowKickOffWait();
   // The fade covers: half time's there and back, the end's to black.
@@ -1019,6 +1036,39 @@ void CMatchPresentation::UpdateMissionClock() {
     BREL_Print("mission clock: %s %s\n", shown ? "shows" : "off at", m_clockText.c_str());
     m_clockShown = shown;
   }
+}
+
+void CMatchPresentation::UpdateMissionEffects() {
+  const auto* mission = dynamic_cast<const CMissionMode*>(m_mode);
+  BrelNode* map = mission != nullptr ? mission->OwnMapScene() : nullptr;
+  const int32_t process = map != nullptr && mission->ProcessState() >= 2 ? mission->Runner().ProcessIndex() : -1;
+  const int32_t key[2] = {process >= 0 ? mission->Run().missionIndex : -1, process};
+  if (key[0] == m_processEffectsOf[0] && key[1] == m_processEffectsOf[1]) return;
+  RemoveMissionEffects();
+  m_processEffectsOf[0] = key[0];
+  m_processEffectsOf[1] = key[1];
+  const CMissionProcessInfo* info = process >= 0 ? mission->Processes().Process(process) : nullptr;
+  if (info == nullptr) return;
+  for (const SMissionEffectInfo& f : info->effects) {
+    // Lasting, not a one-shot: it stands while its process does.
+    auto* e = new CThrottledEffectNode(BrelString(f.name.c_str()), false);
+    e->Dependent(false);
+    e->Translate(f.position);
+    e->RotateY(f.yaw);
+    map->AddChild(e);
+    m_processEffects.push_back(e);
+    BREL_Print("mission effect %s at (%.1f, %.1f, %.1f)\n", f.name.c_str(), static_cast<double>(f.position.x),
+               static_cast<double>(f.position.y), static_cast<double>(f.position.z));
+  }
+}
+
+void CMatchPresentation::RemoveMissionEffects() {
+  for (BrelEffectNode* e : m_processEffects) {
+    if (e->GetParent() != nullptr) e->GetParent()->RemoveChild(e);
+    delete e;
+  }
+  m_processEffects.clear();
+  m_processEffectsOf[0] = m_processEffectsOf[1] = -1;
 }
 
 void CMatchPresentation::ShowMatchResult() {
@@ -1205,6 +1255,7 @@ void CMatchPresentation::End() {
   m_hud.reset();
   m_view.reset();
   m_resultEffects.Clear();
+  RemoveMissionEffects();
   // The map goes with the effect root: out of the cameras' lists first.
   if (m_pMapNode != nullptr)
     ForEachOccludedCamera(*m_mode, [this](CGameCamera& camera) { m_pMapNode->RemoveOccludersFrom(camera); });

@@ -201,6 +201,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
   void UpdateMissionClock();
+  // The effect nodes of the mission process set up last (its Effect
+  // records: start rings, target boxes) on the mission's map, until the
+  // next process or the way back to the coach.
+  void UpdateMissionEffects();
+  void RemoveMissionEffects();
   // The boxes of the in-match bars shown now, for the HUD's ball pointer
   // to keep clear of.
   void GatherBarPlates();
@@ -304,6 +309,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // hundredths, then the ":" and the "." between them.
   std::array<Brel2DRect*, 8> m_clock{};
   bool m_clockShown = false;
+  std::vector<BrelEffectNode*> m_processEffects;
+  int32_t m_processEffectsOf[2] = {-1, -1};  // mission and process shown
   std::string m_clockText;  // the time it shows, MM:SS.hh
   bool m_missionHudShown = false;
   std::vector<int> m_missionPanels;  // the StageID panels shown for it

@@ -193,8 +193,23 @@ int32_t CStageGameSA::StateTextId(int kind, int state) {
   return kind == kKindSA ? kSA[state] : kUA[state];
 }
 
-void CStageGameSA::ShowStateText(int kind, int state) {
+int32_t CStageGameSA::BlockTextId(int block) {
+  switch (block) {
+    case kBlockNotRunning: return 4130;
+    case kBlockEmpty: return 4106;
+    case kBlockEmptyInMission: return 4131;
+    case kBlockEffect: return 4132;
+    case kBlockBusy: return 4133;
+    case kBlockAlone: return 4134;
+    default: return 0;
+  }
+}
+
+void CStageGameSA::ShowStateText(int kind, int state, int block) {
   m_stateText = StateTextId(kind, state);
+  // "Can't be used right now" says why when the bar knows.
+  if (state == 5 && BlockTextId(block) != 0 && !m_panels.Host().Text(BlockTextId(block)).empty())
+    m_stateText = BlockTextId(block);
   CWidget w("game_sa_state_text");
   if (m_stateText == 0) {
     m_stateTextFrames = 0;
@@ -221,7 +236,8 @@ void CStageGameSA::RefreshSlotStates() {
     int state = 5;
     const SInventoryEntry* e = EntryAt(14 + i);
     SSkillInfo info;
-    if (h.SkillsUsable() && e && e->itemId != 0 && (mask & 0x1000) == 0 && !blockedById(e->itemId)) {
+    const bool empty = e == nullptr || e->itemId == 0;
+    if (h.SkillsUsable() && !empty && (mask & 0x1000) == 0 && !blockedById(e->itemId)) {
       const bool known = h.SkillInfo(e->itemId, info);
       if (known && h.SelfFury() < std::fabs(info.furyCost))
         state = 1;
@@ -229,33 +245,44 @@ void CStageGameSA::RefreshSlotStates() {
         state = BallRuleState(known ? info.ballRule : -1);
     }
     m_states[i] = state;
+    // A mission's bar opens no menu (Tab is off there): its empty key names
+    // the keys the mission plays with instead.
+    m_blocks[i] = state != 5                ? kBlockNone
+                  : !h.SkillsUsable()       ? kBlockNotRunning
+                  : !empty                  ? kBlockEffect
+                  : h.ModeKind() == 3       ? kBlockEmptyInMission
+                                            : kBlockEmpty;
     m_frame.barButton[i]->SetEnabled(state == 0);
   }
   int ua = 1;
+  int block = kBlockNone;
   bool shown = false;
   if (h.SelfFury() >= h.FuryMax()) {
     ua = 0;
     shown = true;
     if (h.SelfAnimationBusy() || (effects & 0x88) != 0 || !h.SkillsUsable()) {
       ua = 5;
+      block = h.SelfAnimationBusy() ? kBlockBusy : (effects & 0x88) != 0 ? kBlockEffect : kBlockNotRunning;
     } else {
       SSkillSet* s = Set13();
       const SInventoryEntry* e = s ? s->At(13) : nullptr;
       const int32_t u = e ? e->itemId : 0;
       SSkillInfo info;
-      if (u == 5002)
+      if (u == 5002) {
         ua = h.SmallerTeamSize() == 1 ? 5 : 0;
-      else if (u == 0)
+        block = kBlockAlone;
+      } else if (u == 0) {
         ua = 4;
-      else if (mask & 0x1000)
+      } else if ((mask & 0x1000) || blockedById(u)) {
         ua = 5;
-      else if (blockedById(u))
-        ua = 5;
-      else
+        block = kBlockEffect;
+      } else {
         ua = BallRuleState(h.SkillInfo(u, info) ? info.ballRule : -1);
+      }
     }
   }
   m_states[3] = ua;
+  m_blocks[3] = ua == 5 ? block : kBlockNone;
   m_frame.barButton[3]->SetEnabled(ua == 0);
   m_frame.uaBar->SetEnabled(shown);
   m_frame.uaBar->SetVisible(shown);
@@ -489,7 +516,7 @@ void CStageGameSA::KeySlotRelease(int slot) {
     UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
   else {  // 1: too little fury, 2 and 3: the ball rule, 5: no usable action
     BREL_Print("special-action bar: key of slot %d refused (state %d)\n", slot, SlotState(slot));
-    ShowStateText(kKindSA, SlotState(slot));
+    ShowStateText(kKindSA, SlotState(slot), SlotBlock(slot));
   }
   CWidget(N("game_sa_key%d", slot)).SetProperty("MandatoryStateImagery", "Normal");
 }
@@ -499,7 +526,7 @@ void CStageGameSA::UaRelease() {
     UseSlot(13, kKindUA);
   else {  // 1: too little fury, 2 and 3: the ball rule, 4: nothing on V, 5: not usable now
     BREL_Print("special-action bar: ultimate key refused (state %d)\n", SlotState(3));
-    ShowStateText(kKindUA, SlotState(3));
+    ShowStateText(kKindUA, SlotState(3), SlotBlock(3));
   }
   CWidget("game_sa_key3").SetProperty("MandatoryStateImagery", "Normal");
 }
@@ -560,7 +587,7 @@ int CStageGameSA::OnMouseClick(const BREL_UEvent& e) {
     if (b.IsEnabled())
       UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
     else
-      ShowStateText(kKindSA, SlotState(m_cursor));
+      ShowStateText(kKindSA, SlotState(m_cursor), SlotBlock(m_cursor));
   };
   if (e.code == 0) {
     for (int i = 0; i < 3; ++i)

@@ -62,6 +62,12 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   // The string of what keeps a slot from firing: a key slot's (kind 14) or
   // the ultra action's (kind 13) state; 0 for a usable slot.
   static int32_t StateTextId(int kind, int state);
+  // Why a slot in state 5 ("can't be used right now") cannot fire, so the
+  // refusal can say so.
+  enum EBlock { kBlockNone, kBlockNotRunning, kBlockEmpty, kBlockEmptyInMission, kBlockEffect, kBlockBusy, kBlockAlone };
+  int SlotBlock(int i) const { return m_blocks[i & 3]; }
+  // The string of a block's reason; 0 for none (the state's own words).
+  static int32_t BlockTextId(int block);
   // The refused key's reason over the bar, for two seconds; 0 none.
   int32_t ShownStateText() const { return m_stateTextFrames > 0 ? m_stateText : 0; }
   int32_t Selection() const { return m_selection; }
@@ -99,7 +105,7 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   void SendMove(int32_t object, int32_t target);
   void Replied(int32_t character, int32_t selection);
   int BallRuleState(int32_t rule) const;
-  void ShowStateText(int kind, int state);
+  void ShowStateText(int kind, int state, int block = kBlockNone);
 
   bool OnMouseEnter(const BRELGUI::CEventArgs& a);
   bool OnMouseLeave(const BRELGUI::CEventArgs& a);
@@ -125,6 +131,7 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   bool m_ready = true;
   int m_cursor = 0;
   int m_states[4] = {5, 5, 5, 1};
+  int m_blocks[4] = {kBlockNotRunning, kBlockNotRunning, kBlockNotRunning, kBlockNone};
   int32_t m_selection = -1, m_pending = -1;
   bool m_lent = false;
   int32_t m_scrollRow = 0;

@@ -556,11 +556,22 @@ std::string CStageMission::FailedSummary() const {
   else if (c.fraction)
     reached = std::to_string(c.value) + "/" + std::to_string(c.of);
   const int32_t t = m_mode.Run().elapsed;
-  if (t <= 0) return reached;
-  char time[32];
-  std::snprintf(time, sizeof time, "%02d:%02d.%02d", static_cast<int>(t / 6000 % 60), static_cast<int>(t / 100 % 60),
-                static_cast<int>(t % 100));
-  return reached.empty() ? std::string(time) : reached + " in " + time;
+  if (t > 0) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d:%02d.%02d", static_cast<int>(t / 6000 % 60),
+                  static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
+    reached = reached.empty() ? std::string(time) : reached + " in " + time;
+  }
+  // What was to be reached beside it: the counter's total, or for a score
+  // the mission's first goal (its bronze medal's words).
+  std::string needed;
+  if (c.fraction && !c.text && c.of > 0) {
+    needed = std::to_string(c.of);
+  } else if (const SMissionInfo record = m_mode.GetMissionRecord(); !record.IsNullMission()) {
+    needed = record.BronzeGoal.c_str();
+  }
+  if (needed.empty()) return reached;
+  return reached.empty() ? "needed " + needed : reached + " \u2014 needed " + needed;
 }
 
 void CStageMission::ShowFailedPanel(bool show) {

@@ -324,6 +324,45 @@ TEST_F(SceneRenderTest, GroundMarksLieFlatWhereTheyStand) {
   EXPECT_EQ(brighter(BrelVec3(0, 0, 4.6f)), 0) << "nor beside it";
 }
 
+// A mission's target box lies on the grass as a yellow frame over a light
+// wash, its size along its own axes (turned a quarter, its depth runs
+// along x): the frame at its edges, the wash inside, the grass beyond.
+TEST_F(SceneRenderTest, ATargetBoxIsAFrameOnTheGrass) {
+  const yb::render::Image before = Frame();
+  auto* box = new BrelEffectNode(BrelString("eff_target_box"), false);
+  box->SetPosition(BrelVec3(0, 0, 3));
+  box->RotateY(BrelMath::HALF_PI);
+  scene.AddChild(box);
+  const yb::render::Image after = Frame();
+  EXPECT_EQ(front.Renderer().GetEffectsDrawn(), 1u);
+  const auto gain = [&](const BrelVec3& p) { return Gain(before, after, p); };
+  const float deep = yb::render::kTargetBoxHalfDeep, across = yb::render::kTargetBoxHalfAcross;
+  // The wash inside: lighter, yet far less than the frame.
+  const int wash = gain(BrelVec3(0, 0, 3))[0];
+  EXPECT_GE(wash, 10);
+  struct Case {
+    const char* what;
+    BrelVec3 at;
+    bool frame;
+  } cases[] = {
+      {"its far edge", BrelVec3(deep - 0.1f, 0, 3), true},
+      {"its near edge", BrelVec3(-deep + 0.1f, 0, 3), true},
+      {"a side edge", BrelVec3(0, 0, 3 + across - 0.1f), true},
+      {"beyond its depth", BrelVec3(deep + 0.4f, 0, 3), false},
+      {"beyond its side", BrelVec3(0, 0, 3 + across + 0.4f), false},
+  };
+  for (const Case& c : cases) {
+    const auto g = gain(c.at);
+    if (c.frame) {
+      EXPECT_GE(g[0], wash + 20) << c.what;
+      // Yellow: red and green rise over blue.
+      EXPECT_GT(g[1], g[2]) << c.what;
+    } else {
+      EXPECT_EQ(g[0], 0) << c.what;
+    }
+  }
+}
+
 // The two sides' run destinations are rings in their colours: team 0's
 // "eff_mouse_point_blue" blue, team 1's "eff_mouse_point" red.
 TEST_F(SceneRenderTest, EachSidesRunDestinationIsARingInItsColour) {

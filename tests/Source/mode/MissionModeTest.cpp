@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "Ai/AIManager.h"
+#include "Engine/render/GlRenderer.h"
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelHud.h"
 #include "Engine/scene/BrelMath.h"
@@ -1835,5 +1836,62 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
     // He reached the fence toward the last click (he was not held back).
     const BrelVec3 at = mode->SelfPlayer()->Position();
     EXPECT_GT(std::fabs(at.z), 12.0f);
+  }
+}
+
+// SHOOT's target box on the grass is where Space scores: from a spot near
+// each of its corners and from its middle the auto-shoot (aimed by itself
+// at the near half of the goal, leaving turned further aside, so the box
+// lies off the middle on that side) wins the five goals in at most ten
+// shots, the ball fetched back after each goal and each miss. From the
+// middle of the pitch it goes wide.
+TEST_F(ShippedMissions, AutoShootScoresFromInsideItsTargetBox) {
+  const float a = yb::render::kTargetBoxHalfAcross - 0.4f, d = yb::render::kTargetBoxHalfDeep - 0.4f;
+  for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {a, d}, {-a, d}, {a, -d}, {-a, -d}}) {
+    SetUp();
+    ASSERT_TRUE(mode->StartMission(5));
+    const CMissionProcessInfo* process = mode->Processes().Process(0);
+    ASSERT_NE(process, nullptr);
+    const auto box = std::find_if(process->effects.begin(), process->effects.end(),
+                                  [](const SMissionEffectInfo& e) { return e.name == "eff_target_box"; });
+    ASSERT_NE(box, process->effects.end());
+    const BrelVec3 deep(BrelMath::Sin(box->yaw), 0.0f, BrelMath::Cos(box->yaw));
+    const BrelVec3 across(deep.z, 0.0f, -deep.x);
+    const BrelVec3 spot = box->position + across * x + deep * z;
+    SCOPED_TRACE(testing::Message() << "from " << spot.x << ", " << spot.z);
+    RunToProcess(true);
+    const CPlayer* self = mode->SelfPlayer();
+    const CBall* ball = mode->Ball();
+    int kicks = 0, wait = 0;
+    bool carrying = false;
+    // The mission's clock: its Time in hundredths.
+    const int32_t limit = mode->GetMissionRecord().Time * mode->Fps() / 100;
+    for (int f = 0; f < limit && mode->ProcessState() == kProcessRunning; ++f) {
+      if (wait > 0) {
+        --wait;
+        Frames(1);
+        continue;
+      }
+      const BrelVec3 me = self->Position();
+      const float dx = me.x - spot.x, dz = me.z - spot.z;
+      if (ball->HolderId() != self->Id()) {
+        carrying = false;
+        ClickAt(ball->SimPosition());
+        wait = 10;
+      } else if (dx * dx + dz * dz < 1.0f) {  // he stops with the ball on the spot
+        Send(kCmdKick, BrelVec3(), 0);  // Space
+        ++kicks;
+        carrying = false;
+        wait = 120;
+      } else if (!carrying) {
+        ClickAt(spot);
+        carrying = true;
+      } else {
+        Frames(1);
+      }
+    }
+    EXPECT_EQ(mode->Run().goals[0], 5) << kicks << " shots";
+    EXPECT_LE(kicks, 10);
+    mode->StopMission();
   }
 }

@@ -1031,6 +1031,10 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
       {"beside it", ball + side * 2.0f, 1.0f},
       {"behind it", ball - toCamera * 2.0f, 1.0f},
       {"before it again", ball + toCamera * 1.0f, 0.35f},
+      // The ball at his feet, inside his body (he carries it): drawn solid
+      // he hides it, wherever the view stands.
+      {"over it", ball + side * 0.15f, 0.35f},
+      {"beside it once more", ball + side * 2.0f, 1.0f},
   };
   // His clothes on his bones are models of their own: they fade with him.
   std::vector<const BrelRenderable*> parts;

@@ -98,6 +98,14 @@ bool SampleMissionMode(CMissionMode& mode) {
   return UseSampleMission(mode);
 }
 
+// Whether the HUD view shows an effect of this name.
+bool HudShowsEffect(CMatchPresentation& pres, const char* name) {
+  for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+    if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
+      if (e->GetEffectName() == BrelString(name)) return true;
+  return false;
+}
+
 // Steps the mode and the presentation until the mission's process runs
 // (at most 600 frames), calling `guided` on each frame of the guide.
 template <class F>
@@ -266,6 +274,55 @@ TEST_F(MatchPresentationTest, MissionProcessOnTheHudBarAndCameras) {
   mode.StopMission();
   pres.Frame();
   EXPECT_EQ(clock(), "");  // the mission stopped: its clock goes
+  pres.End();
+}
+
+// A mission's process stands ready under its countdown: the 3-2-1 shows
+// only while the script's wait runs, the clock standing at the record's
+// whole time, and goes as the process runs. The process's effects (the
+// sample's start ring) stand on the mission's map from its set-up until
+// the mission stops.
+TEST_F(MatchPresentationTest, AMissionCountsDownAndShowsItsProcessEffects) {
+  CMissionMode mode;
+  ASSERT_TRUE(SampleMissionMode(mode));
+  ASSERT_NE(mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.Begin(mode);
+  const auto counting = [&] { return HudShowsEffect(pres, "eff_321_start"); };
+  const auto standing = [&] {
+    std::vector<std::string> names;
+    BrelNode* map = mode.OwnMapScene();
+    for (int i = 0; map != nullptr && i < map->GetChildCount(); ++i)
+      if (const auto* e = dynamic_cast<const BrelEffectNode*>(map->GetChild(i)))
+        names.push_back(static_cast<const std::string&>(e->GetEffectName()));
+    return names;
+  };
+  EXPECT_TRUE(standing().empty());
+  ASSERT_TRUE(mode.StartMission(0));
+  int counted = 0, countedElsewhere = 0;
+  std::vector<std::string> atGuide;
+  for (int i = 0; i < 900 && mode.ProcessState() != kProcessRunning; ++i) {
+    StepFrame(mode, nullptr, true);
+    pres.Frame();
+    if (mode.ProcessState() == kProcessGuide) atGuide = standing();
+    if (!counting()) continue;
+    ++(mode.ProcessState() == kProcessCountdown ? counted : countedElsewhere);
+    EXPECT_EQ(mode.ClockFrames(), mode.GetMissionRecord().Time * mode.Fps() / 100);
+  }
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  EXPECT_GE(counted, 3 * mode.Fps() - 2);
+  EXPECT_EQ(countedElsewhere, 0);
+  EXPECT_EQ(atGuide, std::vector<std::string>{"eff_start_ring"});
+  for (int i = 0; i < 5; ++i) {
+    StepFrame(mode, nullptr, true);
+    pres.Frame();
+    EXPECT_FALSE(counting());
+  }
+  EXPECT_EQ(standing(), std::vector<std::string>{"eff_start_ring"});
+  mode.StopMission();
+  StepFrame(mode, nullptr, true);
+  pres.Frame();
+  EXPECT_TRUE(standing().empty());
   pres.End();
 }
 
@@ -687,12 +744,7 @@ TEST_F(MatchPresentationTest, KickOffArrowAndTheSecondHalfsEffects) {
   ASSERT_NE(c.mode.BuildPresentation(), nullptr);  // the map's description
   CMatchPresentation pres;
   pres.Begin(c.mode);
-  const auto hudEffect = [&](const char* name) {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString(name)) return true;
-    return false;
-  };
+  const auto hudEffect = [&](const char* name) { return HudShowsEffect(pres, name); };
   pres.Frame();
   ASSERT_NE(pres.AttackArrow(), nullptr);
   EXPECT_EQ(pres.AttackArrow()->GetEffectName(), BrelString("eff_attack_arrow"));
@@ -729,12 +781,7 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   ASSERT_NE(c.mode.BuildPresentation(), nullptr);
   CMatchPresentation pres;
   pres.Begin(c.mode);
-  const auto hudEffect = [&](const char* name) {
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        if (e->GetEffectName() == BrelString(name)) return true;
-    return false;
-  };
+  const auto hudEffect = [&](const char* name) { return HudShowsEffect(pres, name); };
   const auto cover = [&]() -> float {
     for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
       if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i)))

@@ -313,22 +313,39 @@ TEST_F(SpecialBar, ARefusedKeySaysWhyForTwoSeconds) {
     int32_t hold;
     int key;
     const char* text;
+    int modeKind = 1;
+    bool usable = true;
+    int32_t smallerTeam = 3;
   } cases[] = {
       {50, 1, 44, "#4100"},    // Z: not enough fury
       {200, 0, 44, "#4101"},   // Z: needs the ball
       {200, 1, 45, "#4102"},   // X: not with the ball
-      {200, 1, 46, "#4108"},   // C: nothing there, state 5
+      // State 5 says why: C has nothing there (Tab opens the menu; in a
+      // mission, where Tab opens none, the keys it plays with)...
+      {200, 1, 46, "#4106"},
+      {200, 1, 46, "#4131", 3},
+      // ... play does not run yet (a set Z too, and the full gauge's V) ...
+      {200, 1, 44, "#4130", 1, false},
+      {1000, 1, 47, "#4130", 3, false},
+      // ... or the team V needs is a lone player.
+      {1000, 1, 47, "#4134", 1, true, 1},
       {500, 1, 47, "#4103"},   // V: the gauge is not full
   };
   Build();
   for (const Case& c : cases) {
     host.fury = c.fury;
     host.hold = c.hold;
+    host.kind = c.modeKind;
+    host.usable = c.usable;
+    host.smallerTeam = c.smallerTeam;
     panels->Update();
     panels->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, c.key));
     EXPECT_TRUE(GuiQuery::IsVisible("game_sa_state_text")) << c.text;
     EXPECT_EQ(GuiQuery::GetText("game_sa_state_text"), c.text);
   }
+  host.kind = 1;
+  host.usable = true;
+  host.smallerTeam = 3;
   EXPECT_TRUE(TakeCalls().empty());
   for (int i = 0; i < 2 * 60 - 1; ++i) panels->Update();
   EXPECT_TRUE(GuiQuery::IsVisible("game_sa_state_text"));
@@ -363,7 +380,7 @@ TEST(SpecialBarTexts, EachStateHasItsOwnRowAndNoMissionTalksInThem) {
     for (std::sregex_iterator m(text.begin(), text.end(), talk), end; m != end; ++m) {
       const int id = std::stoi((*m)[1].str());
       ++talks;
-      EXPECT_TRUE(id < 4100 || id > 4108) << e.path() << " talks string " << id;
+      EXPECT_TRUE((id < 4100 || id > 4108) && (id < 4130 || id > 4134)) << e.path() << " talks string " << id;
     }
   }
   EXPECT_GT(talks, 0);

@@ -184,7 +184,7 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
 // they cannot name (the joystick) adds nothing.
 TEST_F(StageMissionTest, BriefingAndGuideNameTheKeysOfTheControlInUse) {
   UseShippedTexts();
-  const std::string brief = "Carry the ball to the box and auto-shoot: five goals.";
+  const std::string brief = "Carry the ball into the yellow box before the goal and auto-shoot: five goals.";
   struct Case {
     const char* name;
     int32_t control;
@@ -241,7 +241,7 @@ TEST_F(StageMissionTest, TheAutoShootCoachNamesTheKeysOfTheControlInUse) {
     if (screen->TalkOpen()) said = GuiQuery::GetText("gui_mission_say_text");
   }
   EXPECT_EQ(mode->ProcessState(), kProcessRunning);
-  EXPECT_EQ(said.rfind("Carry the ball to the edge of the box and auto-shoot.", 0), 0u) << said;
+  EXPECT_EQ(said.rfind("Carry the ball into the yellow box before the goal and auto-shoot.", 0), 0u) << said;
   EXPECT_NE(said.find("Keyboard control: Arrows / WASD run; Space kicks (near the goal, the auto-shoot"), std::string::npos)
       << said;
 }
@@ -279,7 +279,8 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_select0", "Image"), "set:Default image:image");
   ASSERT_TRUE(GuiQuery::Click("gui_mission_list_enter"));
   ASSERT_TRUE(Shown("gui_mission_mission"));
-  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_text"), "Carry the ball to the box and auto-shoot: five goals.");
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_text"),
+            "Carry the ball into the yellow box before the goal and auto-shoot: five goals.");
   // A double click on MOVE's label opens MOVE's panel at once.
   ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_back"));
   GuiQuery::Click("gui_mission_list_basic_mod0");
@@ -357,9 +358,14 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
   // And what the run reached: the counter's points of its first flag,
-  // in the time it ran (a second and a half and a little).
-  const std::string reached = GuiQuery::GetText("gui_mission_failed_score");
+  // in the time it ran (a second and a half and a little), and what was
+  // to be reached: the counter's total.
+  const std::string shown = GuiQuery::GetText("gui_mission_failed_score");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_score"));
+  const std::string needed = " \u2014 needed 30";
+  ASSERT_GT(shown.size(), needed.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - needed.size()), needed) << shown;
+  const std::string reached = shown.substr(0, shown.size() - needed.size());
   EXPECT_EQ(reached.substr(0, 12), "10/30 in 00:") << reached;
   EXPECT_EQ(reached.size(), std::string("10/30 in 00:01.50").size()) << reached;
   EXPECT_GE(reached, "10/30 in 00:01.50") << reached;
