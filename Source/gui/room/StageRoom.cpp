@@ -42,7 +42,8 @@ constexpr int kTextEntered = 2165;
 constexpr int kTextCaptainChanged = 2167;
 constexpr int kTextGroundNameChanged = 2163;
 constexpr int kTextGroundSettingChanged = 2162;
-constexpr int kTextGroundChanged = 2161;
+constexpr int kTextGroundChanged = 2161;  // "Captain changed the map to %s."
+constexpr int kTextNextCoopMap = 2373;    // the captain's own draw of the next co-op map
 constexpr int kTextModeChanged = 2160;
 constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
@@ -275,6 +276,7 @@ void CStageRoom::SetState(int state) {
     m_nGroundInfoAnim = 0;
     m_bKickOutPending = 0;
     m_bRoleHover = 0;
+    m_bOwnMapDraw = 0;
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
@@ -417,6 +419,8 @@ void CStageRoom::ResumeCB() {
         m_EditRoomInfo = m_RoomInfo;
         m_EditRoomInfo.mapId = static_cast<int16_t>(maps[static_cast<size_t>(std::rand()) % maps.size()]);
         m_pWorld->SendSettings(m_EditRoomInfo.mapId, m_EditRoomInfo.mode);
+        m_bOwnMapDraw = 1;
+        m_nOwnDrawnMap = m_EditRoomInfo.mapId;
       }
     }
     if (g_pGUISystem) g_pGUISystem->m_bReturnedFromMatch = true;
@@ -622,12 +626,18 @@ void CStageRoom::OnMSG_SlotChange(uint16_t room, CNetBytes data) {
   if (GuiActive()) {
     if (mapId != m_RoomInfo.mapId) {
       StartGroundChange();
-      RoomLine(m_pWorld->Text(kTextGroundChanged));
+      // The line names the map the room goes to; the one the captain's own
+      // room drew after a co-op match says it is the next one of the round.
+      std::u16string name = m_pWorld->Text(mapId == -1 ? 8999 : 9000 + mapId);
+      std::replace(name.begin(), name.end(), u'\n', u' ');
+      const bool drawn = m_bOwnMapDraw && mapId == m_nOwnDrawnMap;
+      RoomLine(Replace(m_pWorld->Text(drawn ? kTextNextCoopMap : kTextGroundChanged), u"%s", name));
     }
     if (mode != m_RoomInfo.mode) RoomLine(m_pWorld->Text(kTextModeChanged));
   }
   m_RoomInfo.mapId = mapId;
   m_RoomInfo.mode = mode;
+  m_bOwnMapDraw = 0;
   if (GuiActive()) {
     RefreshCreateSettings();
     WithdrawReady();

@@ -209,7 +209,7 @@ TEST_F(RoomTest, RoomInfoTakesWhatTheSettingsBlockHolds) {
   room->OnMSG_SlotChange(9, CNetBytes{settings, 3});
   EXPECT_EQ(room->GetRoomInfo().mapId, 13);
   EXPECT_EQ(room->GetRoomInfo().mode, 3);
-  EXPECT_EQ(w.lines.back(), "Captain changed ground.");
+  EXPECT_EQ(w.lines.back(), "Captain changed the map to Map 13.");
 }
 
 TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
@@ -1055,6 +1055,18 @@ TEST_F(RoomTest, ACoopCaptainBackFromAMatchDrawsTheNextMap) {
     for (const std::string& s : w.Take())
       if (s.rfind("settings", 0) == 0) sent.push_back(s);
     EXPECT_EQ(sent, c.sent) << "lobby " << c.lobby << (c.captain ? " captain" : " member");
+    // The room's answer reads as the next map of the round, the captain's
+    // own draw, not as somebody's change; a later change by the captain
+    // reads as his.
+    if (c.sent.empty()) continue;
+    uint8_t settings[4];
+    yb::StoreLE<int16_t>(settings, 5);
+    yb::StoreLE<uint16_t>(settings + 2, 17);
+    w.lines.clear();
+    room->OnMSG_SlotChange(room->GetRoomInfo().roomId, CNetBytes{settings, 4});
+    yb::StoreLE<int16_t>(settings, -1);
+    room->OnMSG_SlotChange(room->GetRoomInfo().roomId, CNetBytes{settings, 4});
+    EXPECT_EQ(w.lines, (std::vector<std::string>{"The next match plays on Map 5.", "Captain changed the map to Map -1."}));
   }
 }
 
