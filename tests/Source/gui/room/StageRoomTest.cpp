@@ -24,6 +24,11 @@ struct CStageRoomTestAccess {
     for (const BrelNode* p : room.m_apPreviewNodes) n += p != nullptr;
     return n;
   }
+  // The room's scene run on by a frame, then the screen's own update.
+  static void Frame(CStageRoom& room) {
+    if (BrelNode* root = room.GetScenePart(0).root) root->Update(1.0f / 30, false, true);
+    room.Update();
+  }
 };
 
 namespace {
@@ -215,6 +220,9 @@ TEST_F(RoomTest, RoomInfoTakesWhatTheSettingsBlockHolds) {
 TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
   gui->OpenStage(4, 3);
   Info(3, u"", 2, 1, 17);
+  EXPECT_EQ(room->FormatTitle(), u"[3][Co-op][2/4]");
+  // A co-op room for one plays the match of two people all the same.
+  Info(3, u"", 1, 1, 18);
   EXPECT_EQ(room->FormatTitle(), u"[3][Co-op][2/4]");
   Info(3, std::u16string(32, u'x'), 2, 1, 1);
   EXPECT_EQ(room->FormatTitle(), u"[3]" + std::u16string(32, u'x') + u"[Normal][0/2]");
@@ -578,7 +586,7 @@ TEST_F(RoomTest, TheTitleCountsPeopleAndTheModesComputerPlayers) {
   const Case cases[] = {
       {1, 1, 1, u"[1/1]"},   {1, 2, 1, u"[1/2]"},   {1, 6, 2, u"[2/6]"},   {6, 3, 2, u"[2/3]"},
       {16, 2, 1, u"[2/3]"},  {16, 2, 2, u"[3/3]"},  {17, 2, 2, u"[4/4]"},  {18, 2, 2, u"[4/4]"},
-      {18, 2, 1, u"[3/4]"},  {18, 1, 1, u"[3/3]"},  {19, 2, 2, u"[2/2]"},  {20, 1, 1, u"[1/1]"},
+      {18, 2, 1, u"[3/4]"},  {18, 1, 1, u"[3/4]"},  {19, 2, 2, u"[2/2]"},  {20, 1, 1, u"[1/1]"},
   };
   SAIListInfo entry;
   entry.Name = "Robot";
@@ -1412,11 +1420,24 @@ TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
   yb::StoreLE<int16_t>(block, 8);
   room->OnMSG_SlotChange(7, CNetBytes{block, 4});
   EXPECT_EQ(room->GetGroundInfoAnim(), 1);
-  room->Update();
-  EXPECT_EQ(room->GetGroundInfoAnim(), 2);
+  // The room sinks out of view, the new map comes in while it is down, and
+  // it rises again, each way in its animation's time at half speed.
+  const auto framesUntil = [&](int state) {
+    int frames = 0;
+    while (room->GetGroundInfoAnim() != state && frames < 300) {
+      CStageRoomTestAccess::Frame(*room);
+      ++frames;
+    }
+    return frames;
+  };
+  const int down = framesUntil(2);
+  EXPECT_GT(down, 20);
+  EXPECT_LT(down, 60);
   EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 5);
-  room->Update();
-  EXPECT_EQ(room->GetGroundInfoAnim(), 0);
+  EXPECT_FALSE(room->IsAutoReady());
+  const int up = framesUntil(0);
+  EXPECT_GT(up, 20);
+  EXPECT_LT(up, 60);
   EXPECT_TRUE(room->IsAutoReady());
   room->OnClose();
   EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 0);
