@@ -114,7 +114,7 @@ shot_after() {
 }
 # The kick-off's picture: the half's name ("1st Half", light letters over
 # the upper middle) and the count's dark plate under it.
-kick=$(shot_after "the first half's name and the kick-off count show")
+kick=$(shot_after "name and the kick-off count show")
 if [ -n "$kick" ]; then
   read -r w h < <("$BIN/imagecheck" "$kick" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
   "$BIN/imagecheck" --colour 250 240 190 40 $((w * h / 1000)) --box $((w * 300 / 800)) $((h * 80 / 600)) \
