@@ -120,7 +120,8 @@ if [ -n "$kick" ]; then
   "$BIN/imagecheck" --colour 250 240 190 40 $((w * h / 1000)) --box $((w * 300 / 800)) $((h * 80 / 600)) \
     $((w * 200 / 800)) $((h * 60 / 600)) "$kick" >/dev/null ||
     { echo "$JOB: the kick-off shows no half's name" >&2; status=1; }
-  "$BIN/imagecheck" --dark $((w * 372 / 800)) $((h * 140 / 600)) $((w * 56 / 800)) $((h * 45 / 600)) "$kick" >/dev/null ||
+  "$BIN/imagecheck" --near $((w * 372 / 800)) $((h * 140 / 600)) $((w * 56 / 800)) $((h * 45 / 600)) 30 30 45 35 40 \
+    "$kick" >/dev/null ||
     { echo "$JOB: the kick-off shows no count" >&2; status=1; }
   # The later checks count the pictures from the options' one on.
   [ "${SHOTS[0]:-}" = "$kick" ] && SHOTS=("${SHOTS[@]:1}")
