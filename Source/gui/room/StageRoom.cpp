@@ -239,6 +239,14 @@ void CStageRoom::RoomLine(const std::u16string& text) {
 void CStageRoom::EnableAutoReady(bool on) {
   BREL_Print("----EnableAutoReady:%d\n", on ? 1 : 0);
   m_bAutoReady = on ? 1 : 0;
+  // Off, the count starts again from its beginning, as the room's next
+  // update would set it: a screen that stops the room's updates while it
+  // is open (and turns auto-ready on as it closes) finds no count run
+  // down nearly to the start.
+  if (!on) {
+    m_nAutoReadyCountdown = kAutoReadyFrames;
+    ShowStartCount(0, 0);
+  }
 }
 
 // ---- Screen hooks ----

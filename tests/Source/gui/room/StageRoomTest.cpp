@@ -548,6 +548,15 @@ TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
     for (int i = 0; i < k.frames; ++i) room->Update();
     EXPECT_EQ(count(), k.shown);
   }
+  // Switched off and on again with no room update between (a screen
+  // over the room that stops its updates): the count begins anew, it does
+  // not go on to the start from where it stood.
+  room->EnableAutoReady(false);
+  EXPECT_EQ(count(), "hidden");
+  room->EnableAutoReady(true);
+  EXPECT_EQ(room->GetAutoReadyCountdown(), CStageRoom::kAutoReadyFrames);
+  room->Update();
+  EXPECT_EQ(count(), "Game starts by itself in 15 s: Start now, or Exit to leave.");
   // A second member who is not ready holds the captain's start: no count.
   EnterAsCaptain(2);
   Join(1, 1, 200, u"Bob");
