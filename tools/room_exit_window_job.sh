@@ -6,13 +6,17 @@
 # room's exit once the match is over. Into the room and its start, the
 # match left to the computer players, the result screen's star badges
 # pictured, its Continue; back in the room the auto-ready counts down to
-# the next match again ("Game starts in 5 seconds." ... as room chat), and
-# the room's exit, pointed at during that countdown, holds it (a rest there
+# the next match again ("Game starts in 5 seconds." ... as room chat, and
+# on the screen over the buttons), the Clothes pop-up holds the count
+# while it is open and, closed, lets it begin again from its start; the
+# room's exit, pointed at during that countdown, holds it (a rest there
 # longer than the count had left starts nothing), and its click takes the
 # person to the room list before the room starts a second match.
 # Success: the console lines of room_exit_window.wants, the server's log
 # of the leave (room_exit_window.server.wants), one match started in all,
-# no countdown line (console, chat or count) after the leave;
+# no countdown line (console, chat or count) after the leave nor while
+# the Clothes pop-up was open; the kick-off's half name and count, the
+# room's count after the return and after the pop-up, each in a picture;
 # the result board's head shows each side's score and its WIN, DRAW or
 # LOSE plate as the match's goals give them;
 # the match clock's second-period label came as the second half began and
@@ -39,6 +43,11 @@ drive() {
   into_room || return 1
   sleep 2
   step "match started" 150 616 535 || return 1   # the room's start
+  # The kick-off is announced on the screen: the half's name and its count
+  # while the wait before play runs.
+  step "match presentation: the first half's name and the kick-off count show" 120 || return 1
+  sleep 0.5
+  xdotool key Print
   # The in-match options once play is on: Quit game greyed, its note
   # naming the match's own way out; a picture, then Esc closes them.
   step "kick-off (First)" 120 || return 1
@@ -67,6 +76,20 @@ drive() {
   step "back to the room (seat" 120 604 555 || return 1   # Continue, until it goes on
   sleep 1
   xdotool key Print
+  # The Clothes pop-up holds the count while it is open (auto-ready off);
+  # once it is closed the count begins again from its start, shown on the
+  # screen, and does not start the match at once.
+  step "GUI: screen 21 opened" 20 295 13 || return 1   # the menu bar's Clothes
+  sleep 2
+  xdotool key Print
+  # Its Close (auto-ready on again); then the count's third start (after
+  # the room's first and the return's).
+  local on
+  on=$(console | grep -c '^----EnableAutoReady:1')
+  step_count "----EnableAutoReady:1" $((on + 1)) 20 606 124 || return 1
+  step_count "room: count Game starts by itself in 15 s" 3 20 || return 1
+  sleep 1
+  xdotool key Print
   # The room counts down to its next match; the pointer goes to the exit
   # during the count and rests there longer than the count had left (no
   # match comes under it), then the exit is clicked.
@@ -85,6 +108,49 @@ status=$?
 saved_pictures 1 && mkdir -p "$BIN/room_exit_window_job" && rm -f "$BIN/room_exit_window_job"/*.jpg &&
   cp -f "${SHOTS[@]}" "$BIN/room_exit_window_job/"
 plain() { sed "s/<[^>]*>//g; s/&quot;/\"/g; s/&gt;/>/g" "$YB_MAIN_JOB_CONSOLE_COPY"; }
+# The picture saved first after the console's first line holding a text.
+shot_after() {
+  plain | awk -v mark="$1" 'index($0, mark) { on = 1 } on && /^screenshot: .*\.jpg$/ { print $2; exit }'
+}
+# The kick-off's picture: the half's name ("1st Half", light letters over
+# the upper middle) and the count's dark plate under it.
+kick=$(shot_after "name and the kick-off count show")
+if [ -n "$kick" ]; then
+  read -r w h < <("$BIN/imagecheck" "$kick" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+  "$BIN/imagecheck" --colour 250 240 190 40 $((w * h / 1000)) --box $((w * 300 / 800)) $((h * 80 / 600)) \
+    $((w * 200 / 800)) $((h * 60 / 600)) "$kick" >/dev/null ||
+    { echo "$JOB: the kick-off shows no half's name" >&2; status=1; }
+  "$BIN/imagecheck" --near $((w * 372 / 800)) $((h * 140 / 600)) $((w * 56 / 800)) $((h * 45 / 600)) 30 30 45 35 40 \
+    "$kick" >/dev/null ||
+    { echo "$JOB: the kick-off shows no count" >&2; status=1; }
+  # The later checks count the pictures from the options' one on.
+  [ "${SHOTS[0]:-}" = "$kick" ] && SHOTS=("${SHOTS[@]:1}")
+else
+  echo "$JOB: no picture of the kick-off" >&2
+  status=1
+fi
+# The room's count to its next match on the screen (its yellow line over
+# the buttons), after the return and again once the Clothes pop-up closed;
+# nothing of the count while the pop-up was open.
+for mark in "back to the room (seat" "GUI: screen 21 opened"; do
+  f=$(shot_after "$mark")
+  [ "$mark" = "GUI: screen 21 opened" ] &&
+    f=$(plain | awk '/^GUI: screen 21 opened/ { on = 1 } on && /^room: count Game starts by itself in 15 s/ { late = 1 }
+      late && /^screenshot: .*\.jpg$/ { print $2; exit }')
+  if [ -z "$f" ]; then
+    echo "$JOB: no picture of the room's count after \"$mark\"" >&2
+    status=1
+    continue
+  fi
+  read -r w h < <("$BIN/imagecheck" "$f" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
+  "$BIN/imagecheck" --colour 240 240 120 60 $((w * h / 4000)) --box $((w * 340 / 800)) $((h * 440 / 600)) \
+    $((w * 400 / 800)) $((h * 22 / 600)) "$f" >/dev/null ||
+    { echo "$JOB: the room's count does not show on the screen ($f)" >&2; status=1; }
+done
+held=$(plain | awk '/^GUI: screen 21 opened/ { on = 1; next } on && /^----EnableAutoReady:1/ { exit }
+  on && /^room: count Game starts/ { n++ } END { print n + 0 }')
+echo "$JOB: $held count line(s) while the Clothes pop-up was open"
+[ "$held" -eq 0 ] || status=1
 # The first picture, the open options: the greyed quit's note under it
 # (its dark text in the note's box, 304, 415, 192 x 47 of the GUI).
 if [ "${#SHOTS[@]}" -gt 1 ]; then

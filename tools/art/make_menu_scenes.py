@@ -764,6 +764,17 @@ def arrow_moves():
             write("arrow%d_arrow%d_make" % (i, i + 1), 2.0 * (i - 6), 2.0 * (i - 5))
 
 
+def ground_change():
+    """The room's ground change ("room_groundinfo" on its "room_node", a file
+    of that name in Resource/gui/3d): the room sinks out of the camera's
+    view while its map is swapped and rises again (the screen plays it
+    forwards, then backwards from its end)."""
+    text = ["ybanim 1", "anim room_groundinfo %d 0" % CAMERA_FRAMES, "track room_node",
+            "pose 0 0 0 0", "pose %d 0 -3 0" % CAMERA_FRAMES, "end"]
+    with open(os.path.join(ROOT, "gui", "3d", "room_groundinfo.anim"), "w") as f:
+        f.write("\n".join(text) + "\n")
+
+
 def cameras():
     places = camera_places()
     out = ["ybanim 1"]
@@ -1006,6 +1017,7 @@ if __name__ == "__main__":
     scenes()
     cameras()
     arrow_moves()
+    ground_change()
     create_previews()
     room_previews()
     items()

@@ -53,6 +53,7 @@ constexpr int kTextOwnMatch = 3963;    // "Your match: %s"
 constexpr int kTextAwardPoints = 3964;
 constexpr int kTextClubCoins = 3965;   // then club points, player value, player points
 constexpr int kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
+constexpr int kTextOwnSideWon = 3986;  // "Your side, %s, won.", then lost, a draw
 
 constexpr const char* kAwardKey[4] = {"a", "h", "d", "p"};
 const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
@@ -210,6 +211,7 @@ void CStageResult::Init() {
   const int myTeam = m.localSlot >= 0 ? (m.localSlot & 1) : 0;
   const int32_t mineGoals = m.block.goals[myTeam], theirs = m.block.goals[1 - myTeam];
   m_host.PlayMusic(g0 == g1 ? "Draw" : mineGoals > theirs ? "Win" : "Lose");
+  ShowOwnSide(mineGoals - theirs);
   for (const char* p : kPanels) CWidget(p).SetXPosition(1.0f);
   Visible("gui_result_sp", false);
   Visible("gui_result_status", false);
@@ -584,6 +586,21 @@ void CStageResult::AddStars(int32_t n) {
 }
 
 void CStageResult::ShowStarCount() { Text("gui_result_star_ring_num", m_before); }
+
+void CStageResult::ShowOwnSide(int32_t margin) {
+  // The boards name the sides by colour and their plates say who won: this
+  // line says which of them was the person's, in words.
+  const SResultModel& m = m_model;
+  std::u16string line;
+  if (m.localSlot >= 0) {
+    const int team = m.localSlot & 1;
+    const std::u16string side = CWidget(team == 0 ? "gui_result_result_label_blue" : "gui_result_result_label_red").GetTextW();
+    line = Fill(m_host.Text(kTextOwnSideWon + (margin > 0 ? 0 : margin < 0 ? 1 : 2)), u"%s", side);
+  }
+  CWidget("gui_result_own_side").SetTextW(line);
+  Visible("gui_result_own_side", !line.empty());
+  if (!line.empty()) BREL_Print("result screen: own side: %s\n", yb::Utf16ToUtf8(line).c_str());
+}
 
 void CStageResult::ShowOwnCounters() {
   const SResultModel& m = m_model;

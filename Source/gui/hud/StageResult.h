@@ -131,6 +131,9 @@ class CStageResult : public CStage {
   void ShowStarCount();
   // The person's own counters of the result, shown from the start.
   void ShowOwnCounters();
+  // The line naming the person's side and its outcome (margin: own goals
+  // less the other side's).
+  void ShowOwnSide(int32_t margin);
   void DrawExperience();
   // Frames a code still takes: the current one from where it stands, a
   // later one as it runs from its start.

@@ -43,7 +43,8 @@ constexpr int kTextEntered = 2165;
 constexpr int kTextCaptainChanged = 2167;
 constexpr int kTextGroundNameChanged = 2163;
 constexpr int kTextGroundSettingChanged = 2162;
-constexpr int kTextGroundChanged = 2161;
+constexpr int kTextGroundChanged = 2161;  // "Captain changed the map to %s."
+constexpr int kTextNextCoopMap = 2373;    // the captain's own draw of the next co-op map
 constexpr int kTextModeChanged = 2160;
 constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
@@ -239,6 +240,14 @@ void CStageRoom::RoomLine(const std::u16string& text) {
 void CStageRoom::EnableAutoReady(bool on) {
   BREL_Print("----EnableAutoReady:%d\n", on ? 1 : 0);
   m_bAutoReady = on ? 1 : 0;
+  // Off, the count starts again from its beginning, as the room's next
+  // update would set it: a screen that stops the room's updates while it
+  // is open (and turns auto-ready on as it closes) finds no count run
+  // down nearly to the start.
+  if (!on) {
+    m_nAutoReadyCountdown = kAutoReadyFrames;
+    ShowStartCount(0, 0);
+  }
 }
 
 // ---- Screen hooks ----
@@ -276,6 +285,7 @@ void CStageRoom::SetState(int state) {
     m_nGroundInfoAnim = 0;
     m_bKickOutPending = 0;
     m_bRoleHover = 0;
+    m_bOwnMapDraw = 0;
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
@@ -418,6 +428,8 @@ void CStageRoom::ResumeCB() {
         m_EditRoomInfo = m_RoomInfo;
         m_EditRoomInfo.mapId = static_cast<int16_t>(maps[static_cast<size_t>(std::rand()) % maps.size()]);
         m_pWorld->SendSettings(m_EditRoomInfo.mapId, m_EditRoomInfo.mode);
+        m_bOwnMapDraw = 1;
+        m_nOwnDrawnMap = m_EditRoomInfo.mapId;
       }
     }
     if (g_pGUISystem) g_pGUISystem->m_bReturnedFromMatch = true;
@@ -623,12 +635,18 @@ void CStageRoom::OnMSG_SlotChange(uint16_t room, CNetBytes data) {
   if (GuiActive()) {
     if (mapId != m_RoomInfo.mapId) {
       StartGroundChange();
-      RoomLine(m_pWorld->Text(kTextGroundChanged));
+      // The line names the map the room goes to; the one the captain's own
+      // room drew after a co-op match says it is the next one of the round.
+      std::u16string name = m_pWorld->Text(mapId == -1 ? 8999 : 9000 + mapId);
+      std::replace(name.begin(), name.end(), u'\n', u' ');
+      const bool drawn = m_bOwnMapDraw && mapId == m_nOwnDrawnMap;
+      RoomLine(Replace(m_pWorld->Text(drawn ? kTextNextCoopMap : kTextGroundChanged), u"%s", name));
     }
     if (mode != m_RoomInfo.mode) RoomLine(m_pWorld->Text(kTextModeChanged));
   }
   m_RoomInfo.mapId = mapId;
   m_RoomInfo.mode = mode;
+  m_bOwnMapDraw = 0;
   if (GuiActive()) {
     RefreshCreateSettings();
     WithdrawReady();
@@ -1210,6 +1228,10 @@ std::u16string CStageRoom::FormatTitle() const {
   int count = m_RoomInfo.memberCount, limit = m_RoomInfo.userLimit;
   const int extra = m_RoomInfo.mode == 16 ? 1 : (m_RoomInfo.mode == 17 || m_RoomInfo.mode == 18) ? 2 : 0;
   count += extra;
+  // These co-op modes play two people with their computer players: a room
+  // for one still plays the match of two, a computer player in the free
+  // person's place, so its places are counted in full.
+  if (extra) limit = std::max(limit, 2);
   limit += extra;
   std::u16string t = u"[" + Number(m_RoomInfo.roomId) + u"]" + m_RoomInfo.name + u"[" +
                      ModeText(*m_pWorld, m_RoomInfo.mode) + u"][" + Number(count) + u"/" + Number(limit) + u"]";

@@ -366,6 +366,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   std::array<uint32_t, 4> m_aClubIcons{};  // the emblem icons the club panel holds
   int32_t m_nGroundInfoAnim = 0;  // 0 idle, 1 closing, 2 opening
   uint8_t m_bAutoReadySaved = 0, m_bSavedAutoReady = 0;
+  // The next co-op map this screen drew and asked for after a match, until
+  // the room's settings next change.
+  uint8_t m_bOwnMapDraw = 0;
+  int16_t m_nOwnDrawnMap = 0;
   int32_t m_nHoverRole = 0;
   uint32_t m_nCardItemId = 0;
   int32_t m_nCardSlot = -1;

@@ -811,6 +811,35 @@ TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
                                                             {22, {"Player value", "Player points"}}}));
 }
 
+// A line over the boards names the person's side by its board's colour
+// and says in words how it came out, from his side's goals, not blue's; a
+// replay, with nobody's side to name, shows none.
+TEST_F(ResultScreen, TheOwnSideIsNamedWithItsOutcome) {
+  const struct {
+    int slot;                   // the person's slot (even: blue, odd: red)
+    int16_t blue, red;          // the sides' goals
+    const char16_t* line;
+  } cases[] = {{0, 3, 120, u"Your side, Blue, lost the match."},
+               {0, 2, 1, u"Your side, Blue, won the match."},
+               {3, 3, 120, u"Your side, Red, won the match."},
+               {3, 2, 2, u"Your side, Red: the match was a draw."}};
+  for (const auto& c : cases) {
+    setup = SparseSetup();
+    CBlock w{setup.result};
+    w.I16(2, 0, c.blue);
+    w.I16(2, 1, c.red);
+    SResultInputs in = Inputs();
+    in.localCharacter = 100 + c.slot;
+    auto st = Open(in);
+    EXPECT_EQ(GuiQuery::GetTextW("gui_result_own_side"), c.line) << c.slot << " " << c.blue << ":" << c.red;
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own_side"));
+    st.reset();
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+  }
+}
+
 // The person's own counters stand from the screen's start, before any
 // board came, each with its number from his row of the result (the club's
 // of his side) under his name, giving their place to a figure that steps
@@ -880,7 +909,8 @@ TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
                                            "gui_result_status_label", "gui_result_sp1",      "gui_result_sp1_label",
                                            "gui_result_sp2",        "gui_result_sp2_label",  "gui_result_star_ring",
                                            "gui_result_star_ring_label", "gui_result_star_ring_num",
-                                           "gui_result_continue", "gui_result_time_left", "gui_result_own"};
+                                           "gui_result_continue", "gui_result_time_left", "gui_result_own",
+                                           "gui_result_own_side"};
   for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
                             "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
     BRELGUIX::CWidget(board).SetXPosition(188.0f / 800.0f);  // where a slide-in stops

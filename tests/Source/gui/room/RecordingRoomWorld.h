@@ -150,13 +150,15 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2168: return u"Game starts in %d seconds.";
       case 2169: return u"[Secret]";
       case 2160: return u"Captain changed game mode.";
-      case 2161: return u"Captain changed ground.";
+      case 2161: return u"Captain changed the map to %s.";
+      case 2373: return u"The next match plays on %s.";
       case 2170: return u"You can not change to this VS mode with current player number.";
       case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
       case 2362: return u"Computer players take the free places when the match starts.";
       case 2365: case 2366: case 2367: return GuiServices().GetResString(id);  // the shipped table's
-      default: return u"";
+      // The maps' names (8999 the random one).
+      default: return id >= 8999 && id < 9100 ? u"Map " + yb::Utf8ToUtf16(std::to_string(id - 9000)) : u"";
     }
   }
   void ReArmGameStart() override { sent.push_back("rearm"); }

@@ -29,6 +29,11 @@ struct CStageRoomTestAccess {
     for (const BrelNode* p : room.m_apPreviewNodes) n += p != nullptr;
     return n;
   }
+  // The room's scene run on by a frame, then the screen's own update.
+  static void Frame(CStageRoom& room) {
+    if (BrelNode* root = room.GetScenePart(0).root) root->Update(1.0f / 30, false, true);
+    room.Update();
+  }
 };
 
 namespace {
@@ -214,12 +219,15 @@ TEST_F(RoomTest, RoomInfoTakesWhatTheSettingsBlockHolds) {
   room->OnMSG_SlotChange(9, CNetBytes{settings, 3});
   EXPECT_EQ(room->GetRoomInfo().mapId, 13);
   EXPECT_EQ(room->GetRoomInfo().mode, 3);
-  EXPECT_EQ(w.lines.back(), "Captain changed ground.");
+  EXPECT_EQ(w.lines.back(), "Captain changed the map to Map 13.");
 }
 
 TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
   gui->OpenStage(4, 3);
   Info(3, u"", 2, 1, 17);
+  EXPECT_EQ(room->FormatTitle(), u"[3][Co-op][2/4]");
+  // A co-op room for one plays the match of two people all the same.
+  Info(3, u"", 1, 1, 18);
   EXPECT_EQ(room->FormatTitle(), u"[3][Co-op][2/4]");
   Info(3, std::u16string(32, u'x'), 2, 1, 1);
   EXPECT_EQ(room->FormatTitle(), u"[3]" + std::u16string(32, u'x') + u"[Normal][0/2]");
@@ -545,6 +553,15 @@ TEST_F(RoomTest, TheRoomShowsTheCountToTheAutomaticStart) {
     for (int i = 0; i < k.frames; ++i) room->Update();
     EXPECT_EQ(count(), k.shown);
   }
+  // Switched off and on again with no room update between (a screen
+  // over the room that stops its updates): the count begins anew, it does
+  // not go on to the start from where it stood.
+  room->EnableAutoReady(false);
+  EXPECT_EQ(count(), "hidden");
+  room->EnableAutoReady(true);
+  EXPECT_EQ(room->GetAutoReadyCountdown(), CStageRoom::kAutoReadyFrames);
+  room->Update();
+  EXPECT_EQ(count(), "Game starts by itself in 15 s: Start now, or Exit to leave.");
   // A second member who is not ready holds the captain's start: no count.
   EnterAsCaptain(2);
   Join(1, 1, 200, u"Bob");
@@ -583,7 +600,7 @@ TEST_F(RoomTest, TheTitleCountsPeopleAndTheModesComputerPlayers) {
   const Case cases[] = {
       {1, 1, 1, u"[1/1]"},   {1, 2, 1, u"[1/2]"},   {1, 6, 2, u"[2/6]"},   {6, 3, 2, u"[2/3]"},
       {16, 2, 1, u"[2/3]"},  {16, 2, 2, u"[3/3]"},  {17, 2, 2, u"[4/4]"},  {18, 2, 2, u"[4/4]"},
-      {18, 2, 1, u"[3/4]"},  {18, 1, 1, u"[3/3]"},  {19, 2, 2, u"[2/2]"},  {20, 1, 1, u"[1/1]"},
+      {18, 2, 1, u"[3/4]"},  {18, 1, 1, u"[3/4]"},  {19, 2, 2, u"[2/2]"},  {20, 1, 1, u"[1/1]"},
   };
   SAIListInfo entry;
   entry.Name = "Robot";
@@ -1060,6 +1077,18 @@ TEST_F(RoomTest, ACoopCaptainBackFromAMatchDrawsTheNextMap) {
     for (const std::string& s : w.Take())
       if (s.rfind("settings", 0) == 0) sent.push_back(s);
     EXPECT_EQ(sent, c.sent) << "lobby " << c.lobby << (c.captain ? " captain" : " member");
+    // The room's answer reads as the next map of the round, the captain's
+    // own draw, not as somebody's change; a later change by the captain
+    // reads as his.
+    if (c.sent.empty()) continue;
+    uint8_t settings[4];
+    yb::StoreLE<int16_t>(settings, 5);
+    yb::StoreLE<uint16_t>(settings + 2, 17);
+    w.lines.clear();
+    room->OnMSG_SlotChange(room->GetRoomInfo().roomId, CNetBytes{settings, 4});
+    yb::StoreLE<int16_t>(settings, -1);
+    room->OnMSG_SlotChange(room->GetRoomInfo().roomId, CNetBytes{settings, 4});
+    EXPECT_EQ(w.lines, (std::vector<std::string>{"The next match plays on Map 5.", "Captain changed the map to Map -1."}));
   }
 }
 
@@ -1405,11 +1434,24 @@ TEST_F(RoomTest, AGroundChangeClosesSwapsThePreviewAndOpens) {
   yb::StoreLE<int16_t>(block, 8);
   room->OnMSG_SlotChange(7, CNetBytes{block, 4});
   EXPECT_EQ(room->GetGroundInfoAnim(), 1);
-  room->Update();
-  EXPECT_EQ(room->GetGroundInfoAnim(), 2);
+  // The room sinks out of view, the new map comes in while it is down, and
+  // it rises again, each way in its animation's time at half speed.
+  const auto framesUntil = [&](int state) {
+    int frames = 0;
+    while (room->GetGroundInfoAnim() != state && frames < 300) {
+      CStageRoomTestAccess::Frame(*room);
+      ++frames;
+    }
+    return frames;
+  };
+  const int down = framesUntil(2);
+  EXPECT_GT(down, 20);
+  EXPECT_LT(down, 60);
   EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 5);
-  room->Update();
-  EXPECT_EQ(room->GetGroundInfoAnim(), 0);
+  EXPECT_FALSE(room->IsAutoReady());
+  const int up = framesUntil(0);
+  EXPECT_GT(up, 20);
+  EXPECT_LT(up, 60);
   EXPECT_TRUE(room->IsAutoReady());
   room->OnClose();
   EXPECT_EQ(CStageRoomTestAccess::PreviewNodes(*room), 0);
