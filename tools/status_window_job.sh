@@ -86,7 +86,7 @@ check "quest free quests caption" text 528 459 112 24
 check "quest row name" text 64 92 150 22
 check "quest price" text 410 92 50 20
 check "quest price on one line" none 410 114 50 14
-check "quest group caption" dark 12 528 200 60 18
+check "quest group caption" dark 12 528 180 60 18
 # The group tabs at the top right: the heart's red on the first.
 tab() { "$BIN/imagecheck" --near $(box 545 57 14 12) 210 40 60 50 40 "$f" >/dev/null; }
 check "quest heart tab" tab
