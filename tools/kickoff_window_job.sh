@@ -11,8 +11,8 @@
 # plates and bars under the team-side view,
 # however slowly the window draws: the count follows the match's frames;
 # the own player's side arrow and foot ring show in his team's blue; the
-# team-side view of both kick-offs stands in front of the own goal line
-# (not behind the net's posts, by the record's place of the camera); and
+# team-side view of both kick-offs keeps its settings' view, its eye at
+# the one height that gives (by the record's place of the camera); and
 # the first kick-off's hint of the mouse control stands whole on the
 # notice bar, as do the keyboard control's keys once the second half's
 # options chose Keyboard; the tracking view chosen in the first half (F1)
@@ -82,14 +82,18 @@ done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-o
       split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print f "|" o[1] "|" o[2] }; f = "" }')
 echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
 [ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
-# The kick-offs under the team-side view: the camera stands in front of
-# both goal lines (x = -20 and 20 on the goal job's map), in either half.
+# The kick-offs under the team-side view: the settings' view on the own
+# player (20 back at 25 degrees), its eye at one height in every picture,
+# in either half; pinned to his goal line it had swung up and down with
+# each run and looked down at his feet, the far goal lost over the top.
 views=$(echo "$plain" | grep -c '^match view: camera 0 ')
-behind=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye \([-0-9.]*\) [-0-9.]* [-0-9.]*;.*$/\1/p' |
-  awk '{ x = $1 < 0 ? -$1 : $1; if (x >= 20) n++ } END { print n + 0 }')
+swung=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye [-0-9.]* \([-0-9.]*\) [-0-9.]*;.*$/\1/p' |
+  awk '{ d = $1 - 8.45; if (d < 0) d = -d; if (d > 0.1) n++ } END { print n + 0 }')
 placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
-echo "$JOB: $behind of $views pictures under the team-side view look from behind a goal line"
-[ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ "$behind" -eq 0 ] || status=1
+echo "$JOB: $swung of $views pictures under the team-side view look from other than its settings' height"
+# The first picture of a count may catch the end of the glide from the
+# fly-over's or the other side's picture: one in five.
+[ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ $((5 * swung)) -le "$views" ] || status=1
 # Both counts under the team-side view show the ball on the centre spot
 # and the own player standing for the kick-off clear of the HUD: under the
 # top plates' eighth of the picture and over the bottom bars' sixth (the

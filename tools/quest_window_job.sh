@@ -11,8 +11,8 @@
 # Success: the console lines of quest_window.wants; the pictures before the
 # kick-off look through the flight's camera and no picture of the start
 # shows a kick-off count; the start's pictures under the team-side view
-# stand in front of the own goal line (no net between the camera and
-# play, by the record's place of the camera); the pictures with up
+# keep its settings' view, their eye at the one height it gives (by the
+# record's place of the camera); the pictures with up
 # held keep the own player in the team-side view, no camera inside a
 # stand, and he stays inside the pitch's walls; the score reads the quest's preset 0:0 up to the first
 # goal; the quest list names its columns and explains its marks, costs
@@ -126,23 +126,24 @@ for n in "${INTRO[@]}" "${START[@]}"; do
     status=1
   fi
 done
-# The start under the team-side view: the camera stands in front of both
-# goal lines (x = -20 and 20 on the quest's map); backed off past the own
-# one it had the net's posts and the keeper at the picture's bottom.
-fronts=0
+# The start under the team-side view: the settings' view on the own
+# player (20 back at 25 degrees), its eye at that one height; pinned to
+# the goal line it swung up and down with each run and dropped low behind
+# him. The first picture may catch the end of the glide from the flight's
+# view: one in five.
+fronts=0 swung=0
 for n in "${START[@]}"; do
   v=$(view_of "${SHOTS[$((n - 1))]}")
   [[ $v == "match view: camera 0 "* ]] || continue
-  x=$(sed -n 's/^.* eye \([-0-9.]*\) [-0-9.]* [-0-9.]*;.*$/\1/p' <<< "$v")
-  if [ -z "$x" ] || awk -v x="$x" 'BEGIN { exit !(x <= -20 || x >= 20) }'; then
-    echo "$JOB: picture $n of the start looks from behind a goal line: $v" >&2
-    status=1
-  else
-    fronts=$((fronts + 1))
+  y=$(sed -n 's/^.* eye [-0-9.]* \([-0-9.]*\) [-0-9.]*;.*$/\1/p' <<< "$v")
+  fronts=$((fronts + 1))
+  if [ -z "$y" ] || awk -v y="$y" 'BEGIN { d = y - 8.45; exit !(d < -0.1 || d > 0.1) }'; then
+    echo "$JOB: picture $n of the start looks from other than the settings' height: $v" >&2
+    swung=$((swung + 1))
   fi
 done
-echo "$JOB: $fronts pictures of the start look from in front of the goal lines"
-[ "$fronts" -gt 0 ] || status=1
+echo "$JOB: $swung of $fronts pictures of the start look from other than the settings' height"
+[ "$fronts" -gt 0 ] && [ $((5 * swung)) -le "$fronts" ] || status=1
 # Up held: every picture under the team-side view has the own player in it
 # and no camera inside a stand; he stays inside the pitch's walls.
 kept=0

@@ -177,40 +177,6 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
-  if (KeepsGroundInView()) {
-    // Rolled back past the settings' distance the camera may stand so far
-    // off that no slide shows the pitch in its lower band: it comes in, a
-    // unit at a time, as far as it takes (by the end, with the target kept
-    // clear of the bars, a little nearer than that distance).
-    const BrelVec3 wanted = m_vTargetPivot;
-    const float zoom = m_fTarget[0];
-    const float nearest = std::max(zoom, Setting(&CGameSetting::cameraDistance, -20.0f) + kMostPullPastSettings);
-    bool cleared = false;
-    m_vTargetPivot = PivotShowingGround(wanted, &cleared);
-    float needed = 0.0f;
-    while (!cleared && zoom + needed < nearest) {
-      needed = std::min(needed + 1.0f, nearest - zoom);
-      m_fTarget[0] = zoom + needed;
-      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
-    }
-    // What it takes changes as the target walks along a stand, a unit one
-    // step and none the next: the camera comes in at once but goes back
-    // out only once it has not needed to for a while, and then slowly, so
-    // it does not step in and out on its own. The pull is kept apart from
-    // the zoom, so each notch of the wheel still moves the picture.
-    if (needed >= m_fPullIn) {
-      m_fPullIn = needed;
-      m_nPullInHeld = 0;
-    } else if (++m_nPullInHeld > kPullInHoldFrames) {
-      m_fPullIn = std::max(needed, m_fPullIn - kPullOutPerFrame);
-    }
-    const float distance = std::min(zoom + m_fPullIn, nearest);
-    if (distance != m_fTarget[0]) {
-      m_fTarget[0] = distance;
-      m_vTargetPivot = PivotShowingGround(wanted, &cleared);
-    }
-    KeepBeforeGoalLines(wanted);
-  }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -273,7 +239,7 @@ void CGameCamera::UpdateTransform() {
     m_vPivot = m_vTargetPivot;
     m_bSmooth = true;
   }
-  if (KeepsGroundInView()) KeepTargetOverBars();
+  if (FollowsOnThePitch()) KeepTargetOverBars();
   COrbitCamera::UpdateTransform();
   if (m_bFadeOccluders) FadeOccluders();
 }
@@ -413,70 +379,6 @@ const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) c
   return nullptr;
 }
 
-void CGameCamera::KeepBeforeGoalLines(const BrelVec3& target) {
-  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
-  if (!map || !(m_fTarget[0] < 0.0f)) return;
-  const float steepest = BrelMath::Cos(kSteepest);
-  for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (length <= 0.0f) continue;
-    n = n * (1.0f / length);
-    // How squarely the camera backs towards this line (its view's ground
-    // direction against the goal's facing), and the room in front of it.
-    const float k = BrelMath::Sin(m_fTarget[2]) * n.x + BrelMath::Cos(m_fTarget[2]) * n.z;
-    if (k <= 0.05f) continue;
-    const float room = (m_vTargetPivot - gate.position).Dot(n) - kLineMargin;
-    // On or past the line himself (beside the goal, by the end stand) no
-    // place in front of it looks at him: the settings' view (its pivot
-    // moved on to show the pitch below him), the stand behind him fading
-    // as any occluder.
-    if (room <= 0.0f || (target - gate.position).Dot(n) <= kLineMargin) continue;
-    const float distance = -m_fTarget[0];
-    if (distance * BrelMath::Cos(m_fTarget[1]) * k <= room) continue;
-    // In first, a little: the view stays the settings' one.
-    const float nearest = std::min(distance, BrelMath::Abs(Setting(&CGameSetting::cameraDistanceMax, -10.0f)));
-    const float first = std::max(distance - kMostPullPastSettings, nearest);
-    const float in = room / (k * BrelMath::Cos(m_fTarget[1]));
-    if (in >= first) {
-      m_fTarget[0] = -in;
-      continue;
-    }
-    m_fTarget[0] = -first;
-    // Then on from that height: the camera stays at the line and looks on
-    // over him, its pivot carried ahead by what the line takes, as steeply
-    // as keeps him over his lowest row and the ground a few strides behind
-    // him over the bars, and no more. Looking down at him from over the
-    // line put play ahead of him (the ball on the centre spot at a
-    // kick-off) under the HUD's top plates.
-    const float height = first * BrelMath::Sin(m_fTarget[1]);
-    const float ground = room / k;
-    const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
-    const auto under = [&](float row) { return BrelMath::Atan2((0.5f - row) * 2.0f * ty * kOverBarsShare, 1.0f); };
-    float onward = std::max(m_fTarget[1], BrelMath::Atan2(height, ground) - under(kLowestRow));
-    if (ground > kBehindRoom)
-      onward = std::max(onward, BrelMath::Atan2(height, ground - kBehindRoom) - under(kBarsRow));
-    if (ground > kBehindRoom && onward <= kSteepest && height / BrelMath::Sin(onward) >= nearest) {
-      const BrelVec3 along(BrelMath::Sin(m_fTarget[2]), 0.0f, BrelMath::Cos(m_fTarget[2]));
-      m_vTargetPivot = m_vTargetPivot + along * (height / BrelMath::Tan(onward) - ground);
-      m_fTarget[1] = onward;
-      m_fTarget[0] = -height / BrelMath::Sin(onward);
-      continue;
-    }
-    // Too near the line for that: down, from that height, the pivot on
-    // him (the ground just before the line stays in the picture's lower
-    // part), then in again.
-    const float c = room / (k * first);
-    if (c >= steepest) {
-      m_fTarget[1] = std::max(m_fTarget[1], BrelMath::Acos(c));
-      continue;
-    }
-    // Then in again, at the steepest.
-    m_fTarget[1] = kSteepest;
-    m_fTarget[0] = -std::max(nearest, room / (k * steepest));
-  }
-}
-
 void CGameCamera::KeepTargetOverBars() {
   BrelVec3 at;
   float yaw = 0.0f;
@@ -505,51 +407,6 @@ void CGameCamera::KeepTargetOverBars() {
   const BrelVec3 meets = eye + dir * ((eye.y - at.y) / -dir.y);
   const float shift = (at - meets).Dot(ahead);
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
-}
-
-BrelVec3 CGameCamera::PivotShowingGround(const BrelVec3& pivot, bool* cleared) const {
-  if (cleared) *cleared = true;
-  if (m_occluders.empty()) return pivot;
-  // The orbit's own steps at the target values.
-  BrelNode place("ground view");
-  place.Translate(pivot);
-  place.RotateY(m_fTarget[2]);
-  place.RotateX(m_fTarget[1]);
-  place.WTranslate(0.0f, m_fTarget[3], 0.0f);
-  place.TranslateZ(m_fTarget[0]);
-  const BrelMat4& m = place.GetMatrix();
-  const BrelVec3 eye = m.GetTranslation();
-  const float ty = BrelMath::Tan(GetFov() * 0.5f * kDeg);
-  const auto sight = [&](float row) {
-    return m.TransformVector(BrelVec3(0.0f, (row * 2.0f - 1.0f) * ty, 1.0f)).Normalized();
-  };
-  const BrelVec3 dir = sight(kLowRow), lowest = sight(kTargetRow);
-  BrelVec3 ahead(dir.x, 0.0f, dir.z);
-  const float flat = ahead.Length();
-  if (!(lowest.y < 0.0f) || eye.y <= 0.0f || flat <= 0.0f) return pivot;
-  ahead = ahead * (1.0f / flat);
-  const float reach = eye.y / -dir.y;
-  const BrelVec3 ground = eye + dir * reach;
-  // Never so far that the target drops under its lowest row.
-  const float most = std::min(kMostShift, (pivot - (eye + lowest * (eye.y / -lowest.y))).Dot(ahead));
-  const BrelVec3 up(0.0f, kBackSightHeight, 0.0f);
-  for (float shift = 0.0f; shift <= most; shift += kShiftStep) {
-    const BrelVec3 from = eye + ahead * shift;
-    const SGroundSight g = {{dir, reach}, ground + ahead * shift};
-    // The ground there is the pitch's when no occluder stands between the
-    // camera and it, nor between it and the target (past a stand, it lies
-    // outside the stadium).
-    const SSight back = SightTo(g.at + up, pivot + up, true);
-    bool clear = true;
-    for (const SCameraOccluder& o : m_occluders)
-      if (o.node && (Crosses(o, from, g.sight) || Crosses(o, g.at + up, back))) {
-        clear = false;
-        break;
-      }
-    if (clear) return pivot + ahead * shift;
-  }
-  if (cleared) *cleared = false;
-  return most > 0.0f ? pivot + ahead * most : pivot;
 }
 
 // ---- The camera kinds ----

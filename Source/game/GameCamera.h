@@ -175,7 +175,7 @@ class CGameCamera : public COrbitCamera {
   // The pivot trails a running target by a few steps: one put back nearer
   // the camera, or running at it, dropped under the HUD's bars before it
   // caught up. Under this row from the picture's bottom (his feet) the
-  // cameras that keep the ground in view carry the pivot back at once.
+  // cameras that follow a figure carry the pivot back at once.
   static constexpr float kLowestRow = 0.32f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
@@ -241,52 +241,11 @@ class CGameCamera : public COrbitCamera {
   float TrackingYaw();
   void ComputeTargets();
   void FadeOccluders();
-  // Cameras that follow a figure round the pitch: the pivot moves on
-  // towards the pitch, by as little as it takes (and never so far that the
-  // target drops under its lowest row), until the ground at the picture's
-  // lower band is the pitch's, not a stand's or the world's beyond it.
-  virtual bool KeepsGroundInView() const { return false; }
-  // `cleared` (when given) says whether the band shows the pitch from the
-  // pivot returned.
-  BrelVec3 PivotShowingGround(const BrelVec3& pivot, bool* cleared = nullptr) const;
-  // The same cameras stand in front of the map's goal lines: backed off
-  // past one (the own player a few strides before his own goal) the net
-  // and its posts stood between the camera and play, and whatever lay
-  // behind him was under the picture. The camera comes in a little first
-  // (as far as the stands may pull it), then looks down more steeply from
-  // over the line, up to kSteepest, then comes in again, no nearer than
-  // the wheel's nearest zoom; its yaw stays, so the keys keep their way.
-  void KeepBeforeGoalLines(const BrelVec3& target);
+  // Cameras that follow a figure round the pitch: the settings' view on
+  // him wherever he runs (what stands in the way fades), and he kept over
+  // the HUD's bars while the pivot trails.
+  virtual bool FollowsOnThePitch() const { return false; }
   void KeepTargetOverBars();
-  static constexpr float kLineMargin = 0.5f;
-  // Looking on from over a goal line: he and the ground kBehindRoom
-  // behind him (the ball between him and his goal) stand this share of the
-  // way from the picture's middle down to his lowest row and to the top of
-  // the HUD's bottom bars (the lowest sixth).
-  static constexpr float kOverBarsShare = 0.9f;
-  static constexpr float kBehindRoom = 3.0f;
-  static constexpr float kBarsRow = 1.0f / 6.0f;
-  static constexpr float kSteepest = 75.0f * 0.0174532925199432957692f;
-  // That band, as a fraction of the picture's height from its bottom; the
-  // lowest row the target may drop to (clear of the HUD's bottom bars and
-  // the minimap's plate over them, with room under him for the ball a few
-  // steps nearer the camera: lower, play by his own goal went under the
-  // bars; what the shift cannot give, coming in gives); the pivot's steps
-  // and its furthest move.
-  static constexpr float kLowRow = 0.2f;
-  static constexpr float kTargetRow = 0.4f;
-  static constexpr float kShiftStep = 0.5f;
-  static constexpr float kMostShift = 10.0f;
-  // How much nearer than the settings' distance the camera may come for
-  // the band.
-  static constexpr float kMostPullPastSettings = 5.0f;
-  // How far in the camera has come for the lower band, beyond its zoom;
-  // the frames since it last needed that much; how long it holds there
-  // and how fast it goes back out after.
-  float m_fPullIn = 0.0f;
-  int32_t m_nPullInHeld = 0;
-  static constexpr int32_t kPullInHoldFrames = 90;
-  static constexpr float kPullOutPerFrame = 0.05f;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -310,7 +269,7 @@ class CGameCamera : public COrbitCamera {
 class CTeamSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
-  bool KeepsGroundInView() const override { return true; }
+  bool FollowsOnThePitch() const override { return true; }
   int32_t GetKind() const override { return kCamTeamSide; }
   float GetTargetYaw() override { return TeamSideYaw(); }
 };
@@ -318,7 +277,7 @@ class CTeamSideCamera : public CGameCamera {
 class CTrackingCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
-  bool KeepsGroundInView() const override { return true; }
+  bool FollowsOnThePitch() const override { return true; }
   int32_t GetKind() const override { return kCamTracking; }
   float GetTargetYaw() override { return TrackingYaw(); }
 };
@@ -413,7 +372,7 @@ class CMapViewCamera : public CGameCamera {
 class CFollowCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
-  bool KeepsGroundInView() const override { return true; }
+  bool FollowsOnThePitch() const override { return true; }
   int32_t GetKind() const override { return kCamFollow; }
   float GetTargetYaw() override;
 };
@@ -421,7 +380,7 @@ class CFollowCamera : public CGameCamera {
 class CScrollCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
-  bool KeepsGroundInView() const override { return true; }
+  bool FollowsOnThePitch() const override { return true; }
   int32_t GetKind() const override { return kCamScroll; }
   float GetTargetYaw() override { return m_fYawValue; }
   BrelVec3 GetTargetPosition() override;

@@ -625,6 +625,12 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   End();
   m_mode = &mode;
   m_ended = false;
+  m_viewNotedAt = 0;
+  m_viewRecordSteps = 0;
+  if (const char* every = std::getenv("YB_VIEW_RECORD_STEPS"); every && *every) {
+    const long n = std::strtol(every, nullptr, 10);
+    if (n > 0 && n <= 100000) m_viewRecordSteps = static_cast<uint32_t>(n);
+  }
   if (g_pGameSetting) {
     brelhud::Screen().width = SETTINGS.screenWidth > 0 ? static_cast<float>(SETTINGS.screenWidth) : 800.0f;
     brelhud::Screen().height = SETTINGS.screenHeight > 0 ? static_cast<float>(SETTINGS.screenHeight) : 600.0f;
@@ -761,6 +767,15 @@ void CMatchPresentation::Frame() {
   if (GuiServices().PlaceNotices) GuiServices().PlaceNotices(m_hud->NoticePlace());
   m_effectRoot.Update(dt, false, true);
   m_panels->Update();
+  NoteViewEverySteps();
+}
+
+void CMatchPresentation::NoteViewEverySteps() {
+  if (m_viewRecordSteps == 0 || !m_mode || !m_mode->World().Flow().playInput) return;
+  const uint32_t step = m_mode->World().Frame();
+  if (step < m_viewNotedAt + m_viewRecordSteps) return;
+  m_viewNotedAt = step;
+  NoteView();
 }
 
 void CMatchPresentation::GatherBarPlates() {

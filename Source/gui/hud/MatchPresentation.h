@@ -116,6 +116,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // 0.00;"); a camera standing in a stand or a figure names it
   // ("camera inside stand2;", "camera inside figure 3;").
   void NoteView() const;
+  // YB_VIEW_RECORD_STEPS=N: the same record every N match steps of play,
+  // with or without a picture (a run without a window saves none), so a
+  // job can tell what each camera showed.
+  void NoteViewEverySteps();
   CResultScreenDriver& Result() { return m_result; }
   Brel2DView* HudView() { return &m_hudView; }
   // The attack arrow standing on the pitch (null: none).
@@ -268,6 +272,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   int32_t m_score[2] = {0, 0};
   // The period last seen and the attack arrow standing until play resumes.
   int32_t m_seenPhase = 0;
+  // The view record's period in steps (0: none) and the step last noted.
+  uint32_t m_viewRecordSteps = 0;
+  uint32_t m_viewNotedAt = 0;
   class BrelEffectNode* m_attackArrow = nullptr;
   class BrelEffectNode* m_comboLabel = nullptr;   // the HUD view owns both
   class BrelEffectNode* m_comboNumber = nullptr;

@@ -375,104 +375,94 @@ TEST_F(EmbeddedMap, TheStandInFrontOfTheBallOrTheOwnPlayerFadesWhateverTheCamera
   }
 }
 
-// With the own player by the camera's end the camera, standing off
-// the pitch behind the stand there, would show that stand and the world
-// behind it over the lower part of its picture: it looks further onto the
-// pitch and comes in, so that the ground the picture's lower band shows is
-// the pitch's, while he stays clear of the HUD's bars and the minimap's
-// plate (with a ball a few steps nearer); what still stands over that
-// ground is faded. By the far end it stays on him.
-TEST_F(EmbeddedMap, TheTeamSideCameraShowsThePitchInItsLowerBand) {
+// With the own player by the camera's end, at the wheel's distance and
+// rolled back to its furthest, the team-side camera keeps the settings'
+// view on him: it backs off over the stand there (standing in none, the
+// stands being lower than it), he stays in the picture's middle, and the
+// stand between them fades, as does whatever stands over the ground its
+// lower band shows. Walking to and fro by the stand changes nothing of
+// the view but its pivot (the camera stepping in and out, or up and down,
+// with him was the view swinging at each run), and a notch of the wheel
+// still moves it.
+TEST_F(EmbeddedMap, TheTeamSideCameraKeepsItsViewByTheEndStand) {
   SStandsCamera v(*m_gameMap, *m_world);
-  const auto groundAt = [&](float row) {
-    const BrelRay r = v.camera.CaptureRay(0.5f, row);
-    return r.origin + r.direction * (r.origin.y / -r.direction.y);
-  };
-  const auto inPicture = [&](const BrelVec3& p) {
-    const BrelVec4 c = v.camera.GetViewProjection().Transform(BrelVec4(p, 1.0f));
-    return c.w > 0.0f && std::fabs(c.x / c.w) <= 1.0f && std::fabs(c.y / c.w) <= 1.0f;
-  };
-  // At the settings' distance and rolled back to the wheel's furthest.
   for (float zoom : {-20.0f, -30.0f})
-  for (float along : {-4.0f, 4.0f}) {
-    SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", along " << along);
-    v.camera.SetZoomDistance(zoom);
-    v.own->at = BrelVec3(kByTheEnd * v.side, 0.0f, along);
-    v.Settle();
-    // The band just over the HUD's bars (the ground under them is not
-    // seen) may show the strip beyond the end line, never the stand or
-    // what lies past it.
-    const BrelVec3 low = groundAt(0.2f);
-    for (const SCameraOccluder& o : v.camera.Occluders()) {
-      const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
-      if (box.max.z - box.min.z < 20.0f || box.min.x * box.max.x < 0.0f) continue;  // the stands behind the goals
-      EXPECT_LT(std::fabs(low.x), std::min(std::fabs(box.min.x), std::fabs(box.max.x))) << o.node->GetName();
+    for (float along : {-4.0f, 4.0f}) {
+      SCOPED_TRACE(::testing::Message() << "zoom " << zoom << ", along " << along);
+      v.camera.SetZoomDistance(zoom);
+      v.own->at = BrelVec3(kByTheEnd * v.side, 0.0f, along);
+      v.Settle();
+      EXPECT_NEAR(v.camera.m_fDistance, zoom, 1e-3f);
+      EXPECT_NEAR(v.camera.m_fPitch, 25.0f * BrelMath::M_DEG2RAD, 1e-4f);
+      const BrelVec3 eye = v.camera.GetWorldPosition();
+      for (const SCameraOccluder& o : v.camera.Occluders())
+        EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye)) << o.node->GetName();
+      const BrelVec4 feet = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at, 1.0f));
+      EXPECT_NEAR(feet.x / feet.w, 0.0f, 0.02f);
+      EXPECT_NEAR(feet.y / feet.w, 0.0f, 0.02f);
+      for (const BrelNode* over : {v.camera.OccluderBefore(v.own->at), v.camera.OccluderOverGround()})
+        if (over) EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
     }
-    EXPECT_TRUE(inPicture(v.own->at)) << "his feet";
-    EXPECT_TRUE(inPicture(v.own->at + BrelVec3(0.0f, 1.8f, 0.0f))) << "his head";
-    // No lower than six tenths down the picture: clear of the HUD's bars
-    // and the minimap's plate, and so is a ball a few steps nearer the
-    // camera.
-    const BrelVec4 feet = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at, 1.0f));
-    EXPECT_GE(feet.y / feet.w, -0.2f - 1e-3f);
-    const BrelVec3 nearer = v.own->at + BrelVec3(3.0f * v.side, 0.0f, 0.0f);
-    const BrelVec4 ball = v.camera.GetViewProjection().Transform(BrelVec4(nearer, 1.0f));
-    EXPECT_GE(ball.y / ball.w, -1.0f + 2.0f * 0.2f) << "a ball three steps nearer the camera, under the bars";
-    if (const BrelNode* over = v.camera.OccluderOverGround()) {
-      EXPECT_LT(over->GetColor().a, 1.0f) << over->GetName();
-    }
-  }
-  v.camera.SetZoomDistance(-20.0f);
-  v.own->at = BrelVec3(-kByTheEnd * v.side, 0.0f, 4.0f);
-  v.Settle();
-  EXPECT_NEAR(v.camera.m_vPivot.x, v.own->at.x, 0.01f);
-  EXPECT_NEAR(v.camera.m_vPivot.z, v.own->at.z, 0.01f);
-}
-
-// Rolled back to the wheel's furthest, the team-side camera comes in as
-// far as its lower band needs to show the pitch while the own player works
-// along the stand behind its goal; as he steps to and fro over where it
-// needs to, the camera comes in once and stays, instead of stepping in and
-// out with him, and once he has left the stand for good it goes back out,
-// smoothly, to the wheel's distance.
-TEST_F(EmbeddedMap, TheCameraComingInForItsLowerBandDoesNotStepInAndOut) {
-  SStandsCamera v(*m_gameMap, *m_world);
   v.camera.SetZoomDistance(-30.0f);
+  const float spots[2] = {11.5f, kByTheEnd};
+  v.own->at = BrelVec3(spots[0] * v.side, 0.0f, 0.0f);
   v.Settle();
-  ASSERT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
-  // Between these two spots on the way to the end stand it needs to come
-  // in by a unit and by nine.
-  const float spots[2] = {11.5f, 13.0f};
-  float was = v.camera.m_fDistance, nearest = was;
-  int out = 0;
+  const float height = v.camera.GetWorldPosition().y;
   for (int step = 0; step < 240; ++step) {
     v.own->at = BrelVec3(spots[(step / 8) % 2] * v.side, 0.0f, 0.0f);
     v.camera.Update(0.0f, false, true);
-    if (v.camera.m_fDistance < was - 1e-3f) ++out;
-    was = v.camera.m_fDistance;
-    nearest = std::max(nearest, was);
+    ASSERT_NEAR(v.camera.m_fDistance, -30.0f, 1e-3f) << step;
+    ASSERT_NEAR(v.camera.GetWorldPosition().y, height, 1e-3f) << step;
   }
-  EXPECT_EQ(out, 0) << "the camera stepped back out while he stayed by the stand";
-  EXPECT_GT(nearest, -21.1f);
-  // Back at the centre spot for good: out again, no faster than a
-  // twentieth of a unit a step, to the wheel's distance.
-  v.own->at = BrelVec3{};
-  float fastest = 0.0f;
-  for (int step = 0; step < 600; ++step) {
-    v.camera.Update(0.0f, false, true);
-    fastest = std::max(fastest, was - v.camera.m_fDistance);
-    was = v.camera.m_fDistance;
-  }
-  EXPECT_FLOAT_EQ(v.camera.m_fDistance, -30.0f);
-  EXPECT_LE(fastest, 0.05f + 1e-4f);
-  // A notch of the wheel nearer, while it is in by a unit, brings the
-  // picture to the notch's distance (nearer than the band needs).
-  v.own->at = BrelVec3(spots[0] * v.side, 0.0f, 0.0f);
-  v.Settle();
-  EXPECT_NEAR(v.camera.m_fDistance, -29.0f, 1e-3f);
   v.camera.StepZoom(1);
   v.Settle();
   EXPECT_NEAR(v.camera.m_fDistance, -28.0f, 1e-3f);
+}
+
+// A run round the embedded pitch at a sprint, smoothing on: by the end
+// stand behind the camera, past his own goal line beside the goal, along
+// both touchlines and back through the middle. The picture neither swings
+// nor zooms: distance, pitch and yaw stay the settings' and the eye at its
+// one height, it moves no further in a step than he runs (a jump of the
+// picture moved the ground under a held pointer), and he stays inside it,
+// over the HUD's bottom bars; every stand between the camera and him fades.
+TEST_F(EmbeddedMap, ARunRoundThePitchKeepsTheOwnPlayerInOneSteadyView) {
+  SStandsCamera v(*m_gameMap, *m_world);
+  const float s = v.side;
+  const BrelVec3 corners[] = {{0, 0, 0},          {19.0f * s, 0, 0},   {21.5f * s, 0, 6.0f}, {19.0f * s, 0, 12.0f},
+                              {-19.0f * s, 0, 12.0f}, {-19.0f * s, 0, -12.0f}, {19.0f * s, 0, -12.0f}, {0, 0, 0}};
+  constexpr float kSprint = 0.2f;  // a unit a step faster than any run
+  const float height = v.camera.GetWorldPosition().y;
+  const float yaw = v.camera.m_fYaw;
+  BrelVec3 was = v.camera.GetWorldPosition();
+  for (size_t leg = 1; leg < std::size(corners); ++leg) {
+    const BrelVec3 from = corners[leg - 1], to = corners[leg];
+    const int n = static_cast<int>(std::ceil((to - from).Length() / kSprint));
+    for (int i = 1; i <= n; ++i) {
+      v.own->at = from + (to - from) * (static_cast<float>(i) / static_cast<float>(n));
+      v.camera.Update(0.0f, false, true);
+      SCOPED_TRACE(::testing::Message() << "leg " << leg << ", step " << i << ", at " << v.own->at.x << " "
+                                        << v.own->at.z);
+      ASSERT_NEAR(v.camera.m_fDistance, -20.0f, 1e-4f);
+      ASSERT_NEAR(v.camera.m_fPitch, 25.0f * BrelMath::M_DEG2RAD, 1e-5f);
+      ASSERT_NEAR(v.camera.m_fYaw, yaw, 1e-5f);
+      const BrelVec3 eye = v.camera.GetWorldPosition();
+      ASSERT_NEAR(eye.y, height, 1e-3f);
+      ASSERT_LE((eye - was).Length(), kSprint + 1e-3f);
+      was = eye;
+      // Rows and columns from the picture's top left.
+      for (float up : {0.0f, 1.8f}) {
+        const BrelVec4 c = v.camera.GetViewProjection().Transform(BrelVec4(v.own->at + BrelVec3(0, up, 0), 1.0f));
+        ASSERT_GT(c.w, 0.0f);
+        const float column = (c.x / c.w + 1.0f) * 0.5f, row = (1.0f - c.y / c.w) * 0.5f;
+        ASSERT_GT(column, 0.05f);
+        ASSERT_LT(column, 0.95f);
+        ASSERT_GT(row, 0.05f);
+        ASSERT_LT(row, 1.0f - CGameCamera::kLowestRow + 1e-3f);
+      }
+      if (const BrelNode* over = v.camera.OccluderBefore(v.own->at)) ASSERT_LT(over->GetColor().a, 1.0f) << over->GetName();
+    }
+  }
 }
 
 }  // namespace

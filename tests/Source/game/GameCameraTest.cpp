@@ -579,16 +579,14 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
-// The team-side view backs off 20 at 25 degrees, some 18 along the ground:
-// a few strides before his own goal the own player had the net between
-// him and the camera, and the ball between him and his goal under the
-// picture. The camera stands in front of the goal line there: a little
-// nearer first, then steeper, then nearer again (no nearer than the
-// wheel's nearest zoom); in
-// midfield and facing the other goal it keeps the settings' view. Its yaw
-// stays, and a ball three strides behind him is in the picture, clear of
-// the HUD's bottom sixth.
-TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
+// The team-side view keeps the settings' view wherever the own player runs
+// (nothing stands round this pitch): 20 back at 25 degrees, its yaw along
+// his attack, its pivot on him, so he stands in the picture's middle and
+// the eye at one height, by his own goal line as in midfield (the view
+// pinned to the line swung up and down as he ran, and once dropped to
+// the grass behind him). A ball three strides behind him is in the
+// picture, clear of the HUD's bottom sixth.
+TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
   Host host;
   host.mapInfo.m_goalGates.clear();
   for (float x : {-20.0f, 20.0f}) {
@@ -597,67 +595,44 @@ TEST(GameCamera, TheTeamSideViewStandsBeforeTheGoalLine) {
     gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
     host.mapInfo.m_goalGates.push_back(gate);
   }
-  const float steepest = 75.0f * kDeg;
-  struct Case {
+  const struct {
     const char* what;
     int32_t team;
-    float x;
-    float distance, pitch;
-    bool seesAhead;  // the centre spot nine strides ahead clear of the top plates
+    float x, z;
   } cases[] = {
-      {"midfield", 0, 0.0f, -20.0f, 25.0f * kDeg, true},
-      {"before the other goal", 0, 15.0f, -20.0f, 25.0f * kDeg, false},
-      {"a few strides before his own goal", 0, -5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg, true},
-      // The kick-off's place: from over the line, as high as the view
-      // come in to 15, the camera looks on at the ball on the centre spot,
-      // not down at his feet (distance 0: that view, checked by its rows).
-      {"at his own goal box", 0, -9.0f, 0.0f, 0.0f, true},
-      {"in his own goal box", 0, -14.0f, -15.0f, std::acos(5.5f / 15.0f), false},
-      {"a stride before his own goal line", 0, -17.0f, -10.0f, steepest, false},
-      {"past his own goal line, beside the goal", 0, -21.0f, -20.0f, 25.0f * kDeg, false},
-      {"the other team, before its own goal", 1, 5.0f, -(14.5f / std::cos(25.0f * kDeg)), 25.0f * kDeg, true},
-      {"the other team, at its own goal box", 1, 9.0f, 0.0f, 0.0f, true},
+      {"midfield", 0, 0.0f, 0.0f},
+      {"before the other goal", 0, 15.0f, 3.0f},
+      {"a few strides before his own goal", 0, -5.0f, 0.0f},
+      {"in his own goal box", 0, -14.0f, -4.0f},
+      {"a stride before his own goal line", 0, -17.0f, 0.0f},
+      {"past his own goal line, beside the goal", 0, -21.0f, 6.0f},
+      {"the other team, before its own goal", 1, 5.0f, 0.0f},
+      {"the other team, a stride before its own goal line", 1, 17.0f, -2.0f},
   };
-  for (const Case& c : cases) {
-    host.own->at = BrelVec3(c.x, 0, 0);
+  for (const auto& c : cases) {
+    host.own->at = BrelVec3(c.x, 0, c.z);
     host.own->team = c.team;
     CTeamSideCamera cam(&host);
     cam.SetActive(true);
     cam.SetTarget(host.own, false);
     cam.SetSmooth(false);
     cam.Update(0.0f, false, true);
-    if (c.distance == 0.0f) {
-      EXPECT_NEAR(cam.GetWorldPosition().y, 15.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
-      EXPECT_GE(cam.m_fPitch, 25.0f * kDeg) << c.what;
-      EXPECT_LT(cam.m_fPitch, 35.0f * kDeg) << c.what;
-    } else {
-      EXPECT_NEAR(cam.m_fDistance, c.distance, 1e-3f) << c.what;
-      EXPECT_NEAR(cam.m_fPitch, c.pitch, 1e-3f) << c.what;
-    }
+    EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fHeight, 0.0f) << c.what;
     EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
-    // Where it stands: in front of both goal lines, unless he stands so
-    // near one that even the nearest, steepest view backs over it.
-    const BrelVec3 eye = cam.GetWorldPosition();
-    if (std::fabs(c.x) < 17.0f) EXPECT_LT(std::fabs(eye.x), 20.0f - 0.45f) << c.what;
-    // Rows from the top: he stands over the HUD's bottom bars.
-    const auto row = [&](float x) {
-      const BrelVec4 at = cam.GetViewProjection().Transform(BrelVec4(x, 0.1f, 0.0f, 1.0f));
-      return at.w > 0.0f ? (1.0f - at.y / at.w) * 0.5f : -1.0f;
+    EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+    const auto at = [&](float x, float z) {
+      const BrelVec4 p = cam.GetViewProjection().Transform(BrelVec4(x, 0.0f, z, 1.0f));
+      return BrelVec3(p.x / p.w, p.y / p.w, p.w);
     };
-    EXPECT_GT(row(c.x), 0.3f) << c.what;
-    EXPECT_LT(row(c.x), 1.0f - CGameCamera::kLowestRow + 1e-3f) << c.what;
-    // The centre spot ahead of him (the ball at a kick-off) under the top
-    // plates' eighth, over him.
-    if (c.seesAhead) {
-      const float spot = row(c.team == 0 ? c.x + 9.0f : c.x - 9.0f);
-      EXPECT_GT(spot, 0.125f) << c.what;
-      EXPECT_LT(spot, row(c.x)) << c.what;
-    }
-    // The ball three strides behind him, towards his own goal.
-    const float behind = c.team == 0 ? c.x - 3.0f : c.x + 3.0f;
-    if (std::fabs(behind) >= 20.0f) continue;
-    EXPECT_GT(row(behind), 0.0f) << c.what;
-    EXPECT_LT(row(behind), 5.0f / 6.0f) << c.what;
+    const BrelVec3 feet = at(c.x, c.z);
+    EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
+    const BrelVec3 behind = at(c.team == 0 ? c.x - 3.0f : c.x + 3.0f, c.z);
+    EXPECT_GT(behind.z, 0.0f) << c.what;
+    EXPECT_GT((1.0f - behind.y) * 0.5f, 0.0f) << c.what;
+    EXPECT_LT((1.0f - behind.y) * 0.5f, 5.0f / 6.0f) << c.what;
   }
 }
 
