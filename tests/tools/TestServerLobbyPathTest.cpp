@@ -919,9 +919,9 @@ TEST(TestServerLobbyPath, ARoomForOneStartsWhenItsMakerIsReady) {
   c.Connection()->Close();
 }
 
-// A join by a typed number: a number that names no room is refused as a
-// room that does not exist (code 4), one the server keeps (a room of the
-// lobby's list, a page's own room, a room made here) is joined.
+// A join by a typed number: a number that names no room (none was made
+// as 1000) is refused as a room that does not exist (code 4); one the
+// server keeps (a room of the lobby's list, a page's own room) is joined.
 TEST(TestServerLobbyPath, AJoinByNumberFindsOnlyARoomThatIsThere) {
   ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
   ServerProcess server;
