@@ -539,11 +539,9 @@ std::u16string CStagePlayerList::MarkTipAt(float x, float y, int* row) const {
     const std::string sex = Name("gui_playerlist_list_sex%d", r);
     if (over(sex)) {
       const std::string image = CWidget(sex).GetProperty("Image");
-      const char* boy = SexImage(1);
-      const char* girl = SexImage(2);
-      return image == boy ? GuiServices().GetResString(kTextBoyTip)
-             : image == girl ? GuiServices().GetResString(kTextGirlTip)
-                             : std::u16string();
+      return image == SexImage(1)   ? GuiServices().GetResString(kTextBoyTip)
+             : image == SexImage(2) ? GuiServices().GetResString(kTextGirlTip)
+                                    : std::u16string();
     }
     const std::string emblem = Name("gui_playerlist_list_emblem%d", r);
     if (over(emblem)) {
@@ -562,7 +560,7 @@ std::u16string CStagePlayerList::MarkTipAt(float x, float y, int* row) const {
 void CStagePlayerList::ShowMarkTip(const std::u16string& words, int row, float x, float y) {
   CTipsPanel* tips = Tips();
   if (!tips) return;
-  if (!words.empty() && words == m_strMarkTip) {
+  if (!words.empty() && words == m_strMarkTip && row == m_nMarkTipRow) {
     tips->MoveTip(static_cast<int>(x), static_cast<int>(y));
   } else if (!words.empty()) {
     tips->SetWordsTip(words, static_cast<int>(x), static_cast<int>(y));
@@ -575,6 +573,7 @@ void CStagePlayerList::ShowMarkTip(const std::u16string& words, int row, float x
     tips->ClearTip();
   }
   m_strMarkTip = words;
+  m_nMarkTipRow = row;
 }
 
 bool CStagePlayerList::OnLeaveRow(const BRELGUI::CEventArgs& e) {

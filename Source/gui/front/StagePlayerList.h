@@ -97,7 +97,8 @@ class CStagePlayerList : public CStage, public IStagePlayerListView, public ISta
   bool m_bInfoRebuild = false;
   bool m_bIconsRefresh = false;
   int m_nInviteMode = 0;
-  std::u16string m_strMarkTip;  // the words of the mark tip shown
+  std::u16string m_strMarkTip;  // the words of the mark tip shown, and its row
+  int m_nMarkTipRow = -1;
   std::map<int, std::u16string> m_rowRanks;  // each row's rank name, for its rank mark's tip
   std::vector<CMemberEventFunctor<CStagePlayerList>> m_fns;
 };

@@ -627,10 +627,11 @@ void CStageRoomlist::RefreshRoomList() {
   // the list still waiting for its first page).
   const bool none = m_bPageArrived && m_aRoomMaps[m_nRoomMode].empty();
   BRELGUIX::CWidget empty("gui_roomlist_list_empty");
-  if (none && !empty.IsVisible()) {
+  if (none && !m_bEmptyShown) {
     empty.SetTextW(GuiServices().GetResString(kTextNoRooms));
     BREL_Print("room list: no rooms of mode %d\n", m_nRoomMode);
   }
+  m_bEmptyShown = none;
   empty.SetVisible(none);
   auto it = m_aRoomMaps[m_nRoomMode].begin();
   const auto end = m_aRoomMaps[m_nRoomMode].end();

@@ -100,6 +100,7 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   int m_nPageCountdown = 0;
   bool m_bPageRequestAllowed = true;
   bool m_bPageArrived = false;  // a page came since the labels were set up
+  bool m_bEmptyShown = false;   // the empty page's words stand on the list
   bool m_bPracticeOffer = false;
   // The own character in its idle cycle beside the list (null: none).
   CGuiCharacter* m_pPlayerModel = nullptr;
