@@ -339,6 +339,34 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "Event 2"), 1);
 }
 
+// A tab whose kind has no channel says so in the table's words, on one
+// line of its box; the lobby before its first channel list, a tab with
+// channels and the event tab (its panel has its own words) do not.
+TEST_F(LobbyScreensTest, ATabWithoutChannelsSaysSo) {
+  UseShippedTexts();
+  client.level = 5;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  GiveChannels({Channel(1, 1, 0, 100), Channel(3, 3, 0, 100)});
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));  // kind 4: none
+  EXPECT_EQ(lobby->m_iLobbyKind, 4);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_0"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_lobby_empty"), GuiServices().GetResString(2374));
+  BRELGUI::CWindow* w = GuiQuery::FindWidget("gui_lobby_empty");
+  ASSERT_NE(w->GetFont(), nullptr);
+  EXPECT_EQ(w->GetFont()->BreakLines(GuiQuery::GetTextW("gui_lobby_empty"), w->GetAbsRect().w).size(), 1u);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab5"));  // the event kind
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_event"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab2"));  // kind 3
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_0"));
+}
+
 // The two red lines under a Join greyed by the level, with the shipped
 // texts and font, each keep to their own boxes: the reason on one line
 // beside Join, the way in under it, whatever the level and the kind.
