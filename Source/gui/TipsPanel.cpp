@@ -275,11 +275,27 @@ void CTipsPanel::SetTip(int id, int x, int y) {
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;
+  m_bKeepClear = false;
+}
+
+void CTipsPanel::KeepClearOf(float x, float y, float w, float h, bool row) {
+  m_bKeepClear = true;
+  m_bClearRow = row;
+  m_aClear[0] = x;
+  m_aClear[1] = y;
+  m_aClear[2] = w;
+  m_aClear[3] = h;
 }
 
 void CTipsPanel::SetTextTip(int textId, int x, int y) {
   SetTip(-1, x, y);
   m_nTextId = textId;
+}
+
+void CTipsPanel::SetWordsTip(const std::u16string& words, int x, int y) {
+  SetTip(-1, x, y);
+  m_nTextId = kWords;
+  m_strWords = words;
 }
 
 void CTipsPanel::MoveTip(int x, int y) {
@@ -325,8 +341,10 @@ void CTipsPanel::RefreshTip() {
   root.SetVisible(shown);
   if (!shown) return;
   std::u16string text;
+  const bool own = m_nTextId > 0 || m_nTextId == kWords;
   if (m_nTextId > 0) text = TableText(m_nTextId);
-  if (m_nTextId > 0 ? text.empty() : !TipText(m_nTipId, text)) {
+  if (m_nTextId == kWords) text = m_strWords;
+  if (own ? text.empty() : !TipText(m_nTipId, text)) {
     root.SetVisible(false);
     return;
   }
@@ -368,11 +386,19 @@ void CTipsPanel::RefreshTip() {
   }
   root.SetAbsSize(w + 12.0f, h + 12.0f);
   float x = 0, y = 0;
-  PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
+  if (m_bKeepClear)
+    PlaceTipBoxClear(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(),
+                     {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow}, x, y);
+  else
+    PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);
-  LogTip((m_nTextId > 0 ? "tip text " + std::to_string(m_nTextId) : "tip " + std::to_string(m_nTipId)).c_str(), text,
+  LogTip((m_nTextId > 0        ? "tip text " + std::to_string(m_nTextId)
+          : m_nTextId == kWords ? std::string("tip words")
+                                : "tip " + std::to_string(m_nTipId))
+             .c_str(),
+         text,
          "gui_tips_root");
 }
 

@@ -55,6 +55,12 @@ class CTipsPanel : public CGlobalPanel {
   // The same delayed box with a string-table text of its own (for a
   // screen's tips that have no tip id).
   void SetTextTip(int textId, int x, int y);
+  // The same with words made by the screen (a mark's own name in them).
+  void SetWordsTip(const std::u16string& words, int x, int y);
+  // The tip set last keeps its box off this area (GUI pixels), the widget
+  // it explains (a row of a list: the box goes beside it first); a new
+  // SetTip forgets it.
+  void KeepClearOf(float x, float y, float w, float h, bool row = false);
   void MoveTip(int x, int y);
   void ClearTip();
   void ShowTips();
@@ -89,9 +95,14 @@ class CTipsPanel : public CGlobalPanel {
   static float ScreenWidth();
   int m_nDelay = -1;
   int m_nTipId = -1;
-  int m_nTextId = 0;  // SetTextTip's text, 0 for a tip id's
+  int m_nTextId = 0;  // SetTextTip's text, 0 for a tip id's, kWords for SetWordsTip's
+  static constexpr int kWords = -2;
+  std::u16string m_strWords;
   int m_nX = 0;
   int m_nY = 0;
   bool m_bShown = true;  // so the first RefreshTip hides box 1
+  bool m_bKeepClear = false;
+  float m_aClear[4] = {};  // the area KeepClearOf names: x, y, w, h
+  bool m_bClearRow = false;
   float m_fTips2Height = 0.0f;
 };

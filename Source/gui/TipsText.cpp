@@ -23,6 +23,30 @@ void PlaceTipBox(float mx, float my, float w, float h, float screenW, float scre
   y = std::max(0.0f, std::min(y, screenH - h - 12.0f));
 }
 
+void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& clear, float& x,
+                      float& y) {
+  PlaceTipBox(mx, my, w, h, screenW, screenH, x, y);
+  // The box with its rim: the text and 6 of rim each side.
+  const float bw = w + 12.0f, bh = h + 12.0f, gap = 2.0f;
+  auto covers = [&](float bx, float by) {
+    return bx < clear.x + clear.w && clear.x < bx + bw && by < clear.y + clear.h && clear.y < by + bh;
+  };
+  if (!covers(x, y)) return;
+  auto inside = [&](float bx, float by) { return bx >= 0 && by >= 0 && bx + bw <= screenW && by + bh <= screenH; };
+  const float across = std::max(0.0f, std::min(mx - bw / 2, screenW - bw));
+  const float along = std::max(0.0f, std::min(my - bh / 2, screenH - bh));
+  const float above[2] = {across, clear.y - bh - gap}, below[2] = {across, clear.y + clear.h + gap};
+  const float right[2] = {clear.x + clear.w + gap, along}, left[2] = {clear.x - bw - gap, along};
+  const float* const widget[4] = {above, below, right, left};
+  const float* const row[4] = {right, left, above, below};
+  for (const float* p : clear.row ? row : widget)
+    if (inside(p[0], p[1]) && !covers(p[0], p[1])) {
+      x = p[0];
+      y = p[1];
+      return;
+    }
+}
+
 float Tips2X(float x, float screenWidth, bool moving) {
   return x >= screenWidth - (moving ? 304.0f : 274.0f) ? x - 274.0f : x + 34.0f;
 }

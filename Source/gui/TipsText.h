@@ -12,6 +12,17 @@ float StarPointShare(int32_t points);
 // screen; the box (the text and 12 of rim) then kept inside the screen of
 // size (screenW, screenH).
 void PlaceTipBox(float mx, float my, float w, float h, float screenW, float screenH, float& x, float& y);
+// The same box kept clear of an area (the widget the tip explains): where
+// PlaceTipBox puts it when that covers nothing of the area, else above the
+// area, below it, right or left of it (for a row of a list, whose
+// neighbours above and below it explains too: right, left, above, below),
+// the first of these inside the screen (the cursor's place otherwise).
+struct STipArea {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool row = false;
+};
+void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& clear, float& x,
+                      float& y);
 // The item box's x when shown (edge at width - 274) and when moved (width - 304).
 float Tips2X(float x, float screenWidth, bool moving);
 // The item box's y for a text of height h.

@@ -919,6 +919,37 @@ TEST(TestServerLobbyPath, ARoomForOneStartsWhenItsMakerIsReady) {
   c.Connection()->Close();
 }
 
+// A join by a typed number: a number that names no room (none was made
+// as 1000) is refused as a room that does not exist (code 4); one the
+// server keeps (a room of the lobby's list, a page's own room) is joined.
+TEST(TestServerLobbyPath, AJoinByNumberFindsOnlyARoomThatIsThere) {
+  ASSERT_TRUE(std::filesystem::exists(kServer)) << kServer << " is not built";
+  ServerProcess server;
+  ASSERT_TRUE(server.Start(kScenario));
+  LobbyClient c;
+  ASSERT_TRUE(c.LogIn(server.port, u"tester", u"letmein")) << server.Log();
+  const struct {
+    uint16_t room;
+    bool there;
+  } cases[] = {{999, false}, {12, true}, {1000, false}, {100, true}, {0, false}, {356, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE("room " + std::to_string(t.room));
+    c.events.clear();
+    c.SendJoinRoom(t.room, nullptr);
+    if (t.there) {
+      ASSERT_TRUE(c.PollUntil([&] { return c.Has("room players 1"); })) << server.Log();
+      EXPECT_FALSE(c.Has("join failed 4 0"));
+    } else {
+      ASSERT_TRUE(c.PollUntil([&] { return c.Has("join failed 4 0"); })) << server.Log();
+      EXPECT_FALSE(c.Has("room players 1"));
+    }
+  }
+  // The refused numbers made no room.
+  EXPECT_EQ(Count(server.Log(), "does not exist"), 4u) << server.Log();
+  EXPECT_EQ(server.Log().find("joined room 999"), std::string::npos) << server.Log();
+  c.Connection()->Close();
+}
+
 // The member of the limit test (a forked process): joins the captain's
 // room 1000 once told it is made, asks for a limit of 2 himself, and waits
 // until the captain's limit of 2 is told to him (15 s at most).

@@ -637,13 +637,20 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
     case 0x8084:  // a co-op captain's draw
       OnComputerChange(link, peer, body, length);
       return;
-    case 0x3007:  // join a room
+    case 0x3007: {  // join a room: one the server keeps, else refused as missing
       if (length < 8) {
         Log("join room request of %u bytes dropped", length);
         return;
       }
-      JoinRoom(link, peer, yb::LoadLE<uint16_t>(body + 6));
+      const uint16_t room = yb::LoadLE<uint16_t>(body + 6);
+      if (!RoomKnown(room)) {
+        Log("room %u does not exist: player %u refused", room, peer.player);
+        SendJoinFailed(link, kJoinNoRoom);
+        return;
+      }
+      JoinRoom(link, peer, room);
       return;
+    }
     case 0x300a:  // leave the room
       LeaveRoom(link, peer, true);
       return;
@@ -1094,13 +1101,13 @@ void CTestServer::JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room) {
     if (!r.slots[static_cast<size_t>(i)]) slot = i;
   if (slot < 0) {
     Log("room %u is full: player %u refused", room, peer.player);
-    Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Zeros(1).bytes);
+    SendJoinFailed(link, kJoinFull);
     return;
   }
   const int seat = FreeSeat(r, slot);
   if (seat < 0) {
     Log("room %u has no free seat: player %u refused", room, peer.player);
-    Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(room).Put<uint8_t>(1).Zeros(1).bytes);
+    SendJoinFailed(link, kJoinFull);
     return;
   }
   r.slots[static_cast<size_t>(slot)] = link;

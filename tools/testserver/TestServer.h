@@ -143,6 +143,13 @@ class CTestServer {
   void OnCharacterRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void OnPlayerListRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link, Peer& peer);
   void JoinRoom(CNetSocketLink* link, Peer& peer, uint16_t room);
+  // The join failure's codes the client tells apart (0x2018 {code, 0}).
+  enum : uint16_t { kJoinFull = 0, kJoinNoRoom = 4 };
+  void SendJoinFailed(CNetSocketLink* link, uint16_t code);
+  // Whether a join by number finds a room: one the server holds, the
+  // scenario's quick-start or invitation room, a room of the lobby's room
+  // list (11 to 13) or a page's own room (100 + page).
+  bool RoomKnown(uint16_t room) const;
   void CreateRoom(CNetSocketLink* link, Peer& peer, const uint8_t* body, uint32_t length);
   void SendRoomInfo(CNetSocketLink* link, uint16_t key, const RoomState& room);
   // Takes the client out of its room and tells the others (the leaver too

@@ -92,6 +92,17 @@ std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
   return out;
 }
 
+void CTestServer::SendJoinFailed(CNetSocketLink* link, uint16_t code) {
+  Send(link, BREL_B2F2C_ROOM_JOIN_FAILED, Body().Zeros(4).Put<uint16_t>(code).Zeros(2).bytes);
+}
+
+bool CTestServer::RoomKnown(uint16_t room) const {
+  if (room == 0) return false;
+  if (m_rooms.count(room) || room == m_scenario.quickStartRoom || room == m_scenario.inviteRoom) return true;
+  constexpr uint16_t kLobbyRoomFirst = 11, kLobbyRoomLast = 13, kPageRoomFirst = 100, kPages = 256;
+  return (room >= kLobbyRoomFirst && room <= kLobbyRoomLast) || (room >= kPageRoomFirst && room < kPageRoomFirst + kPages);
+}
+
 void CTestServer::OpenScenarioRoom(const TestScenario::OpenRoom& open) {
   RoomState& r = m_rooms[open.serial];
   r = RoomState{};

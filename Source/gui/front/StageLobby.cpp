@@ -28,6 +28,8 @@ constexpr int kTextLevelOutside = 2340;
 constexpr int kTextEventKindName = 2363;
 constexpr int kTextLevelWayForward = 2364;
 constexpr int kTextTabNames = 2384;
+// A tab of a kind without channels says so (the event tab has its own words).
+constexpr int kTextNoChannels = 2374;
 
 struct SKindLook {
   int header;
@@ -206,6 +208,7 @@ void CStageLobby::SetState(int state) {
 
 void CStageLobby::OnMSG_LobbyList(MOGGameChannelInfo* channels) {
   for (auto& m : m_aChannels) m.clear();
+  m_bListArrived = true;
   ILobbyScreenClient* c = LobbyScreenClient();
   if (channels && channels->GetCount() > 0) {
     if (const MOGChannelEntry* entry = channels->GetDefaultChannel()) {
@@ -238,6 +241,9 @@ void CStageLobby::RefreshList() {
   const bool event = m_iLobbyKind == kEventKind;
   SetWidgetVisible("gui_lobby_event", event);
   const auto shown = ShownChannels();
+  const bool none = m_bListArrived && !event && shown.empty();
+  if (none) BRELGUIX::CWidget("gui_lobby_empty").SetTextW(GuiServices().GetResString(kTextNoChannels));
+  SetWidgetVisible("gui_lobby_empty", none);
   auto it = shown.begin();
   for (int i = 0; i < m_iPageOffset && it != shown.end(); ++i) ++it;
   for (int row = 0; row < kRows; ++row) {

@@ -52,6 +52,7 @@ class CStageLobby : public CStage, public IStageLobbyView {
   int m_iPageOffset = 0;
   int m_iPlayerLevel = 1;
   bool m_bJoinPending = false;
+  bool m_bListArrived = false;  // a channel list came since the screen was built
   uint32_t m_uPendingChannel = 0;  // the number of the last join sent
   bool m_bEntered = false;
   std::u16string m_strJoinReason;  // the line beside a Join greyed by the level

@@ -8,6 +8,7 @@
 #include "Engine/scene/BrelNode.h"
 #include "Engine/scene/BrelStringConverter.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/TextConvert.h"
 #include "data/AccountData.h"
 #include "data/DataTextOps.h"
 #include "data/ItemRecord.h"
@@ -57,6 +58,10 @@ const char* WhereImage(int state) {
 // What a whereabouts mark's picture says, in words for its tip: in the
 // lobby, the shop, a room, a match, on another channel, offline.
 constexpr int kTextWhereTips = 2390;
+// The sex mark's words (a boy, a girl) and the rank mark's ("Rank: %s").
+constexpr int kTextBoyTip = 2396;
+constexpr int kTextGirlTip = 2397;
+constexpr int kTextRankTip = 2398;
 int WhereTipText(const std::string& image) {
   static const char* const kImages[6] = {"set:playerlist_07 image:lobby",   "set:playerlist_07 image:shop",
                                          "set:playerlist_07 image:ground",  "set:playerlist_07 image:game",
@@ -64,6 +69,13 @@ int WhereTipText(const std::string& image) {
   for (int i = 0; i < 6; ++i)
     if (image == kImages[i]) return kTextWhereTips + i;
   return 0;
+}
+
+// The name of the rank a level holds (its rank emblem item's), for the
+// rank mark's tip; empty when the item is missing.
+std::u16string RankName(int level) {
+  const auto* item = FrontClient()->Item(GetRankIconId(level));
+  return item ? yb::Utf8ToUtf16(item->Name.c_str()) : std::u16string();
 }
 
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
@@ -164,7 +176,7 @@ void CStagePlayerList::SetState(int state) {
 }
 
 void CStagePlayerList::OnClose() {
-  ShowWhereTip(0, 0.0f, 0.0f);
+  ShowMarkTip(u"", -1, 0.0f, 0.0f);
   stage_model::Delete(m_pInfoModel);
 }
 
@@ -264,6 +276,7 @@ void CStagePlayerList::PaintUsers() {
         emblem.SetProperty("Image", image.c_str());
         emblem.SetVisible(true);
       }
+      m_rowRanks[r] = RankName(level);
       CWidget(Name("gui_playerlist_list_relationship%d", r))
           .SetProperty("Image", FrontClient()->Relation(id) == 1 ? "set:playerlist_07 image:friend" : kNoImage);
     }
@@ -326,8 +339,9 @@ void CStagePlayerList::PaintFriends() {
     if (m_bIconsRefresh) {
       std::string image;
       CWidget emblem(Name("gui_playerlist_list_emblem%d", r));
-      if (NumberedImage(GetRankIconId(FrontClient()->Level(static_cast<int32_t>(f.experience))), "00%u", image))
-        emblem.SetProperty("Image", image.c_str());
+      const int level = FrontClient()->Level(static_cast<int32_t>(f.experience));
+      if (NumberedImage(GetRankIconId(level), "00%u", image)) emblem.SetProperty("Image", image.c_str());
+      m_rowRanks[r] = RankName(level);
       emblem.SetVisible(f.online);
       CWidget(Name("gui_playerlist_list_relationship%d", r)).SetProperty("Image", kNoImage);
     }
@@ -497,37 +511,73 @@ bool CStagePlayerList::OnEnterRow(const BRELGUI::CEventArgs& e) {
 }
 
 // The row's button lies over its marks: the pointer's place on it tells
-// whether it rests on the whereabouts mark, whose letter the tip says in
-// words.
+// whether it rests on the whereabouts mark (whose letter the tip says in
+// words), the sex mark or the rank mark.
 bool CStagePlayerList::OnMoveOverRow(const BRELGUI::CEventArgs& e) {
   if (const BRELGUIX::CWidgetEventArgs* w = widget_args::Args(e)) {
     const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-    ShowWhereTip(WhereTipAt(p.x, p.y), p.x, p.y);
+    int row = -1;
+    const std::u16string words = MarkTipAt(p.x, p.y, &row);
+    ShowMarkTip(words, row, p.x, p.y);
   }
   return true;
 }
 
-int CStagePlayerList::WhereTipAt(float x, float y) const {
-  for (int r = 0; r < kRows; ++r) {
-    CWidget mark(Name("gui_playerlist_list_location%d", r));
+std::u16string CStagePlayerList::MarkTipAt(float x, float y, int* row) const {
+  const auto over = [x, y](const std::string& name) {
+    CWidget mark(name);
     const BRELGUI::CWindow* window = mark.GetWindow();
-    if (window && mark.IsVisible() && window->GetAbsRect().Contains(x, y))
-      return WhereTipText(mark.GetProperty("Image"));
+    return window && mark.IsVisible() && window->GetAbsRect().Contains(x, y);
+  };
+  for (int r = 0; r < kRows; ++r) {
+    if (row) *row = r;
+    const std::string where = Name("gui_playerlist_list_location%d", r);
+    if (over(where)) {
+      const int text = WhereTipText(CWidget(where).GetProperty("Image"));
+      return text ? GuiServices().GetResString(text) : std::u16string();
+    }
+    const std::string sex = Name("gui_playerlist_list_sex%d", r);
+    if (over(sex)) {
+      const std::string image = CWidget(sex).GetProperty("Image");
+      return image == SexImage(1)   ? GuiServices().GetResString(kTextBoyTip)
+             : image == SexImage(2) ? GuiServices().GetResString(kTextGirlTip)
+                                    : std::u16string();
+    }
+    const std::string emblem = Name("gui_playerlist_list_emblem%d", r);
+    if (over(emblem)) {
+      const auto it = m_rowRanks.find(r);
+      if (it == m_rowRanks.end() || it->second.empty()) return {};
+      std::u16string words = GuiServices().GetResString(kTextRankTip);
+      const size_t at = words.find(u"%s");
+      if (at != std::u16string::npos) words.replace(at, 2, it->second);
+      return words;
+    }
   }
-  return 0;
+  if (row) *row = -1;
+  return {};
 }
 
-void CStagePlayerList::ShowWhereTip(int text, float x, float y) {
+void CStagePlayerList::ShowMarkTip(const std::u16string& words, int row, float x, float y) {
   CTipsPanel* tips = Tips();
   if (!tips) return;
-  if (text != 0 && text == m_nWhereTip) tips->MoveTip(static_cast<int>(x), static_cast<int>(y));
-  else if (text != 0) tips->SetTextTip(text, static_cast<int>(x), static_cast<int>(y));
-  else if (m_nWhereTip != 0) tips->ClearTip();
-  m_nWhereTip = text;
+  if (!words.empty() && words == m_strMarkTip && row == m_nMarkTipRow) {
+    tips->MoveTip(static_cast<int>(x), static_cast<int>(y));
+  } else if (!words.empty()) {
+    tips->SetWordsTip(words, static_cast<int>(x), static_cast<int>(y));
+    // The box leaves the row it explains in sight: the name and its marks.
+    if (const BRELGUI::CWindow* item = CWidget(Name("gui_playerlist_list_item%d", row)).GetWindow()) {
+      const BRELGUI::SRect r = item->GetAbsRect();
+      tips->KeepClearOf(r.x, r.y, r.w, r.h, true);
+    }
+  } else if (!m_strMarkTip.empty()) {
+    tips->ClearTip();
+  }
+  m_strMarkTip = words;
+  m_nMarkTipRow = row;
 }
 
 bool CStagePlayerList::OnLeaveRow(const BRELGUI::CEventArgs& e) {
-  ShowWhereTip(0, 0.0f, 0.0f);
+  ShowMarkTip(u"", -1, 0.0f, 0.0f);
   const uint32_t v = UserData(e);
   if (m_nMode == 0) {
     if (m_nHoveredUser == v) m_nHoveredUser = -1;

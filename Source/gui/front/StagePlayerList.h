@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Engine/gui/GuiEvents.h"
@@ -55,10 +56,11 @@ class CStagePlayerList : public CStage, public IStagePlayerListView, public ISta
   bool OnEnterRow(const BRELGUI::CEventArgs& e);
   bool OnLeaveRow(const BRELGUI::CEventArgs& e);
   bool OnMoveOverRow(const BRELGUI::CEventArgs& e);
-  // The tip text of the whereabouts mark under a point (GUI pixels), 0 for
-  // none; and the tip shown for one.
-  int WhereTipAt(float x, float y) const;
-  void ShowWhereTip(int text, float x, float y);
+  // The words of the tip of any mark of a row under a point (the
+  // whereabouts, the sex, the rank), empty for none; and the tip shown for
+  // them, its box clear of the row.
+  std::u16string MarkTipAt(float x, float y, int* row = nullptr) const;
+  void ShowMarkTip(const std::u16string& words, int row, float x, float y);
   bool OnClickRow(const BRELGUI::CEventArgs& e);
   bool OnHideMenu(const BRELGUI::CEventArgs& e);
   bool OnInfo(const BRELGUI::CEventArgs& e);
@@ -95,6 +97,8 @@ class CStagePlayerList : public CStage, public IStagePlayerListView, public ISta
   bool m_bInfoRebuild = false;
   bool m_bIconsRefresh = false;
   int m_nInviteMode = 0;
-  int m_nWhereTip = 0;
+  std::u16string m_strMarkTip;  // the words of the mark tip shown, and its row
+  int m_nMarkTipRow = -1;
+  std::map<int, std::u16string> m_rowRanks;  // each row's rank name, for its rank mark's tip
   std::vector<CMemberEventFunctor<CStagePlayerList>> m_fns;
 };

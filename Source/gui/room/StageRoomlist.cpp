@@ -42,6 +42,10 @@ constexpr int kEventKind = 6;
 constexpr int kCoopKind = 2;
 constexpr uint32_t kFlagWaiting = 0x2;
 constexpr const char* kEmptyImage = "set:Default image:image";
+// The tip of the co-op channel's greyed label bar and the words of a page
+// with no rooms (our own ids beside the table's).
+constexpr int kCoopOnlyTip = 210;
+constexpr int kTextNoRooms = 2373;
 
 void SetModeKind(int kind) {
   if (GuiServices().SetGameModeKind) GuiServices().SetGameModeKind(kind);
@@ -224,6 +228,7 @@ void CStageRoomlist::Init() {
   for (int i = 0; i < kRows; ++i)
     BRELGUIX::CWidget(Name("gui_roomlist_list_room%d_mapframe", i)).SetUserData(static_cast<uint32_t>(10 + i) << 16);
   BRELGUIX::CWidget("gui_roomlist_list_lobby_tips").SetUserData(172u << 16);
+  BRELGUIX::CWidget("gui_roomlist_list_label_false").SetUserData(static_cast<uint32_t>(kCoopOnlyTip) << 16);
 }
 
 void CStageRoomlist::RefreshPlayerModel() {
@@ -236,6 +241,7 @@ void CStageRoomlist::RefreshPlayerModel() {
   const bool fresh = m_pPlayerModel == nullptr;
   m_pPlayerModel = stage_model::BuildBeside(*this, m_pPlayerModel, me, "player_roomlist_node");
   if (fresh && m_pPlayerModel) BREL_Print("room list: the own character stands beside the list\n");
+  ShowPlayerModel();
 }
 
 void CStageRoomlist::Rebuild3DScene() {
@@ -264,6 +270,7 @@ void CStageRoomlist::SetupLabels(int lobbyKind) {
   m_nPage = m_nPageCount = 0;
   m_nPageCountdown = 0;
   m_bPageRequestAllowed = true;
+  m_bPageArrived = false;
   const bool arrows = m_anLabels[1] != kNoLabel;
   SetWidgetVisible("gui_roomlist_create_mode_left", arrows);
   SetWidgetVisible("gui_roomlist_create_mode_right", arrows);
@@ -412,6 +419,14 @@ void CStageRoomlist::SetState(int state) {
       if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", true);
   }
   m_bCreatePwChecked = !BRELGUIX::CCheckboxWidget("gui_roomlist_create_pw").IsSelected();
+  ShowPlayerModel();
+}
+
+void CStageRoomlist::ShowPlayerModel() {
+  // The list's grounds (and any screen it opens over them) cover the
+  // figure's place: it is not drawn behind them, only while they are away.
+  const int state = GetState();
+  if (m_pPlayerModel) m_pPlayerModel->EnableRender(state != 20 && state != 22);
 }
 
 void CStageRoomlist::OnCameraAnimaionOver(int camera) {
@@ -547,6 +562,7 @@ void CStageRoomlist::OnMSG_RoomPage(MOGLobbyWaitRoomPageInfo* page) {
   m_nRoomMode = page->value1 < kModes ? page->value1 : 0;
   m_nPageCount = page->value3;
   m_nPage = page->value2;
+  m_bPageArrived = true;
   auto& map = m_aRoomMaps[m_nRoomMode];
   map.clear();
   for (const auto& [key, rec] : page->rooms) {
@@ -595,6 +611,16 @@ void CStageRoomlist::RefreshRoomList() {
     scroll.SetScrollPosition(static_cast<float>(m_nPage));
   }
   m_anRowRooms.fill(0);
+  // A page that came without rooms says so, in words of the table (not
+  // the list still waiting for its first page).
+  const bool none = m_bPageArrived && m_aRoomMaps[m_nRoomMode].empty();
+  BRELGUIX::CWidget empty("gui_roomlist_list_empty");
+  if (none && !m_bEmptyShown) {
+    empty.SetTextW(GuiServices().GetResString(kTextNoRooms));
+    BREL_Print("room list: no rooms of mode %d\n", m_nRoomMode);
+  }
+  m_bEmptyShown = none;
+  empty.SetVisible(none);
   auto it = m_aRoomMaps[m_nRoomMode].begin();
   const auto end = m_aRoomMaps[m_nRoomMode].end();
   for (int row = 0; row < kRows; ++row) {
@@ -1216,6 +1242,11 @@ bool CStageRoomlist::TipsEnter(const BRELGUI::CEventArgs& a) {
   if (w && tips) {
     const BRELGUIX::SGuiPoint p = w->GetMousePosition();
     tips->SetTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+    // The box leaves the widget it explains in sight (a room's card, a label).
+    if (const BRELGUI::CWindow* window = w->GetWindow()) {
+      const BRELGUI::SRect r = window->GetAbsRect();
+      tips->KeepClearOf(r.x, r.y, r.w, r.h);
+    }
   }
   return true;
 }

@@ -99,12 +99,16 @@ class CStageRoomlist : public CStage, public IStageRoomlistRooms, public IStageR
   int m_nCreateModeIndex = 0;
   int m_nPageCountdown = 0;
   bool m_bPageRequestAllowed = true;
+  bool m_bPageArrived = false;  // a page came since the labels were set up
+  bool m_bEmptyShown = false;   // the empty page's words stand on the list
   bool m_bPracticeOffer = false;
   // The own character in its idle cycle beside the list (null: none).
   CGuiCharacter* m_pPlayerModel = nullptr;
   // The create panel's ground preview: the pitch and the land under it.
   std::array<CGuiCharacter*, 2> m_apCreatePreview{};
   void RefreshPlayerModel();
+  // The figure is drawn only while the list's grounds are away.
+  void ShowPlayerModel();
   void RefreshPracticeOffer();
   bool m_isJoiningRoom = false;
   std::array<int32_t, kRows> m_anRowRooms{};

@@ -31,6 +31,35 @@ TEST(TipsText, SimpleBoxGoesAboveLeftOfTheCursorUnlessItLeavesTheScreen) {
   }
 }
 
+// A box kept clear of the widget it explains: where the cursor puts it when
+// that covers none of the widget, else above the widget, below it, right,
+// left, the first inside the screen (a list's row: right, left, above,
+// below); a widget that leaves no room keeps the cursor's place. The box is
+// the text (100 x 20) and 12 of rim.
+TEST(TipsText, BoxKeptClearOfTheExplainedWidget) {
+  const struct {
+    const char* what;
+    float mx, my;
+    STipArea area;
+    float x, y;
+  } rows[] = {
+      {"clear already", 400, 300, {500, 400, 50, 50}, 288, 268},
+      {"above a row", 450, 300, {100, 280, 400, 40}, 394, 246},
+      {"below the top row", 450, 20, {100, 0, 400, 40}, 394, 42},
+      {"right of a column", 150, 300, {100, 0, 100, 600}, 202, 284},
+      {"left of a column at the right edge", 750, 300, {700, 0, 100, 600}, 586, 284},
+      {"no room anywhere", 400, 300, {0, 0, 800, 590}, 288, 268},
+      {"a list's row: beside it", 450, 300, {100, 280, 400, 40, true}, 502, 284},
+      {"a list's row at the right edge: left of it", 750, 300, {500, 280, 300, 40, true}, 386, 284},
+  };
+  for (const auto& r : rows) {
+    float x = 0, y = 0;
+    PlaceTipBoxClear(r.mx, r.my, 100, 20, 800, 600, r.area, x, y);
+    EXPECT_FLOAT_EQ(x, r.x) << r.what;
+    EXPECT_FLOAT_EQ(y, r.y) << r.what;
+  }
+}
+
 TEST(TipsText, ItemBoxEdges) {
   EXPECT_FLOAT_EQ(Tips2X(530, 800, false), 256);
   EXPECT_FLOAT_EQ(Tips2X(510, 800, false), 544);

@@ -91,6 +91,7 @@ void CoopGuideIds(std::vector<int>& panelTitles, std::vector<int>& panelTexts, s
 std::vector<int> TipNumbers() {
   std::vector<int> tips = {0, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 83, 84, 93, 211};
   for (int mode : {0, 1, 2, 3, 6, 15}) tips.push_back(181 + mode);  // the room list's labels
+  tips.push_back(210);  // the room list's greyed label bar of a co-op channel
   for (int t = 16; t <= 69; ++t) tips.push_back(t);
   for (int row = 0; row < 7; ++row)
     for (int group = 0; group < 2; ++group) tips.push_back(137 + 5 * row + group);
@@ -185,6 +186,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   // A screen's own tooltip texts: the room's role icons and Move, the
   // player list's whereabouts marks.
   known[{"gui/TipsPanel.cpp", "m_nTextId"}] = {2369, 2370, 2371, 2372, 2390, 2391, 2392, 2393, 2394, 2395};
+  known[{"gui/front/StagePlayerList.cpp", "text"}] = {2390, 2391, 2392, 2393, 2394, 2395};
   // The item tooltip's lines.
   known[{"gui/TipsPanel.cpp", "rec.HasBall ? 635 : 634"}] = {634, 635};
   known[{"gui/TipsPanel.cpp", "kCurrencyNameText + p.PAYMENT"}] = {645, 646, 647};

@@ -22,6 +22,11 @@
 #include "gui/front/StageLogon.h"
 #include "gui/GuiCharacter.h"
 #include "gui/room/StageRoomlist.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
+#include "gui/TipsPanel.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
 #include "net/client/MOGLobbyLists.h"
 #include "system/GameClientScreens.h"
 #include "data/GameDataManager.h"
@@ -332,6 +337,34 @@ TEST_F(LobbyScreensTest, LobbyKindByLevelAndLoadLights) {
   EXPECT_EQ(GuiQuery::GetText("gui_lobby_room0_text"), "001    Ch");
   // Every channel asked for its event data, event channels twice.
   EXPECT_EQ(std::count(client.sent.begin(), client.sent.end(), "Event 2"), 1);
+}
+
+// A tab whose kind has no channel says so in the table's words, on one
+// line of its box; the lobby before its first channel list, a tab with
+// channels and the event tab (its panel has its own words) do not.
+TEST_F(LobbyScreensTest, ATabWithoutChannelsSaysSo) {
+  UseShippedTexts();
+  client.level = 5;
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  GiveChannels({Channel(1, 1, 0, 100), Channel(3, 3, 0, 100)});
+  gui->OpenStage(GUI_STAGE_LOBBY, 0);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_0"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));  // kind 4: none
+  EXPECT_EQ(lobby->m_iLobbyKind, 4);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_list_0"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_lobby_empty"), GuiServices().GetResString(2374));
+  BRELGUI::CWindow* w = GuiQuery::FindWidget("gui_lobby_empty");
+  ASSERT_NE(w->GetFont(), nullptr);
+  EXPECT_EQ(w->GetFont()->BreakLines(GuiQuery::GetTextW("gui_lobby_empty"), w->GetAbsRect().w).size(), 1u);
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab5"));  // the event kind
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_event"));
+  ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab2"));  // kind 3
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_lobby_list_0"));
 }
 
 // The two red lines under a Join greyed by the level, with the shipped
@@ -782,8 +815,42 @@ TEST_F(LobbyScreensTest, RoomListLabelsOfACoopChannel) {
   EXPECT_EQ(Sent(), "Page 15 0 0");
   // The greyed bar beside the one label says why it stands alone.
   ExpectCaptionOn("gui_roomlist_list_label_false_text", "gui_roomlist_list_label_false", "Co-op only");
+  // Its tip tells more, in a box that leaves the bar in sight.
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_roomlist_list_label_false", x, y));
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+  for (int i = 0; i < CTipsPanel::kShowDelay; ++i) global->Update();
+  ASSERT_TRUE(tips->IsTipShown());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), GuiServices().GetResString(20210));
+  const BRELGUI::SRect bar = BRELGUI::CGuiSystem::Get().GetWindow("gui_roomlist_list_label_false")->GetAbsRect();
+  const BRELGUI::SRect box = BRELGUI::CGuiSystem::Get().GetWindow("gui_tips_root")->GetAbsRect();
+  EXPECT_TRUE(box.y + box.h <= bar.y || box.y >= bar.y + bar.h || box.x + box.w <= bar.x || box.x >= bar.x + bar.w)
+      << box.x << "," << box.y << " " << box.w << "x" << box.h;
+  BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
   OpenList(1);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_label_false_text"));
+}
+
+// A page without rooms says so in the table's words; the list waiting for
+// its first page, or a page with rooms, does not.
+TEST_F(LobbyScreensTest, AnEmptyPageSaysSo) {
+  UseShippedTexts();
+  OpenList();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_empty"));
+  GivePage(2, 0, 0, {});
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_empty"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_roomlist_list_empty"), GuiServices().GetResString(2373));
+  EXPECT_FALSE(GuiServices().GetResString(2373).empty());
+  GivePage(0, 0, 1, {Room(10, u"Room", 0, 6, 1, 3, 1)});
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_empty"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_room0_name"));
+  GivePage(1, 0, 0, {});
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_empty"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_list_room0_name"));
 }
 
 // The create panel's greyed password box says what it is until Lock is
@@ -1217,10 +1284,16 @@ TEST_F(LobbyScreensTest, TheRoomListShowsTheOwnCharacterWhileTheGuiIsActive) {
   ASSERT_NE(model, nullptr);
   ASSERT_NE(model->GetParent(), nullptr);
   EXPECT_EQ(std::string(model->GetParent()->GetName().c_str()), "roomlist_list_node");
-  // Re-entering rebuilds the figure in its place; an inactive GUI state drops it.
+  // The list's grounds cover its place: it is not drawn behind them.
+  EXPECT_FALSE(model->IsRender());
+  // Re-entering rebuilds the figure in its place, drawn while the list's
+  // widgets are away; an inactive GUI state drops it.
   gui->OpenStage(GUI_STAGE_ROOMLIST, 2);
   ASSERT_NE(roomlist->PlayerModel(), nullptr);
   EXPECT_EQ(std::string(roomlist->PlayerModel()->GetParent()->GetName().c_str()), "roomlist_list_node");
+  EXPECT_TRUE(roomlist->PlayerModel()->IsRender());
+  roomlist->SetState(22);
+  EXPECT_FALSE(roomlist->PlayerModel()->IsRender());
   gui->m_bActive = false;
   roomlist->SetState(20);
   gui->m_bActive = true;

@@ -5,6 +5,9 @@
 #include "gui/GlobalGUI.h"
 #include "gui/TipsPanel.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
+#include "data/DataTextOps.h"
+#include "data/ItemRecord.h"
 #include "StarPlateCheck.h"
 
 namespace {
@@ -187,15 +190,21 @@ TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
 }
 
 // The whereabouts mark (a letter or a ball on a badge) says in a tip what
-// it stands for, on the users' list and on the friends'; off the mark, on
-// the row's name, no tip shows.
+// it stands for, on the users' list and on the friends', and so do the sex
+// mark and the rank mark (with the rank's name); off the marks, on the
+// row's name, no tip shows. Each box leaves its row in sight.
 TEST_F(StagePlayerListTest, TheWhereaboutsMarkSaysWhereThePlayerIs) {
   UseShippedTexts();
   global->ShowPanel(1, true);
   CTipsPanel* tips = global->GetTipsPanel();
   ASSERT_NE(tips, nullptr);
+  SItemRecord rank;
+  rank.Name = "Rookie";
+  rank.Icon = "7";
+  client.items[GetRankIconId(1)] = rank;
   std::vector<uint8_t> page = PageRecords({{1, 101, u"a"}, {2, 102, u"b"}, {3, 103, u"c"}, {4, 104, u"d"}});
   for (size_t i = 0; i < 4; ++i) page[i * CStagePlayerList::kPageRecordSize + 73] = static_cast<uint8_t>(i);
+  page[CStagePlayerList::kPageRecordSize + 72] = 2;
   screen->Update();
   Page(client.channel, 4, page, 1);
   screen->Update();
@@ -204,7 +213,14 @@ TEST_F(StagePlayerListTest, TheWhereaboutsMarkSaysWhereThePlayerIs) {
     EXPECT_TRUE(GuiQuery::GetCentre(widget, x, y)) << widget;
     BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
     for (int i = 0; i < CTipsPanel::kShowDelay; ++i) global->Update();
-    return tips->IsTipShown() ? GuiQuery::GetTextW("gui_tips_text") : std::u16string();
+    if (!tips->IsTipShown()) return std::u16string();
+    // The box leaves the row it explains in sight, inside the window.
+    const std::string row = "gui_playerlist_list_item" + widget.substr(widget.size() - 1);
+    const BRELGUI::SRect r = BRELGUI::CGuiSystem::Get().GetWindow(row)->GetAbsRect();
+    const BRELGUI::SRect b = BRELGUI::CGuiSystem::Get().GetWindow("gui_tips_root")->GetAbsRect();
+    EXPECT_TRUE(b.y + b.h <= r.y || b.y >= r.y + r.h || b.x + b.w <= r.x || b.x >= r.x + r.w) << widget;
+    EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= 800 && b.y + b.h <= 600) << widget;
+    return GuiQuery::GetTextW("gui_tips_text");
   };
   const struct {
     const char* widget;
@@ -214,7 +230,10 @@ TEST_F(StagePlayerListTest, TheWhereaboutsMarkSaysWhereThePlayerIs) {
                {"gui_playerlist_list_location1", u"S: in the shop"},
                {"gui_playerlist_list_location2", u"R: in a room"},
                {"gui_playerlist_list_location3", u"In a match"},
-               {"gui_playerlist_list_name3", u""}};
+               {"gui_playerlist_list_name3", u""},
+               {"gui_playerlist_list_sex0", u"Plays a boy"},
+               {"gui_playerlist_list_sex1", u"Plays a girl"},
+               {"gui_playerlist_list_emblem2", u"Rank: Rookie"}};
   for (const auto& k : users) EXPECT_EQ(tipAt(k.widget), k.tip) << k.widget;
   SFriendRow away, offline;
   away.id = 201;

@@ -151,7 +151,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2169: return u"[Secret]";
       case 2160: return u"Captain changed game mode.";
       case 2161: return u"Captain changed the map to %s.";
-      case 2373: return u"The next match plays on %s.";
+      case 2375: return u"The next match plays on %s.";
       case 2170: return u"You can not change to this VS mode with current player number.";
       case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
