@@ -18,7 +18,7 @@ namespace {
 struct SSixPlayers {
   SSixPlayers() {
     // The embedded data lies under the repository's Resource folder.
-    if (chdir(YB_RESOURCE_DIR "/..") != 0) return;
+    if (chdir((std::string(YB_RESOURCE_DIR) + "/..").c_str()) != 0) return;
     SMatchSetup setup;
     for (int i = 0; i < 6; ++i) setup.slots.push_back(SMatchSlot{i + 1, i < 3 ? 0 : 1});
     world.SetSlots(setup.slots.data(), static_cast<int>(setup.slots.size()));

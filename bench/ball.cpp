@@ -19,7 +19,7 @@
 namespace {
 
 void BM_BallSubstep(benchmark::State& state) {
-  std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   SActorContext ctx;
   ctx.collision = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
@@ -66,7 +66,7 @@ void BM_BallSubstep(benchmark::State& state) {
 BENCHMARK(BM_BallSubstep);
 
 void BM_MatchFrameWithBall(benchmark::State& state) {
-  if (chdir(YB_RESOURCE_DIR "/..") != 0) {
+  if (chdir((std::string(YB_RESOURCE_DIR) + "/..").c_str()) != 0) {
     state.SkipWithError("no resource folder");
     return;
   }

@@ -51,15 +51,15 @@ struct MatchScene {
     camera.SetClip(0.5f, 200);
     camera.LookAt(BrelVec3(0, 18, -30), BrelVec3(0, 0, 0), BrelVec3(0, 1, 0));
     scene.SetCamera(&camera);
-    scene.AddChild(new BrelModelNode(BrelString(YB_RESOURCE_DIR "/map/default/model/default_stadium.model")));
+    scene.AddChild(new BrelModelNode(BrelString(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_stadium.model")));
     for (int i = 0; i < 6; ++i) {
-      auto* p = new BrelModelNode(BrelString(YB_RESOURCE_DIR "/character/player/player.model"));
+      auto* p = new BrelModelNode(BrelString(std::string(YB_RESOURCE_DIR) + "/character/player/player.model"));
       p->SetPosition(BrelVec3(static_cast<float>(i % 3) * 4 - 4, 0, i < 3 ? -6.0f : 6.0f));
       p->CreateAnimation(BrelString("Running"))->Loop(true)->Play(0);
       scene.AddChild(p);
       players.push_back(p);
     }
-    scene.AddChild(new BrelModelNode(BrelString(YB_RESOURCE_DIR "/character/ball/ball.model")));
+    scene.AddChild(new BrelModelNode(BrelString(std::string(YB_RESOURCE_DIR) + "/character/ball/ball.model")));
     camera.Update(0, true, true);
   }
 };

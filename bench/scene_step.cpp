@@ -67,7 +67,7 @@ struct Body {
 // The embedded map's collision when it is there, else the built pitch.
 BrelSharedPtr<BrelPhyMap> EmbeddedOrBuilt(bool embedded) {
   if (embedded) {
-    auto r = BrelPhyResourceManager::GetSingleton().GetByName(YB_RESOURCE_DIR "/map/default/model/default_atari.col");
+    auto r = BrelPhyResourceManager::GetSingleton().GetByName(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col");
     if (r->Load(-1) && r->GetPhyMap()->GetTriangleCount() > 0) return r->GetPhyMap();
   }
   return BuildPitch();

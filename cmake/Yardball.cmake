@@ -51,6 +51,13 @@ if(YB_GOLD_LINKER)
   endif()
 endif()
 
+# The build folder is "." in the debug information: the compiler cache then
+# leaves the folder a compile runs in out of its key (with the sources'
+# folder as its base, the paths on the command line are relative already),
+# so a tree in a new folder, a fresh clone's, takes its objects from what
+# another tree of the same sources and flags compiled.
+add_compile_options(-fdebug-prefix-map=${PROJECT_BINARY_DIR}=.)
+
 set(YB_SOURCE_LIBS "" CACHE INTERNAL "")
 
 # yb_library(<target> [LINK <libs...>] [SOURCE])
@@ -95,6 +102,29 @@ endfunction()
 # get about a core each.
 set(YB_CPU_SLOTS 3 CACHE STRING "CTest slots of a test that keeps a core busy")
 
+# yb_test_paths(<target>)
+# The folders a test, benchmark or harness program reads from, as
+# YB_SOURCE_DIR, YB_RESOURCE_DIR, YB_TEST_DATA_DIR (the calling folder's
+# data/) and YB_BINARY_DIR (tests/TestPaths.h, included in each of its
+# sources): the tree's own absolute folders, written into one small source
+# of the tree (yb_test_paths.cpp), not into every object's flags, so the
+# program's sources compile alike in every clone and a tree in a new
+# folder takes their objects from the compiler cache.
+function(yb_test_paths target)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+  file(CONFIGURE OUTPUT ${out} @ONLY CONTENT [=[
+// Written by CMake: the folders of this tree's tests.
+namespace yb_test_paths {
+extern const char* const kSourceDir = R"yb(@PROJECT_SOURCE_DIR@)yb";
+extern const char* const kResourceDir = R"yb(@PROJECT_SOURCE_DIR@/Resource)yb";
+extern const char* const kTestDataDir = R"yb(@CMAKE_CURRENT_SOURCE_DIR@/data)yb";
+extern const char* const kBinaryDir = R"yb(@PROJECT_BINARY_DIR@)yb";
+}  // namespace yb_test_paths
+]=])
+  target_sources(${target} PRIVATE ${out})
+  target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/TestPaths.h)
+endfunction()
+
 # yb_test_folder(<name> LINK <libs...>)
 # One GoogleTest program from every .cpp of the calling folder.
 function(yb_test_folder name)
@@ -113,11 +143,7 @@ function(yb_test_folder name)
   endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${name} PRIVATE
-    YB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    YB_RESOURCE_DIR="${PROJECT_SOURCE_DIR}/Resource"
-    YB_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    YB_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  yb_test_paths(${name})
   # A test that cannot run here (GTEST_SKIP: a machine-wide resource taken,
   # a library missing) counts as skipped in CTest, not as passed, whatever
   # CMake's own default for discovered tests.

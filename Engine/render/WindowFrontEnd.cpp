@@ -65,6 +65,8 @@ bool WindowFrontEnd::Open(const WindowOptions& options) {
     BREL_Print(1, "sound: %s; sounds are recorded, not heard\n", soundError.c_str());
   // Movies decode where something shows them: the opening movie plays.
   BrelSetMovieNodeFactory(&BrelMovieNode::Create);
+  m_drawEvery = DrawEveryFromEnvironment(std::getenv("YB_WINDOW_DRAW_EVERY"));
+  m_renders = 0;
   g_current = this;
   return true;
 }
@@ -146,6 +148,7 @@ void WindowFrontEnd::DrawFrame() {
 void WindowFrontEnd::Render() {
   if (!m_window.IsOpen()) return;
   FollowRecord();
+  if (m_renders++ % m_drawEvery != 0) return;
   DrawFrame();
   m_window.Swap();
 }
@@ -182,6 +185,13 @@ bool WindowRequested(int argc, char** argv) {
     if (argv[i] && std::strcmp(argv[i], "--window") == 0) return true;
   const char* env = std::getenv("YB_WINDOW");
   return env && std::strcmp(env, "1") == 0;
+}
+
+int DrawEveryFromEnvironment(const char* value) {
+  if (!value || !*value) return 1;
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  return *end == '\0' && n >= 1 && n <= 60 ? static_cast<int>(n) : 1;
 }
 
 }  // namespace yb::render

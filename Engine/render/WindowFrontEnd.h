@@ -35,7 +35,11 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   const std::string& GetError() const { return m_error; }
 
   // One frame: follow the record, draw, show (the engine calls it once per
-  // rendered frame after the GUI pass).
+  // rendered frame after the GUI pass). With YB_WINDOW_DRAW_EVERY=N (a
+  // scripted run's setting, 1 to 60) only every Nth frame is drawn and
+  // shown; the others keep the last one on the screen. A picture taken
+  // (Capture) always draws the current state, so what it shows does not
+  // depend on N; only the software rasteriser's work shrinks.
   void Render() override;
   // Draws one frame into the back buffer without showing it.
   void DrawFrame();
@@ -69,6 +73,8 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
   WindowInputSource m_input;
   std::string m_error;
   int64_t m_frames = 0;
+  int m_drawEvery = 1;
+  int64_t m_renders = 0;
   std::function<void(GlRenderer&)> m_modalDraw;
   bool m_installedInput = false;
   BrelSoundOpenAL m_sound;
@@ -76,5 +82,8 @@ class WindowFrontEnd : public BREL_CGUIRenderer {
 
 // The program's switch: "--window" among the arguments or YB_WINDOW=1.
 bool WindowRequested(int argc, char** argv);
+// YB_WINDOW_DRAW_EVERY's value: 1 (every frame) when unset or not a whole
+// number from 1 to 60.
+int DrawEveryFromEnvironment(const char* value);
 
 }  // namespace yb::render

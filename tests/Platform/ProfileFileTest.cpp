@@ -12,7 +12,8 @@
 
 namespace {
 
-const char* kIni = YB_TEST_DATA_DIR "/client.ini";
+const std::string kIniPath = std::string(YB_TEST_DATA_DIR) + "/client.ini";
+const char* const kIni = kIniPath.c_str();
 
 TEST(ProfileFile, StringsWithDefaultsAndTruncation) {
   struct Case {

@@ -9,7 +9,7 @@ namespace {
 
 class LangTable : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(lib.LoadFile(YB_TEST_DATA_DIR "/lang_test.dll")); }
+  void SetUp() override { ASSERT_TRUE(lib.LoadFile(std::string(YB_TEST_DATA_DIR) + "/lang_test.dll")); }
   yb::ResourceLibrary lib;
 };
 

@@ -221,7 +221,7 @@ TEST_F(InputFixture, ConsumedEventStopsLaterListenersButNotBuffers) {
 }
 
 TEST_F(InputFixture, ScriptDrivesADialogWithTextPressesAndQuit) {
-  ASSERT_TRUE(script.LoadFile(YB_TEST_DATA_DIR "/login_script.txt")) << script.GetError();
+  ASSERT_TRUE(script.LoadFile((std::string(YB_TEST_DATA_DIR) + "/login_script.txt").c_str())) << script.GetError();
   EXPECT_EQ(app.Run(), 0);  // the script's quit ends the loop
   EXPECT_EQ(BREL_GetRenderFrameCount(), 10);
   EXPECT_EQ(yb::Utf16ToUtf8(recorder.typed), "kim jongp@ss\\1");

@@ -195,7 +195,7 @@ TEST_F(MovieTest, A640By480MovieUsesA1024By512TextureAndTheNodeItsOwnSize) {
 // first frame not blank.
 TEST_F(MovieTest, TheShippedOpeningMovieDecodesWithPicturesAndSound) {
   BrelMovieTextureCore core;
-  ASSERT_TRUE(core.Load(YB_RESOURCE_DIR "/movie/Opening.mpg"));
+  ASSERT_TRUE(core.Load(std::string(YB_RESOURCE_DIR) + "/movie/Opening.mpg"));
   EXPECT_EQ(core.GetWidth(), 320);
   EXPECT_EQ(core.GetHeight(), 240);
   EXPECT_TRUE(core.HasSound());
@@ -213,7 +213,7 @@ TEST_F(MovieTest, TheShippedOpeningMovieDecodesWithPicturesAndSound) {
 // opens, silent, and shows a picture at once.
 TEST_F(MovieTest, TheShippedActionPreviewsDecode) {
   int previews = 0;
-  for (const auto& e : std::filesystem::directory_iterator(YB_RESOURCE_DIR "/movie")) {
+  for (const auto& e : std::filesystem::directory_iterator(std::string(YB_RESOURCE_DIR) + "/movie")) {
     if (e.path().extension() != ".mpeg") continue;
     ++previews;
     BrelMovieTextureCore core;

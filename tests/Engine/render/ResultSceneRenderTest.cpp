@@ -27,7 +27,7 @@ class ResultSceneRenderTest : public RenderTest {
     brelhud::Screen().height = kH;
     BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
     groups.CreateResourceGroup(kGroup);
-    groups.AddResourceLocation(YB_RESOURCE_DIR "/loading/", "FileSystem", kGroup, true);
+    groups.AddResourceLocation(std::string(YB_RESOURCE_DIR) + "/loading/", "FileSystem", kGroup, true);
     groups.LoadResourceGroup(kGroup);
     // As the loading screen builds it: the 2D view first, the camera at
     // rest with the scene model under it.
@@ -38,7 +38,7 @@ class ResultSceneRenderTest : public RenderTest {
     camera->SetAspect(static_cast<float>(kW) / kH);
     camera->SetFov(40.0f);
     scene.AddChild(camera);
-    model = new BrelModelNode(BrelString(YB_RESOURCE_DIR "/loading/scene.tsm"));
+    model = new BrelModelNode(BrelString(std::string(YB_RESOURCE_DIR) + "/loading/scene.tsm"));
     camera->AddChild(model);
   }
   void TearDown() override {

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr const char* kStadium = YB_RESOURCE_DIR "/map/default/model/default_stadium.model";
-constexpr const char* kPlayer = YB_RESOURCE_DIR "/character/player/player.model";
+const std::string kStadium = std::string(YB_RESOURCE_DIR) + "/map/default/model/default_stadium.model";
+const std::string kPlayer = std::string(YB_RESOURCE_DIR) + "/character/player/player.model";
 
 class SceneRenderTest : public RenderTest {
  protected:
@@ -483,7 +483,7 @@ TEST_F(SceneRenderTest, ToonAndShadowSwitchesChangeThePicture) {
 // with that model's vertex data where the bone is, over the bare body.
 TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
   BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
-      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+      BrelString(std::string(YB_RESOURCE_DIR) + "/model/1_top_01/1_top_01.model"));
   ASSERT_TRUE(shirt && shirt->GetRoot());
   BrelNode* top = player->GetSubNode("top");
   ASSERT_NE(top, nullptr);
@@ -524,17 +524,17 @@ BrelShaderPtr HangShirtCopy(BrelModelNode& figure, const BrelModelPtr& shirt, co
 // shows its own copy's texture, not the one the shader table kept last.
 TEST_F(SceneRenderTest, FiguresWhoseCopiesShareANameEachShowTheirOwnTexture) {
   BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
-      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+      BrelString(std::string(YB_RESOURCE_DIR) + "/model/1_top_01/1_top_01.model"));
   ASSERT_TRUE(shirt && shirt->GetRoot());
   auto* other = new BrelModelNode(BrelString(kPlayer));
   scene.AddChild(other);
   struct SFigure {
     BrelModelNode* node;
     float x;
-    const char* texture;
+    std::string texture;
   };
-  const SFigure figures[] = {{player, 3, YB_RESOURCE_DIR "/model/1_top_01/00001"},
-                             {other, -3, YB_RESOURCE_DIR "/model/2_top_02/00002"}};
+  const SFigure figures[] = {{player, 3, std::string(YB_RESOURCE_DIR) + "/model/1_top_01/00001"},
+                             {other, -3, std::string(YB_RESOURCE_DIR) + "/model/2_top_02/00002"}};
   for (const SFigure& f : figures) {
     ASSERT_TRUE(HangShirtCopy(*f.node, shirt, f.texture));
     f.node->SetPosition(BrelVec3(f.x, 0, 2));
@@ -592,7 +592,7 @@ TEST_F(SceneRenderTest, ARecolouredCopyDrawsItsGarmentInThatHue) {
 
 TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {
   // The Mexico chief's figure: its textures lie beside it; his shirt is red.
-  auto* chief = new BrelModelNode(BrelString(YB_RESOURCE_DIR "/model/npc/npc_mexico_chief.model"));
+  auto* chief = new BrelModelNode(BrelString(std::string(YB_RESOURCE_DIR) + "/model/npc/npc_mexico_chief.model"));
   ASSERT_TRUE(chief->GetModel() && !chief->GetModel()->IsEmptyObject());
   ASSERT_NE(chief->GetSubNode("biaopai"), nullptr);
   chief->SetPosition(BrelVec3(-3, 0, 2));
@@ -610,7 +610,7 @@ TEST_F(SceneRenderTest, AnNpcFigureIsDrawnInItsOwnColours) {
 // the sleeve's part of the picture with it.
 TEST_F(SceneRenderTest, ASleeveWeightedToTheArmLeavesWithTheArmsBone) {
   BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
-      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+      BrelString(std::string(YB_RESOURCE_DIR) + "/model/1_top_01/1_top_01.model"));
   ASSERT_TRUE(shirt && shirt->GetRoot());
   ASSERT_NE(player->GetSubNode("top"), nullptr);
   player->GetSubNode("top")->AddChild(shirt->GetRoot()->DuplicateHierarchies());

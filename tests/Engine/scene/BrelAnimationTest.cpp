@@ -20,7 +20,7 @@ namespace {
 const float kDt = 1.0f / 60.0f;  // the match's fixed step: 0.5 animation frames
 
 BrelModelPtr Runner() {
-  static BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(YB_TEST_DATA_DIR "/runner.model");
+  static BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(std::string(YB_TEST_DATA_DIR) + "/runner.model");
   return m;
 }
 
@@ -91,7 +91,7 @@ TEST(BrelAnimationTest, ModelFileGivesBonesAnimationsAndBounds) {
 
 TEST(BrelAnimationTest, BadFilesAreRefusedWhole) {
   auto& mgr = BrelModelManager::GetSingleton();
-  BrelModelPtr bad = mgr.GetByName(YB_TEST_DATA_DIR "/bad_bone.model");
+  BrelModelPtr bad = mgr.GetByName(std::string(YB_TEST_DATA_DIR) + "/bad_bone.model");
   ASSERT_TRUE(bad);  // a named empty object, never null
   EXPECT_FALSE(bad->IsLoaded());
   EXPECT_TRUE(bad->GetBones().empty());

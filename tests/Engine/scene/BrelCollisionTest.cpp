@@ -10,7 +10,7 @@ namespace {
 
 BrelSharedPtr<BrelPhyMap> Pitch() {
   static BrelSharedPtr<BrelPhyResource> res = [] {
-    auto r = BrelPhyResourceManager::GetSingleton().GetByName(YB_TEST_DATA_DIR "/pitch.col");
+    auto r = BrelPhyResourceManager::GetSingleton().GetByName(std::string(YB_TEST_DATA_DIR) + "/pitch.col");
     r->Load(-1);
     return r;
   }();

@@ -13,7 +13,7 @@
 #include "Engine/scene/BrelTextureManager.h"
 
 namespace {
-const BrelString kRes = YB_TEST_DATA_DIR "/res";
+const BrelString kRes = std::string(YB_TEST_DATA_DIR) + "/res";
 }
 
 TEST(BrelResourceTest, GroupsResolveNamesAndLoadsBalance) {
@@ -77,7 +77,7 @@ TEST(BrelResourceTest, ANameAskedBeforeItsGroupLoadsOnceTheGroupExists) {
 }
 
 TEST(BrelResourceTest, SkinsCloneMeshesAndShaders) {
-  BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(YB_TEST_DATA_DIR "/runner.model");
+  BrelModelPtr m = BrelModelManager::GetSingleton().GetByName(std::string(YB_TEST_DATA_DIR) + "/runner.model");
   BrelModelNode figure(m);
   auto* part = dynamic_cast<BrelEntity*>(figure.GetSubHierarchy("10020"));
   ASSERT_TRUE(part);

@@ -65,7 +65,7 @@ class BallPitch : public ::testing::Test {
       g.CreateResourceGroup("ActorTest");
       g.AddResourceLocation(YB_TEST_DATA_DIR, "FileSystem", "ActorTest", true);
     }
-    std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+    std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     map = BrelSharedPtr<BrelPhyMap>(new BrelPhyMap);
     BrelString error;
@@ -135,7 +135,7 @@ class BallPitch : public ::testing::Test {
     SHeard sounds;
     BrelNode root("root");
     CImpactPresentation impacts(&root, 60, sounds.Sink(), &sounds);
-    EXPECT_TRUE(impacts.LoadMaterials(YB_RESOURCE_DIR "/map/default/xml/material.xml"));
+    EXPECT_TRUE(impacts.LoadMaterials((std::string(YB_RESOURCE_DIR) + "/map/default/xml/material.xml").c_str()));
     for (int f = 1; f <= frames; ++f) {
       world.SetConfirmed(true);
       world.StepActors();

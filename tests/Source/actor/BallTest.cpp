@@ -264,7 +264,7 @@ TEST_F(BallPitch, MissionTargetsInTheGoalMouth) {
     int32_t BallCollisionMask() const override { return 3; }
     void OnTargetHit(const std::string& t) override { hits.push_back(t); }
   } mission;
-  std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   text += "object hit_5 8\nquad 20.2 0 2  20.2 0 -2  20.2 2.4 -2  20.2 2.4 2\n"
           "quad -20.2 0 2  -20.2 0 -2  -20.2 2.4 -2  -20.2 2.4 2\n";

@@ -17,7 +17,7 @@ class ItemPitch : public BallPitch {
     BrelResourceGroupManager& g = BrelResourceGroupManager::GetSingleton();
     if (!g.IsExistsResourceGroup("Player")) {
       g.CreateResourceGroup("Player");
-      g.AddResourceLocation(YB_RESOURCE_DIR "/character/player", "FileSystem", "Player", true);
+      g.AddResourceLocation(std::string(YB_RESOURCE_DIR) + "/character/player", "FileSystem", "Player", true);
     }
     ctx.settings.fps = 60;
     SMatchItemSetup s;

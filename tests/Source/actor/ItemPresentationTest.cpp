@@ -202,7 +202,7 @@ TEST_F(ItemLooks, TintsHidingAndTheIceBlockFollowTheItems) {
   for (int i = 0; i < 600 && foe->Find("Ice") != nullptr; ++i) Step(look);
   EXPECT_FALSE(look.ShowsIce(foe->Id()));
   // The shipped block model reads, with its bone.
-  const BrelModelNode block(BrelString(YB_RESOURCE_DIR "/model/eff_ice/eff_ice.model"));
+  const BrelModelNode block(BrelString(std::string(YB_RESOURCE_DIR) + "/model/eff_ice/eff_ice.model"));
   EXPECT_NE(block.GetSubNode("ice"), nullptr);
   const auto& made = look.OneShotsMade();
   EXPECT_EQ(std::count(made.begin(), made.end(), std::string("eff_ice_cream_over")), 1);

@@ -39,10 +39,10 @@ class KeeperPitch : public BallPitch {
     BrelResourceGroupManager& g = BrelResourceGroupManager::GetSingleton();
     if (!g.IsExistsResourceGroup("GoalKeeper")) {
       g.CreateResourceGroup("GoalKeeper");
-      g.AddResourceLocation(YB_RESOURCE_DIR "/goalkeeper/default", "FileSystem", "GoalKeeper", true);
+      g.AddResourceLocation(std::string(YB_RESOURCE_DIR) + "/goalkeeper/default", "FileSystem", "GoalKeeper", true);
     }
     SKeeperSetup s = SKeeperSetup::DefaultMap(1);  // guards the x = 20 goal
-    s.configFile = YB_RESOURCE_DIR "/goalkeeper/xml/default_gk";
+    s.configFile = std::string(YB_RESOURCE_DIR) + "/goalkeeper/xml/default_gk";
     auto k = std::make_unique<CGoalKeeper>(ctx, s);
     keeper = k.get();
     world.AddActor(std::move(k));
@@ -410,8 +410,8 @@ TEST(KeeperPlacementTest, FromTheMapDescription) {
     SMapLoadSetup load;
     load.levelKind = 2;
     load.gameModeKind = mode;
-    load.mapFolder = YB_RESOURCE_DIR "/map/default/";
-    load.settingsPath = YB_RESOURCE_DIR "/map/default/xml/setting.xml";
+    load.mapFolder = std::string(YB_RESOURCE_DIR) + "/map/default/";
+    load.settingsPath = std::string(YB_RESOURCE_DIR) + "/map/default/xml/setting.xml";
     const CMapInfo map(load);
     const std::vector<SKeeperSetup> keepers = SKeeperSetup::FromMap(map);
     ASSERT_EQ(keepers.size(), 2u) << mode;

@@ -31,11 +31,11 @@ long FirstPixel(const std::string& path) {
 
 TEST(TeamKits, EachTeamsColourIsItsJerseysAndTheSidesDiffer) {
   CTeamKits kits;
-  ASSERT_TRUE(kits.Load(YB_RESOURCE_DIR "/xml/TeamKit.xml"));
+  ASSERT_TRUE(kits.Load(std::string(YB_RESOURCE_DIR) + "/xml/TeamKit.xml"));
   // The item catalogue names each jersey's model; its picture is the
   // model's number (leading digits plus the texture offset).
   std::map<uint32_t, std::string> texture;
-  ASSERT_TRUE(yb::ForEachXmlEntry(YB_RESOURCE_DIR "/1033/Export/ItemInfo.xml", "ItemInfo", "Item",
+  ASSERT_TRUE(yb::ForEachXmlEntry(std::string(YB_RESOURCE_DIR) + "/1033/Export/ItemInfo.xml", "ItemInfo", "Item",
                                   [&](const BREL_CXmlElem& e) {
                                     const char* model = e["Model"];
                                     if (model == nullptr || e["Index"] == nullptr) return;
@@ -44,7 +44,7 @@ TEST(TeamKits, EachTeamsColourIsItsJerseysAndTheSidesDiffer) {
                                     char file[32];
                                     std::snprintf(file, sizeof file, "/%05ld.bmp", number);
                                     texture[static_cast<uint32_t>(std::strtoul(e["Index"], nullptr, 10))] =
-                                        std::string(YB_RESOURCE_DIR "/model/") + model + file;
+                                        std::string(YB_RESOURCE_DIR) + "/model/" + model + file;
                                   }));
   for (int team : {0, 1}) {
     SCOPED_TRACE(team);

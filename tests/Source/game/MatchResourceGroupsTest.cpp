@@ -84,7 +84,7 @@ TEST_F(ResourceGroups, NoKeepersNoGoalKeeperGroup) {
 TEST_F(ResourceGroups, MaterialSoundsLiveInTheSoundManagerUntilUnload) {
   CSoundManager sound(0);
   CMaterialTable table;  // the program's: registers with the sound manager
-  ASSERT_TRUE(table.LoadMaterials(YB_TEST_DATA_DIR "/material_fix.xml"));
+  ASSERT_TRUE(table.LoadMaterials((std::string(YB_TEST_DATA_DIR) + "/material_fix.xml").c_str()));
   ASSERT_GE(sound.m_nMaterialGroup, 0);
   const MaterialRecord& grass = table.GetMaterial("grass");
   EXPECT_GE(grass.ballSoundId, 0);

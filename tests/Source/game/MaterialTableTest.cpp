@@ -29,7 +29,7 @@ class RecordingSound : public IMaterialSound {
 TEST(MaterialTable, LoadsRecordsSoundsAndNpcValues) {
   RecordingSound sound;
   CMaterialTable table(&sound);
-  ASSERT_TRUE(table.LoadMaterials(YB_TEST_DATA_DIR "/material_fix.xml"));
+  ASSERT_TRUE(table.LoadMaterials((std::string(YB_TEST_DATA_DIR) + "/material_fix.xml").c_str()));
   EXPECT_EQ(sound.capacity, 6);
   EXPECT_EQ(table.GetCount(), 2);
 
@@ -71,6 +71,6 @@ TEST(MaterialTable, LoadsRecordsSoundsAndNpcValues) {
 
 TEST(MaterialTable, MissingFile) {
   CMaterialTable table;
-  EXPECT_FALSE(table.LoadMaterials(YB_TEST_DATA_DIR "/none.xml"));
+  EXPECT_FALSE(table.LoadMaterials((std::string(YB_TEST_DATA_DIR) + "/none.xml").c_str()));
   EXPECT_EQ(table.GetMaterial("x").name, "Default");
 }

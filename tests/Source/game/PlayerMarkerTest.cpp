@@ -109,7 +109,7 @@ TEST(PlayerMarker, TheEmbeddedChargeArrowBendsItsBones) {
   owner.hold = 1;
   owner.action2 = 1;
   BrelNode parent;
-  auto* marker = new CModelMarker(&owner, &parent, BrelString(YB_RESOURCE_DIR "/character/indicator/jiantou3D.model"),
+  auto* marker = new CModelMarker(&owner, &parent, BrelString(std::string(YB_RESOURCE_DIR) + "/character/indicator/jiantou3D.model"),
                                   BrelString("jiantou3D"));
   ASSERT_TRUE(marker->GetModel());
   EXPECT_FALSE(marker->GetModel()->GetMeshes().empty());

@@ -52,7 +52,7 @@ class Crowds : public ::testing::Test {
 
 TEST_F(Crowds, MapCrowdFromItsFile) {
   CSpectatorGroup group(ctx);
-  group.Load(YB_TEST_DATA_DIR "/map_crowd.xml");
+  group.Load(std::string(YB_TEST_DATA_DIR) + "/map_crowd.xml");
   ASSERT_EQ(group.Size(), 3);
   auto& boy = *dynamic_cast<CSpectator*>(group.GetAt(0));
   auto& dog = *dynamic_cast<CSpectator*>(group.GetAt(1));
@@ -93,7 +93,7 @@ TEST_F(Crowds, MapCrowdFromItsFile) {
   // More figures than seats: the ones without a seat stay out.
   map().m_spectatorLocations.resize(2);
   CSpectatorGroup small(ctx);
-  small.Load(YB_TEST_DATA_DIR "/map_crowd.xml");
+  small.Load(std::string(YB_TEST_DATA_DIR) + "/map_crowd.xml");
   EXPECT_EQ(small.Size(), 2);
 }
 
@@ -126,7 +126,7 @@ TEST_F(Crowds, DropTableByRuleAndTeamSize) {
       ctx.players[s.id] = players.back().get();
     }
     CSpectatorGroup group(ctx);
-    group.Load(YB_TEST_DATA_DIR "/map_crowd.xml");
+    group.Load(std::string(YB_TEST_DATA_DIR) + "/map_crowd.xml");
     auto& woman = *dynamic_cast<CSpectator*>(group.GetAt(2));
     EXPECT_EQ(woman.AutoDropType(), c.autoType) << c.rule << " " << c.perTeam;
     EXPECT_EQ(woman.DropPool().size(), c.pool) << c.rule << " " << c.perTeam;
@@ -138,7 +138,7 @@ TEST_F(Crowds, DropTableByRuleAndTeamSize) {
 
 TEST_F(Crowds, CatchesHoldsAndThrowsBack) {
   CSpectatorGroup group(ctx);
-  group.Load(YB_TEST_DATA_DIR "/map_crowd.xml");
+  group.Load(std::string(YB_TEST_DATA_DIR) + "/map_crowd.xml");
   auto& boy = *dynamic_cast<CSpectator*>(group.GetAt(0));
   // Until the boy catches it (odd draw), the ball is put against him.
   std::set<std::string> seen;
@@ -181,7 +181,7 @@ TEST_F(Crowds, CatchesHoldsAndThrowsBack) {
 TEST_F(Crowds, CommonCrowdWandersInItsAreaAndActsOnItsTime) {
   CCommonSpectatorGroup group(ctx);
   const uint32_t before = random.GetSeed();
-  group.Load(YB_TEST_DATA_DIR "/common_crowd.xml");
+  group.Load(std::string(YB_TEST_DATA_DIR) + "/common_crowd.xml");
   ASSERT_EQ(group.Size(), 2);
   // Team draw then two placement draws; team draw then one.
   EXPECT_EQ(DrawsBetween(before, random.GetSeed()), 5);

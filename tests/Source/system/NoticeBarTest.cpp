@@ -236,7 +236,7 @@ TEST_F(NoticeBarTest, TheArrowKeysHintCrossesTheBarOnceInAFewSecondsAndAgainOnTh
   // The shipped text is done as quickly: it stands, then crosses from where
   // it stood over its drawn width.
   yb::ResourceLibrary language;
-  ASSERT_TRUE(language.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"));
+  ASSERT_TRUE(language.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
   char16_t shipped[256] = {};
   ASSERT_GT(language.LoadStringW(3990, shipped, 256), 0);
   const int drawn = CMouseCursor::DrawnWidth(BrelString(yb::Utf16ToUtf8(shipped)));

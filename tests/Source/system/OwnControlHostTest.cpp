@@ -70,7 +70,7 @@ TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
 // (where the own player would run into the wall and stay there running);
 // over the wall, into the stands, it is no point at all.
 TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
-  std::ifstream f(YB_RESOURCE_DIR "/map/default/model/default_atari.col", std::ios::binary);
+  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   BrelPhyMap map;
   BrelString error;

@@ -1026,7 +1026,7 @@ namespace {
 // The shipped string table, as the program reads its texts.
 class ShippedTable : public LagLineTable {
  public:
-  ShippedTable() { ok = lib_.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll"); }
+  ShippedTable() { ok = lib_.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"); }
   const char16_t* GetResString(int id) override {
     text_[0] = 0;
     lib_.LoadStringW(static_cast<uint32_t>(id), text_, static_cast<int>(std::size(text_)));

@@ -100,7 +100,7 @@ struct CFakeResultHost : IResultHost {
   std::u16string Text(int32_t id) const override {
     static const yb::ResourceLibrary lib = [] {
       yb::ResourceLibrary l;
-      l.LoadFile(YB_SOURCE_DIR "/Resource/language/Lang_english.dll");
+      l.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll");
       return l;
     }();
     char16_t buf[256] = {};

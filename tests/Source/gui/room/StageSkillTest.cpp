@@ -165,7 +165,7 @@ TEST_F(StageSkillTest, EveryShippedActionsCellShowsItsLoadedIconSet) {
     std::string icon;
   };
   std::vector<SAction> actions;
-  ASSERT_TRUE(yb::ForEachXmlEntry(YB_RESOURCE_DIR "/1033/Export/ItemInfo.xml", "ItemInfo", "Item",
+  ASSERT_TRUE(yb::ForEachXmlEntry(std::string(YB_RESOURCE_DIR) + "/1033/Export/ItemInfo.xml", "ItemInfo", "Item",
                                   [&](const BREL_CXmlElem& e) {
                                     const int type = e["Type"] ? std::atoi(e["Type"]) : -1;
                                     if ((type == 13 || type == 14) && e["Index"] && e["Icon"])
@@ -182,7 +182,7 @@ TEST_F(StageSkillTest, EveryShippedActionsCellShowsItsLoadedIconSet) {
     Open();
     if (a.type == 13) ASSERT_TRUE(GuiQuery::Click("skill_tap_button02"));
     EXPECT_EQ(BRELGUIX::CWidget("skill_select0_label").GetProperty("Image"), "set:" + a.icon + " image:" + a.icon);
-    EXPECT_TRUE(std::filesystem::exists(YB_RESOURCE_DIR "/gui/" + a.icon + "i.png")) << a.icon;
+    EXPECT_TRUE(std::filesystem::exists(std::string(YB_RESOURCE_DIR) + "/gui/" + a.icon + "i.png")) << a.icon;
   }
 }
 
