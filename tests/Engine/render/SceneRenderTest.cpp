@@ -502,7 +502,7 @@ TEST_F(SceneRenderTest, APartTreeHungOnABoneIsDrawnThere) {
 
 // The shirt hung on the figure's "top" bone with a private copy of its
 // cloth showing `texture` (null when the figure or the shirt lacks a part).
-BrelShaderPtr HangShirtCopy(BrelModelNode& figure, const BrelModelPtr& shirt, const char* texture) {
+BrelShaderPtr HangShirtCopy(BrelModelNode& figure, const BrelModelPtr& shirt, const std::string& texture) {
   BrelNode* top = figure.GetSubNode("top");
   if (top == nullptr || !top->AddChild(shirt->GetRoot()->DuplicateHierarchies())) return nullptr;
   // The copied root and its mesh entity carry the model's name.
@@ -515,7 +515,7 @@ BrelShaderPtr HangShirtCopy(BrelModelNode& figure, const BrelModelPtr& shirt, co
   BrelEntity* cloth = entity(top->GetSubNode("1_top_01"));
   BrelMeshPtr mesh = cloth != nullptr ? cloth->CloneMesh(BrelString(), false) : nullptr;
   BrelShaderPtr copy = mesh ? mesh->CloneShader("1_top_01/upper", "skinCloth", false, BrelString()) : nullptr;
-  if (copy) copy->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(texture);
+  if (copy) copy->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture(texture.c_str());
   return copy;
 }
 
@@ -555,12 +555,12 @@ TEST_F(SceneRenderTest, FiguresWhoseCopiesShareANameEachShowTheirOwnTexture) {
 // copy without one keeps its texture's colours.
 TEST_F(SceneRenderTest, ARecolouredCopyDrawsItsGarmentInThatHue) {
   BrelModelPtr shirt = BrelModelManager::GetSingleton().GetByName(
-      BrelString(YB_RESOURCE_DIR "/model/1_top_01/1_top_01.model"));
+      BrelString(std::string(YB_RESOURCE_DIR) + "/model/1_top_01/1_top_01.model"));
   ASSERT_TRUE(shirt && shirt->GetRoot());
-  const char* red = YB_RESOURCE_DIR "/model/1_top_01/00001";
-  const char* blue = YB_RESOURCE_DIR "/model/2_top_02/00002";
+  const std::string red = std::string(YB_RESOURCE_DIR) + "/model/1_top_01/00001";
+  const std::string blue = std::string(YB_RESOURCE_DIR) + "/model/2_top_02/00002";
   const struct {
-    const char* texture;
+    std::string texture;
     BrelColor recolour;  // alpha 0: none
     bool wantBlue;
   } cases[] = {{red, BrelColor(0x28 / 255.0f, 0x50 / 255.0f, 0xC8 / 255.0f, 1), true},
