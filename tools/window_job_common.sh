@@ -2,7 +2,7 @@
 # job's name in its messages) are set: BIN (the installation folder, with
 # imagecheck), DOCS (the run's documents folder, removed at exit, where the
 # pictures go), the leak check's suppression, YB_WINDOW, and run_in_window,
-# which runs the main job in the game window (an X server of xvfb-run when
+# which runs the main job in the game window (an X server of its own when
 # no display is set, else SDL's offscreen driver) and returns its status.
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
 [ -x "$BIN/imagecheck" ] || { echo "$JOB: $BIN/imagecheck is missing" >&2; exit 1; }
@@ -20,7 +20,7 @@ export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS
 # jobs' pictures are checked at (on a 1024 x 768 screen it would be 800 x 600).
 run_in_window() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$HERE/main_job.sh" "$BUILD"
+    "$HERE/x_server.sh" 1280x1024x24 "$HERE/main_job.sh" "$BUILD"
   else
     [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
     "$HERE/main_job.sh" "$BUILD"

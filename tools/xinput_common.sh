@@ -1,6 +1,6 @@
 # The real-input jobs' shared part, sourced after BUILD, HERE and JOB (the
 # job's name in its messages) are set: under an X server of its own
-# (xvfb-run, the script runs itself again there) the scenario job runs in
+# (tools/x_server.sh, the script runs itself again there) the scenario job runs in
 # the game window while xdotool gives the person's input. Sets BIN and
 # DOCS (the run's documents folder, removed at exit; the client's pictures
 # go there) and exports the main job's console copy
@@ -18,7 +18,7 @@ for tool in xvfb-run xdotool; do
 done
 # An X server of its own, so the events reach only this client.
 if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
+  exec "$HERE/x_server.sh" 1024x768x24 env YB_XINPUT_DISPLAY=1 "$0" "$@"
 fi
 DOCS=$(mktemp -d)
 CLIENT=
