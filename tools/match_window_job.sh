@@ -431,7 +431,7 @@ PW=${PW:-800} PH=${PH:-600}
 # The field players whose shirt the match draws in their side's colour
 # over their own clothes, by figure id, from the line the match logs as it
 # dresses each (others are not judged).
-declare -A sided=() sideKits=()
+declare -A sided=() sideKits=() sideJudged=()
 while read -r fid; do
   sided[$fid]=1
 done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt in the side's colour$/\1/p")
@@ -635,6 +635,7 @@ while IFS='|' read -r file view focus; do
     fi
     if [ $((${mine:-0} + ${theirs:-0})) -ge 6 ]; then
       kits=$((kits + 1))
+      sideJudged[$team]=$((${sideJudged[$team]:-0} + 1))
       if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
         kitsRight=$((kitsRight + 1))
         sideKits[$team]=$((${sideKits[$team]:-0} + 1))
@@ -899,9 +900,12 @@ fi
 echo "$JOB: $keeperShortsRight of $keeperShorts keepers' shorts checked show their side's colour"
 [ $((5 * keeperShortsRight)) -ge $((4 * keeperShorts)) ] ||
   failed_check "$keeperShortsRight of $keeperShorts keepers' shorts show their side's colour (four in five wanted)"
-# Each side's figures show its colour: one team colour per team.
-[ "${sideKits[0]:-0}" -gt 0 ] && [ "${sideKits[1]:-0}" -gt 0 ] ||
-  failed_check "the kits of a side never showed its colour (team 0 ${sideKits[0]:-0}, team 1 ${sideKits[1]:-0})"
+# Each side's figures show its colour: one team colour per team. The own
+# side is always near the camera that follows him; the other side's come
+# near enough to judge in most runs only (a run without one says so).
+[ "${sideJudged[1]:-0}" -gt 0 ] || echo "$JOB: no kit of team 1 came near enough to judge"
+[ "${sideKits[0]:-0}" -gt 0 ] && { [ "${sideJudged[1]:-0}" -eq 0 ] || [ "${sideKits[1]:-0}" -gt 0 ]; } ||
+  failed_check "the kits of a side never showed its colour (team 0 ${sideKits[0]:-0} of ${sideJudged[0]:-0}, team 1 ${sideKits[1]:-0} of ${sideJudged[1]:-0})"
 # The Space taps kick: the two taps after each of the first half's runs
 # (those more than two seconds before half time, which takes play away)
 # against the kicks recorded in those runs. A tap landing between two
