@@ -880,20 +880,23 @@ fi
 [ "$pics" -gt 10 ] && [ "$ownPics" -ge 5 ] && [ $((5 * ownIn)) -ge $((4 * ownPics)) ] &&
   [ $((10 * ballFocusIn)) -ge $((9 * ballPics)) ] && [ $((10 * ballFound)) -ge $((9 * playPics)) ] ||
   failed_check "the own player or the ball missing from the pictures that should show them"
+# (Each of these three wants at least three figures judged: a loaded run
+# takes fewer pictures, and the steady view on the own player has fewer
+# figures near enough in them.)
 # A label crossed by another figure's kit or a keeper's head, or one in the
 # half's fade, may read as the other colour: nine labels in ten must show
 # their own. Labels in the wrong colours fail one team's half of them, or all.
-[ "$labels" -gt 5 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] ||
+[ "$labels" -ge 3 ] && [ $((10 * labelsRight)) -ge $((9 * labels)) ] ||
   failed_check "$labelsRight of $labels name labels show their team's colour (nine in ten wanted)"
 # Every player wears his team's ring, whatever clothes he has on: a
 # passing figure or the ball over it may hide it now and then (nine in
 # ten wanted; rings missing or in the wrong colours fail half, or all).
-[ "$rungs" -gt 5 ] && [ $((10 * rungsRight)) -ge $((9 * rungs)) ] ||
+[ "$rungs" -ge 3 ] && [ $((10 * rungsRight)) -ge $((9 * rungs)) ] ||
   failed_check "$rungsRight of $rungs players stand on their team's ring (nine in ten wanted)"
 # A kit is a small box at the body's place, which a passing figure of the
 # other team covers in a picture now and then: four in five (kits in the
 # wrong colours fail half of them, or all).
-[ "$kits" -gt 5 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] ||
+[ "$kits" -ge 3 ] && [ $((5 * kitsRight)) -ge $((4 * kits)) ] ||
   failed_check "$kitsRight of $kits kits show their side's colour (four in five wanted)"
 # The keepers' shorts show their sides' colours where they are judged (a
 # keeper comes near enough in some runs only).
