@@ -4,7 +4,13 @@
 #include <cmath>
 
 float StarPointShare(int32_t points) {
-  const int64_t tenths = static_cast<int64_t>(points) * 1000 / 30000;
+  constexpr int32_t kFull = 30000;
+  // The share is the star's fill beside it: each 30000 points fill the star
+  // once and it starts again, so past the first star only the points toward
+  // the next one count (30000 itself is the full star).
+  if (points <= 0) return 0.0f;
+  const int32_t toward = points == kFull ? kFull : points % kFull;
+  const int64_t tenths = static_cast<int64_t>(toward) * 1000 / kFull;
   return static_cast<float>(tenths) * 0.1f;
 }
 

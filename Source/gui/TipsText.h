@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
-// The star-point share in tenths of a percent: floor(points x 1000 / 30000) x 0.1.
+// The star-point share in tenths of a percent of the star gauge's fill:
+// floor(p x 1000 / 30000) x 0.1 of the points p toward the next full star
+// (points modulo 30000; exactly 30000 is 100.0), 0 for no points; so always
+// 0.0 to 100.0.
 float StarPointShare(int32_t points);
 // The simple box's corner for a text of size (w, h) at cursor (mx, my):
 // above and left of the cursor, else beside it where it would leave the

@@ -26,6 +26,9 @@ using namespace stagewidgets;
 namespace {
 
 constexpr const char* kEmpty = "set:Default image:image";
+// The price question with the amount: "It costs %d full stars ..." and
+// "It costs %d coins ...".
+constexpr int kTextCostsFullStars = 4230, kTextCostsCoins = 4231;
 // Places in the character block: the thirteen attribute levels, the four
 // group points, the full stars.
 constexpr size_t kAttributeLevels = 895;
@@ -468,8 +471,9 @@ void CStageQuest::TryStartQuest() {
   }
   if (m_freeQuests != 0)
     ShowBox(WithNumbers(Res(5006), {m_freeQuests, m_doubleRewards}), kFreeBox);
-  else  // the row beside the list already shows the price and its currency
-    ShowBox(Res(5005), kPriceBox);
+  else  // the question names what the start costs, in its currency
+    ShowBox(WithNumbers(Res(grade.m_nPriceType == 0 ? kTextCostsFullStars : kTextCostsCoins), {grade.m_nPrice}),
+            kPriceBox);
 }
 
 void CStageQuest::ConfirmYes() {

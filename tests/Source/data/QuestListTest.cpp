@@ -188,6 +188,26 @@ TEST(QuestListTest, EmbeddedSampleList) {
   EXPECT_EQ(list.Find(3)->m_strObjective, "3");
 }
 
+// A shipped grade either has no price or asks for an amount in full stars
+// or coins: a price of nothing in a currency would show its sign beside
+// "None" and ask whether the person will pay it.
+TEST(QuestListTest, EmbeddedPricesAreAmountsOrNone) {
+  CQuestList list;
+  ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+  int priced = 0;
+  for (const auto& [id, q] : list.m_mapQuestList)
+    for (const CQuestInfo& g : q.m_aGrades) {
+      if (g.m_nGrade < 0) continue;
+      if (g.m_nPriceType == 0 || g.m_nPriceType == 1) {
+        EXPECT_GT(g.m_nPrice, 0) << "quest " << id << " grade " << g.m_nGrade;
+        ++priced;
+      } else {
+        EXPECT_EQ(g.m_nPrice, 0) << "quest " << id << " grade " << g.m_nGrade;
+      }
+    }
+  EXPECT_GT(priced, 0);
+}
+
 TEST(QuestListTest, EmbeddedQuestKeysExistInTheQuestTables) {
   CQuestList list;
   ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));

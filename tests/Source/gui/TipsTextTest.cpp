@@ -12,7 +12,24 @@ TEST(TipsText, StarPointShare) {
   EXPECT_FLOAT_EQ(StarPointShare(30000), 100.0f);
   EXPECT_FLOAT_EQ(StarPointShare(14999), 49.9f);
   EXPECT_FLOAT_EQ(StarPointShare(0), 0.0f);
-  EXPECT_FLOAT_EQ(StarPointShare(2147483647), static_cast<float>(2147483647LL * 1000 / 30000) * 0.1f);  // no overflow
+}
+
+// Past the first full star the share is of the next one, as the gauge
+// beside the tip fills: never above 100, never below 0.
+TEST(TipsText, StarPointShareCountsTowardTheNextFullStar) {
+  const struct {
+    int32_t points;
+    float share;
+  } kCases[] = {
+      {30001, 0.0f},   {45000, 50.0f}, {59999, 99.9f}, {60000, 0.0f}, {300000, 0.0f},
+      {307500, 25.0f}, {-1, 0.0f},     {-45000, 0.0f}, {2147483647, static_cast<float>(2147483647 % 30000 * 1000 / 30000) * 0.1f},
+  };
+  for (const auto& c : kCases) {
+    const float s = StarPointShare(c.points);
+    EXPECT_FLOAT_EQ(s, c.share) << c.points;
+    EXPECT_GE(s, 0.0f) << c.points;
+    EXPECT_LE(s, 100.0f) << c.points;
+  }
 }
 
 TEST(TipsText, SimpleBoxGoesAboveLeftOfTheCursorUnlessItLeavesTheScreen) {

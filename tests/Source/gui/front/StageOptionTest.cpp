@@ -176,6 +176,24 @@ TEST_F(StageOptionTest, KeysCloseOnlyFromTheMainMenuAndTheBoxOpensOnce) {
   EXPECT_FALSE(gui->IsStageVisible(GUI_STAGE_OPTION));
 }
 
+// The main menu reads top to bottom: its four pages, then the three ways
+// out, closing last (a page's button after Close was easy to miss).
+TEST_F(StageOptionTest, MainMenuListsThePagesBeforeTheActionsAndCloseLast) {
+  const int order[] = {0, 1, 2, 6, 3, 4, 5};
+  float lastBottom = -1.0f;
+  for (int v : order) {
+    const std::string name = "gui_option_main_optiontype" + std::to_string(v) + "_button";
+    const BRELGUI::CWindow* b = GuiQuery::FindWidget(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const BRELGUI::SRect r = b->GetAbsRect();
+    EXPECT_GE(r.y, lastBottom) << name << " stands above or over the button before it";
+    lastBottom = r.y + r.h;
+  }
+  const BRELGUI::SRect panel = GuiQuery::FindWidget("gui_option_main")->GetAbsRect();
+  EXPECT_LE(lastBottom, panel.y + panel.h) << "Close reaches past the menu's panel";
+}
+
 TEST_F(StageOptionTest, QuickChatTextsLoadWithDefaultsAndSaveAllOrNothing) {
   OpenPage(6);
   EXPECT_EQ(GuiQuery::GetTextW("gui_option_shortmsg_text0"), u"Pass!");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "Engine/gui/GuiFont.h"
@@ -46,6 +47,8 @@ class StageQuestTest : public ::testing::Test {
       if (id == 5011) return u"Free";
       if (id == 5007) return u"Double %d?";
       if (id == 5005) return u"It costs coins/stars.";
+      if (id == 4230) return u"Costs %d full stars?";
+      if (id == 4231) return u"Costs %d coins?";
       return u"text";
     };
     SetGuiServices(g);
@@ -96,7 +99,8 @@ TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_EQ(screen->QuestCount(), 4);
   EXPECT_EQ(GuiQuery::GetText("gui_quest_name0"), "First Touch");
   EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "-");
-  EXPECT_EQ(GuiQuery::GetText("gui_cost0_price"), "None");
+  EXPECT_EQ(GuiQuery::GetText("gui_cost0_price"), "50");  // the shipped price: coins
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cost0_icon", "Image"), "set:quest_08 image:coin");
   EXPECT_EQ(GuiQuery::GetProperty("gui_quest_new0", "Image"), "set:quest_08 image:img_new");
   EXPECT_EQ(GuiQuery::GetText("gui_description"), "Welcome");  // nothing selected
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_button_start"));
@@ -188,14 +192,32 @@ TEST_F(StageQuestTest, GroupLevelsAndCostMarksReadClear) {
   for (size_t a = 0; a < all.size(); ++a)
     for (size_t b = a + 1; b < all.size(); ++b)
       EXPECT_TRUE(apart(all[a].second, all[b].second)) << all[a].first << " / " << all[b].first;
-  // A star-priced row shows its star: beside "None", not over it.
-  EXPECT_EQ(GuiQuery::GetProperty("gui_cost0_icon", "Image"), "set:quest_08 image:star");
+  // A priced row shows its currency's sign beside the amount, not over it.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_cost0_icon", "Image"), "set:quest_08 image:coin");
   for (int row = 0; row < 6; ++row) {
     const Rect icon = rect("gui_cost" + std::to_string(row) + "_icon");
     const Rect price = rect("gui_cost" + std::to_string(row) + "_price");
     EXPECT_LE(icon.x + icon.w, price.x - 2.0f) << row;
     EXPECT_NEAR(icon.w, icon.h, 2.0f) << row;  // a mark, not a stretched box
     EXPECT_GE(icon.y, price.y - 0.5f) << row;
+  }
+  // A selected row's highlight stays inside its row: clear of the column
+  // names over the first row (their letters reach a little below their
+  // box) and of the rows beside it.
+  float headsBottom = 0.0f;
+  for (const char* h : {"gui_quest_head_name", "gui_quest_head_marks", "gui_quest_head_reward", "gui_quest_head_cost",
+                        "gui_quest_head_wins"})
+    headsBottom = std::max(headsBottom, rect(h).y + rect(h).h);
+  for (int row = 0; row < 6; ++row) {
+    const std::string r = std::to_string(row);
+    const Rect own = rect("gui_questselect" + r + "_btn");
+    for (int b = 0; b < 3; ++b) {
+      const Rect light = rect("gui_questselect" + r + "_bg" + std::to_string(b));
+      EXPECT_TRUE(inside(light, own)) << row << " " << b;
+      EXPECT_GE(light.y, headsBottom + 2.0f) << row << " " << b;
+      for (int other = 0; other < 6; ++other)
+        if (other != row) EXPECT_TRUE(apart(light, rect("gui_questselect" + std::to_string(other) + "_btn"))) << row;
+    }
   }
 }
 
@@ -221,8 +243,8 @@ TEST_F(StageQuestTest, PaidQuestConfirmationChain) {
   screen->OnMSG_QuestWins(42, 0, 0, 2, 0, CNetBytes{none, 0});  // no free quests, two doubles
   screen->TryStartQuest();
   EXPECT_EQ(screen->Box(), CStageQuest::kPriceBox);
-  // The question is the price's own text alone (the row shows the amount).
-  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "It costs coins/stars.");
+  // The question names the amount and its currency.
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Costs 5 full stars?");
   screen->ConfirmYes();
   EXPECT_EQ(screen->Box(), CStageQuest::kDoubleBox);
   EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Double 2?");
@@ -242,6 +264,7 @@ TEST_F(StageQuestTest, RefusalsSendNothing) {
   coins = 99;
   screen->TryStartQuest();
   ASSERT_EQ(screen->Box(), CStageQuest::kPriceBox);
+  EXPECT_EQ(GuiQuery::GetText("gui_quest_message_text"), "Costs 100 coins?");
   screen->ConfirmYes();
   EXPECT_EQ(screen->Box(), CStageQuest::kNoBox);
   EXPECT_EQ(log.back(), "message text");  // not enough coins
@@ -394,11 +417,12 @@ TEST_F(StageQuestTest, FromTheSelectionToTheResultScreen) {
   SQuestScreenServices s;
   s.quests = [this] { return &list; };
   s.character = [this] { return &character; };
+  s.coins = [] { return 50; };  // the price, no more
   s.leaveForQuest = [&] { started = mode.InitQuestGame(1); };
   CStageQuest selection(s);
   selection.SetState(0);
   selection.SelectQuest(1);
-  selection.TryStartQuest();  // a price of 0 full stars is still asked for
+  selection.TryStartQuest();  // its price in coins is asked for
   EXPECT_EQ(selection.Box(), CStageQuest::kPriceBox);
   selection.ConfirmYes();
   ASSERT_TRUE(started);

@@ -145,7 +145,7 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_name"), "First Touch");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_info_difficulty", "Image"), "set:questsucceed_05 image:d");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "100 star points");  // grade 0: no wins yet
-  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "None");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "50");  // its coins
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Score 1 goal.");
@@ -206,7 +206,7 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   EXPECT_TRUE(asked.empty());
   Frames(6 * mode->Setup().fps + 2);
   ASSERT_TRUE(GuiQuery::Click("gui_quest_objects_abort"));
-  EXPECT_EQ(asked, (std::vector<int32_t>{45006}));  // grade 0 of quest 2 costs nothing
+  EXPECT_EQ(asked, (std::vector<int32_t>{45003}));  // grade 0 of quest 2 costs coins: half is lost
   mode->EndQuest();  // confirmed in the message box
   ToResultScreen();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
