@@ -95,15 +95,27 @@ SWalkResult WalkScreen(const ImageLookFn& look) {
   };
   // Clickable widgets a later opaque ground hides wholly are not seen, and
   // those under a modal layer (a window across the whole display's width
-  // or height over them that takes the pointer) are out of reach by design.
+  // or height over them that takes the pointer) are out of reach by design:
+  // the one a click at their middle meets, or one drawn later over them
+  // (under a dialog's frame that covers part of a widget, the layer takes
+  // the part beside the frame).
+  const auto layerOver = [&](const CWindow& layer, const CWindow& w) {
+    if (&layer == &w || w.IsAncestorOf(&layer) || layer.IsAncestorOf(&w)) return false;
+    const SRect lr = layer.GetAbsRect();
+    return (lr.w >= dw - 0.5f || lr.h >= dh - 0.5f) && Contains(lr, w.GetAbsRect());
+  };
+  const auto takesPointer = [](const CWindow& w) {
+    return !w.IsMousePassThrough() &&
+           !(w.HasProperty("MousePassThroughEnabled") && ParseBool(w.GetProperty("MousePassThroughEnabled")));
+  };
   std::vector<size_t> clicks;
   for (size_t i = 0; i < shown.size(); ++i) {
     if (!Clickable(*shown[i])) continue;
-    if (const CWindow* hit = HitAtMiddle(*shown[i]); hit && hit != shown[i] && !shown[i]->IsAncestorOf(hit) &&
-                                                      !hit->IsAncestorOf(shown[i])) {
-      const SRect lr = hit->GetAbsRect();
-      if ((lr.w >= dw - 0.5f || lr.h >= dh - 0.5f) && Contains(lr, shown[i]->GetAbsRect())) continue;
-    }
+    if (const CWindow* hit = HitAtMiddle(*shown[i]); hit && layerOver(*hit, *shown[i])) continue;
+    bool underLayer = false;
+    for (size_t k = i + 1; k < shown.size() && !underLayer; ++k)
+      underLayer = takesPointer(*shown[k]) && layerOver(*shown[k], *shown[i]);
+    if (underLayer) continue;
     const SRect r = shown[i]->GetAbsRect();
     bool hidden = false;
     for (size_t k = i + 1; k < shown.size() && !hidden; ++k)

@@ -1224,15 +1224,18 @@ bool CStageRoom::IsP2PLatencyReady() const {
 
 // ---- Title ----
 
-std::u16string CStageRoom::FormatTitle() const {
-  int count = m_RoomInfo.memberCount, limit = m_RoomInfo.userLimit;
-  const int extra = m_RoomInfo.mode == 16 ? 1 : (m_RoomInfo.mode == 17 || m_RoomInfo.mode == 18) ? 2 : 0;
-  count += extra;
+void CStageRoom::ShownPlaces(int mode, int people, int limit, int& count, int& places) {
+  const int extra = mode == 16 ? 1 : (mode == 17 || mode == 18) ? 2 : 0;
+  count = people + extra;
   // These co-op modes play two people with their computer players: a room
   // for one still plays the match of two, a computer player in the free
   // person's place, so its places are counted in full.
-  if (extra) limit = std::max(limit, 2);
-  limit += extra;
+  places = (extra ? std::max(limit, 2) : limit) + extra;
+}
+
+std::u16string CStageRoom::FormatTitle() const {
+  int count = 0, limit = 0;
+  ShownPlaces(m_RoomInfo.mode, m_RoomInfo.memberCount, m_RoomInfo.userLimit, count, limit);
   std::u16string t = u"[" + Number(m_RoomInfo.roomId) + u"]" + m_RoomInfo.name + u"[" +
                      ModeText(*m_pWorld, m_RoomInfo.mode) + u"][" + Number(count) + u"/" + Number(limit) + u"]";
   if (m_RoomInfo.password) t += m_pWorld->Text(kTextSecret);

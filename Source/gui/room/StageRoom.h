@@ -249,6 +249,11 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // The players a room of a user limit plays with outside co-op: a room
   // for one plays on every place (its computer players fill the others).
   static int MatchLimitOf(int limit) { return limit == 1 ? kPositions : limit; }
+  // The "people/places" a room shows, in its title and on its row of the
+  // room list alike: the co-op modes' computer players (one in mode 16,
+  // two in 17 and 18) on both sides; those modes play two people, so a room
+  // for one counts the free person's place too.
+  static void ShownPlaces(int mode, int people, int limit, int& count, int& places);
 
  private:
   // The tests count the map preview's models in place.

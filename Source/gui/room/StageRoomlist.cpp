@@ -648,8 +648,10 @@ void CStageRoomlist::RefreshRoomList() {
       const bool selected = r.serial == m_nSelectedRoom;
       SetWidgetVisible(base + "_bg_select", selected);
       SetWidgetVisible(base + "_bg_unselect", !selected);
-      const int extra = mode == 16 ? 1 : (mode == 17 || mode == 18) ? 2 : 0;
-      snprintf(text, sizeof text, "%d/%d", r.players + extra, r.maxPlayers + extra);
+      // The numbers the room's title shows once in (less the one joining).
+      int count = 0, places = 0;
+      CStageRoom::ShownPlaces(mode, r.players, r.maxPlayers, count, places);
+      snprintf(text, sizeof text, "%d/%d", count, places);
       number.SetTextW(Ascii(text));
       number.SetVisible(true);
       SetWidgetVisible(base + "_gaming", false);

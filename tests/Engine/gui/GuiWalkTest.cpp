@@ -141,6 +141,28 @@ TEST_F(GuiTest, WalkLeavesButtonsUnderAModalLayerOut) {
   EXPECT_EQ(Findings(), std::vector<std::string>{});
 }
 
+// A dialog's frame over part of a screen's button: the button still takes
+// clicks beside the frame, an overlap; a layer across the display under
+// the frame takes those clicks too, and the button is out of reach.
+TEST_F(GuiTest, WalkLeavesButtonsPartlyUnderAModalDialogOut) {
+  SNoop noop;
+  CMemberEventFunctor<SNoop> on(&noop, &SNoop::On);
+  CWidget under = Make("Brel/FacButton", "under", root, 0.05f, 0.1f, 0.3f, 0.1f);
+  under.SetText("Tab");
+  CWidget dialog = Make("DefaultWindow", "dialog", root, 0, 0, 1, 1);
+  CWidget frame = Make("Brel/FacStaticImage", "frame", dialog, 0.1f, 0.05f, 0.5f, 0.8f);
+  frame.SetProperty("Image", "set:t image:board");
+  CWidget close = Make("Brel/FacButton", "close", frame, 0.0f, 0.1f, 0.3f, 0.1f);
+  close.SetText("Close");
+  close.SubscribeEvent("MouseButtonUp", on);
+  // Close takes its middle's clicks and stands over it.
+  EXPECT_EQ(Findings(), (std::vector<std::string>{"overlap under and close", "overlap under and close"}));
+  CWidget layer = Make("Brel/FacStaticImage", "layer", dialog, 0, 0, 1, 1);
+  layer.SetProperty("Image", "set:Default image:image");
+  frame.Rise();
+  EXPECT_EQ(Findings(), std::vector<std::string>{});
+}
+
 TEST_F(GuiTest, WalkFindsSeeThroughPanels) {
   struct SCase {
     const char* what;

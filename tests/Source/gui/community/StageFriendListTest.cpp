@@ -3,6 +3,7 @@
 // and register box, and the status blocks bounded by their stated length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/community/CommunityFixture.h"
 #include "gui/community/ChatPanel.h"
@@ -506,4 +508,38 @@ TEST_F(StageFriendListTest, AnEmptyTabSaysSo) {
   friends->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("gui_friendlist_list_empty"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_friendlist_list_item0"));
+}
+
+// Open over the room list, the list takes every click: one aimed at the
+// parts of the room list's widgets beside its frame (a mode tab, the
+// list's ground) lands on the list's own layer, and
+// reaches them again once it is closed.
+TEST_F(StageFriendListTest, OpenItTakesTheClicksMeantForTheScreenBelow) {
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 20);
+  gui->OpenStage(GUI_STAGE_FRIENDLIST, 0);
+  friends->Update();
+  const BRELGUI::CWindow* root = GuiQuery::FindWidget("gui_friendlist");
+  ASSERT_NE(root, nullptr);
+  const BRELGUI::SRect frame = GuiQuery::FindWidget("gui_friendlist_frame")->GetAbsRect();
+  // A point of the widget right of the frame (each reaches past its right edge).
+  const auto beside = [&](const std::string& name) {
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    return std::pair<float, float>{std::max(r.x, frame.x + frame.w) + 2.0f, r.y + r.h * 0.5f};
+  };
+  BRELGUI::CGuiSystem& g = BRELGUI::CGuiSystem::Get();
+  const char* const below[] = {"gui_roomlist_list_label4", "gui_roomlist_list_ground"};
+  for (const char* name : below) {
+    ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    ASSERT_GT(r.x + r.w, frame.x + frame.w + 4.0f) << name << " lies wholly under the frame";
+    const auto [x, y] = beside(name);
+    const BRELGUI::CWindow* hit = g.GetWindowAt(x, y);
+    ASSERT_NE(hit, nullptr) << name;
+    EXPECT_TRUE(root->IsAncestorOf(hit)) << name << " takes a click beside the list: " << hit->GetName();
+  }
+  gui->SetStageFlag(GUI_STAGE_FRIENDLIST, false);
+  gui->RefreshStages();
+  const auto [x, y] = beside("gui_roomlist_list_label4");
+  ASSERT_NE(g.GetWindowAt(x, y), nullptr);
+  EXPECT_EQ(g.GetWindowAt(x, y)->GetName(), "gui_roomlist_list_label4");
 }

@@ -692,6 +692,29 @@ TEST_F(LobbyScreensTest, RoomListAsksForPagesAndDrawsRows) {
   EXPECT_EQ(Sent(), "Page 2 0 0");
 }
 
+// A waiting room's card counts as its title will once the person is in,
+// less that person: people and places, with the co-op modes' computer
+// players on both sides and a co-op room for one counting the free
+// person's place (the title's "[3/4]" of a mode-18 room for one reads
+// "2/4" on its card before the join, not "2/3").
+TEST_F(LobbyScreensTest, ACardCountsPeopleAndPlacesAsTheRoomsTitle) {
+  OpenList();
+  struct Case {
+    uint8_t limit, players;
+    uint16_t mode;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1, 0, 1, "0/1"},  {6, 2, 1, "2/6"},  {3, 1, 6, "1/3"},  {2, 0, 16, "1/3"}, {2, 1, 17, "3/4"},
+      {1, 0, 18, "2/4"}, {2, 1, 18, "3/4"}, {2, 1, 19, "1/2"}, {1, 0, 20, "0/1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + ": " + std::to_string(c.players) + " of " + std::to_string(c.limit));
+    GivePage(0, 0, 1, {Room(10, u"Room", 0, c.limit, c.players, 3, c.mode)});
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_room0_number"), c.shown);
+  }
+}
+
 // A card's name reads whole where its text area has room for it; a longer
 // one is cut to as much of its start as fits, followed by "...".
 TEST_F(LobbyScreensTest, TheCardsNameReadsWholeAsFarAsItFits) {
