@@ -17,6 +17,7 @@
 #include "gui/front/FrontClient.h"
 #include "gui/GuiServices.h"
 #include "gui/front/PolygonChartNode.h"
+#include "Platform/TextConvert.h"
 #include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
@@ -437,7 +438,7 @@ void CStageQuest::ShowBox(const std::u16string& text, int kind) {
   Text("gui_quest_message_text", text);
   m_boxShown = true;
   Visible("gui_quest_msg", true);
-  BREL_Print("quest selection: the confirmation box asks (kind %d)\n", kind);
+  BREL_Print("quest selection: the confirmation box asks (kind %d): %s\n", kind, yb::Utf16ToUtf8(text).c_str());
 }
 
 void CStageQuest::HideBox() {
