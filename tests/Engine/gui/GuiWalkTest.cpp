@@ -145,8 +145,6 @@ TEST_F(GuiTest, WalkLeavesButtonsUnderAModalLayerOut) {
 // clicks beside the frame, an overlap; a layer across the display under
 // the frame takes those clicks too, and the button is out of reach.
 TEST_F(GuiTest, WalkLeavesButtonsPartlyUnderAModalDialogOut) {
-  SNoop noop;
-  CMemberEventFunctor<SNoop> on(&noop, &SNoop::On);
   CWidget under = Make("Brel/FacButton", "under", root, 0.05f, 0.1f, 0.3f, 0.1f);
   under.SetText("Tab");
   CWidget dialog = Make("DefaultWindow", "dialog", root, 0, 0, 1, 1);
@@ -154,7 +152,6 @@ TEST_F(GuiTest, WalkLeavesButtonsPartlyUnderAModalDialogOut) {
   frame.SetProperty("Image", "set:t image:board");
   CWidget close = Make("Brel/FacButton", "close", frame, 0.0f, 0.1f, 0.3f, 0.1f);
   close.SetText("Close");
-  close.SubscribeEvent("MouseButtonUp", on);
   // Close takes its middle's clicks and stands over it.
   EXPECT_EQ(Findings(), (std::vector<std::string>{"overlap under and close", "overlap under and close"}));
   CWidget layer = Make("Brel/FacStaticImage", "layer", dialog, 0, 0, 1, 1);
