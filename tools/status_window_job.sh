@@ -74,8 +74,9 @@ done
 # The quest selection: the ground left of the charts above the group levels,
 # the charts there (the star's blue, the own gold middle at (644, 133)), the
 # star's name and the free quests' caption below them, the first row's
-# name, its price "None" on one line (nothing dark in the row's lower part
-# under the price) and the groups' captions left of their points.
+# name, its price, the amount "50" (two digits: fewer glyph pixels than a
+# word), on one line (nothing dark in the row's lower part under the
+# price) and the groups' captions left of their points.
 f=${shots[2]}
 read -r w h < <(size "$f")
 check "quest ground" ground 532 96 50 72
@@ -84,7 +85,7 @@ over "quest own chart" 245 215 120 40 $((w * h / 48000)) --box $(box 634 123 20 
 check "quest star name" text 528 390 160 30
 check "quest free quests caption" text 528 459 112 24
 check "quest row name" text 64 92 150 22
-check "quest price" text 410 92 50 20
+check "quest price" dark $((w * h / 32000)) 410 92 50 20
 check "quest price on one line" none 410 114 50 14
 check "quest group caption" dark 12 528 180 60 18
 # The group tabs at the top right: the heart's red on the first.
