@@ -143,6 +143,7 @@ std::map<std::pair<std::string, std::string>, std::vector<int>> ComputedLookups(
   known[{"gui/front/StageQuest.cpp", "price == -2 ? 5011 : 5000"}] = {5000, 5011};
   known[{"gui/front/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5001 : 5002"}] = {5001, 5002};
   known[{"gui/front/StageQuest.cpp", "grade.m_nPriceType == 0 ? 5009 : 5008"}] = {5008, 5009};
+  known[{"gui/front/StageQuest.cpp", "grade.m_nPriceType == 0 ? kTextCostsFullStars : kTextCostsCoins"}] = {4230, 4231};
   // The coop guide's texts come from its tables.
   std::vector<int> titles, panelTexts, labelTexts;
   CoopGuideIds(titles, panelTexts, labelTexts);
