@@ -534,13 +534,29 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
 // takes the person to the room list.
 TEST_F(RoomTest, ExitLeavesTheRoomAtAnyMomentOfTheCount) {
   UseShippedTexts();
-  // The pointer away from Exit until the press (resting on it holds the
-  // count).
-  const auto pointerAway = [] {
+  // Into a room for one (the room list the leave before opened hands over
+  // again), the pointer away from Exit (resting on it holds the count),
+  // and the room's updates: how many readies they sent.
+  const auto countFor = [&](int updates) {
+    gui->SetStageFlag(3, false);
+    gui->RefreshStages();
+    EnterAsCaptain(1);
+    room->OnRoomPositionChanged(0);
+    EXPECT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+    room->EnableAutoReady(true);
+    EXPECT_FALSE(room->IsLeaving());
     float sx = 0, sy = 0;
     GuiQuery::GetCentre("gui_room_main_start", sx, sy);
     BRELGUI::CGuiSystem::Get().InjectMousePosition(sx, sy - 40.0f);
     BRELGUI::CGuiSystem::Get().Update(0.0f);
+    w.Take();
+    long readies = 0;
+    for (int i = 0; i < updates; ++i) {
+      room->Update();
+      const std::vector<std::string> sent = w.Take();
+      readies += std::count(sent.begin(), sent.end(), "ready");
+    }
+    return readies;
   };
   const struct {
     int updates;  // the room's updates before the press (450 is the count's end)
@@ -548,21 +564,7 @@ TEST_F(RoomTest, ExitLeavesTheRoomAtAnyMomentOfTheCount) {
   } cases[] = {{300, false}, {449, false}, {451, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.updates);
-    // The room list the leave before opened hands over again.
-    gui->SetStageFlag(3, false);
-    gui->RefreshStages();
-    EnterAsCaptain(1);
-    room->OnRoomPositionChanged(0);
-    ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
-    room->EnableAutoReady(true);
-    pointerAway();
-    w.Take();
-    std::vector<std::string> before;
-    for (int i = 0; i < c.updates; ++i) {
-      room->Update();
-      for (const std::string& s : w.Take()) before.push_back(s);
-    }
-    EXPECT_EQ(std::count(before.begin(), before.end(), "ready"), c.readySent ? 1 : 0);
+    EXPECT_EQ(countFor(c.updates), c.readySent ? 1 : 0);
     ASSERT_TRUE(GuiQuery::Click("gui_room_main_exit"));
     EXPECT_TRUE(room->IsLeaving());
     std::vector<std::string> sent = w.Take();
@@ -587,18 +589,7 @@ TEST_F(RoomTest, ExitLeavesTheRoomAtAnyMomentOfTheCount) {
     EXPECT_FALSE(room->IsLeaving());
   }
   // The next room starts its match as before.
-  gui->SetStageFlag(3, false);
-  gui->RefreshStages();
-  EnterAsCaptain(1);
-  room->OnRoomPositionChanged(0);
-  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
-  room->EnableAutoReady(true);
-  EXPECT_FALSE(room->IsLeaving());
-  pointerAway();
-  w.Take();
-  for (int i = 0; i < 451; ++i) room->Update();
-  std::vector<std::string> sent = w.Take();
-  EXPECT_EQ(std::count(sent.begin(), sent.end(), "ready"), 1);
+  EXPECT_EQ(countFor(451), 1);
   room->OnMSG_GameStart(5);
   EXPECT_TRUE(room->IsInMatch());
 }
