@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # A person leaves the room after a room match, by real X input events (the
 # way of tools/xinput_job.sh, on tools/testserver's play.scn: a room for one
-# person, computer players on the other seats). In a room match the
-# in-match options offer no quit (only a mission's do): the way out is the
-# room's exit once the match is over. Into the room and its start, the
+# person, computer players on the other seats). The match is played out
+# here (tools/match_leave_window_job.sh leaves one from its in-match
+# options); the way out is the room's exit once it is over. Into the room
+# and its start, the
 # match left to the computer players, the result screen's star badges
 # pictured, its Continue; back in the room the auto-ready counts down to
 # the next match again ("Game starts in 5 seconds." ... as room chat, and
 # on the screen over the buttons), the Clothes pop-up holds the count
 # while it is open and, closed, lets it begin again from its start; the
 # room's exit, pointed at during that countdown, holds it (a rest there
-# longer than the count had left starts nothing), and its click takes the
-# person to the room list before the room starts a second match.
+# longer than the count had left starts nothing); off it the count goes
+# on, and the exit clicked in the count's last second takes the person to
+# the room list before the room starts a second match.
 # Success: the console lines of room_exit_window.wants, the server's log
 # of the leave (room_exit_window.server.wants), one match started in all,
 # no countdown line (console, chat or count) after the leave nor while
@@ -48,8 +50,8 @@ drive() {
   step "match presentation: the first half's name and the kick-off count show" 120 || return 1
   sleep 0.5
   xdotool key Print
-  # The in-match options once play is on: Quit game greyed, its note
-  # naming the match's own way out; a picture, then Esc closes them.
+  # The in-match options once play is on: the leave's note under its
+  # button says what leaving costs; a picture, then Esc closes them.
   step "kick-off (First)" 120 || return 1
   sleep 1
   xdotool key Escape
@@ -98,7 +100,11 @@ drive() {
   point 736 535 || return 1
   step "room: the pointer on Exit holds the start's count" 30 || return 1
   sleep 5
-  step "CStageRoom:SetState 1" 30 736 535 || return 1   # the room's exit
+  # Off Exit the count goes on; in its last second the exit is clicked.
+  point 400 300 || return 1
+  step "Game starts in 1 seconds." 10 || return 1
+  click 736 535 || return 1   # the room's exit
+  step "CStageRoom:SetState 1" 30 736 535 || return 1
   # Longer than the count had left: no match comes.
   sleep 8
   xdotool key Print
@@ -151,13 +157,13 @@ held=$(plain | awk '/^GUI: screen 21 opened/ { on = 1; next } on && /^----Enable
   on && /^room: count Game starts/ { n++ } END { print n + 0 }')
 echo "$JOB: $held count line(s) while the Clothes pop-up was open"
 [ "$held" -eq 0 ] || status=1
-# The first picture, the open options: the greyed quit's note under it
+# The first picture, the open options: the leave's note under its button
 # (its dark text in the note's box, 304, 415, 192 x 47 of the GUI).
 if [ "${#SHOTS[@]}" -gt 1 ]; then
   read -r w h < <("$BIN/imagecheck" "${SHOTS[0]}" | sed -n 's/^.*: \([0-9]*\)x\([0-9]*\),.*$/\1 \2/p')
   "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $((w * 304 / 800)) $((h * 415 / 600)) \
     $((w * 192 / 800)) $((h * 47 / 600)) "${SHOTS[0]}" >/dev/null ||
-    { echo "$JOB: the in-match options show no note under their greyed Quit game" >&2; status=1; }
+    { echo "$JOB: the in-match options show no note under their leave button" >&2; status=1; }
 fi
 # The first badge's picture (the result board in place): the award values'
 # rows at its lower left stand on their light plate (between the first
@@ -225,6 +231,10 @@ late=$(plain | awk '/^CStageRoom:SetState 1/ { out = 1; next }
   END { print n + 0 }')
 echo "$JOB: $late countdown line(s) after the room was left"
 [ "$late" -eq 0 ] || status=1
+# The exit's click came in the count's last second (30 updates).
+at=$(plain | sed -n "s/^room: Exit pressed with the count at \([0-9]*\):.*$/\1/p" | tail -1)
+echo "$JOB: Exit pressed with ${at:-no} update(s) of the count left"
+[ -n "$at" ] && [ "$at" -le 30 ] || status=1
 starts=$(plain | grep -c '^match started: ')
 echo "$JOB: $starts match(es) started"
 [ "$starts" -eq 1 ] || status=1

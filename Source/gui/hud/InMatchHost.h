@@ -59,6 +59,10 @@ class IInMatchHost {
   virtual bool OptionsMayOpen() const { return true; }
   virtual void OptionsShown(bool shown) { (void)shown; }
   virtual void EndGame(int32_t code) { (void)code; }
+  // The person leaves a room match (the options' quit answered yes): the
+  // room's leave goes to the server, whose answer ends the match for him
+  // as a room left.
+  virtual void LeaveRoomMatch() {}
   // The replay's Exit answered yes: the replay ends and the menus follow.
   virtual void QuitReplay() { EndGame(1); }
   virtual void ProceedAfterEnd() {}

@@ -537,6 +537,10 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void ShowTutorial(bool on) override {
     if (m_owner.m_panels) ShowInMatchTutorial(*m_owner.m_panels, on);
   }
+  void LeaveRoomMatch() override {
+    BREL_Print("match: the person leaves the room match; the room's leave is sent\n");
+    if (g_pGameClient) g_pGameClient->SendLeaveRoom();
+  }
   void Quit() override {
     // The lost connection's OK: silence, the peer worker stopped, the
     // match left without a result, and the program ends.

@@ -34,6 +34,11 @@ uint32_t UserData(const BRELGUI::CEventArgs& a) {
 bool Selected(const std::string& name) { return CWidget(name).GetProperty("Selected") == "True"; }
 void Select(const std::string& name, bool on) { CWidget(name).SetProperty("Selected", on ? "True" : "False"); }
 constexpr int kShortMessages = 9;
+constexpr int kTextLeaveMatch = 4140;     // the quit button's label in a room match
+constexpr int kTextLeaveQuestion = 4141;  // what leaving a room match costs, asked yes or no
+constexpr uint32_t kQuestionQuit = 1, kQuestionLeaveRoom = 2;
+// A room match (not a replay) is left through its room: the quit asks that.
+bool RoomMatch(const IInMatchHost& h) { return h.ModeKind() == 1 && !h.IsReplay(); }
 }  // namespace
 
 CStageGameOption::CStageGameOption(CInMatchPanels& panels)
@@ -161,11 +166,15 @@ void CStageGameOption::SetState(int state) {
   // Raised with its screen on every show: the options stand over every
   // other screen of the match, also one loaded after them (a mission's).
   CWidget("game_option_hidelayer").Rise();
-  // Quitting from here is for missions only: a room match is played out
-  // by every peer together. Under the greyed button the mode's own way
-  // out says why (a practice's Stop, a quest's Give up).
+  // Quitting from here: a mission's quit, or a room match left with its
+  // room (the note under the button says what that costs). Under the
+  // greyed button of the other modes their own way out says why (a
+  // practice's Stop, a quest's Give up).
   const int kind = m_panels.Host().ModeKind();
-  CWidget("game_option_main_optiontype4_button").SetEnabled(kind == 3);
+  CWidget quit("game_option_main_optiontype4_button");
+  quit.SetEnabled(kind == 3 || RoomMatch(m_panels.Host()));
+  if (RoomMatch(m_panels.Host()) && !m_panels.Host().Text(kTextLeaveMatch).empty())
+    quit.SetTextW(m_panels.Host().Text(kTextLeaveMatch));
   const std::pair<int, const char*> notes[] = {
       {1, "game_option_main_quit_room"}, {2, "game_option_main_quit_practice"}, {4, "game_option_main_quit_quest"}};
   std::string note;
@@ -180,9 +189,10 @@ void CStageGameOption::SetState(int state) {
     CWidget b(N("game_option_main_optiontype%d_button", i));
     if (b.IsValid() && b.GetProperty("Visible") == "True")
       shown.emplace_back(b.GetPosition().y,
-                         b.GetText() + (b.IsEnabled()                ? ""
-                                        : i == 4 && !note.empty()    ? " (greyed: " + note + ")"
-                                                                     : " (greyed)"));
+                         b.GetText() + (b.IsEnabled() && i == 4 && !note.empty() ? " (" + note + ")"
+                                        : b.IsEnabled()                          ? ""
+                                        : i == 4 && !note.empty()                ? " (greyed: " + note + ")"
+                                                                                 : " (greyed)"));
   }
   std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string labels;
@@ -320,8 +330,14 @@ bool CStageGameOption::OnMainMenu(const BRELGUI::CEventArgs& a) {
   switch (UserData(a)) {
     case 0: case 1: case 2: OpenPage(static_cast<int>(UserData(a))); break;
     case 4:
-      ShowMessageBox(m_panels.Host().Text(1900), 6, 1);
-      BREL_Print("in-match options: the quit question is asked\n");
+      if (RoomMatch(m_panels.Host())) {
+        ShowMessageBox(m_panels.Host().Text(kTextLeaveQuestion), 6, kQuestionLeaveRoom);
+        BREL_Print("in-match options: the leave question is asked: %s\n",
+                   yb::Utf16ToUtf8(m_panels.Host().Text(kTextLeaveQuestion)).c_str());
+      } else {
+        ShowMessageBox(m_panels.Host().Text(1900), 6, kQuestionQuit);
+        BREL_Print("in-match options: the quit question is asked\n");
+      }
       break;
     case 5:
       m_panels.Show(CInMatchPanels::kOptions, false);
@@ -422,15 +438,29 @@ bool CStageGameOption::OnOptionTypeLeave(const BRELGUI::CEventArgs&) {
 bool CStageGameOption::OnMsgYes(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   CWidget layer("game_option_msgbox_hidelayer");
-  if (layer.IsVisible() && layer.GetUserData() == 1) m_panels.Host().Quit();
+  const bool asked = layer.IsVisible();
+  const uint32_t question = layer.GetUserData();
   layer.SetVisible(false);
+  if (asked && question == kQuestionQuit) m_panels.Host().Quit();
+  if (asked && question == kQuestionLeaveRoom) {
+    // Back to the pitch while the leave's answer comes: the end's notice
+    // then stands over the match, not under the options.
+    BREL_Print("in-match options: the leave question answered Yes: the room is left\n");
+    m_panels.Show(CInMatchPanels::kOptions, false);
+    m_panels.Host().SetWorldInput(true);
+    m_panels.Host().OptionsShown(false);
+    m_panels.Host().LeaveRoomMatch();
+  }
   return true;
 }
 
 bool CStageGameOption::OnMsgNo(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
   CWidget layer("game_option_msgbox_hidelayer");
-  if (layer.IsVisible() && layer.GetUserData() == 1) BREL_Print("in-match options: the quit question answered No\n");
+  if (layer.IsVisible() && layer.GetUserData() == kQuestionQuit)
+    BREL_Print("in-match options: the quit question answered No\n");
+  if (layer.IsVisible() && layer.GetUserData() == kQuestionLeaveRoom)
+    BREL_Print("in-match options: the leave question answered No\n");
   layer.SetVisible(false);
   return true;
 }

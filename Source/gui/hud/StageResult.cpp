@@ -54,6 +54,8 @@ constexpr int kTextAwardPoints = 3964;
 constexpr int kTextClubCoins = 3965;   // then club points, player value, player points
 constexpr int kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
 constexpr int kTextOwnSideWon = 3986;  // "Your side, %s, won.", then lost, a draw
+constexpr int kTextFinalScore = 4142;  // "Final score: %s"
+constexpr int kTextGoingBack = 4143;   // the time-left line once Skip was pressed
 
 constexpr const char* kAwardKey[4] = {"a", "h", "d", "p"};
 const char* const kPanels[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
@@ -70,8 +72,10 @@ bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a) || m_continued) return true;
   m_continued = true;
   BREL_Print("result screen: Continue pressed\n");
-  // Pressed once: the screen does not answer a second press.
-  CWidget("gui_result_continue").SetEnabled(false);
+  // Pressed once, the way back is under way: a second press has nothing
+  // more to pass over, and the line under the button says what comes
+  // (the menus may still be building behind the screen).
+  ShowTimeLeft();
   // The cover fades in over the screen as it stands: a panel still on its
   // way ends its slide now, not cut by the screen's edge or half over the
   // one before it.
@@ -597,6 +601,19 @@ void CStageResult::ShowOwnSide(int32_t margin) {
     const std::u16string side = CWidget(team == 0 ? "gui_result_result_label_blue" : "gui_result_result_label_red").GetTextW();
     line = Fill(m_host.Text(kTextOwnSideWon + (margin > 0 ? 0 : margin < 0 ? 1 : 2)), u"%s", side);
   }
+  // The final score, both sides by their boards' names, as the digits
+  // above show it.
+  const std::u16string final = m_host.Text(kTextFinalScore);
+  if (!final.empty()) {
+    const auto number = [](int32_t v) {
+      const std::string d = std::to_string(v);
+      return std::u16string(d.begin(), d.end());
+    };
+    const std::u16string score = CWidget("gui_result_result_label_blue").GetTextW() + u" " +
+                                 number(Cap(m.block.goals[0], 99)) + u" : " + number(Cap(m.block.goals[1], 99)) +
+                                 u" " + CWidget("gui_result_result_label_red").GetTextW();
+    line += (line.empty() ? u"" : u" ") + Fill(final, u"%s", score);
+  }
   CWidget("gui_result_own_side").SetTextW(line);
   Visible("gui_result_own_side", !line.empty());
   if (!line.empty()) BREL_Print("result screen: own side: %s\n", yb::Utf16ToUtf8(line).c_str());
@@ -883,7 +900,7 @@ int CStageResult::FramesLeftOfCurrent(int code) const {
 int CStageResult::ShowTimeLeft() {
   CWidget text("gui_result_time_left");
   if (m_continued) {
-    text.SetText("");
+    text.SetTextW(m_host.Text(kTextGoingBack));
     return -1;
   }
   const std::vector<int> ahead = m_host.CodesAhead();

@@ -226,6 +226,7 @@ void CStageRoom::WithdrawReady() {
 }
 
 void CStageRoom::RequestReady() {
+  if (m_bLeaveSent) return;
   if (m_pWorld->LocalSeat() >= 0 && OwnState() == 0) m_pWorld->SendReady();
 }
 
@@ -289,6 +290,7 @@ void CStageRoom::SetState(int state) {
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
+    m_bLeaveSent = 0;
     m_nExitLock = 30;
     InitPlayerNumCombo();
     const bool event = IsEventChannel();
@@ -803,6 +805,9 @@ bool CStageRoom::MC_exit(const BRELGUI::CEventArgs& a) {
   if (!LeftButton(a)) return true;
   // The person is on the way out: no automatic ready or start may follow
   // the leave request while its answer is on the way.
+  if (!m_bLeaveSent)
+    BREL_Print("room: Exit pressed with the count at %d: the leave goes before any start\n", m_nAutoReadyCountdown);
+  m_bLeaveSent = 1;
   EnableAutoReady(false);
   ShowStartCount(0, 0);
   m_pWorld->SendLeaveRoom();
@@ -856,6 +861,7 @@ std::vector<std::u16string> CStageRoom::CountdownTexts() {
 }
 
 void CStageRoom::LeaveRoom() {
+  m_bLeaveSent = 0;
   for (SRoomSlot& s : m_aSlots) {
     s.occupied = 0;
     s.captain = 0;
@@ -1003,7 +1009,7 @@ void CStageRoom::ShowStartCount(int textId, int seconds) {
 }
 
 void CStageRoom::AutoReadyStep() {
-  if (!m_bAutoReady || OwnState() != 0) {
+  if (!m_bAutoReady || OwnState() != 0 || m_bLeaveSent) {
     m_nAutoReadyCountdown = kAutoReadyFrames;
     ShowStartCount(0, 0);
     return;
@@ -1073,6 +1079,13 @@ void CStageRoom::AutoReadyStep() {
 }
 
 void CStageRoom::OnMSG_GameStart(uint32_t value) {
+  // A start that crossed the person's leave on its way (the count's ready,
+  // or the server's own start, sent before the leave reached it): the room
+  // is being left, and the leave's answer takes him to the room list.
+  if (m_bLeaveSent) {
+    BREL_Print("room: the game start came after Exit was pressed: no match, the room is left\n");
+    return;
+  }
   SRoomMatchSetup& m = m_MatchSetup;
   m = SRoomMatchSetup();
   // The room's mode is a game type index: its rule code's category 6 (the

@@ -189,6 +189,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   bool IsPeerFailed() const { return m_bPeerFailed != 0; }
   bool IsKickOutPending() const { return m_bKickOutPending != 0; }
   bool IsInMatch() const { return m_bInMatch != 0; }
+  // The person pressed Exit and the leave is on its way: no ready and no
+  // match start may follow it, whatever the count, a pop-up or the server
+  // sends before the answer (the leave comes first).
+  bool IsLeaving() const { return m_bLeaveSent != 0; }
   uint32_t GetRole() const { return m_nRole; }
   int GetReadyCount() const { return m_nReadyCount; }
   bool IsGameInfoOpen() const { return m_bGameInfoOpen != 0; }
@@ -364,6 +368,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
   uint8_t m_bExitHold = 0;  // the count stood still last frame for the pointer on Exit
+  uint8_t m_bLeaveSent = 0;  // Exit pressed: the leave request waits for its answer
   uint8_t m_bRoleHover = 0;
   int32_t m_nCoopTipDelay = 0, m_nCoopTipPeriod = 0;
   std::array<BrelNode*, 5> m_apPreviewNodes{};

@@ -137,6 +137,7 @@ struct CFakeInMatchHost : IInMatchHost {
   }
   void ApplyVolumes(int32_t b, int32_t s) override { Note("volumes " + std::to_string(b) + " " + std::to_string(s)); }
   void Quit() override { Note("quit"); }
+  void LeaveRoomMatch() override { Note("leave room"); }
 };
 
 class InMatchTest : public ::testing::Test {

@@ -137,28 +137,40 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
 // mode greys the button and says under it why, with its own way out: a
 // room match's (with computer players on every other seat too) is the
 // match's Left Shift+Esc, which quits the game.
-TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
+// Quitting from the options asks first: a mission's quit, or in a room
+// match (not its replay) the leave of the match with its room, whose
+// question and the note under the button say what it costs; yes closes the
+// options and sends the leave. The other modes grey it, their note naming
+// their own way out.
+TEST_F(InMatchTest, OptionsQuitLeavesAMissionOrARoomMatchAndAsksFirst) {
   const char* const notes[] = {"game_option_main_quit_room", "game_option_main_quit_practice",
                                "game_option_main_quit_quest"};
   const struct {
     int kind;
-    const char* note;  // the one shown, none in a mission
-    const char* says;  // a piece of its text
-  } cases[] = {{1, notes[0], "Left Shift+Esc quits the whole game"},
-               {2, notes[1], "use Stop on the practice screen"},
-               {3, nullptr, nullptr},
-               {4, notes[2], "use Give up on the objectives panel"}};
+    bool replay;
+    const char* note;      // the one shown, none in a mission
+    const char* says;      // a piece of its text
+    const char* question;  // asked on the click; none: the button is greyed
+    const char* label;     // the button's
+    const char* yes;       // what the yes does
+  } cases[] = {{1, false, notes[0], "no result for this match", "#4141", "#4140", "leave room"},
+               {1, true, notes[0], "no result for this match", nullptr, "Quit game", nullptr},
+               {2, false, notes[1], "use Stop on the practice screen", nullptr, "Quit game", nullptr},
+               {3, false, nullptr, nullptr, "#1900", "Quit game", "quit"},
+               {4, false, notes[2], "use Give up on the objectives panel", nullptr, "Quit game", nullptr}};
   for (const auto& c : cases) {
     const int kind = c.kind;
-    SCOPED_TRACE(kind);
+    SCOPED_TRACE(std::to_string(kind) + (c.replay ? " replay" : ""));
     host.kind = kind;
+    host.replay = c.replay;
     CInMatchPanels& p = Build();
-    p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1));
+    p.Show(CInMatchPanels::kOptions, true);
     ASSERT_TRUE(p.IsShown(CInMatchPanels::kOptions));
     TakeCalls();
     for (const char* n : notes) EXPECT_EQ(GuiQuery::IsVisible(n), c.note && std::string(n) == c.note) << n;
     if (c.note) EXPECT_NE(GuiQuery::GetText(c.note).find(c.says), std::string::npos) << GuiQuery::GetText(c.note);
-    if (kind != 3) {
+    EXPECT_EQ(GuiQuery::GetText("game_option_main_optiontype4_button"), c.label);
+    if (!c.question) {
       EXPECT_FALSE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
       panels.reset();
       BRELGUI::CGuiSystem::Get().Reset();
@@ -167,15 +179,19 @@ TEST_F(InMatchTest, OptionsQuitIsAMissionsAndAsksFirst) {
     ASSERT_TRUE(GuiQuery::IsEnabled("game_option_main_optiontype4_button"));
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
     EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
-    EXPECT_EQ(GuiQuery::GetText("game_option_msgbox_text"), "#1900");
+    EXPECT_EQ(GuiQuery::GetText("game_option_msgbox_text"), c.question);
     EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_yes"));
     EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_ok"));
     EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_no"));
     EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
     EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
     EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_yes"));
-    EXPECT_EQ(TakeCalls(), V{"quit"});
+    EXPECT_EQ(TakeCalls(), V{c.yes});
+    // The leave goes back to the pitch, the options closed, for the end's
+    // notice to stand over the match.
+    if (kind == 1) EXPECT_FALSE(p.IsShown(CInMatchPanels::kOptions));
     panels.reset();
     BRELGUI::CGuiSystem::Get().Reset();
   }

@@ -311,7 +311,10 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   EXPECT_EQ(host.continues, 0);
   EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
   EXPECT_EQ(host.continues, 1);
-  EXPECT_FALSE(GuiQuery::IsEnabled("gui_result_continue"));
+  // Not greyed: the line under it says the way back is under way, and a
+  // second press asks for nothing more.
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_result_continue"));
+  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room as soon as the menus are ready.");
   GuiQuery::Click("gui_result_continue");
   EXPECT_EQ(host.continues, 1);
 }
@@ -811,18 +814,19 @@ TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
                                                             {22, {"Player value", "Player points"}}}));
 }
 
-// A line over the boards names the person's side by its board's colour
-// and says in words how it came out, from his side's goals, not blue's; a
-// replay, with nobody's side to name, shows none.
+// A line on the match's board names the person's side by its board's
+// colour and says in words how it came out, from his side's goals, not
+// blue's, and the final score of both sides; a replay, with nobody's side
+// to name, shows the score alone.
 TEST_F(ResultScreen, TheOwnSideIsNamedWithItsOutcome) {
   const struct {
     int slot;                   // the person's slot (even: blue, odd: red)
     int16_t blue, red;          // the sides' goals
     const char16_t* line;
-  } cases[] = {{0, 3, 120, u"Your side, Blue, lost the match."},
-               {0, 2, 1, u"Your side, Blue, won the match."},
-               {3, 3, 120, u"Your side, Red, won the match."},
-               {3, 2, 2, u"Your side, Red: the match was a draw."}};
+  } cases[] = {{0, 3, 120, u"Your side, Blue, lost the match. Final score: Blue 3 : 99 Red"},
+               {0, 2, 1, u"Your side, Blue, won the match. Final score: Blue 2 : 1 Red"},
+               {3, 3, 120, u"Your side, Red, won the match. Final score: Blue 3 : 99 Red"},
+               {3, 2, 2, u"Your side, Red: the match was a draw. Final score: Blue 2 : 2 Red"}};
   for (const auto& c : cases) {
     setup = SparseSetup();
     CBlock w{setup.result};
@@ -914,7 +918,17 @@ TEST_F(ResultScreen, TheBadgesAndTheRingStandClearOfTheBoards) {
   for (const char* board : {"gui_result_result", "gui_result_rank", "gui_result_level", "gui_result_best_a",
                             "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"}) {
     BRELGUIX::CWidget(board).SetXPosition(188.0f / 800.0f);  // where a slide-in stops
-    for (const std::string& b : badges) EXPECT_FALSE(overlap(rect(board), rect(b))) << b << " over " << board;
+    for (const std::string& b : badges) {
+      // The own side's line belongs to the match's board: inside it, under
+      // its rows.
+      if (b == "gui_result_own_side" && std::string(board) == "gui_result_result") {
+        const BRELGUI::SRect in = rect(board), line = rect(b), last = rect("gui_result_result_label_item");
+        EXPECT_TRUE(line.x >= in.x && line.x + line.w <= in.x + in.w && line.y + line.h <= in.y + in.h);
+        EXPECT_GE(line.y, last.y + last.h);
+        continue;
+      }
+      EXPECT_FALSE(overlap(rect(board), rect(b))) << b << " over " << board;
+    }
     BRELGUIX::CWidget(board).SetXPosition(1.0f);
   }
   // What shows at once: the star badge with the two others, or with the
@@ -1004,10 +1018,10 @@ TEST_F(ResultScreen, TheTimeLeftCountsDownToTheReturn) {
   }
   EXPECT_LE(last, 1);
   EXPECT_NEAR(first, frames / 30, 2) << frames << " frames";
-  // Gone once the person went on.
+  // Once the person went on, no time: the way back is under way.
   EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
   EXPECT_EQ(st->ShowTimeLeft(), -1);
-  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room as soon as the menus are ready.");
 }
 
 // The own grade's D cannot pass for a 0 on its round mark: a bold upright

@@ -527,6 +527,73 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_start_count"));
 }
 
+// Exit pressed at any moment of the count leaves the room: in its last
+// seconds, on its last update, and after the count's ready went out (the
+// server's start then crosses the leave on its way and is refused). No
+// ready follows the press, no match is handed over, and the leave's answer
+// takes the person to the room list.
+TEST_F(RoomTest, ExitLeavesTheRoomAtAnyMomentOfTheCount) {
+  UseShippedTexts();
+  // Into a room for one (the room list the leave before opened hands over
+  // again), the pointer away from Exit (resting on it holds the count),
+  // and the room's updates: how many readies they sent.
+  const auto countFor = [&](int updates) {
+    gui->SetStageFlag(3, false);
+    gui->RefreshStages();
+    EnterAsCaptain(1);
+    room->OnRoomPositionChanged(0);
+    EXPECT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+    room->EnableAutoReady(true);
+    EXPECT_FALSE(room->IsLeaving());
+    float sx = 0, sy = 0;
+    GuiQuery::GetCentre("gui_room_main_start", sx, sy);
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(sx, sy - 40.0f);
+    BRELGUI::CGuiSystem::Get().Update(0.0f);
+    w.Take();
+    long readies = 0;
+    for (int i = 0; i < updates; ++i) {
+      room->Update();
+      const std::vector<std::string> sent = w.Take();
+      readies += std::count(sent.begin(), sent.end(), "ready");
+    }
+    return readies;
+  };
+  const struct {
+    int updates;  // the room's updates before the press (450 is the count's end)
+    bool readySent;
+  } cases[] = {{300, false}, {449, false}, {451, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.updates);
+    EXPECT_EQ(countFor(c.updates), c.readySent ? 1 : 0);
+    ASSERT_TRUE(GuiQuery::Click("gui_room_main_exit"));
+    EXPECT_TRUE(room->IsLeaving());
+    std::vector<std::string> sent = w.Take();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "leave"), 1);
+    // The count is over for this room: no ready, however long the answer
+    // takes, nor after a pop-up turns the automatic ready on again.
+    room->EnableAutoReady(true);
+    for (int i = 0; i < 600; ++i) room->Update();
+    sent = w.Take();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "ready"), 0);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_room_start_count"));
+    // A start that was on its way: no match.
+    room->OnMSG_GameStart(5);
+    EXPECT_FALSE(room->IsInMatch());
+    sent = w.Take();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "hand over"), 0);
+    // The leave's answer: the room list.
+    room->OnMSG_Room_KickOut(7);
+    EXPECT_FALSE(room->GetRoomInfo().valid);
+    EXPECT_EQ(room->GetState(), 1);
+    EXPECT_TRUE(gui->IsStageVisible(3));
+    EXPECT_FALSE(room->IsLeaving());
+  }
+  // The next room starts its match as before.
+  EXPECT_EQ(countFor(451), 1);
+  room->OnMSG_GameStart(5);
+  EXPECT_TRUE(room->IsInMatch());
+}
+
 // The count the person sees under the buttons, in whole seconds of the
 // count's own 30 updates to a second (whatever the tuning frame rate, here
 // 2): a captain's to the start from the full count down, none while his
