@@ -1978,11 +1978,10 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
 }
 
 // SHOOT's target box on the grass is where Space scores: from a spot near
-// each of its corners and from its middle the auto-shoot (aimed by itself
-// at the near half of the goal, leaving turned further aside, so the box
-// lies off the middle on that side) wins the five goals in at most ten
-// shots, the ball fetched back after each goal and each miss. From the
-// middle of the pitch it goes wide.
+// each of its corners and from its middle the auto-shoot (aimed by itself,
+// with nobody in goal, at the half of the goal it then turns away from, so
+// it leaves turned back across the mouth) wins the five goals in at most
+// ten shots, the ball fetched back after each goal and each miss.
 TEST_F(ShippedMissions, AutoShootScoresFromInsideItsTargetBox) {
   const float a = yb::render::kTargetBoxHalfAcross - 0.4f, d = yb::render::kTargetBoxHalfDeep - 0.4f;
   for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {a, d}, {-a, d}, {a, -d}, {-a, -d}}) {
@@ -2014,7 +2013,12 @@ TEST_F(ShippedMissions, AutoShootScoresFromInsideItsTargetBox) {
       const float dx = me.x - spot.x, dz = me.z - spot.z;
       if (ball->HolderId() != self->Id()) {
         carrying = false;
-        ClickAt(ball->SimPosition());
+        // A step past the ball, as a person runs through it: stood on its
+        // spot he never has it before him.
+        BrelVec3 through = ball->SimPosition() - me;
+        through.y = 0.0f;
+        const float l = through.Length();
+        ClickAt(ball->SimPosition() + (l > 0.01f ? through * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f)));
         wait = 10;
       } else if (dx * dx + dz * dz < 1.0f) {  // he stops with the ball on the spot
         Send(kCmdKick, BrelVec3(), 0);  // Space
