@@ -49,7 +49,7 @@ struct SOwnControlFrame {
   int32_t controlType = 0;  // 0 mouse, 1 keyboard, 2 joystick
   bool playControl = false;  // play input handed out and no option panel
   bool chatActive = false;
-  bool optionShown = false;
+  bool optionShown = false;  // the option panel or the in-match message box
   bool optionActive = false;
   bool passKeyDisabled = false;
   int32_t cursorX = 0, cursorY = 0;  // GUI pixels

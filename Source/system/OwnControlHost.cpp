@@ -73,7 +73,12 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   const CChatPanel* chat = MatchChat();
   f.chatActive = chat && chat->IsVisible() && chat->IsInputActive();
   const CInMatchPanels* panels = g_pMatchPresentation ? g_pMatchPresentation->Panels() : nullptr;
-  f.optionShown = f.optionActive = panels && panels->IsShown(kOptionPanel);
+  // The in-match message box is as modal as the options: while it asks
+  // (a quest's give-up, a notice to confirm) the own player takes no
+  // runs, shots or keys from the person, whose clicks and keys are the
+  // box's.
+  f.optionShown = f.optionActive =
+      panels && (panels->IsShown(kOptionPanel) || panels->IsShown(CInMatchPanels::kMessage));
   BREL_Point p;
   if (GetScaledCursorPos(&p)) {
     f.cursorX = p.x;

@@ -13,6 +13,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
@@ -195,6 +196,49 @@ TEST(OwnControlHostTest, TheOpenTutorialBookKeepsClicksFromThePitch) {
     ASSERT_TRUE(GuiQuery::Click("tutorial_close"));
     host.ReadFrame(f);
     EXPECT_FALSE(f.cursorOverHud);
+    pres.End();
+  }
+  BRELGUI::CGuiSystem::Get().Reset();
+}
+
+// The in-match message box owns the person's input as the options do:
+// while it asks (a quest's give-up question, yes and no) the own player
+// takes no runs, shots or keys; its answer gives them back.
+TEST(OwnControlHostTest, TheMessageBoxHoldsThePlayInputWhileItAsks) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  {
+    SMatchSetup s;
+    s.ownId = 1;
+    s.mapId = 1;
+    s.fps = 30;
+    s.matchFrames = 60 * 30;
+    s.seed = 3;
+    s.slots = {{1, 0}, {2, 1}};
+    CActorWorldBuilder builder;
+    CGameModeBase mode{2};
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(s, builder));
+    mode.LinkScene();
+    CMatchPresentation pres;
+    pres.Begin(mode);
+    COwnControlHost host;
+    mode.SetControlHost(&host);
+    ASSERT_NE(pres.Panels(), nullptr);
+    // Play input handed out, as it is once the kick-off is taken.
+    mode.World().Flow().playInput = 1;
+    SOwnControlFrame f = mode.OwnControlFrame();
+    ASSERT_TRUE(f.playControl);
+    pres.Panels()->ShowNotice(u"Do you really want to quit this quest?", 7, "", 1);
+    ASSERT_TRUE(pres.Panels()->IsShown(CInMatchPanels::kMessage));
+    f = mode.OwnControlFrame();
+    EXPECT_TRUE(f.optionShown);
+    EXPECT_FALSE(f.playControl);
+    pres.Panels()->CloseNotice(7);
+    f = mode.OwnControlFrame();
+    EXPECT_FALSE(f.optionShown);
+    EXPECT_TRUE(f.playControl);
+    mode.SetControlHost(nullptr);
     pres.End();
   }
   BRELGUI::CGuiSystem::Get().Reset();
