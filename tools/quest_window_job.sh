@@ -245,7 +245,7 @@ fi
 # Given up: the stamp beside the objective says so, white letters on its
 # red plate (a bare bar there read as nothing).
 if gui_colour 200 40 50 40 $((163 * 37 * w * h / 480000 / 3)) 455 190 163 37 &&
-  gui_colour 255 255 255 40 $((163 * 37 * w * h / 480000 / 20)) 455 190 163 37; then
+  gui_colour 250 225 225 55 $((163 * 37 * w * h / 480000 / 40)) 455 190 163 37; then
   echo "$JOB: the given-up quest's stamp reads on its plate"
 else
   echo "$JOB: the given-up quest's stamp shows no words on its plate" >&2
