@@ -9,9 +9,10 @@
 # the screen (imagecheck --colour), the first the coach's bubble; the
 # picture of the open menu shows its
 # labels' dark text on the menu's buttons (imagecheck --colour --box) and
-# the menu over the mission's objective line; the mission panel's text in
+# the coach's words gone from beside it; the mission panel's text in
 # dark ink and its reward boxes showing MOVE's star points, the coach's
 # bubble below the clock and counter along the top,
+# the coach's words the guide left up gone once the person plays,
 # the clock standing while the Guide's description is up (in the first
 # mission by the console, in SHOOT also by two pictures), the won
 # mission's medal in the list (its picture and its count) and its
@@ -71,14 +72,17 @@ for y in 138 185 232 278 325 372; do
 done
 echo "mission window job: $labelled of 6 buttons of the open menu show a label"
 [ "$labelled" -eq 6 ] || status=1
-# The coach's line along the left edge under the control bar, clear of
-# the HUD's bars and of the open menu beside it, and the open menu whole
-# above the pitch: its ground opaque across the band where the line
-# stood before.
+# The coach's words gone from the left edge once the person played (the
+# crates clicked before the menu opened): no light plate of the talk box
+# beside the open menu, where it stood until his first click; and the
+# open menu whole above the pitch: its ground opaque across the band
+# where the words stood before.
 read -r w h < <(size "${shots[3]}")
-"$BIN/imagecheck" --colour 0 0 0 80 100 --box $((w * 4 / 800)) $((h * 122 / 600)) $((w * 236 / 800)) \
-  $((h * 130 / 600)) "${shots[3]}" >/dev/null ||
-  { echo "mission window job: the coach's line is not along the left edge beside the menu" >&2; status=1; }
+if "$BIN/imagecheck" --near $((w * 20 / 800)) $((h * 180 / 600)) $((w * 200 / 800)) $((h * 60 / 600)) \
+    224 230 242 30 50 "${shots[3]}" >/dev/null; then
+  echo "mission window job: the coach's words stay up after the person's first play" >&2
+  status=1
+fi
 if ! "$BIN/imagecheck" --near $((w * 290 / 800)) $((h * 430 / 600)) $((w * 220 / 800)) $((h * 20 / 600)) \
     224 230 242 30 97 "${shots[3]}" >/dev/null; then
   echo "mission window job: the pitch shows through the in-match options" >&2

@@ -18,7 +18,8 @@
 # goal; the quest list names its columns and explains its marks, costs
 # and wins, its groups show their levels over their bars' tracks; the
 # objectives stand on their plate below the score plates, a strip
-# for the one objective; the result screen stands on its plate; the quest
+# for the one objective; the result screen stands on its plate, the
+# given-up stamp's words on it; the quest
 # selection leaves the menu bar's coins and stars in sight; the menu bar's
 # status button names the quests and the status screen shows its Quests
 # button. The pictures stay in
@@ -239,6 +240,15 @@ if gui_colour 225 230 240 30 $((480 * 320 * w * h / 480000 / 2)) 160 90 480 320;
   echo "$JOB: the result screen stands on its plate"
 else
   echo "$JOB: the result screen's plate is not in its picture" >&2
+  status=1
+fi
+# Given up: the stamp beside the objective says so, white letters on its
+# red plate (a bare bar there read as nothing).
+if gui_colour 200 40 50 40 $((163 * 37 * w * h / 480000 / 3)) 455 190 163 37 &&
+  gui_colour 250 225 225 55 $((163 * 37 * w * h / 480000 / 40)) 455 190 163 37; then
+  echo "$JOB: the given-up quest's stamp reads on its plate"
+else
+  echo "$JOB: the given-up quest's stamp shows no words on its plate" >&2
   status=1
 fi
 exit "$status"

@@ -307,8 +307,9 @@ void CPlayer::DoKick(const float*, uint8_t) {
   const BrelVec3 d = b - a;
   // Without a keeper (practice, missions) the aim starts from the middle of
   // the goal; the draws below are the same.
+  const CCharacter* keeper = FindGoalKeeper(m_ctx, gateTeam);
   float t = 0.5f;
-  if (const CCharacter* k = FindGoalKeeper(m_ctx, gateTeam)) t = d.Dot(k->Position()) / d.Dot(d) + 0.5f;
+  if (keeper != nullptr) t = d.Dot(keeper->Position()) / d.Dot(d) + 0.5f;
   const BrelVec3 p = a + d * t;
   float s = BrelMath::Pow(m_ctx.RandFloat(), KickTuning(635));
   if (open) {
@@ -320,6 +321,11 @@ void CPlayer::DoKick(const float*, uint8_t) {
   }
   float side = m_ctx.RandFloat();
   if (open) side = t < 0.5f ? 1.0f : 0.0f;
+  // Nobody in goal: the half of post B. The launch always turns the ball
+  // toward post A's side (its angle below is never negative), so from there
+  // it crosses back over the mouth; aimed at A's half it left wide of A
+  // from nearly anywhere, or along the goal line from close in.
+  if (keeper == nullptr) side = 1.0f;
   const BrelVec3 aim = side < t ? a + (p - a) * (1.0f - s) : p + (b - p) * s;
   targetX = aim.x;
   targetZ = aim.z;

@@ -176,9 +176,11 @@ void COwnControl::TellArrowsUnderMouse() {
 void COwnControl::HandleMouse() {
   const SOwnControlFrame& f = *m_frame;
   TellArrowsUnderMouse();
-  BrelVec3 target;
-  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY)))
-    MouseButtons(target);
+  BrelVec3 target, aim;
+  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY))) {
+    if (!m_host->PickAimAtCursor(f.cursorX, f.cursorY, aim)) aim = target;
+    MouseButtons(target, aim);
+  }
   // Space and the quick-chat keys are the keyboard's, wherever the pointer
   // rests (over the sky or the stands there is no ground point to aim at,
   // and a press must not be lost for it).
@@ -188,7 +190,7 @@ void COwnControl::HandleMouse() {
   }
 }
 
-void COwnControl::MouseButtons(const BrelVec3& target) {
+void COwnControl::MouseButtons(const BrelVec3& target, const BrelVec3& aim) {
   const SOwnControlFrame& f = *m_frame;
   const SInputDevice& mouse = m_input->mouse;
   // A click on the minimap's plate is the plate's: neither its press nor
@@ -231,14 +233,14 @@ void COwnControl::MouseButtons(const BrelVec3& target) {
   const uint8_t right = pressed(kMouseRight);
   if (f.playControl) {
     if (right == kTrigDown) {
-      m_host->PlaySound("ACA_ClickGround", target);
+      m_host->PlaySound("ACA_ClickGround", aim);
       m_delayA.Restart(1);
-      Record(kCmdHoldBall, &target, 1);
+      Record(kCmdHoldBall, &aim, 1);
     } else if (right == kTrigUp) {
-      if (!(m_delayA.IsActive(1) && Record(kCmdShoot, &target, 1))) Record(kCmdPassDirection, &target, 1);
+      if (!(m_delayA.IsActive(1) && Record(kCmdShoot, &aim, 1))) Record(kCmdPassDirection, &aim, 1);
       m_delayA.Expire(1);
     } else if (Held(mouse, kMouseRight) && !m_hudPress[kMouseRight]) {
-      m_host->MoveAimMarker(target);
+      m_host->MoveAimMarker(aim);
     }
   }
 }

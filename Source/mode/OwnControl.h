@@ -49,7 +49,7 @@ struct SOwnControlFrame {
   int32_t controlType = 0;  // 0 mouse, 1 keyboard, 2 joystick
   bool playControl = false;  // play input handed out and no option panel
   bool chatActive = false;
-  bool optionShown = false;
+  bool optionShown = false;  // the option panel or the in-match message box
   bool optionActive = false;
   bool passKeyDisabled = false;
   int32_t cursorX = 0, cursorY = 0;  // GUI pixels
@@ -78,6 +78,11 @@ class IOwnControlHost {
   // The frame's control type, cursor, chat box and panel flags.
   virtual void ReadFrame(SOwnControlFrame& /*frame*/) {}
   virtual bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) = 0;
+  // Where a shot or a pass aimed at the cursor goes: the ground point by
+  // default; a host that knows the goals gives the point of a goal's mouth
+  // under the cursor instead (the ground or net a ray through the mouth
+  // meets lies beside or behind it).
+  virtual bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) { return PickGroundAtCursor(x, y, out); }
   virtual void MoveTargetMarker(const BrelVec3& /*at*/) {}
   virtual void ShowTargetMarker(bool /*show*/, const BrelVec3& /*at*/) {}
   virtual void MoveAimMarker(const BrelVec3& /*at*/) {}
@@ -148,8 +153,9 @@ class COwnControl {
   bool Record(int32_t kind, const BrelVec3* point, uint8_t flag, bool askGate = true);
   void HandlePassKey();
   void HandleMouse();
-  // The mouse buttons' runs, shots and passes at the ground point.
-  void MouseButtons(const BrelVec3& target);
+  // The mouse buttons' runs at the ground point, shots and passes at the
+  // aim point.
+  void MouseButtons(const BrelVec3& target, const BrelVec3& aim);
   void HandleKeyboard();
   void HandleJoystick();
   void MoveSteps(const SDir* dirs, int n, SMoveState& s);

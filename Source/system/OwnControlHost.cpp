@@ -73,7 +73,12 @@ void COwnControlHost::ReadFrame(SOwnControlFrame& f) {
   const CChatPanel* chat = MatchChat();
   f.chatActive = chat && chat->IsVisible() && chat->IsInputActive();
   const CInMatchPanels* panels = g_pMatchPresentation ? g_pMatchPresentation->Panels() : nullptr;
-  f.optionShown = f.optionActive = panels && panels->IsShown(kOptionPanel);
+  // The in-match message box is as modal as the options: while it asks
+  // (a quest's give-up, a notice to confirm) the own player takes no
+  // runs, shots or keys from the person, whose clicks and keys are the
+  // box's.
+  f.optionShown = f.optionActive =
+      panels && (panels->IsShown(kOptionPanel) || panels->IsShown(CInMatchPanels::kMessage));
   BREL_Point p;
   if (GetScaledCursorPos(&p)) {
     f.cursorX = p.x;
@@ -137,18 +142,56 @@ bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* g
   return true;
 }
 
-bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
-  // The cursor in GUI pixels over the GUI's screen: the same fraction of
-  // the window as the window pixel under the pointer, whatever the
-  // window's size (the picture fills the window).
+bool PickAimPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out) {
+  BrelVec3 origin, dir;
+  float t = 0.0f;
+  if (ground != nullptr && CameraRay(camera, fx, fy, origin, dir, t)) {
+    const int32_t layers = ground->GetCollideLayer();
+    ground->SetCollideLayer(COwnControlHost::kGoalMouthLayer);
+    BrelPhySegment ray(origin, origin + dir * (t + 100.0f));
+    BrelTriColResBuf hits(16);
+    const int n = ground->Collide(ray, hits);
+    ground->SetCollideLayer(layers);
+    const BrelTriColData* best = nullptr;
+    for (int i = 0; i < n; ++i) {
+      const BrelTriColData* h = hits.GetData(i);
+      if (h && h->name.StartsWith("hit") && (best == nullptr || h->t < best->t)) best = h;
+    }
+    if (best != nullptr) {
+      out = BrelVec3(best->point.x, 0.0f, best->point.z);
+      return true;
+    }
+  }
+  return PickGroundPoint(camera, fx, fy, ground, out);
+}
+
+namespace {
+
+// The cursor in GUI pixels over the GUI's screen: the same fraction of the
+// window as the window pixel under the pointer, whatever the window's size
+// (the picture fills the window).
+bool CursorFraction(float& fx, float& fy) {
   BREL_Point p;
   if (!GetScaledCursorPos(&p)) return false;
   const SGuiServices& gui = GuiServices();
   const int w = gui.GetScreenWidth ? gui.GetScreenWidth() : 800;
   const int h = gui.GetScreenHeight ? gui.GetScreenHeight() : 600;
   if (w <= 0 || h <= 0) return false;
-  return PickGroundPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), static_cast<float>(p.x) / static_cast<float>(w),
-                         static_cast<float>(p.y) / static_cast<float>(h), m_pGround, out);
+  fx = static_cast<float>(p.x) / static_cast<float>(w);
+  fy = static_cast<float>(p.y) / static_cast<float>(h);
+  return true;
+}
+
+}  // namespace
+
+bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
+  float fx = 0.0f, fy = 0.0f;
+  return CursorFraction(fx, fy) && PickGroundPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), fx, fy, m_pGround, out);
+}
+
+bool COwnControlHost::PickAimAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
+  float fx = 0.0f, fy = 0.0f;
+  return CursorFraction(fx, fy) && PickAimPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), fx, fy, m_pGround, out);
 }
 
 bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }

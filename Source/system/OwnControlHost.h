@@ -12,6 +12,9 @@ class COwnControlHost : public IOwnControlHost {
  public:
   void ReadFrame(SOwnControlFrame& frame) override;
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
+  // A goal's mouth under the cursor (the map's goal triggers), else the
+  // ground point.
+  bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
   // A hint on the cursor's notice bar: the arrows run under keyboard control.
@@ -36,6 +39,8 @@ class COwnControlHost : public IOwnControlHost {
   // on it. A click on the far wall or on a net is a point on it, one he
   // can run to, never ground beyond it that no run reaches.
   static constexpr int32_t kCursorLayers = 1 | 2;
+  // The goal triggers' layer; its surfaces named "hit..." fill the mouths.
+  static constexpr int32_t kGoalMouthLayer = 4;
 
  private:
   const BrelCamera* m_pCamera = nullptr;
@@ -51,6 +56,14 @@ bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out)
 // layer); false when the ray hits nothing there (over the stands, outside
 // the walls: no ground point, so the click does nothing).
 bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
+// What a shot or pass at that screen point aims at: where the ray first
+// crosses a goal's mouth (a "hit" surface of the goal triggers), put on the
+// ground below, so the ball goes into the goal where the person sees the
+// pointer; a ray through no mouth aims at the ground point. Seen from the
+// side, the goal's middle lies behind its near side net, and the net or
+// the grass the ray meets there is wide of the goal. The map's collide
+// layer is as it was afterwards.
+bool PickAimPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 
 // The one host the program installs in its match modes.
 COwnControlHost& ProgramOwnControlHost();

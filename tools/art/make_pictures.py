@@ -1983,6 +1983,13 @@ def picture(cv, set_name, image, x, y, w, h, base):
                 cv.digit(low, x + ix + dx, y + iy + dy, w - 2 * ix, h - 2 * iy, (20, 25, 40, 255))
         cv.digit(low, x + ix, y + iy, w - 2 * ix, h - 2 * iy, (255, 236, 160, 255))
         return True
+    if (set_name, low) == ("questsucceed_05", "halfway"):
+        # The result's stamp of a quest given up before its end: a red
+        # plate that says so, not a bare bar beside the failure's words.
+        cv.rect(x, y, x + w, y + h, (120, 20, 30, 255))
+        cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (200, 40, 50, 255))
+        letters(cv, "GAVE UP", x + 2, y + 2, w - 4, h - 4, WHITE, KEY_GLYPHS)
+        return True
     grade = (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "result_05" and low in "sabc" and len(low) == 1) \
         or (set_name, low) == ("result_06", "d")
     if grade or (set_name == "quest_08" and low in ("img_new", "img_hot")):

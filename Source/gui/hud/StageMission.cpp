@@ -656,6 +656,14 @@ void CStageMission::Update() {
       if (state != m_lastState) {
         m_lastState = state;
         SetControlState(state + 1);
+        m_talkRecordMark = state == 5 ? m_mode.OwnControl().LastSequence() : -1;
+      }
+      // The guide's words stay up as the play begins, beside the pitch,
+      // until the person plays: his first record closes them (as Space
+      // does), so they never stand over the goal the view turns to.
+      if (state == 5 && m_talkOpen && m_talkRecordMark >= 0 && m_mode.OwnControl().LastSequence() > m_talkRecordMark) {
+        CloseSay();
+        BREL_Print(1, "mission talk box closed by the first play\n");
       }
       break;
     case 8:

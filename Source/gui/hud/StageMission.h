@@ -156,6 +156,9 @@ class CStageMission : public CStage {
   bool m_selectNext = false;
   int32_t m_controlType = 0;
   bool m_talkOpen = false;
+  // The own control's record count as the process began: the talk box
+  // the guide left up goes with the person's first run, shot or kick.
+  int32_t m_talkRecordMark = -1;
   bool m_firstList = true;
   bool m_trainingPending = false;
   int m_lastControl = 0;

@@ -4,6 +4,7 @@
 // passes from the command to the ball in flight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BallPitch.h"
@@ -167,6 +168,46 @@ TEST_F(KickPitch, KickButtonDrawsAFixedCount) {
       EXPECT_NEAR(p->targetX, 20.0f, 1e-4f) << r.what;
       EXPECT_GE(p->targetZ, -2.0f);
       EXPECT_LE(p->targetZ, 2.0f);
+      p->Layer(0)->DeleteNextChain();
+    }
+  }
+}
+
+// Nobody in goal (practice, missions): the kick button aims at post B's
+// half, and the launch's turn, always toward post A's side by one of the
+// table's angles, takes it back across the mouth: from four steps before
+// the goal's middle it crosses the line between the posts whatever the
+// draws.
+TEST_F(KickPitch, WithNobodyInGoalTheAimedKickTurnsBackIntoTheMouth) {
+  CPlayer* p = AddPlayer(1, 0, 16, 0, BrelMath::HALF_PI);
+  const SBallGate* gate = nullptr;
+  for (size_t i = 0; i < ball->Gates().size(); ++i)
+    if (ball->GateTeam(i) != p->Team()) gate = &ball->Gates()[i];
+  ASSERT_NE(gate, nullptr);
+  ASSERT_NEAR(gate->position.x, 20.0f, 1e-3f);
+  const float line = gate->position.x, low = std::min(gate->postA.z, gate->postB.z),
+              high = std::max(gate->postA.z, gate->postB.z);
+  const float table[] = {KickTuning(801), KickTuning(802), KickTuning(803),
+                         KickTuning(804), KickTuning(805), KickTuning(807)};
+  for (const float z : {-0.75f, 0.0f, 0.75f}) {
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+      p->ResetPose(BrelVec3(16.0f, 0.0f, z), BrelMath::HALF_PI);
+      p->UpdateWorldMatrix();
+      GiveBall(*p);
+      world.Random().SetSeed(seed);
+      const float point[3] = {0.0f, 0.0f, 0.0f};
+      p->DoKick(point, 0);
+      // On B's half of the line (its middle included, a little past B when
+      // the spread draw adds to it).
+      const float fromMiddle = p->targetZ - gate->position.z, towardB = gate->postB.z - gate->position.z;
+      EXPECT_GE(fromMiddle * towardB, 0.0f) << "seed " << seed << " aim " << p->targetZ;
+      const float yaw = BrelMath::Atan2(p->targetX - 16.0f, p->targetZ - z);
+      for (const float degrees : table) {
+        const float a = yaw + degrees * (BrelMath::PI / 180.0f);
+        const float crossing = z + (line - 16.0f) / BrelMath::Sin(a) * BrelMath::Cos(a);
+        EXPECT_GT(crossing, low) << "from z " << z << " seed " << seed << " turned " << degrees;
+        EXPECT_LT(crossing, high) << "from z " << z << " seed " << seed << " turned " << degrees;
+      }
       p->Layer(0)->DeleteNextChain();
     }
   }

@@ -12,14 +12,20 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Ai/AIManager.h"
 #include "Engine/render/GlRenderer.h"
 #include "Engine/render/ImageFile.h"
+#include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelHud.h"
+#include "Engine/scene/BrelMat4.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelModel.h"
+#include "Engine/scene/BrelPhyMap.h"
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ResourceLibrary.h"
@@ -46,6 +52,7 @@
 #include "game/GameCamera.h"
 #include "mode/OwnControl.h"
 #include "system/GameApp.h"
+#include "system/OwnControlHost.h"
 #include "Source/mode/GameModeBaseAccess.h"
 #include "MissionProcessAccess.h"
 #include "MissionScoringAccess.h"
@@ -1393,6 +1400,137 @@ TEST_F(ShippedMissions, LaraDribblesTheBallSheTakesAtHerSpot) {
 // mission's MapRootName): hidden in every match, the group of the mission
 // played shows, its crates once the process naming them is set up, and
 // back at the coach all is hidden again; another mission leaves it hidden.
+// The right button over the far goal's middle, as the program turns it
+// into records: the own control's press and release, its host picking on
+// the shipped pitch's collision through the camera as it stands (behind
+// the shooter as "Auto Shoot" starts, turned to the side, from the
+// touchline), and the shot from each place goes in. The ground or net a
+// ray through the goal's middle meets seen from the side lies wide of the
+// mouth: the aim is the mouth's point under the pointer.
+namespace {
+
+// A camera's screen fractions of a world point (the cursor ray's inverse).
+bool ScreenPoint(const BrelCamera& camera, const BrelVec3& world, float& fx, float& fy) {
+  const BrelVec3 v = camera.ComputeWorldMatrix().AffineInverse().TransformPoint(world);
+  if (v.z <= 0.0f) return false;
+  const float ty = std::tan(camera.GetFov() * 0.5f * BrelMath::M_DEG2RAD);
+  fx = (v.x / v.z / (ty * camera.GetAspect()) + 1.0f) * 0.5f;
+  fy = 1.0f - (v.y / v.z / ty + 1.0f) * 0.5f;
+  return fx > 0.0f && fx < 1.0f && fy > 0.0f && fy < 1.0f;
+}
+
+// The program's picks with a fixed pointer: its screen fractions under a
+// camera on the given collision.
+struct SPointerHost : IOwnControlHost {
+  bool PickGroundAtCursor(int32_t, int32_t, BrelVec3& out) override {
+    return PickGroundPoint(camera, fx, fy, ground, out);
+  }
+  bool PickAimAtCursor(int32_t, int32_t, BrelVec3& out) override { return PickAimPoint(camera, fx, fy, ground, out); }
+  const BrelCamera* camera = nullptr;
+  BrelPhyMap* ground = nullptr;
+  float fx = 0.5f, fy = 0.5f;
+};
+
+}  // namespace
+
+TEST_F(ShippedMissions, ARightClickOnTheGoalsMiddleScoresFromWhereHeStands) {
+  std::ifstream file(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  BrelPhyMap pitch;
+  BrelString error;
+  ASSERT_TRUE(pitch.Parse(text, BrelString("default_atari.col"), error)) << error;
+  pitch.SetCollideLayer(COwnControlHost::kCursorLayers);
+  ASSERT_TRUE(mode->StartMission(5));
+  RunToProcess(true);
+  CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  ASSERT_NE(self, nullptr);
+  ASSERT_NE(ball, nullptr);
+  const BrelVec3 middle(20.0f, 1.2f, 0.0f);  // the far goal's mouth, half way up
+  struct SCase {
+    const char* what;
+    BrelVec3 spot;  // where he carries the ball
+    BrelVec3 eye;  // the camera, looking at the spot two steps on
+  } cases[] = {
+      {"behind him, from the box's edge", {13.0f, 0.0f, -0.5f}, {-5.0f, 8.5f, -0.5f}},
+      {"from the side, the touchline's camera", {13.0f, 0.0f, 3.0f}, {15.0f, 9.0f, -16.0f}},
+      {"the view turned, from the right", {12.0f, 0.0f, -4.0f}, {2.0f, 8.0f, -16.0f}},
+      {"from the other side, nearer", {15.0f, 0.0f, 2.0f}, {15.0f, 8.0f, 17.0f}},
+  };
+  const auto flat = [](const BrelVec3& a, const BrelVec3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The ball at his feet, carried to the spot by clicks.
+    for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+      ClickAt(ball->SimPosition());
+      Frames(10);
+    }
+    ASSERT_EQ(ball->HolderId(), self->Id());
+    ClickAt(c.spot);
+    for (int i = 0; i < 600 && flat(self->Position(), c.spot) > 1.0f; ++i) Frames(1);
+    ASSERT_LT(flat(self->Position(), c.spot), 1.0f);
+    Frames(10);
+    ASSERT_EQ(ball->HolderId(), self->Id());
+    BrelCamera camera;
+    camera.SetMatrix(BrelMat4::LookAt(c.eye, c.spot + BrelVec3(2.0f, 0.0f, 0.0f), BrelVec3(0.0f, 1.0f, 0.0f)));
+    SPointerHost host;
+    host.camera = &camera;
+    host.ground = &pitch;
+    ASSERT_TRUE(ScreenPoint(camera, middle, host.fx, host.fy));
+    BrelVec3 aim;
+    ASSERT_TRUE(host.PickAimAtCursor(0, 0, aim));
+    // In the mouth (its trigger a step behind the line), well inside the
+    // posts at z = -2 and 2.
+    EXPECT_NEAR(aim.x, 20.2f, 0.05f);
+    EXPECT_LT(std::abs(aim.z), 1.0f);
+    // The press and the release a frame later, as the mouse's buffers give
+    // them, through the own control into the frame's records.
+    COwnControl control;
+    control.Begin();
+    CInputMap map(0);
+    uint8_t state[8] = {}, trigger[8] = {};
+    SInputBuffers buffers;
+    buffers.mouse = {state, trigger, sizeof state};
+    SOwnControlFrame f;
+    f.playControl = true;
+    f.hasOwn = true;
+    f.ownId = self->Id();
+    const int32_t goals = mode->Run().goals[0] + mode->Run().goals[1];
+    std::vector<uint8_t> kinds;
+    for (const uint8_t down : {1, 0}) {
+      state[1] = down;
+      trigger[1] = down ? 2 : 1;
+      f.ownPos = self->Position();
+      f.ownHoldsBall = ball->HolderId() == self->Id();
+      SMatchFrameInput in;
+      in.Clear();
+      control.Update(f, map, buffers, host, [&](const SMatchCommand& r) {
+        SSlotInput& slot = in.slots[0];
+        if (slot.controlCount >= matchinput::kMaxRecords) return false;
+        slot.control[slot.controlCount++] = r;
+        kinds.push_back(r.kind);
+        return true;
+      });
+      StepFrame(*mode, &in, true);
+    }
+    EXPECT_EQ(kinds, (std::vector<uint8_t>{kCmdHoldBall, kCmdShoot}));
+    for (int i = 0; i < 120 && mode->Run().goals[0] + mode->Run().goals[1] == goals; ++i) Frames(1);
+    EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], goals + 1) << "ball at " << ball->SimPosition().x << ", "
+                                                                       << ball->SimPosition().z;
+    Frames(30);
+    if (mode->ProcessState() != kProcessRunning) break;
+  }
+  // Seen from the touchline the goal's middle lies behind its near side
+  // net: the ground point there is wide of the mouth.
+  BrelCamera side;
+  side.SetMatrix(BrelMat4::LookAt({15.0f, 9.0f, -16.0f}, {15.0f, 0.0f, 3.0f}, BrelVec3(0.0f, 1.0f, 0.0f)));
+  float fx = 0.0f, fy = 0.0f;
+  ASSERT_TRUE(ScreenPoint(side, middle, fx, fy));
+  BrelVec3 ground;
+  ASSERT_TRUE(PickGroundPoint(&side, fx, fy, &pitch, ground));
+  EXPECT_GT(std::abs(ground.z), 1.9f) << ground.x << ", " << ground.z;
+}
+
 TEST_F(ShippedMissions, OnlyTheMissionOfACellShowsItsProps) {
   BrelNode* map = mode->OwnMapScene();
   ASSERT_NE(map, nullptr);
@@ -1840,11 +1978,10 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
 }
 
 // SHOOT's target box on the grass is where Space scores: from a spot near
-// each of its corners and from its middle the auto-shoot (aimed by itself
-// at the near half of the goal, leaving turned further aside, so the box
-// lies off the middle on that side) wins the five goals in at most ten
-// shots, the ball fetched back after each goal and each miss. From the
-// middle of the pitch it goes wide.
+// each of its corners and from its middle the auto-shoot (aimed by itself,
+// with nobody in goal, at the half of the goal it then turns away from, so
+// it leaves turned back across the mouth) wins the five goals in at most
+// ten shots, the ball fetched back after each goal and each miss.
 TEST_F(ShippedMissions, AutoShootScoresFromInsideItsTargetBox) {
   const float a = yb::render::kTargetBoxHalfAcross - 0.4f, d = yb::render::kTargetBoxHalfDeep - 0.4f;
   for (const auto& [x, z] : {std::pair{0.0f, 0.0f}, {a, d}, {-a, d}, {a, -d}, {-a, -d}}) {
@@ -1876,7 +2013,12 @@ TEST_F(ShippedMissions, AutoShootScoresFromInsideItsTargetBox) {
       const float dx = me.x - spot.x, dz = me.z - spot.z;
       if (ball->HolderId() != self->Id()) {
         carrying = false;
-        ClickAt(ball->SimPosition());
+        // A step past the ball, as a person runs through it: stood on its
+        // spot he never has it before him.
+        BrelVec3 through = ball->SimPosition() - me;
+        through.y = 0.0f;
+        const float l = through.Length();
+        ClickAt(ball->SimPosition() + (l > 0.01f ? through * (1.0f / l) : BrelVec3(1.0f, 0.0f, 0.0f)));
         wait = 10;
       } else if (dx * dx + dz * dz < 1.0f) {  // he stops with the ball on the spot
         Send(kCmdKick, BrelVec3(), 0);  // Space

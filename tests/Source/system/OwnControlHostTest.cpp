@@ -13,6 +13,7 @@
 #include "Engine/app/BrelInput.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
 #include "mode/ActorWorldBuilder.h"
 #include "mode/GameModeBase.h"
@@ -160,13 +161,17 @@ TEST_F(PresentedMatch, TheTargetMarkerStaysWhereTheControlPutsIt) {
   EXPECT_FLOAT_EQ(p->TargetMarker()->GetPosition().x, -1.0f);
 }
 
-// The open tutorial book owns the clicks: with it shown by the practice
-// screen's button, a click anywhere is no click on the pitch; closed by its
-// own button, the pitch takes clicks again.
-TEST(OwnControlHostTest, TheOpenTutorialBookKeepsClicksFromThePitch) {
-  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
-  BRELGUI::CGuiSystem::Get().Reset();
-  {
+// A practice match on the default pitch with its presentation (its
+// in-match panels and screens), handed to `play`.
+class PracticeOnThePitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+    BRELGUI::CGuiSystem::Get().Reset();
+  }
+  void TearDown() override { BRELGUI::CGuiSystem::Get().Reset(); }
+  template <typename F>
+  void Play(F&& play) {
     SMatchSetup s;
     s.ownId = 1;
     s.mapId = 1;
@@ -182,6 +187,17 @@ TEST(OwnControlHostTest, TheOpenTutorialBookKeepsClicksFromThePitch) {
     CMatchPresentation pres;
     pres.Begin(mode);
     COwnControlHost host;
+    play(mode, pres, host);
+    mode.SetControlHost(nullptr);
+    pres.End();
+  }
+};
+
+// The open tutorial book owns the clicks: with it shown by the practice
+// screen's button, a click anywhere is no click on the pitch; closed by its
+// own button, the pitch takes clicks again.
+TEST_F(PracticeOnThePitch, TheOpenTutorialBookKeepsClicksFromThePitch) {
+  Play([](CGameModeBase&, CMatchPresentation&, COwnControlHost& host) {
     SOwnControlFrame f;
     host.ReadFrame(f);
     EXPECT_FALSE(f.cursorOverHud);
@@ -195,7 +211,28 @@ TEST(OwnControlHostTest, TheOpenTutorialBookKeepsClicksFromThePitch) {
     ASSERT_TRUE(GuiQuery::Click("tutorial_close"));
     host.ReadFrame(f);
     EXPECT_FALSE(f.cursorOverHud);
-    pres.End();
-  }
-  BRELGUI::CGuiSystem::Get().Reset();
+  });
+}
+
+// The in-match message box owns the person's input as the options do:
+// while it asks (a quest's give-up question, yes and no) the own player
+// takes no runs, shots or keys; its answer gives them back.
+TEST_F(PracticeOnThePitch, TheMessageBoxHoldsThePlayInputWhileItAsks) {
+  Play([](CGameModeBase& mode, CMatchPresentation& pres, COwnControlHost& host) {
+    mode.SetControlHost(&host);
+    ASSERT_NE(pres.Panels(), nullptr);
+    // Play input handed out, as it is once the kick-off is taken.
+    mode.World().Flow().playInput = 1;
+    SOwnControlFrame f = mode.OwnControlFrame();
+    ASSERT_TRUE(f.playControl);
+    pres.Panels()->ShowNotice(u"Do you really want to quit this quest?", 7, "", 1);
+    ASSERT_TRUE(pres.Panels()->IsShown(CInMatchPanels::kMessage));
+    f = mode.OwnControlFrame();
+    EXPECT_TRUE(f.optionShown);
+    EXPECT_FALSE(f.playControl);
+    pres.Panels()->CloseNotice(7);
+    f = mode.OwnControlFrame();
+    EXPECT_FALSE(f.optionShown);
+    EXPECT_TRUE(f.playControl);
+  });
 }

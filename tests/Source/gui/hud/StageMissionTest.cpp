@@ -19,6 +19,7 @@
 #include "game/ScriptActorSet.h"
 #include "mode/MissionControlConfig.h"
 #include "mode/MissionMode.h"
+#include "mode/OwnControl.h"
 #include "net/transport/NetBodyReader.h"
 #include "Source/mode/GameModeBaseAccess.h"
 
@@ -244,6 +245,43 @@ TEST_F(StageMissionTest, TheAutoShootCoachNamesTheKeysOfTheControlInUse) {
   EXPECT_EQ(said.rfind("Carry the ball into the yellow box before the goal and auto-shoot.", 0), 0u) << said;
   EXPECT_NE(said.find("Keyboard control: Arrows / WASD run; Space kicks (near the goal, the auto-shoot"), std::string::npos)
       << said;
+}
+
+// The guide's words stay beside the pitch as SHOOT's play begins, for as
+// long as the person does nothing; his first play (a click that runs the
+// own player) closes them, so they never stand over the goal once he plays.
+TEST_F(StageMissionTest, TheGuidesWordsGoWithThePersonsFirstPlay) {
+  UseShippedTexts();
+  UseControl(0);
+  mode->SetScriptRoot(std::string(YB_SOURCE_DIR) + "/Resource/map/mission/script/");
+  mode->SetXmlRoot(std::string(YB_SOURCE_DIR) + "/Resource/map/mission/xml/");
+  ResultsArrive({0});
+  Frame();
+  GuiQuery::Click("gui_mission_list_basic_mod1");
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  Frame(60);
+  EXPECT_TRUE(screen->TalkOpen());  // two seconds of play, nobody at the controls
+  struct SGround : IOwnControlHost {
+    bool PickGroundAtCursor(int32_t, int32_t, BrelVec3& out) override {
+      out = BrelVec3(6.0f, 0.0f, 0.0f);
+      return true;
+    }
+  } host;
+  uint8_t state[8] = {1}, trigger[8] = {2};  // the left button goes down
+  SInputBuffers buffers;
+  buffers.mouse = {state, trigger, sizeof state};
+  CInputMap map(0);
+  SOwnControlFrame f;
+  f.playControl = true;
+  f.hasOwn = true;
+  f.ownId = 1;
+  int records = 0;
+  mode->OwnControl().Update(f, map, buffers, host, [&](const SMatchCommand&) { return ++records > 0; });
+  ASSERT_GT(records, 0);
+  Frame();
+  EXPECT_FALSE(screen->TalkOpen());
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_say_text"), "");
 }
 
 // A player points at a row's label or picture, not at the frame's edge:
