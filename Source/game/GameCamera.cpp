@@ -177,6 +177,7 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
+  if (FollowsOnThePitch()) StandOverTheGround();
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -409,6 +410,64 @@ void CGameCamera::KeepTargetOverBars() {
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
 }
 
+void CGameCamera::StandOverTheGround() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !(m_fTarget[0] < 0.0f)) return;
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  // How far behind the pivot (along the view's ground direction) the
+  // picture may reach over its bottom bars, the tightest line deciding.
+  float allowed = -1.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f)) continue;
+    n = n * (1.0f / length);
+    float room = (m_vTargetPivot - gate.position).Dot(n);
+    if (room < 0.0f) {
+      // Past the line (in the net): the view looks at the line before him.
+      m_vTargetPivot = m_vTargetPivot - n * room;
+      room = 0.0f;
+    }
+    // How squarely the view backs towards this line.
+    const float k = forward.Dot(n);
+    if (k <= 0.05f) continue;
+    const float reach = (room + kGroundPastLine) / k;
+    if (allowed < 0.0f || reach < allowed) allowed = reach;
+  }
+  if (allowed < 0.0f) return;
+  // The sight over the bars' top, at t below the picture's middle: the
+  // ground it meets lies t(b^2 + h^2) / (h + t b) behind the pivot for a
+  // camera b back and h up.
+  const float t = (1.0f - 2.0f * kBarsRow) * BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float d = -m_fTarget[0];
+  const float h = d * BrelMath::Sin(m_fTarget[1]);
+  const float b = d * BrelMath::Cos(m_fTarget[1]);
+  if (!(h > 0.0f) || !(b > 0.0f)) return;
+  const auto behind = [t](float back, float up) { return t * (back * back + up * up) / (up + t * back); };
+  if (behind(b, h) <= allowed) return;
+  const float steepBack = h / BrelMath::Tan(kSteepest);
+  if (steepBack < b && behind(steepBack, h) <= allowed) {
+    // At the same height, nearer: the larger root of
+    // t b^2 - allowed t b + t h^2 - allowed h = 0.
+    const float disc = allowed * allowed * t * t - 4.0f * t * (t * h * h - allowed * h);
+    float back = disc > 0.0f ? (allowed * t + BrelMath::Sqrt(disc)) / (2.0f * t) : steepBack;
+    back = back < steepBack ? steepBack : back > b ? b : back;
+    m_fTarget[1] = BrelMath::Atan2(h, back);
+    m_fTarget[0] = -BrelMath::Sqrt(back * back + h * h);
+    return;
+  }
+  // At the steepest, nearer: the ground over the bars lies distance x
+  // sin(atan t) / sin(pitch + atan t) behind the pivot.
+  const float under = BrelMath::Atan2(t, 1.0f);
+  const float pitch = std::max(m_fTarget[1], kSteepest);
+  const float most = d * BrelMath::Sin(under) / BrelMath::Sin(pitch + under);
+  const float scale = most > 0.0f ? allowed / most : 1.0f;
+  const float nearer = std::max(std::min(d, d * scale), std::min(d, kNearestOverLine));
+  m_fTarget[1] = pitch;
+  m_fTarget[0] = -nearer;
+}
+
 // ---- The camera kinds ----
 
 float CTopCamera::GetTargetDistance() { return Setting(&CGameSetting::cameraTopDistance, -60.0f); }
@@ -496,7 +555,8 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
   const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
   for (int i = 0; i <= steps; ++i) {
     const float t = reach - kCloseInStep * static_cast<float>(i);
-    if (!FigureAt(from + back * t, kFigureClearance)) return {sign * t, height};
+    const BrelVec3 eye = from + back * t;
+    if (!FigureAt(eye, kFigureClearance) && !FigureBeforeEye(eye, from, t)) return {sign * t, height};
   }
   // Crowded all the way in: the shot's own place, over the heads there
   // (each figure lifted over is lower than the place, so this ends).
@@ -509,6 +569,28 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
     eye.y = at.y + kBodyHeight + kFigureClearance + 0.01f;
   }
   return {sign * reach, height + (eye.y - low)};
+}
+
+bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, float length) const {
+  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
+  if (!world || !(length > 0.0f)) return false;
+  // The stretch of the sight that a body would fill the picture from; the
+  // figure at the point looked at (the scorer) stays beyond it.
+  const float reach = std::min(kBodyBeforeEye, length - kNearestShot * 0.5f);
+  if (!(reach > 0.0f)) return false;
+  const BrelVec3 dir = (seen - eye) * (1.0f / length);
+  const float r = kBodyHalfWidth + kFigureClearance;
+  for (size_t i = 0; i < world->ActorCount(); ++i) {
+    const IMatchActor& a = world->Actor(i);
+    if (a.Kind() != EMatchActorKind::Player && a.Kind() != EMatchActorKind::GoalKeeper) continue;
+    BrelVec3 at;
+    float yaw = 0.0f;
+    if (!m_pHost->PlaceOf(&a, at, yaw)) continue;
+    const BrelAABB body(at + BrelVec3(-r, 0.0f, -r), at + BrelVec3(r, kBodyHeight, r));
+    float hit = 0.0f;
+    if (body.RayIntersection(eye, dir, &hit) && hit < reach) return true;
+  }
+  return false;
 }
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }

@@ -543,9 +543,10 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
   }
 }
 
-// A shot's place in a figure closes in along the shot's line to the first
-// place clear of every body, and rises over the heads when nothing on that
-// line is clear; a shot with its place clear, or a stand closer than the
+// A shot's place in a figure, or just behind one, closes in along the
+// shot's line to the first place clear of every body and with none across
+// the near part of its sight, and rises over the heads when nothing on
+// that line is clear; a shot with its place clear, or a stand closer than the
 // figure, keeps its place. The camera, placed there, stands in no body.
 TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   struct Case {
@@ -560,6 +561,11 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
       {"shoulder to shoulder all the way in", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6}, {0, 0, -5}, {0, 0, -4}, {0, 0, -3}, {0, 0, -2}},
        -8.0f, true},
       {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false},
+      // Just behind a body the picture would be its back: the shot comes
+      // in past him.
+      {"a team mate a stride in front of the place", {{0, 0, -6.5f}}, -5.5f, false},
+      {"a team mate two strides in front of the place", {{0, 0, -6}}, -5.0f, false},
+      {"one further in, the scorer's side of the sight's near part", {{0, 0, -4}}, -8.0f, false},
   };
   for (const Case& c : cases) {
     Host host;
@@ -579,14 +585,18 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
-// The team-side view keeps the settings' view wherever the own player runs
-// (nothing stands round this pitch): 20 back at 25 degrees, its yaw along
-// his attack, its pivot on him, so he stands in the picture's middle and
-// the eye at one height, by his own goal line as in midfield (the view
-// pinned to the line swung up and down as he ran, and once dropped to
-// the grass behind him). A ball three strides behind him is in the
-// picture, clear of the HUD's bottom sixth.
-TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
+// The team-side view keeps the settings' view on the own player over the
+// pitch (nothing stands round this one): 20 back at 25 degrees, its yaw
+// along his attack, its pivot on him, so he stands in the picture's middle
+// and a ball three strides behind him in the picture, clear of the HUD's
+// bottom sixth. Near his own goal line the settings' view would back over
+// the line and show the ground past it (then the void) above the bars:
+// there the view keeps its yaw and comes nearer over the line, more
+// steeply, so the picture over the bars never reaches further than the
+// ground past the line, he stays in the picture over the bars, the eye
+// above the ground, never nearer than the closest such view; past the
+// line (beside the goal) it looks at the line before him.
+TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
   Host host;
   host.mapInfo.m_goalGates.clear();
   for (float x : {-20.0f, 20.0f}) {
@@ -595,19 +605,23 @@ TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
     gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
     host.mapInfo.m_goalGates.push_back(gate);
   }
+  // The ball far off: only the own player decides the view.
+  host.ball->at = BrelVec3(0, 0, 200);
   const struct {
     const char* what;
     int32_t team;
     float x, z;
+    bool settings;  // the settings' view
   } cases[] = {
-      {"midfield", 0, 0.0f, 0.0f},
-      {"before the other goal", 0, 15.0f, 3.0f},
-      {"a few strides before his own goal", 0, -5.0f, 0.0f},
-      {"in his own goal box", 0, -14.0f, -4.0f},
-      {"a stride before his own goal line", 0, -17.0f, 0.0f},
-      {"past his own goal line, beside the goal", 0, -21.0f, 6.0f},
-      {"the other team, before its own goal", 1, 5.0f, 0.0f},
-      {"the other team, a stride before its own goal line", 1, 17.0f, -2.0f},
+      {"midfield", 0, 0.0f, 0.0f, true},
+      {"before the other goal", 0, 15.0f, 3.0f, true},
+      {"a few strides before his own goal", 0, -5.0f, 0.0f, true},
+      {"in his own goal box", 0, -14.0f, -4.0f, false},
+      {"a stride before his own goal line", 0, -17.0f, 0.0f, false},
+      {"on his own goal line", 0, -20.0f, 1.0f, false},
+      {"past his own goal line, beside the goal", 0, -21.0f, 6.0f, false},
+      {"the other team, before its own goal", 1, 5.0f, 0.0f, true},
+      {"the other team, a stride before its own goal line", 1, 17.0f, -2.0f, false},
   };
   for (const auto& c : cases) {
     host.own->at = BrelVec3(c.x, 0, c.z);
@@ -617,23 +631,82 @@ TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
     cam.SetTarget(host.own, false);
     cam.SetSmooth(false);
     cam.Update(0.0f, false, true);
-    EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
-    EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
-    EXPECT_FLOAT_EQ(cam.m_fHeight, 0.0f) << c.what;
+    const float line = c.team == 0 ? -20.0f : 20.0f;  // his own goal line
+    const float back = c.team == 0 ? -1.0f : 1.0f;    // towards it
     EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
-    EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fHeight, 0.0f) << c.what;
     const auto at = [&](float x, float z) {
       const BrelVec4 p = cam.GetViewProjection().Transform(BrelVec4(x, 0.0f, z, 1.0f));
       return BrelVec3(p.x / p.w, p.y / p.w, p.w);
     };
     const BrelVec3 feet = at(c.x, c.z);
-    EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
-    EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
-    const BrelVec3 behind = at(c.team == 0 ? c.x - 3.0f : c.x + 3.0f, c.z);
-    EXPECT_GT(behind.z, 0.0f) << c.what;
-    EXPECT_GT((1.0f - behind.y) * 0.5f, 0.0f) << c.what;
-    EXPECT_LT((1.0f - behind.y) * 0.5f, 5.0f / 6.0f) << c.what;
+    const float feetRow = (1.0f - feet.y) * 0.5f;  // from the top
+    EXPECT_GT(feet.z, 0.0f) << c.what;
+    EXPECT_LT(std::fabs(feet.x), 0.5f) << c.what;
+    EXPECT_GT(feetRow, 0.12f) << c.what;
+    EXPECT_LT(feetRow, 5.0f / 6.0f) << c.what;
+    if (c.settings) {
+      EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
+      EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
+      EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+      EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
+      EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
+      const BrelVec3 behind = at(c.x + 3.0f * back, c.z);
+      EXPECT_GT(behind.z, 0.0f) << c.what;
+      EXPECT_GT((1.0f - behind.y) * 0.5f, 0.0f) << c.what;
+      EXPECT_LT((1.0f - behind.y) * 0.5f, 5.0f / 6.0f) << c.what;
+    } else {
+      EXPECT_GT(cam.m_fDistance, -20.0f) << c.what;
+      EXPECT_LE(cam.m_fDistance, -CGameCamera::kNearestOverLine + 1e-4f) << c.what;
+      EXPECT_GT(cam.m_fPitch, 25.0f * kDeg) << c.what;
+      EXPECT_LE(cam.m_fPitch, CGameCamera::kSteepest + 1e-4f) << c.what;
+      EXPECT_GT(cam.GetWorldPosition().y, 2.0f) << c.what;
+    }
+    // The ground over the bars, in the picture's middle column, lies on the
+    // stadium's ground: no further past his line than it runs (half a
+    // metre more when he stands past it, the view carried back to keep
+    // him over the bars).
+    cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
+    const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
+    ASSERT_LT(ray.direction.y, 0.0f) << c.what;
+    const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
+    const float past = (c.x - line) * back > 0.0f ? 0.5f : 0.05f;
+    EXPECT_LE((ground.x - line) * back, CGameCamera::kGroundPastLine + past) << c.what;
   }
+}
+
+// Walking in to his own goal line the view comes in and steepens by small
+// steps as he goes, one way only: no jump, no swing back and forth (a
+// view that did swung the ground under a held pointer, turning the run).
+TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  for (float x : {-20.0f, 20.0f}) {
+    GoalGateRecord gate;
+    gate.position = BrelVec3(x, 0, 0);
+    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
+    host.mapInfo.m_goalGates.push_back(gate);
+  }
+  host.ball->at = BrelVec3(0, 0, 200);
+  host.own->team = 0;
+  float distance = -20.0f, pitch = 25.0f * kDeg;
+  for (float x = -8.0f; x >= -21.0f; x -= 0.05f) {
+    SCOPED_TRACE(testing::Message() << "at " << x);
+    host.own->at = BrelVec3(x, 0, 0);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    EXPECT_GE(cam.m_fDistance, distance - 1e-4f);
+    EXPECT_LT(cam.m_fDistance - distance, 0.25f);
+    EXPECT_GE(cam.m_fPitch, pitch - 1e-5f);
+    EXPECT_LT(cam.m_fPitch - pitch, 0.03f);
+    distance = cam.m_fDistance;
+    pitch = cam.m_fPitch;
+  }
+  EXPECT_NEAR(pitch, CGameCamera::kSteepest, 1e-4f);
+  EXPECT_NEAR(distance, -CGameCamera::kNearestOverLine, 0.2f);
 }
 
 }  // namespace
