@@ -177,7 +177,10 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
-  if (FollowsOnThePitch()) StandOverTheGround();
+  if (FollowsOnThePitch()) {
+    FrameTheBall();
+    StandOverTheGround();
+  }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -408,6 +411,46 @@ void CGameCamera::KeepTargetOverBars() {
   const BrelVec3 meets = eye + dir * ((eye.y - at.y) / -dir.y);
   const float shift = (at - meets).Dot(ahead);
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
+}
+
+bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
+  BrelNode place("framing view");
+  place.Translate(pivot);
+  place.RotateY(m_fTarget[2]);
+  place.RotateX(m_fTarget[1]);
+  place.WTranslate(0.0f, m_fTarget[3], 0.0f);
+  place.TranslateZ(m_fTarget[0]);
+  const BrelVec3 local = place.GetMatrix().AffineInverse().TransformPoint(point);
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float tx = ty * GetAspect();
+  if (!(local.z > 0.0f) || !(ty > 0.0f) || !(tx > 0.0f)) return false;
+  const float x = local.x / (local.z * tx);
+  const float row = 0.5f + 0.5f * local.y / (local.z * ty);
+  return x >= -kOpenSide && x <= kOpenSide && row >= kLowestRow && row <= kOpenTop;
+}
+
+void CGameCamera::FrameTheBall() {
+  if (GetKind() == kCamScroll || !m_pHost || !m_pHost->World()) return;
+  const IMatchActor* own = OwnPlayer();
+  if (!own || GetTarget() != own) return;
+  BrelVec3 ball;
+  float yaw = 0.0f;
+  if (!m_pHost->PlaceOf(m_pHost->World()->Ball(), ball, yaw)) return;
+  BrelVec3 to = ball - m_vTargetPivot;
+  to.y = 0.0f;
+  const float reach = to.Length();
+  if (!(reach > 0.0f) || reach >= kFrameFar || InOpenPart(m_vTargetPivot, ball)) return;
+  // The least share of the way that brings it in (the picture moves with
+  // the pivot), found by halving; the most allowed when none does.
+  float lo = 0.0f, hi = std::min(0.5f, kMostFrameShift / reach);
+  if (InOpenPart(m_vTargetPivot + to * hi, ball)) {
+    for (int i = 0; i < 12; ++i) {
+      const float mid = (lo + hi) * 0.5f;
+      (InOpenPart(m_vTargetPivot + to * mid, ball) ? hi : lo) = mid;
+    }
+  }
+  const float weight = reach <= kFrameNear ? 1.0f : (kFrameFar - reach) / (kFrameFar - kFrameNear);
+  m_vTargetPivot = m_vTargetPivot + to * (hi * weight);
 }
 
 void CGameCamera::StandOverTheGround() {

@@ -184,6 +184,9 @@ class CGameCamera : public COrbitCamera {
   static constexpr float kSteepest = 60.0f * 0.0174532925199432957692f;
   static constexpr float kNearestOverLine = 6.0f;
   static constexpr float kBarsRow = 1.0f / 6.0f;
+  // Framing the ball near the followed own player (FrameTheBall).
+  static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
+  static constexpr float kOpenSide = 0.85f, kOpenTop = 0.85f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -253,6 +256,17 @@ class CGameCamera : public COrbitCamera {
   // the HUD's bars while the pivot trails.
   virtual bool FollowsOnThePitch() const { return false; }
   void KeepTargetOverBars();
+  // The same cameras, following the own player (the person's scrolled
+  // view apart), bring the ball near him into the picture when it would
+  // stand outside its open part (off an edge, under the HUD's bars, under
+  // the top plates): the pivot moves towards the ball by as little as does
+  // it, no further than half the way nor kMostFrameShift, and less and
+  // less as the ball gets from kFrameNear out to kFrameFar from him. The
+  // settings' view is kept otherwise.
+  void FrameTheBall();
+  // Whether `point` stands in the open part of the picture the target
+  // distance, pitch, yaw and height show round `pivot`.
+  bool InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const;
   // The same cameras keep the picture on the stadium's ground at the goal
   // lines: the ground ends a little past each line (under the end stand),
   // and a view that backed over it showed the void there over half the

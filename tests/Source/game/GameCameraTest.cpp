@@ -734,6 +734,7 @@ TEST(GameCamera, AFollowedPlayerNeverDropsUnderTheBars) {
   for (const Case& c : cases) {
     Host host;
     host.mapInfo.m_goalGates.clear();
+    host.ball->at = BrelVec3(0, 0, 200);  // far off: nothing to frame
     host.own->team = 0;
     host.own->at = BrelVec3(10.0f, 0, 0);
     CTeamSideCamera cam(&host);
@@ -754,6 +755,112 @@ TEST(GameCamera, AFollowedPlayerNeverDropsUnderTheBars) {
     // settings' view puts him.
     for (int i = 0; i < 100; ++i) cam.Update(0.0f, false, true);
     EXPECT_NEAR(FeetRow(cam, host.own->at), settled, 1e-3f) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a point stands in a camera's picture: column from the left, row
+// from the bottom (w <= 0: behind it).
+BrelVec3 Seen(const CGameCamera& cam, const BrelVec3& at) {
+  const BrelVec4 c = cam.GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+  return BrelVec3((c.x / c.w + 1.0f) * 0.5f, (c.y / c.w + 1.0f) * 0.5f, c.w);
+}
+
+bool InOpen(const BrelVec3& s) {
+  return s.z > 0.0f && s.x >= 0.5f - 0.5f * CGameCamera::kOpenSide - 1e-3f &&
+         s.x <= 0.5f + 0.5f * CGameCamera::kOpenSide + 1e-3f && s.y >= CGameCamera::kLowestRow - 1e-3f &&
+         s.y <= CGameCamera::kOpenTop + 1e-3f;
+}
+
+// The ball near the own player but outside the picture's open part (under
+// the bars behind him, off an edge beside him) comes into it, he staying
+// in it too; a ball in the picture, or far from him, leaves the pivot on
+// him, and so does a view following the ball or scrolled by the person.
+TEST(GameCamera, TheViewFramesTheBallNearTheOwnPlayer) {
+  const struct {
+    const char* what;
+    BrelVec3 ball;  // from him; his attack runs along +x
+    bool moves;
+  } cases[] = {
+      {"at his feet", {0.5f, 0, 0}, false},
+      {"a stride before him", {3, 0, 1}, false},
+      {"behind him, under the bars", {-6, 0, 0}, true},
+      {"beside him, off the picture's edge", {0, 0, 9.5f}, true},
+      {"behind and beside him", {-5, 0, -8}, true},
+      {"far off behind him", {-16, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    host.mapInfo.m_goalGates.clear();
+    host.own->team = 0;
+    host.own->at = BrelVec3(2, 0, 1);
+    host.ball->at = host.own->at + c.ball;
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float moved = (cam.m_vPivot - host.own->at).Length();
+    if (c.moves) {
+      EXPECT_GT(moved, 0.1f) << c.what;
+      EXPECT_LE(moved, CGameCamera::kMostFrameShift + 1e-3f) << c.what;
+      EXPECT_TRUE(InOpen(Seen(cam, host.ball->at))) << c.what;
+    } else {
+      EXPECT_LT(moved, 1e-4f) << c.what;
+    }
+    const BrelVec3 him = Seen(cam, host.own->at);
+    EXPECT_GT(him.z, 0.0f) << c.what;
+    EXPECT_GT(him.x, 0.05f) << c.what;
+    EXPECT_LT(him.x, 0.95f) << c.what;
+    EXPECT_GE(him.y, CGameCamera::kLowestRow - 1e-3f) << c.what;
+    // The settings' view all the same.
+    EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
+  }
+  // Following the ball, the view looks at it; the person's scrolled view
+  // stays where he scrolled it.
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  host.own->at = BrelVec3(0, 0, 0);
+  host.ball->at = BrelVec3(-6, 0, 0);
+  CTeamSideCamera onBall(&host);
+  onBall.SetActive(true);
+  onBall.SetTarget(host.ball, false);
+  onBall.SetSmooth(false);
+  onBall.Update(0.0f, false, true);
+  EXPECT_LT((onBall.m_vPivot - host.ball->at).Length(), 1e-4f);
+  CScrollCamera scroll(&host);
+  scroll.SetActive(true);
+  scroll.SetTarget(host.own, false);
+  scroll.StartAt(BrelVec3(0, 0, 0));
+  scroll.SetSmooth(false);
+  scroll.Update(0.0f, false, true);
+  EXPECT_LT(scroll.m_vPivot.Length(), 1e-4f);
+}
+
+// As the ball rolls away from him the shift fades out by small steps and
+// is gone past kFrameFar: no jump where framing ends.
+TEST(GameCamera, TheBallsFramingFadesOutWithItsDistance) {
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  host.own->team = 0;
+  host.own->at = BrelVec3(0, 0, 0);
+  float was = -1.0f;
+  for (float z = 9.0f; z <= CGameCamera::kFrameFar + 1.0f; z += 0.05f) {
+    SCOPED_TRACE(testing::Message() << "ball at " << z);
+    host.ball->at = BrelVec3(0, 0, z);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float moved = cam.m_vPivot.Length();
+    if (was >= 0.0f) EXPECT_LT(std::fabs(moved - was), 0.2f);
+    if (z >= CGameCamera::kFrameFar) EXPECT_LT(moved, 1e-4f);
+    was = moved;
   }
 }
 
