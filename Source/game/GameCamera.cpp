@@ -367,20 +367,29 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
-const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) const {
-  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
+namespace {
+// The first field player or keeper whose body (a box round where he
+// stands, grown by `clearance` on every side) `meets` accepts.
+template <class Meets>
+const IMatchActor* FirstBody(const ICameraHost* host, float clearance, Meets meets) {
+  const CMatchWorld* world = host ? host->World() : nullptr;
   if (!world) return nullptr;
-  const float r = kBodyHalfWidth + clearance;
+  const float r = CGameCamera::kBodyHalfWidth + clearance;
   for (size_t i = 0; i < world->ActorCount(); ++i) {
     const IMatchActor& a = world->Actor(i);
     if (a.Kind() != EMatchActorKind::Player && a.Kind() != EMatchActorKind::GoalKeeper) continue;
     BrelVec3 at;
     float yaw = 0.0f;
-    if (!m_pHost->PlaceOf(&a, at, yaw)) continue;
-    const BrelAABB body(at + BrelVec3(-r, -clearance, -r), at + BrelVec3(r, kBodyHeight + clearance, r));
-    if (body.Contains(eye)) return &a;
+    if (!host->PlaceOf(&a, at, yaw)) continue;
+    if (meets(BrelAABB(at + BrelVec3(-r, -clearance, -r), at + BrelVec3(r, CGameCamera::kBodyHeight + clearance, r))))
+      return &a;
   }
   return nullptr;
+}
+}  // namespace
+
+const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) const {
+  return FirstBody(m_pHost, clearance, [&](const BrelAABB& body) { return body.Contains(eye); });
 }
 
 void CGameCamera::KeepTargetOverBars() {
@@ -615,25 +624,16 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
 }
 
 bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, float length) const {
-  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
-  if (!world || !(length > 0.0f)) return false;
+  if (!(length > 0.0f)) return false;
   // The stretch of the sight that a body would fill the picture from; the
   // figure at the point looked at (the scorer) stays beyond it.
   const float reach = std::min(kBodyBeforeEye, length - kNearestShot * 0.5f);
   if (!(reach > 0.0f)) return false;
   const BrelVec3 dir = (seen - eye) * (1.0f / length);
-  const float r = kBodyHalfWidth + kFigureClearance;
-  for (size_t i = 0; i < world->ActorCount(); ++i) {
-    const IMatchActor& a = world->Actor(i);
-    if (a.Kind() != EMatchActorKind::Player && a.Kind() != EMatchActorKind::GoalKeeper) continue;
-    BrelVec3 at;
-    float yaw = 0.0f;
-    if (!m_pHost->PlaceOf(&a, at, yaw)) continue;
-    const BrelAABB body(at + BrelVec3(-r, 0.0f, -r), at + BrelVec3(r, kBodyHeight, r));
-    float hit = 0.0f;
-    if (body.RayIntersection(eye, dir, &hit) && hit < reach) return true;
-  }
-  return false;
+  return FirstBody(m_pHost, kFigureClearance, [&](const BrelAABB& body) {
+           float hit = 0.0f;
+           return body.RayIntersection(eye, dir, &hit) && hit < reach;
+         }) != nullptr;
 }
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }

@@ -585,6 +585,18 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
+// The goal lines at x = -20 (team 0's in the first half) and 20, each
+// goal facing the pitch.
+void GoalLinesAtTwenty(Host& host) {
+  host.mapInfo.m_goalGates.clear();
+  for (float x : {-20.0f, 20.0f}) {
+    GoalGateRecord gate;
+    gate.position = BrelVec3(x, 0, 0);
+    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
+    host.mapInfo.m_goalGates.push_back(gate);
+  }
+}
+
 // The team-side view keeps the settings' view on the own player over the
 // pitch (nothing stands round this one): 20 back at 25 degrees, its yaw
 // along his attack, its pivot on him, so he stands in the picture's middle
@@ -598,13 +610,7 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
 // line (beside the goal) it looks at the line before him.
 TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
   Host host;
-  host.mapInfo.m_goalGates.clear();
-  for (float x : {-20.0f, 20.0f}) {
-    GoalGateRecord gate;
-    gate.position = BrelVec3(x, 0, 0);
-    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
-    host.mapInfo.m_goalGates.push_back(gate);
-  }
+  GoalLinesAtTwenty(host);
   // The ball far off: only the own player decides the view.
   host.ball->at = BrelVec3(0, 0, 200);
   const struct {
@@ -680,13 +686,7 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
 // view that did swung the ground under a held pointer, turning the run).
 TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
   Host host;
-  host.mapInfo.m_goalGates.clear();
-  for (float x : {-20.0f, 20.0f}) {
-    GoalGateRecord gate;
-    gate.position = BrelVec3(x, 0, 0);
-    gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
-    host.mapInfo.m_goalGates.push_back(gate);
-  }
+  GoalLinesAtTwenty(host);
   host.ball->at = BrelVec3(0, 0, 200);
   host.own->team = 0;
   float distance = -20.0f, pitch = 25.0f * kDeg;
