@@ -439,7 +439,7 @@ bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const
 }
 
 void CGameCamera::FrameTheBall() {
-  if (GetKind() == kCamScroll || !m_pHost || !m_pHost->World()) return;
+  if (GetKind() == kCamScroll || GetKind() == kCamTracking || !m_pHost || !m_pHost->World()) return;
   const IMatchActor* own = OwnPlayer();
   if (!own || GetTarget() != own) return;
   BrelVec3 ball;

@@ -182,7 +182,9 @@ class CGameCamera : public COrbitCamera {
   // bottom bars, from the picture's bottom.
   static constexpr float kGroundPastLine = 1.5f;
   static constexpr float kSteepest = 60.0f * 0.0174532925199432957692f;
-  static constexpr float kNearestOverLine = 6.0f;
+  // (8: the ground over the bars then lies 2 past the line at most, where
+  // the stands' ground ends; nearer, the net's top filled the picture.)
+  static constexpr float kNearestOverLine = 8.0f;
   static constexpr float kBarsRow = 1.0f / 6.0f;
   // Framing the ball near the followed own player (FrameTheBall).
   static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
@@ -257,7 +259,9 @@ class CGameCamera : public COrbitCamera {
   virtual bool FollowsOnThePitch() const { return false; }
   void KeepTargetOverBars();
   // The same cameras, following the own player (the person's scrolled
-  // view apart), bring the ball near him into the picture when it would
+  // view and the tracking view apart: its yaw follows the pivot sideways,
+  // so moving the pivot would turn it too, and the keys' way with it),
+  // bring the ball near him into the picture when it would
   // stand outside its open part (off an edge, under the HUD's bars, under
   // the top plates): the pivot moves towards the ball by as little as does
   // it, no further than half the way nor kMostFrameShift, and less and

@@ -669,15 +669,15 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
       EXPECT_GT(cam.GetWorldPosition().y, 2.0f) << c.what;
     }
     // The ground over the bars, in the picture's middle column, lies on the
-    // stadium's ground: no further past his line than it runs (half a
-    // metre more when he stands past it, the view carried back to keep
-    // him over the bars).
+    // stadium's ground: no further past his line than it runs (the
+    // shipped stadium's, 2 past each goal line; half a metre more when he
+    // stands past it, the view carried back to keep him over the bars).
     cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
     const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
     ASSERT_LT(ray.direction.y, 0.0f) << c.what;
     const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
     const float past = (c.x - line) * back > 0.0f ? 0.5f : 0.05f;
-    EXPECT_LE((ground.x - line) * back, CGameCamera::kGroundPastLine + past) << c.what;
+    EXPECT_LE((ground.x - line) * back, 2.0f + past) << c.what;
   }
 }
 
