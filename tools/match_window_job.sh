@@ -21,7 +21,8 @@
 # press is read by exactly one of the match's steps; no stand the camera
 # has left solid stands in front of the own player or the ball under a
 # camera following either, nor over the ground the lower band of such a
-# camera's picture shows, no figure left solid stands in front of the own
+# camera's picture shows, and no such picture has the flat blue past the
+# ground's end (the void) over a third of its lower half over the bars, no figure left solid stands in front of the own
 # player under a camera following him, and no camera (a goal's shots too)
 # stands inside a stand;
 # a picture taken while a goal's broadcast holds shows its "GOAL!" plate;
@@ -435,7 +436,7 @@ declare -A sided=() sideKits=() sideJudged=()
 while read -r fid; do
   sided[$fid]=1
 done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt in the side's colour$/\1/p")
-hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 keeperShorts=0 keeperShortsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
+hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 voidPics=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 keeperShorts=0 keeperShortsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -494,6 +495,17 @@ while IFS='|' read -r file view focus; do
     if [[ $view == *" over the ground: "*" solid;"* ]]; then
       covered=$((covered + 1))
       echo "$JOB: $(basename "$file"): a solid stand covers the picture's lower band" >&2
+    fi
+    # Nor does it look past the ground's end: the flat blue where neither
+    # ground nor stand is drawn (the void past the stands) fills no third
+    # of the picture's lower half over the bottom bars (a view backed over
+    # a goal line showed it over half the picture; the sky, the same blue,
+    # stands in the upper half, over the far stand).
+    bandTop=$((PH / 2)) bandH=$((PH * 5 / 6 - PH / 2))
+    blue=$(near 0 148 245 30 0 "$bandTop" "$PW" "$bandH" "$file")
+    if [ "${blue:-0}" -gt $((PW * bandH / 3)) ]; then
+      voidPics=$((voidPics + 1))
+      echo "$JOB: $(basename "$file"): the void fills $blue pixels of the picture's lower half" >&2
     fi
   fi
   # Under a camera that follows the own player or the ball, a stand in
@@ -858,6 +870,8 @@ echo "$JOB: the ball's edge pointer shows in $arrows pictures, in the HUD's band
 [ "$arrowsOut" -eq 0 ] || failed_check "the ball's edge pointer stands in the HUD's bands in $arrowsOut pictures"
 echo "$JOB: a solid stand covers the lower band of $covered of the $lowBand pictures of cameras that follow a figure"
 [ "$covered" -eq 0 ] || failed_check
+echo "$JOB: the void fills a third of the lower half over the bars in $voidPics of those pictures"
+[ "$voidPics" -eq 0 ] || failed_check "the void fills a third of the lower half over the bars in $voidPics pictures"
 [ "$inside" -eq 0 ] || failed_check "the camera stands inside a stand in $inside pictures"
 # Every F2 the window got reached one game step: none lost, none read
 # twice.

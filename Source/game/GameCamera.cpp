@@ -177,6 +177,10 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[1] = GetTargetPitch();
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
+  if (FollowsOnThePitch()) {
+    FrameTheBall();
+    StandOverTheGround();
+  }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
     float difference = m_fTarget[i] - *value[i];
@@ -363,20 +367,29 @@ BrelNode* CGameCamera::OccluderOverGround() const {
   return nullptr;
 }
 
-const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) const {
-  const CMatchWorld* world = m_pHost ? m_pHost->World() : nullptr;
+namespace {
+// The first field player or keeper whose body (a box round where he
+// stands, grown by `clearance` on every side) `meets` accepts.
+template <class Meets>
+const IMatchActor* FirstBody(const ICameraHost* host, float clearance, Meets meets) {
+  const CMatchWorld* world = host ? host->World() : nullptr;
   if (!world) return nullptr;
-  const float r = kBodyHalfWidth + clearance;
+  const float r = CGameCamera::kBodyHalfWidth + clearance;
   for (size_t i = 0; i < world->ActorCount(); ++i) {
     const IMatchActor& a = world->Actor(i);
     if (a.Kind() != EMatchActorKind::Player && a.Kind() != EMatchActorKind::GoalKeeper) continue;
     BrelVec3 at;
     float yaw = 0.0f;
-    if (!m_pHost->PlaceOf(&a, at, yaw)) continue;
-    const BrelAABB body(at + BrelVec3(-r, -clearance, -r), at + BrelVec3(r, kBodyHeight + clearance, r));
-    if (body.Contains(eye)) return &a;
+    if (!host->PlaceOf(&a, at, yaw)) continue;
+    if (meets(BrelAABB(at + BrelVec3(-r, -clearance, -r), at + BrelVec3(r, CGameCamera::kBodyHeight + clearance, r))))
+      return &a;
   }
   return nullptr;
+}
+}  // namespace
+
+const IMatchActor* CGameCamera::FigureAt(const BrelVec3& eye, float clearance) const {
+  return FirstBody(m_pHost, clearance, [&](const BrelAABB& body) { return body.Contains(eye); });
 }
 
 void CGameCamera::KeepTargetOverBars() {
@@ -407,6 +420,104 @@ void CGameCamera::KeepTargetOverBars() {
   const BrelVec3 meets = eye + dir * ((eye.y - at.y) / -dir.y);
   const float shift = (at - meets).Dot(ahead);
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
+}
+
+bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
+  BrelNode place("framing view");
+  place.Translate(pivot);
+  place.RotateY(m_fTarget[2]);
+  place.RotateX(m_fTarget[1]);
+  place.WTranslate(0.0f, m_fTarget[3], 0.0f);
+  place.TranslateZ(m_fTarget[0]);
+  const BrelVec3 local = place.GetMatrix().AffineInverse().TransformPoint(point);
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float tx = ty * GetAspect();
+  if (!(local.z > 0.0f) || !(ty > 0.0f) || !(tx > 0.0f)) return false;
+  const float x = local.x / (local.z * tx);
+  const float row = 0.5f + 0.5f * local.y / (local.z * ty);
+  return x >= -kOpenSide && x <= kOpenSide && row >= kLowestRow && row <= kOpenTop;
+}
+
+void CGameCamera::FrameTheBall() {
+  if (GetKind() == kCamScroll || GetKind() == kCamTracking || !m_pHost || !m_pHost->World()) return;
+  const IMatchActor* own = OwnPlayer();
+  if (!own || GetTarget() != own) return;
+  BrelVec3 ball;
+  float yaw = 0.0f;
+  if (!m_pHost->PlaceOf(m_pHost->World()->Ball(), ball, yaw)) return;
+  BrelVec3 to = ball - m_vTargetPivot;
+  to.y = 0.0f;
+  const float reach = to.Length();
+  if (!(reach > 0.0f) || reach >= kFrameFar || InOpenPart(m_vTargetPivot, ball)) return;
+  // The least share of the way that brings it in (the picture moves with
+  // the pivot), found by halving; the most allowed when none does.
+  float lo = 0.0f, hi = std::min(0.5f, kMostFrameShift / reach);
+  if (InOpenPart(m_vTargetPivot + to * hi, ball)) {
+    for (int i = 0; i < 12; ++i) {
+      const float mid = (lo + hi) * 0.5f;
+      (InOpenPart(m_vTargetPivot + to * mid, ball) ? hi : lo) = mid;
+    }
+  }
+  const float weight = reach <= kFrameNear ? 1.0f : (kFrameFar - reach) / (kFrameFar - kFrameNear);
+  m_vTargetPivot = m_vTargetPivot + to * (hi * weight);
+}
+
+void CGameCamera::StandOverTheGround() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !(m_fTarget[0] < 0.0f)) return;
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  // How far behind the pivot (along the view's ground direction) the
+  // picture may reach over its bottom bars, the tightest line deciding.
+  float allowed = -1.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f)) continue;
+    n = n * (1.0f / length);
+    float room = (m_vTargetPivot - gate.position).Dot(n);
+    if (room < 0.0f) {
+      // Past the line (in the net): the view looks at the line before him.
+      m_vTargetPivot = m_vTargetPivot - n * room;
+      room = 0.0f;
+    }
+    // How squarely the view backs towards this line.
+    const float k = forward.Dot(n);
+    if (k <= 0.05f) continue;
+    const float reach = (room + kGroundPastLine) / k;
+    if (allowed < 0.0f || reach < allowed) allowed = reach;
+  }
+  if (allowed < 0.0f) return;
+  // The sight over the bars' top, at t below the picture's middle: the
+  // ground it meets lies t(b^2 + h^2) / (h + t b) behind the pivot for a
+  // camera b back and h up.
+  const float t = (1.0f - 2.0f * kBarsRow) * BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float d = -m_fTarget[0];
+  const float h = d * BrelMath::Sin(m_fTarget[1]);
+  const float b = d * BrelMath::Cos(m_fTarget[1]);
+  if (!(h > 0.0f) || !(b > 0.0f)) return;
+  const auto behind = [t](float back, float up) { return t * (back * back + up * up) / (up + t * back); };
+  if (behind(b, h) <= allowed) return;
+  const float steepBack = h / BrelMath::Tan(kSteepest);
+  if (steepBack < b && behind(steepBack, h) <= allowed) {
+    // At the same height, nearer: the larger root of
+    // t b^2 - allowed t b + t h^2 - allowed h = 0.
+    const float disc = allowed * allowed * t * t - 4.0f * t * (t * h * h - allowed * h);
+    float back = disc > 0.0f ? (allowed * t + BrelMath::Sqrt(disc)) / (2.0f * t) : steepBack;
+    back = back < steepBack ? steepBack : back > b ? b : back;
+    m_fTarget[1] = BrelMath::Atan2(h, back);
+    m_fTarget[0] = -BrelMath::Sqrt(back * back + h * h);
+    return;
+  }
+  // At the steepest, nearer: the ground over the bars lies distance x
+  // sin(atan t) / sin(pitch + atan t) behind the pivot.
+  const float under = BrelMath::Atan2(t, 1.0f);
+  const float pitch = std::max(m_fTarget[1], kSteepest);
+  const float most = d * BrelMath::Sin(under) / BrelMath::Sin(pitch + under);
+  const float scale = most > 0.0f ? allowed / most : 1.0f;
+  const float nearer = std::max(std::min(d, d * scale), std::min(d, kNearestOverLine));
+  m_fTarget[1] = pitch;
+  m_fTarget[0] = -nearer;
 }
 
 // ---- The camera kinds ----
@@ -496,7 +607,8 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
   const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
   for (int i = 0; i <= steps; ++i) {
     const float t = reach - kCloseInStep * static_cast<float>(i);
-    if (!FigureAt(from + back * t, kFigureClearance)) return {sign * t, height};
+    const BrelVec3 eye = from + back * t;
+    if (!FigureAt(eye, kFigureClearance) && !FigureBeforeEye(eye, from, t)) return {sign * t, height};
   }
   // Crowded all the way in: the shot's own place, over the heads there
   // (each figure lifted over is lower than the place, so this ends).
@@ -509,6 +621,19 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
     eye.y = at.y + kBodyHeight + kFigureClearance + 0.01f;
   }
   return {sign * reach, height + (eye.y - low)};
+}
+
+bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, float length) const {
+  if (!(length > 0.0f)) return false;
+  // The stretch of the sight that a body would fill the picture from; the
+  // figure at the point looked at (the scorer) stays beyond it.
+  const float reach = std::min(kBodyBeforeEye, length - kNearestShot * 0.5f);
+  if (!(reach > 0.0f)) return false;
+  const BrelVec3 dir = (seen - eye) * (1.0f / length);
+  return FirstBody(m_pHost, kFigureClearance, [&](const BrelAABB& body) {
+           float hit = 0.0f;
+           return body.RayIntersection(eye, dir, &hit) && hit < reach;
+         }) != nullptr;
 }
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }

@@ -177,6 +177,18 @@ class CGameCamera : public COrbitCamera {
   // caught up. Under this row from the picture's bottom (his feet) the
   // cameras that follow a figure carry the pivot back at once.
   static constexpr float kLowestRow = 0.32f;
+  // By the goal lines (StandOverTheGround): the ground that runs past a
+  // line, the steepest look down, the nearest view; the top of the HUD's
+  // bottom bars, from the picture's bottom.
+  static constexpr float kGroundPastLine = 1.5f;
+  static constexpr float kSteepest = 60.0f * 0.0174532925199432957692f;
+  // (8: the ground over the bars then lies 2 past the line at most, where
+  // the stands' ground ends; nearer, the net's top filled the picture.)
+  static constexpr float kNearestOverLine = 8.0f;
+  static constexpr float kBarsRow = 1.0f / 6.0f;
+  // Framing the ball near the followed own player (FrameTheBall).
+  static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
+  static constexpr float kOpenSide = 0.85f, kOpenTop = 0.85f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -246,6 +258,31 @@ class CGameCamera : public COrbitCamera {
   // the HUD's bars while the pivot trails.
   virtual bool FollowsOnThePitch() const { return false; }
   void KeepTargetOverBars();
+  // The same cameras, following the own player (the person's scrolled
+  // view and the tracking view apart: its yaw follows the pivot sideways,
+  // so moving the pivot would turn it too, and the keys' way with it),
+  // bring the ball near him into the picture when it would
+  // stand outside its open part (off an edge, under the HUD's bars, under
+  // the top plates): the pivot moves towards the ball by as little as does
+  // it, no further than half the way nor kMostFrameShift, and less and
+  // less as the ball gets from kFrameNear out to kFrameFar from him. The
+  // settings' view is kept otherwise.
+  void FrameTheBall();
+  // Whether `point` stands in the open part of the picture the target
+  // distance, pitch, yaw and height show round `pivot`.
+  bool InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const;
+  // The same cameras keep the picture on the stadium's ground at the goal
+  // lines: the ground ends a little past each line (under the end stand),
+  // and a view that backed over it showed the void there over half the
+  // picture, the play squeezed into its top. The pivot stays on the pitch's side of
+  // every line; where the settings' view would show ground further than
+  // kGroundPastLine behind a line above the HUD's bottom bars, the camera
+  // keeps its height and comes nearer over the line, looking down more
+  // steeply, up to kSteepest; then it comes in at that pitch, no nearer
+  // than kNearestOverLine. Each value follows the pivot's place smoothly
+  // (no step, nothing held), so the ground under a held pointer moves with
+  // the view as it does anywhere on the pitch.
+  void StandOverTheGround();
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -307,8 +344,9 @@ class CHolderCamera : public CGameCamera {
 // The celebration's shots stand off the gate and the shooter; a shot that
 // would stand in or beyond one of the map's stands and boards in its
 // occluder list closes in to stand in front of it. A shot whose place
-// falls in a figure (the keeper in his net, team mates round the scorer)
-// closes in along its line to the first place clear of every figure, and
+// falls in a figure (the keeper in his net, team mates round the scorer),
+// or just behind one, closes in along its line to the first place clear of
+// every figure and with none across the near part of its sight, and
 // rises over their heads when no place on that line is clear: the picture
 // is never a body's inside. The last shot looks at the ball's holder;
 // while the ball lies in the net (no holder) it stays on the scorer, where
@@ -345,6 +383,11 @@ class CGoalCamera : public CGameCamera {
   SShotPlace Place() const;
   // The shot's distance short of the stands and boards in its way.
   float StandClearDistance(const BrelVec3& from, const BrelVec3& back) const;
+  // Whether a field player or keeper stands across the first
+  // kBodyBeforeEye of the sight from `eye` towards `seen` (`length` away):
+  // just behind a body, the shot showed nothing but its back.
+  bool FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, float length) const;
+  static constexpr float kBodyBeforeEye = 3.0f;
   // Room left round a body: the lens's near plane and a little more, so no
   // limb reaches into the picture's front.
   static constexpr float kFigureClearance = 0.4f;

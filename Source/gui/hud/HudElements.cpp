@@ -492,16 +492,12 @@ void CMiniMap::Frame() {
   m_halfLength = length * 0.55f;
   m_halfWidth = m_halfLength * (kPitch[1] - kPitch[3]) / (kPitch[2] - kPitch[0]);
   m_centre = (goals[0].position + goals[1].position) * 0.5f;
-  // The goal on the screen's right stays on the minimap's right; a view
-  // down the pitch puts the goal it looks at there. The minimap is the
-  // view turned, never mirrored: its up lies to the left of its right as
-  // the view's far side lies to the left of the view's right.
-  const BrelVec3 right = m_view->ViewRight();
-  const BrelVec3 far(-right.z, 0.0f, right.x);
-  const float toRight = along.x * right.x + along.z * right.z;
-  const float toFar = along.x * far.x + along.z * far.z;
-  const float side = BrelMath::Abs(toRight) >= BrelMath::Abs(toFar) ? toRight : toFar;
-  if (side < 0.0f) along = along * -1.0f;
+  // One fixed orientation, whatever way the camera looks: the goal the
+  // local player's team defends on the left, the one it attacks on the
+  // right (goal 0 on the left without a local player or goal teams), so a
+  // turn of the view never swaps the ends.
+  if (m_view->HasSelf() && goals[0].team != goals[1].team && goals[1].team == m_view->SelfTeam())
+    along = along * -1.0f;
   m_along = along;
   m_across = BrelVec3(-along.z, 0.0f, along.x);
   m_framed = true;

@@ -198,8 +198,8 @@ class CBallPointer : public Brel2DRect {
 // The minimap on the corner plate: the pitch drawn in the plate's picture
 // (its cell kPitchCell, on the screen at kPitch), a dot for every field
 // player and keeper in his team's colour and one for the ball (white),
-// laid along the line of the goals and turned the way the view shows the
-// pitch. The local player's dot is larger, drawn over the others, and
+// laid along the line of the goals, the local team's own goal on the left
+// whichever way the view looks. The local player's dot is larger, drawn over the others, and
 // ringed in gold by a ring that swells and shrinks: a colour no team and
 // not the ball has.
 class CMiniMap : public CHudBase {

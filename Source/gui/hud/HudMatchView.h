@@ -95,9 +95,6 @@ class IHudMatchView {
   virtual std::vector<SHudGoal> MapGoals() const { return {}; }
   // Every field player and keeper, then the ball (none without it).
   virtual void MiniMapMarks(std::vector<SHudMark>& out) const { out.clear(); }
-  // The view's right on the ground (a unit vector): the minimap keeps the
-  // screen's left and right.
-  virtual BrelVec3 ViewRight() const { return BrelVec3(1.0f, 0.0f, 0.0f); }
   // A tuning value by id (the shooting hint's 1101 to 1104).
   virtual float SettingValue(int32_t id) const {
     (void)id;

@@ -243,14 +243,6 @@ void CModeHudView::MiniMapMarks(std::vector<SHudMark>& out) const {
   if (const CBall* b = m_mode.BallShown() ? BallOf(m_mode) : nullptr) out.push_back({b->SimPosition(), -1, false});
 }
 
-BrelVec3 CModeHudView::ViewRight() const {
-  // The picture's right is the shown camera's +X on the ground: the input
-  // map's right axis only while a straight team-side or tracking view is
-  // shown, not in the tracking view's turn, the top or goal views.
-  const CGameCamera* c = CurrentCamera();
-  return c != nullptr ? c->GroundRight() : BrelVec3(1.0f, 0.0f, 0.0f);
-}
-
 float CModeHudView::SettingValue(int32_t id) const { return AppResources() ? GetSettingValue(id) : 0.0f; }
 
 // ------------------------------------------------------ in-match services

@@ -73,7 +73,6 @@ class CModeHudView : public IHudMatchView {
   int32_t GameTypeCode() const override;
   std::vector<SHudGoal> MapGoals() const override;
   void MiniMapMarks(std::vector<SHudMark>& out) const override;
-  BrelVec3 ViewRight() const override;
   float SettingValue(int32_t id) const override;
   bool MissionCounter(SHudCounter& out) const override;
 

@@ -426,8 +426,10 @@ TEST_F(EmbeddedMap, TheTeamSideCameraKeepsItsViewByTheEndStand) {
 // one height, it moves no further in a step than he runs (a jump of the
 // picture moved the ground under a held pointer), and he stays inside it,
 // over the HUD's bottom bars; every stand between the camera and him fades.
+// (The ball lies far off: near him the view would frame it too.)
 TEST_F(EmbeddedMap, ARunRoundThePitchKeepsTheOwnPlayerInOneSteadyView) {
   SStandsCamera v(*m_gameMap, *m_world);
+  v.ball->at = BrelVec3(0.0f, 0.0f, 300.0f);
   const float s = v.side;
   const BrelVec3 corners[] = {{0, 0, 0},          {19.0f * s, 0, 0},   {21.5f * s, 0, 6.0f}, {19.0f * s, 0, 12.0f},
                               {-19.0f * s, 0, 12.0f}, {-19.0f * s, 0, -12.0f}, {19.0f * s, 0, -12.0f}, {0, 0, 0}};

@@ -543,9 +543,10 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
   }
 }
 
-// A shot's place in a figure closes in along the shot's line to the first
-// place clear of every body, and rises over the heads when nothing on that
-// line is clear; a shot with its place clear, or a stand closer than the
+// A shot's place in a figure, or just behind one, closes in along the
+// shot's line to the first place clear of every body and with none across
+// the near part of its sight, and rises over the heads when nothing on
+// that line is clear; a shot with its place clear, or a stand closer than the
 // figure, keeps its place. The camera, placed there, stands in no body.
 TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   struct Case {
@@ -560,6 +561,11 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
       {"shoulder to shoulder all the way in", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6}, {0, 0, -5}, {0, 0, -4}, {0, 0, -3}, {0, 0, -2}},
        -8.0f, true},
       {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false},
+      // Just behind a body the picture would be its back: the shot comes
+      // in past him.
+      {"a team mate a stride in front of the place", {{0, 0, -6.5f}}, -5.5f, false},
+      {"a team mate two strides in front of the place", {{0, 0, -6}}, -5.0f, false},
+      {"one further in, the scorer's side of the sight's near part", {{0, 0, -4}}, -8.0f, false},
   };
   for (const Case& c : cases) {
     Host host;
@@ -579,15 +585,9 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
-// The team-side view keeps the settings' view wherever the own player runs
-// (nothing stands round this pitch): 20 back at 25 degrees, its yaw along
-// his attack, its pivot on him, so he stands in the picture's middle and
-// the eye at one height, by his own goal line as in midfield (the view
-// pinned to the line swung up and down as he ran, and once dropped to
-// the grass behind him). A ball three strides behind him is in the
-// picture, clear of the HUD's bottom sixth.
-TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
-  Host host;
+// The goal lines at x = -20 (team 0's in the first half) and 20, each
+// goal facing the pitch.
+void GoalLinesAtTwenty(Host& host) {
   host.mapInfo.m_goalGates.clear();
   for (float x : {-20.0f, 20.0f}) {
     GoalGateRecord gate;
@@ -595,19 +595,39 @@ TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
     gate.direction = BrelVec3(x < 0 ? 1.0f : -1.0f, 0, 0);
     host.mapInfo.m_goalGates.push_back(gate);
   }
+}
+
+// The team-side view keeps the settings' view on the own player over the
+// pitch (nothing stands round this one): 20 back at 25 degrees, its yaw
+// along his attack, its pivot on him, so he stands in the picture's middle
+// and a ball three strides behind him in the picture, clear of the HUD's
+// bottom sixth. Near his own goal line the settings' view would back over
+// the line and show the ground past it (then the void) above the bars:
+// there the view keeps its yaw and comes nearer over the line, more
+// steeply, so the picture over the bars never reaches further than the
+// ground past the line, he stays in the picture over the bars, the eye
+// above the ground, never nearer than the closest such view; past the
+// line (beside the goal) it looks at the line before him.
+TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
+  Host host;
+  GoalLinesAtTwenty(host);
+  // The ball far off: only the own player decides the view.
+  host.ball->at = BrelVec3(0, 0, 200);
   const struct {
     const char* what;
     int32_t team;
     float x, z;
+    bool settings;  // the settings' view
   } cases[] = {
-      {"midfield", 0, 0.0f, 0.0f},
-      {"before the other goal", 0, 15.0f, 3.0f},
-      {"a few strides before his own goal", 0, -5.0f, 0.0f},
-      {"in his own goal box", 0, -14.0f, -4.0f},
-      {"a stride before his own goal line", 0, -17.0f, 0.0f},
-      {"past his own goal line, beside the goal", 0, -21.0f, 6.0f},
-      {"the other team, before its own goal", 1, 5.0f, 0.0f},
-      {"the other team, a stride before its own goal line", 1, 17.0f, -2.0f},
+      {"midfield", 0, 0.0f, 0.0f, true},
+      {"before the other goal", 0, 15.0f, 3.0f, true},
+      {"a few strides before his own goal", 0, -5.0f, 0.0f, true},
+      {"in his own goal box", 0, -14.0f, -4.0f, false},
+      {"a stride before his own goal line", 0, -17.0f, 0.0f, false},
+      {"on his own goal line", 0, -20.0f, 1.0f, false},
+      {"past his own goal line, beside the goal", 0, -21.0f, 6.0f, false},
+      {"the other team, before its own goal", 1, 5.0f, 0.0f, true},
+      {"the other team, a stride before its own goal line", 1, 17.0f, -2.0f, false},
   };
   for (const auto& c : cases) {
     host.own->at = BrelVec3(c.x, 0, c.z);
@@ -617,23 +637,76 @@ TEST(GameCamera, TheTeamSideViewKeepsTheSettingsViewOnTheOwnPlayer) {
     cam.SetTarget(host.own, false);
     cam.SetSmooth(false);
     cam.Update(0.0f, false, true);
-    EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
-    EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
-    EXPECT_FLOAT_EQ(cam.m_fHeight, 0.0f) << c.what;
+    const float line = c.team == 0 ? -20.0f : 20.0f;  // his own goal line
+    const float back = c.team == 0 ? -1.0f : 1.0f;    // towards it
     EXPECT_FLOAT_EQ(cam.m_fYaw, c.team == 0 ? 90.0f * kDeg : -90.0f * kDeg) << c.what;
-    EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fHeight, 0.0f) << c.what;
     const auto at = [&](float x, float z) {
       const BrelVec4 p = cam.GetViewProjection().Transform(BrelVec4(x, 0.0f, z, 1.0f));
       return BrelVec3(p.x / p.w, p.y / p.w, p.w);
     };
     const BrelVec3 feet = at(c.x, c.z);
-    EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
-    EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
-    const BrelVec3 behind = at(c.team == 0 ? c.x - 3.0f : c.x + 3.0f, c.z);
-    EXPECT_GT(behind.z, 0.0f) << c.what;
-    EXPECT_GT((1.0f - behind.y) * 0.5f, 0.0f) << c.what;
-    EXPECT_LT((1.0f - behind.y) * 0.5f, 5.0f / 6.0f) << c.what;
+    const float feetRow = (1.0f - feet.y) * 0.5f;  // from the top
+    EXPECT_GT(feet.z, 0.0f) << c.what;
+    EXPECT_LT(std::fabs(feet.x), 0.5f) << c.what;
+    EXPECT_GT(feetRow, 0.12f) << c.what;
+    EXPECT_LT(feetRow, 5.0f / 6.0f) << c.what;
+    if (c.settings) {
+      EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
+      EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
+      EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+      EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
+      EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
+      const BrelVec3 behind = at(c.x + 3.0f * back, c.z);
+      EXPECT_GT(behind.z, 0.0f) << c.what;
+      EXPECT_GT((1.0f - behind.y) * 0.5f, 0.0f) << c.what;
+      EXPECT_LT((1.0f - behind.y) * 0.5f, 5.0f / 6.0f) << c.what;
+    } else {
+      EXPECT_GT(cam.m_fDistance, -20.0f) << c.what;
+      EXPECT_LE(cam.m_fDistance, -CGameCamera::kNearestOverLine + 1e-4f) << c.what;
+      EXPECT_GT(cam.m_fPitch, 25.0f * kDeg) << c.what;
+      EXPECT_LE(cam.m_fPitch, CGameCamera::kSteepest + 1e-4f) << c.what;
+      EXPECT_GT(cam.GetWorldPosition().y, 2.0f) << c.what;
+    }
+    // The ground over the bars, in the picture's middle column, lies on the
+    // stadium's ground: no further past his line than it runs (the
+    // shipped stadium's, 2 past each goal line; half a metre more when he
+    // stands past it, the view carried back to keep him over the bars).
+    cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
+    const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
+    ASSERT_LT(ray.direction.y, 0.0f) << c.what;
+    const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
+    const float past = (c.x - line) * back > 0.0f ? 0.5f : 0.05f;
+    EXPECT_LE((ground.x - line) * back, 2.0f + past) << c.what;
   }
+}
+
+// Walking in to his own goal line the view comes in and steepens by small
+// steps as he goes, one way only: no jump, no swing back and forth (a
+// view that did swung the ground under a held pointer, turning the run).
+TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
+  Host host;
+  GoalLinesAtTwenty(host);
+  host.ball->at = BrelVec3(0, 0, 200);
+  host.own->team = 0;
+  float distance = -20.0f, pitch = 25.0f * kDeg;
+  for (float x = -8.0f; x >= -21.0f; x -= 0.05f) {
+    SCOPED_TRACE(testing::Message() << "at " << x);
+    host.own->at = BrelVec3(x, 0, 0);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    EXPECT_GE(cam.m_fDistance, distance - 1e-4f);
+    EXPECT_LT(cam.m_fDistance - distance, 0.25f);
+    EXPECT_GE(cam.m_fPitch, pitch - 1e-5f);
+    EXPECT_LT(cam.m_fPitch - pitch, 0.03f);
+    distance = cam.m_fDistance;
+    pitch = cam.m_fPitch;
+  }
+  EXPECT_NEAR(pitch, CGameCamera::kSteepest, 1e-4f);
+  EXPECT_NEAR(distance, -CGameCamera::kNearestOverLine, 0.2f);
 }
 
 }  // namespace
@@ -661,6 +734,7 @@ TEST(GameCamera, AFollowedPlayerNeverDropsUnderTheBars) {
   for (const Case& c : cases) {
     Host host;
     host.mapInfo.m_goalGates.clear();
+    host.ball->at = BrelVec3(0, 0, 200);  // far off: nothing to frame
     host.own->team = 0;
     host.own->at = BrelVec3(10.0f, 0, 0);
     CTeamSideCamera cam(&host);
@@ -681,6 +755,112 @@ TEST(GameCamera, AFollowedPlayerNeverDropsUnderTheBars) {
     // settings' view puts him.
     for (int i = 0; i < 100; ++i) cam.Update(0.0f, false, true);
     EXPECT_NEAR(FeetRow(cam, host.own->at), settled, 1e-3f) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where a point stands in a camera's picture: column from the left, row
+// from the bottom (w <= 0: behind it).
+BrelVec3 Seen(const CGameCamera& cam, const BrelVec3& at) {
+  const BrelVec4 c = cam.GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+  return BrelVec3((c.x / c.w + 1.0f) * 0.5f, (c.y / c.w + 1.0f) * 0.5f, c.w);
+}
+
+bool InOpen(const BrelVec3& s) {
+  return s.z > 0.0f && s.x >= 0.5f - 0.5f * CGameCamera::kOpenSide - 1e-3f &&
+         s.x <= 0.5f + 0.5f * CGameCamera::kOpenSide + 1e-3f && s.y >= CGameCamera::kLowestRow - 1e-3f &&
+         s.y <= CGameCamera::kOpenTop + 1e-3f;
+}
+
+// The ball near the own player but outside the picture's open part (under
+// the bars behind him, off an edge beside him) comes into it, he staying
+// in it too; a ball in the picture, or far from him, leaves the pivot on
+// him, and so does a view following the ball or scrolled by the person.
+TEST(GameCamera, TheViewFramesTheBallNearTheOwnPlayer) {
+  const struct {
+    const char* what;
+    BrelVec3 ball;  // from him; his attack runs along +x
+    bool moves;
+  } cases[] = {
+      {"at his feet", {0.5f, 0, 0}, false},
+      {"a stride before him", {3, 0, 1}, false},
+      {"behind him, under the bars", {-6, 0, 0}, true},
+      {"beside him, off the picture's edge", {0, 0, 9.5f}, true},
+      {"behind and beside him", {-5, 0, -8}, true},
+      {"far off behind him", {-16, 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    Host host;
+    host.mapInfo.m_goalGates.clear();
+    host.own->team = 0;
+    host.own->at = BrelVec3(2, 0, 1);
+    host.ball->at = host.own->at + c.ball;
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float moved = (cam.m_vPivot - host.own->at).Length();
+    if (c.moves) {
+      EXPECT_GT(moved, 0.1f) << c.what;
+      EXPECT_LE(moved, CGameCamera::kMostFrameShift + 1e-3f) << c.what;
+      EXPECT_TRUE(InOpen(Seen(cam, host.ball->at))) << c.what;
+    } else {
+      EXPECT_LT(moved, 1e-4f) << c.what;
+    }
+    const BrelVec3 him = Seen(cam, host.own->at);
+    EXPECT_GT(him.z, 0.0f) << c.what;
+    EXPECT_GT(him.x, 0.05f) << c.what;
+    EXPECT_LT(him.x, 0.95f) << c.what;
+    EXPECT_GE(him.y, CGameCamera::kLowestRow - 1e-3f) << c.what;
+    // The settings' view all the same.
+    EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
+    EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
+  }
+  // Following the ball, the view looks at it; the person's scrolled view
+  // stays where he scrolled it.
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  host.own->at = BrelVec3(0, 0, 0);
+  host.ball->at = BrelVec3(-6, 0, 0);
+  CTeamSideCamera onBall(&host);
+  onBall.SetActive(true);
+  onBall.SetTarget(host.ball, false);
+  onBall.SetSmooth(false);
+  onBall.Update(0.0f, false, true);
+  EXPECT_LT((onBall.m_vPivot - host.ball->at).Length(), 1e-4f);
+  CScrollCamera scroll(&host);
+  scroll.SetActive(true);
+  scroll.SetTarget(host.own, false);
+  scroll.StartAt(BrelVec3(0, 0, 0));
+  scroll.SetSmooth(false);
+  scroll.Update(0.0f, false, true);
+  EXPECT_LT(scroll.m_vPivot.Length(), 1e-4f);
+}
+
+// As the ball rolls away from him the shift fades out by small steps and
+// is gone past kFrameFar: no jump where framing ends.
+TEST(GameCamera, TheBallsFramingFadesOutWithItsDistance) {
+  Host host;
+  host.mapInfo.m_goalGates.clear();
+  host.own->team = 0;
+  host.own->at = BrelVec3(0, 0, 0);
+  float was = -1.0f;
+  for (float z = 9.0f; z <= CGameCamera::kFrameFar + 1.0f; z += 0.05f) {
+    SCOPED_TRACE(testing::Message() << "ball at " << z);
+    host.ball->at = BrelVec3(0, 0, z);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float moved = cam.m_vPivot.Length();
+    if (was >= 0.0f) EXPECT_LT(std::fabs(moved - was), 0.2f);
+    if (z >= CGameCamera::kFrameFar) EXPECT_LT(moved, 1e-4f);
+    was = moved;
   }
 }
 

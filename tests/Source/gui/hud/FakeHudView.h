@@ -31,7 +31,6 @@ struct CFakeHudView : IHudMatchView {
   bool counterShown = false;
   SHudCounter counter;
   std::vector<SHudMark> marks;
-  BrelVec3 viewRight{1, 0, 0};
 
   int ModeKind() const override { return kind; }
   bool IsReplay() const override { return replay; }
@@ -63,7 +62,6 @@ struct CFakeHudView : IHudMatchView {
   int32_t CameraTargetState() const override { return targetState; }
   std::vector<SHudGoal> MapGoals() const override { return mapGoals; }
   void MiniMapMarks(std::vector<SHudMark>& out) const override { out = marks; }
-  BrelVec3 ViewRight() const override { return viewRight; }
   bool MissionCounter(SHudCounter& out) const override {
     out = counter;
     return counterShown;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "Engine/render/ImageFile.h"
 #include "Engine/scene/BrelCamera.h"
@@ -194,16 +195,15 @@ TEST(MatchHud, CornerPlateHoldsItsOwnScreenPoints) {
 }
 
 // The minimap on the corner plate: one dot per figure in his team's colour
-// and one for the ball, placed along the goals' line the way the view shows
-// the pitch, the local player ringed, dots past the pitch kept on its edge.
-TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallWhereTheViewHasThem) {
+// and one for the ball, placed along the goals' line with the local team's
+// own goal on the left, the local player ringed, dots past the pitch kept
+// on its edge.
+TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallOwnGoalLeft) {
   Views v;
   CFakeHudView m;
   m.mapGoals = {{BrelVec3(0, 0, -20), BrelVec3(0, 0, 1), 0}, {BrelVec3(0, 0, 20), BrelVec3(0, 0, -1), 1}};
   m.marks = {{BrelVec3(0, 0, -10), 0, true}, {BrelVec3(3, 0, 10), 1, false}, {BrelVec3(0, 0, 0), -1, false},
              {BrelVec3(0, 0, 60), 1, false}};
-  // The team-side view of team 0: the screen's right is +z on the pitch.
-  m.viewRight = BrelVec3(0, 0, 1);
   CMatchHud hud(&v.hud, &v.first, &m);
   CMiniMap* map = hud.MiniMap();
   ASSERT_NE(map, nullptr);
@@ -230,11 +230,18 @@ TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallWhereTheViewHasThem) {
   // The ring round the own player.
   EXPECT_EQ(Cell(*map->Ring()), "242,242,256,256");
   EXPECT_NEAR(centre(map->Ring()).x, centre(map->Dot(0)).x, 0.01f);
-  // The other team's view turns the pitch round: the own half goes right.
-  m.viewRight = BrelVec3(0, 0, -1);
+  // A local player of the other team has his own goal (z = 20) on the
+  // left: the pitch turns round, the z = -10 mark goes right.
+  m.team = 1;
   hud.Update(1.0f / 60);
   EXPECT_GT(centre(map->Dot(0)).x, midX);
   EXPECT_LT(centre(map->Dot(1)).x, midX);
+  EXPECT_NEAR(centre(map->Dot(3)).x, CMiniMap::kPitch[0], 0.01f);
+  // Goals that swap ends (the second half) swap the picture with them.
+  std::swap(m.mapGoals[0].team, m.mapGoals[1].team);
+  hud.Update(1.0f / 60);
+  EXPECT_LT(centre(map->Dot(0)).x, midX);
+  m.team = 0;
   // Fewer marks: the spare dots hide, no ring without the own player.
   m.marks = {{BrelVec3(0, 0, 0), -1, false}};
   hud.Update(1.0f / 60);
@@ -255,7 +262,6 @@ TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
   // The own player with a team-mate listed after him on the same spot, the
   // ball at his feet.
   m.marks = {{BrelVec3(0, 0, -5), 0, true}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), -1, false}};
-  m.viewRight = BrelVec3(0, 0, 1);
   CMatchHud hud(&v.hud, &v.first, &m);
   CMiniMap* map = hud.MiniMap();
   ASSERT_NE(map, nullptr);
@@ -729,7 +735,6 @@ TEST(MatchHud, BallPointerAgreesWithTheMiniMapUnderATeamSideView) {
   CFakeHudView m;
   m.ball = &ball;
   m.mapGoals = {{BrelVec3(-20, 0, 0), BrelVec3(1, 0, 0), 0}, {BrelVec3(20, 0, 0), BrelVec3(-1, 0, 0), 1}};
-  m.viewRight = cam.GroundRight();
   CMatchHud hud(&v.hud, &v.first, &m);
   const float midX = (CMiniMap::kPitch[0] + CMiniMap::kPitch[2]) * 0.5f;
   const float midY = (CMiniMap::kPitch[1] + CMiniMap::kPitch[3]) * 0.5f;

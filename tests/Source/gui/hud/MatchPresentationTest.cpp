@@ -1145,13 +1145,16 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
   }
 }
 
-// The minimap shows the pitch as the shown camera does, turned at most,
-// never mirrored: at the kick-off the other half's players are on its
-// right when the view has them on the right, and of two players of one
-// side the one further up the picture (the far side) is higher on it, for
-// either team's player and the cameras the camera key cycles through.
-TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
+// The minimap keeps one orientation whatever camera is shown: at the
+// kick-off the own team's players stand left of the other team's, every
+// dot where it was under the other cameras the camera key cycles through,
+// for either team's player; and it is the team-side view (down the pitch
+// along the own attack) turned a quarter, never mirrored: of two players
+// the one further up that picture is further right, the one further
+// right in it lower.
+TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
   for (const int32_t own : {1, 4}) {
+    std::vector<BrelVec2> first;
     for (const int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow}) {
       SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind);
       SMatchSetup setup = SixPlayerSetup();
@@ -1198,23 +1201,35 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsTheViewsLeftRightAndFarSide) {
           EXPECT_NEAR((ring.x + ring.z) * 0.5f, x, 0.01f);
         }
       }
+      // Players 1 to 3 are team 0, 4 to 6 team 1.
+      const int ownTeam = own <= 3 ? 0 : 1;
       for (size_t a = 0; a < seen.size(); ++a)
-        for (size_t b = 0; b < seen.size(); ++b) {
-          BrelVec2 ds = seen[a].screen - seen[b].screen;
-          const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
-          // The team-side and follow cameras look down the pitch: the
-          // minimap is their view turned a quarter (the far goal right, the
-          // view's right down); the tracking camera looks across it.
-          if (kind != kCamTracking) ds = BrelVec2(ds.y, -ds.x);
-          // Across the halves (the goals' line runs across the minimap)
-          // and, within one side, across the pitch (depth on the screen).
-          if (dm.x > 20.0f) {
-            EXPECT_GT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
+        for (size_t b = 0; b < seen.size(); ++b)
+          if ((a < 3) == (ownTeam == 0) && (b < 3) != (ownTeam == 0)) {
+            EXPECT_LT(seen[a].minimap.x, seen[b].minimap.x) << "players " << a + 1 << " and " << b + 1;
           }
-          if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) {
-            EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
-          }
+      if (first.empty()) {
+        for (const SSeen& p : seen) first.push_back(p.minimap);
+      } else {
+        for (size_t i = 0; i < seen.size(); ++i) {
+          EXPECT_NEAR(seen[i].minimap.x, first[i].x, 0.01f) << "player " << i + 1;
+          EXPECT_NEAR(seen[i].minimap.y, first[i].y, 0.01f) << "player " << i + 1;
         }
+      }
+      if (kind == kCamTeamSide)
+        for (size_t a = 0; a < seen.size(); ++a)
+          for (size_t b = 0; b < seen.size(); ++b) {
+            const BrelVec2 ds = seen[a].screen - seen[b].screen;
+            const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
+            // Right on the minimap is up the picture; up on it, within
+            // one side, is left in the picture.
+            if (dm.x > 20.0f) {
+              EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
+            }
+            if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) {
+              EXPECT_LT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
+            }
+          }
       pres.End();
       c.mode.ReleasePresentation();
     }

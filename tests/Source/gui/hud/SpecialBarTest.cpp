@@ -516,13 +516,13 @@ TEST_F(SpecialBar, TheUltraPictureLeavesTheMiniMapClear) {
     for (int i = 0; i < node->GetChildCount(); ++i)
       if (const auto* r = dynamic_cast<const Brel2DRect*>(node->GetChild(i))) EXPECT_FALSE(pic.Meets(box(*r))) << i;
   // The own player and the ball in each far corner, on the goal line and
-  // past it, under both teams' views; a quarter second swells the ring
-  // to its widest.
-  for (const BrelVec3 right : {BrelVec3(0, 0, 1), BrelVec3(0, 0, -1)})
+  // past it, for a local player of either team; a quarter second swells
+  // the ring to its widest.
+  for (const int32_t team : {0, 1})
     for (float x : {-30.0f, 30.0f})
       for (float z : {-20.0f, 20.0f, -30.0f, 30.0f}) {
-        SCOPED_TRACE(testing::Message() << "corner " << x << " " << z << " right " << right.z);
-        m.viewRight = right;
+        SCOPED_TRACE(testing::Message() << "corner " << x << " " << z << " team " << team);
+        m.team = team;
         m.marks = {{BrelVec3(x, 0, z), 0, true}, {BrelVec3(-x, 0, -z), -1, false}};
         for (int step = 0; step < 4; ++step) {
           hud.Update(0.25f);
