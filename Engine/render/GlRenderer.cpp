@@ -1214,6 +1214,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     const float lift = row * static_cast<float>(best);
     l.box[1] -= lift;
     l.box[3] -= lift;
+    items[l.slot].alpha = bestArea > 0.0f ? kFadedLabel : 1.0f;
     placed.push_back(l.box);
     if (best > 0) {
       BrelVec3 t = items[l.slot].world.GetTranslation();
@@ -1331,7 +1332,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
   }
   const Brel2DEntity* e = it.entity;
   const BrelColor& c = e->GetColor();
-  const Rgba color{c.r, c.g, c.b, c.a};
+  const Rgba color{c.r, c.g, c.b, c.a * it.alpha};
   if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
     BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
     const float scale = it.world.Row(1).Length();
@@ -1371,7 +1372,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       // A figure's name stands on whatever lies behind the head (a stand
       // or a sky of its own team's colour): a dark rim keeps it readable.
       if (lines == 1) {
-        const Rgba rim{0.02f, 0.03f, 0.06f, 0.85f * c.a};
+        const Rgba rim{0.02f, 0.03f, 0.06f, 0.85f * color.a};
         static constexpr float kRim[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
         for (const auto& d : kRim) DrawText(font->GetFile(), size, at.x + d[0], at.y + d[1], text, rim);
       }
@@ -1418,6 +1419,55 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const auto& uvs = e->GetTextureCoords(0);
     const size_t n = std::min<size_t>(pos.size(), static_cast<size_t>(std::max(e->GetPrimitiveCount(), 0)) + 2);
     if (n < 3) return;
+    if (e->HasClipBox()) {
+      // Each triangle of the fan cut to the box in the entity's own units,
+      // its texture coordinates carried along the cut edges.
+      const BrelVec4 box = e->GetClipBox();
+      struct P {
+        float x, y, u, v;
+      };
+      const auto vertex = [&](size_t k) {
+        const BrelVec2 t = k < uvs.size() ? uvs[k] : BrelVec2(0, 0);
+        return P{pos[k].x, pos[k].y, t.x, t.y};
+      };
+      std::vector<P> poly, next;
+      std::vector<Vertex2D> cut;
+      for (size_t k = 1; k + 1 < n; ++k) {
+        poly = {vertex(0), vertex(k), vertex(k + 1)};
+        // Left, right, bottom and top edges: inside when the value is >= 0.
+        const auto edge = [&](int which, const P& p) {
+          switch (which) {
+            case 0: return p.x - std::min(box.x, box.z);
+            case 1: return std::max(box.x, box.z) - p.x;
+            case 2: return p.y - std::min(box.y, box.w);
+            default: return std::max(box.y, box.w) - p.y;
+          }
+        };
+        for (int which = 0; which < 4 && !poly.empty(); ++which) {
+          next.clear();
+          for (size_t i = 0; i < poly.size(); ++i) {
+            const P& a = poly[i];
+            const P& b = poly[(i + 1) % poly.size()];
+            const float da = edge(which, a), db = edge(which, b);
+            if (da >= 0.0f) next.push_back(a);
+            if ((da >= 0.0f) != (db >= 0.0f)) {
+              const float t = da / (da - db);
+              next.push_back(P{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
+            }
+          }
+          poly.swap(next);
+        }
+        if (poly.size() < 3) continue;
+        cut.clear();
+        for (const P& p : poly) cut.push_back(place(context, it, p.x, p.y, p.u, p.v));
+        if (placed) {
+          for (const Vertex2D& p : cut) cover(p);
+          continue;
+        }
+        DrawFan(cut.data(), static_cast<int>(cut.size()), color, tex);
+      }
+      return;
+    }
     std::vector<Vertex2D> fan;
     fan.reserve(n);
     for (size_t k = 0; k < n; ++k) {

@@ -781,9 +781,11 @@ void CMatchPresentation::NoteViewEverySteps() {
 void CMatchPresentation::GatherBarPlates() {
   // The bars the in-match screens show over the match: the special-action
   // and ultra slots, the item slots, a replay's control bar, the
-  // practice's goal count and a mission's control bar at the top.
-  static constexpr const char* kBars[] = {"game_sa_bar",        "game_ua_bar",         "game_item_bar",
-                                          "gui_camcorder_dock", "game_practice_goals", "gui_mission_ctrl"};
+  // practice's goal count, a mission's control bar at the top and a
+  // quest's objectives with their give-up button.
+  static constexpr const char* kBars[] = {"game_sa_bar",         "game_ua_bar",      "game_item_bar",
+                                          "gui_camcorder_dock",  "game_practice_goals", "gui_mission_ctrl",
+                                          "quest_object",        "gui_quest_objects_abort"};
   m_barPlates.clear();
   const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
   if (dw > 0.0f && dh > 0.0f) {
