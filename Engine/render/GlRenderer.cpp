@@ -771,6 +771,7 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   BrelCamera* const current = BrelCamera::GetCurrent();
   if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
   if (m_viewItems.size() < views.size()) m_viewItems.resize(views.size());
+  DrawnLabelsKept().count = 0;
   for (size_t i = 0; i < views.size(); ++i) {
     Collect2DView(*views[i], m_viewItems[i]);
     ArrangeFigureLabels(m_viewItems[i], views[i]->GetLabelPlates());
@@ -1179,7 +1180,19 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     }
     labels.push_back({i, label->HeadDepth(), box});
   }
+  const auto note = [&] {
+    DrawnLabels& drawn = DrawnLabelsKept();
+    for (const Label& l : labels) {
+      if (drawn.count == drawn.list.size()) drawn.list.emplace_back();
+      DrawnLabel& d = drawn.list[drawn.count++];
+      d.text = static_cast<const CHudText*>(items[l.slot].entity)->GetText();
+      const float box[4] = {l.box[0] / kx, l.box[1] / ky, l.box[2] / kx, l.box[3] / ky};
+      std::copy(box, box + 4, d.box);
+      d.faded = items[l.slot].alpha < 1.0f;
+    }
+  };
   if (labels.size() < 2) {
+    note();
     removeDropped();
     return;
   }
@@ -1222,12 +1235,18 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
       items[l.slot].world.SetTranslation(t);
     }
   }
+  note();
   // Farthest drawn first, in the places the labels held in the draw order.
   moved.clear();
   for (auto it = labels.rbegin(); it != labels.rend(); ++it) moved.push_back(items[it->slot]);
   std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.slot < b.slot; });
   for (size_t k = 0; k < labels.size(); ++k) items[labels[k].slot] = moved[k];
   removeDropped();
+}
+
+GlRenderer::DrawnLabels& GlRenderer::DrawnLabelsKept() {
+  static DrawnLabels drawn;
+  return drawn;
 }
 
 bool GlRenderer::IsBackdrop(const Item2D& it) {

@@ -266,6 +266,26 @@ class GlRenderer {
   // nearer ones is drawn faded (kFadedLabel of its alpha) under them, so
   // the nearer names read whole over it.
   void ArrangeFigureLabels(std::vector<Item2D>& items, const std::vector<Brel2DView::SBox>& plates);
+
+ public:
+  // The figures' labels the last frame drew where the arrangement put
+  // them: text, box in the views' units (left, top, right, bottom; y down
+  // from the top edge) and whether it was faded under a nearer one.
+  struct DrawnLabel {
+    std::string text;
+    float box[4];
+    bool faded;
+  };
+  static size_t DrawnLabelCount() { return DrawnLabelsKept().count; }
+  static const DrawnLabel& DrawnLabelAt(size_t i) { return DrawnLabelsKept().list[i]; }
+
+ private:
+  // Kept between frames, its strings reused: no frame allocates for it.
+  struct DrawnLabels {
+    std::vector<DrawnLabel> list;
+    size_t count = 0;
+  };
+  static DrawnLabels& DrawnLabelsKept();
   static constexpr int kLabelRows = 3;
   static constexpr float kFadedLabel = 0.3f;
   // The backdrops only (drawn before the 3D nodes), or everything else.

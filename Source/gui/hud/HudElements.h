@@ -218,9 +218,7 @@ class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
   // its cell in the plate's picture, the dot's and the ring's cells. The
-  // pitch keeps left of the plate's top right corner, where the ultra
-  // action's picture stands over the plate while the fury gauge is full,
-  // and above the fury gauge and the camera marks.
+  // pitch keeps left of the camera marks and above the fury gauge.
   static constexpr float kPitch[4] = {-176, 138, -80, 81};
   static constexpr brelhud::SCell kPitchCell{4, 7, 100, 64};
   static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};
