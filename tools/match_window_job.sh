@@ -41,7 +41,9 @@
 # match's end shows its result's words on their plate, with its sound and
 # music, before the fade; the result board in place shows its plates, row
 # labels and the final score in its large digits; the cursor
-# picture shows in the room picture; an arrow key pressed under the mouse
+# picture shows in the room picture; each match picture's HUD record has no
+# element on another and no solid name on the HUD or on another name, and
+# the clock shows its time in numbers; an arrow key pressed under the mouse
 # control has its hint enter the notice bar whole, and Z with nothing on it
 # says why over the special-action slots. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's

@@ -59,6 +59,16 @@ const CBallPointer* PointAt(BallHud& f, float x, float y) {
   return f.hud.Pointer();
 }
 
+// A view of a timed match at 10 frames a second.
+CFakeHudView Timed(int32_t period, int32_t breakFrames, int32_t total) {
+  CFakeHudView m;
+  m.fps = 10;
+  m.period = period;
+  m.breakFrames = breakFrames;
+  m.total = total;
+  return m;
+}
+
 // A match HUD's kick gauge with the shared blink toggle at its start.
 struct KickHud {
   Views v;
@@ -338,11 +348,7 @@ TEST(MatchHud, PossessionGlowOnlyInMatchAndQuest) {
 
 TEST(MatchHud, ClockWaitsSixSecondsThenTurnsAndSwitchesLabels) {
   Views v;
-  CFakeHudView m;
-  m.fps = 10;
-  m.period = 100;
-  m.breakFrames = 50;
-  m.total = 250;
+  CFakeHudView m = Timed(100, 50, 250);
   CMatchHud hud(&v.hud, &v.first, &m);
   CMatchClock* clock = hud.Clock();
   ASSERT_NE(clock, nullptr);
@@ -417,11 +423,7 @@ TEST(MatchHud, ClockShowsItsTimeInNumbers) {
       {30, 100, 0, 100, false, 4, 7, "a quest"},
   };
   for (const Case& c : cases) {
-    CFakeHudView m;
-    m.fps = 10;
-    m.period = c.period;
-    m.breakFrames = c.breakFrames;
-    m.total = c.total;
+    CFakeHudView m = Timed(c.period, c.breakFrames, c.total);
     m.halfTime = c.halfTime;
     m.kind = c.kind;
     EXPECT_EQ(CMatchClock::ShownSeconds(c.n, m), c.seconds) << c.what;
@@ -429,11 +431,7 @@ TEST(MatchHud, ClockShowsItsTimeInNumbers) {
   // Through the clock's own frames, on its plate right of the dial and
   // clear of the score's counters.
   Views v;
-  CFakeHudView m;
-  m.fps = 10;
-  m.period = 1200;
-  m.breakFrames = 50;
-  m.total = 2400;
+  CFakeHudView m = Timed(1200, 50, 2400);
   CMatchHud hud(&v.hud, &v.first, &m);
   CMatchClock* clock = hud.Clock();
   ASSERT_NE(clock, nullptr);
