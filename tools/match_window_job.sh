@@ -542,6 +542,10 @@ while IFS='|' read -r file view focus; do
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
   mapfile -t allFigs < <(grep -oE '(figure|keeper) [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
+  # The picture of the open chat: its panel covers the left of the pitch,
+  # the feet of whoever stands there with it.
+  chatOpen=
+  [ -n "$CHAT_SHOT" ] && [ "$(basename "$file")" = "$(basename "${shots[$CHAT_SHOT]:-none}")" ] && chatOpen=1
   for fig in "${figs[@]}"; do
     read -r _ id team bx by hx hy shows <<<"$fig"
     clear=1
@@ -614,7 +618,7 @@ while IFS='|' read -r file view focus; do
     # head point 0.5 over it), from a little over them (a far ring, seen
     # flat, is a thin line through them). Not under the HUD's plates (the
     # counters' band and the notice bar under it at the top, the bottom
-    # ones), nor in the goal camera's shots or
+    # ones), nor in the picture of the open chat, the goal camera's shots or
     # a picture a fade darkens (its grass no longer the pitch's green).
     mine=0 theirs=0
     read -r FX FY RW RH < <(awk -v x="$X" -v y="$Y" -v ly="$LY" 'BEGIN { s = y - ly; if (s < 4) s = 0
@@ -623,7 +627,7 @@ while IFS='|' read -r file view focus; do
       lit=0
       "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$file" >/dev/null && lit=1
     fi
-    if [ "$lit" = 1 ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
+    if [ "$lit" = 1 ] && [ -z "$chatOpen" ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
       [ $((FX - RW / 2)) -ge 0 ] && [ $((FX + RW / 2)) -le "$PW" ] && [ $((FY * 600 / PH)) -ge 140 ] &&
       [ $(((FY + RH) * 600 / PH)) -le 535 ] &&
       { [ $(((FX + RW / 2) * 800 / PW)) -le 449 ] || [ $(((FY + RH) * 600 / PH)) -le 360 ]; } &&
@@ -1101,11 +1105,12 @@ while read -r f; do
 done < <(plain | awk '/^screenshot: / { f = $2 } /^match hud: elements .*clock / && f != "" { print f; f = "" }')
 echo "$JOB: the clock's time shows in numbers in $clockDigits of the $clockPics pictures of the clock"
 [ "$clockPics" -gt 0 ] && [ $((10 * clockDigits)) -ge $((9 * clockPics)) ] || failed_check "the clock's time did not show in numbers"
-# The refused Z key's reason over the special-action slots (from (6, 483)
-# of the layout, 360 wide and 24 high): light gold words on a dark plate.
+# The refused Z key's reason over the special-action slots (from (6, 462)
+# of the layout, 288 wide and 45 high, clear of the item bar): light gold
+# words on a dark plate.
 refusedWords=0
 if [ -n "$REFUSED_SHOT" ] && [ -e "${shots[$((REFUSED_SHOT - 1))]:-}" ]; then
-  refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((483 * PH / 600)) $((360 * PW / 800)) $((24 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
+  refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((462 * PH / 600)) $((288 * PW / 800)) $((45 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
 fi
 echo "$JOB: the refused Z key's reason shows $refusedWords of its words' pixels over the slots"
 [ "${refusedWords:-0}" -ge 40 ] || { failed_check "the refused key said nothing"; }

@@ -116,7 +116,8 @@ TEST(HudLayouts, TheMissionsWordsKeepOffItsHud) {
 
 // The match HUD at the window sizes a person can choose: no piece of it
 // lies on another, nor under the special-action slots, the ultra action's
-// picture or the item bar that the in-match screens lay over it; inside the
+// slot, the line that says why a slot does not fire (two lines over the
+// slots) or the item bar that the in-match screens lay over it; inside the
 // corner plate the minimap's pitch, the fury card and the camera marks each
 // keep their own place. Boxes in display pixels, y down, a little apart.
 TEST(HudLayouts, TheMatchHudsPiecesKeepApart) {
@@ -143,7 +144,7 @@ TEST(HudLayouts, TheMatchHudsPiecesKeepApart) {
     const struct {
       const char* layout;
       std::vector<const char*> widgets;
-    } bars[] = {{"gamegui/Common/gui_layout_game_sa.xml", {"gui_game_sa_root", "game_ua_bar"}},
+    } bars[] = {{"gamegui/Common/gui_layout_game_sa.xml", {"gui_game_sa_root", "game_ua_bar", "game_sa_state_text"}},
                 {"gamegui/Common/gui_layout_game_item.xml", {"game_item_bar"}}};
     for (const auto& bar : bars) {
       const HudLayout layout(std::string(YB_RESOURCE_DIR) + "/1033/" + bar.layout);
