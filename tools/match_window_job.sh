@@ -1094,16 +1094,18 @@ echo "$JOB: of $hudPics pictures' HUD records, $hudMeet have an element on anoth
   failed_check "a name lies on the HUD or on another name"
 # The clock's time in numbers on its plate right of the dial (108 to 166
 # across, 20 to 46 down, of the 800 x 600 layout): its white digits in
-# nine tenths of the pictures whose record shows the clock.
+# nine tenths of the pictures whose record shows the clock, but those a
+# fade darkens (their grass no longer the pitch's green, the white grey).
 clockPics=0 clockDigits=0
 while read -r f; do
   f=$BIN/match_window_job/$(basename "$f")
   [ -e "$f" ] || continue
+  "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$f" >/dev/null || continue
   clockPics=$((clockPics + 1))
   d=$(near 255 255 255 60 $((110 * PW / 800)) $((22 * PH / 600)) $((54 * PW / 800)) $((22 * PH / 600)) "$f")
   [ "${d:-0}" -ge 15 ] && clockDigits=$((clockDigits + 1))
 done < <(plain | awk '/^screenshot: / { f = $2 } /^match hud: elements .*clock / && f != "" { print f; f = "" }')
-echo "$JOB: the clock's time shows in numbers in $clockDigits of the $clockPics pictures of the clock"
+echo "$JOB: the clock's time shows in numbers in $clockDigits of the $clockPics pictures of the clock no fade darkens"
 [ "$clockPics" -gt 0 ] && [ $((10 * clockDigits)) -ge $((9 * clockPics)) ] || failed_check "the clock's time did not show in numbers"
 # The refused Z key's reason over the special-action slots (from (6, 462)
 # of the layout, 288 wide and 45 high, clear of the item bar): light gold
