@@ -83,6 +83,10 @@ make_install() {
     name=$(basename "$f")
     [ "$name" = Resource ] && continue
     [ "$name" = console.html ] && continue
+    # The options and the mission's control types a client saves beside
+    # itself (one played by hand in the folder leaves them): linked, the
+    # job's own client would write through to them for every later job.
+    case "$name" in KJPOption.dat | missioncontrol.ini) continue ;; esac
     ln "$f" "$run/$name" 2>/dev/null || cp -a "$f" "$run/$name"
   done
   mkdir -p "$run/Resource/xml"

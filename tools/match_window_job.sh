@@ -42,7 +42,9 @@
 # match's end shows its result's words on their plate, with its sound and
 # music, before the fade; the result board in place shows its plates, row
 # labels and the final score in its large digits; the cursor
-# picture shows in the room picture; an arrow key pressed under the mouse
+# picture shows in the room picture; each match picture's HUD record has no
+# element on another and no solid name on the HUD or on another name, and
+# the clock shows its time in numbers; an arrow key pressed under the mouse
 # control has its hint enter the notice bar whole, and Z with nothing on it
 # says why over the special-action slots. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's
@@ -241,17 +243,29 @@ drive() {
         case " $TIPS_SEEN " in *" $id "*) continue ;; esac
         n=$(console | grep -c "^tip $id: ")
         c=$(course)
+        # From elsewhere: a tip shows (and says so) as the pointer enters
+        # its slot, not while it rests there from the round before.
+        point 400 300
+        sleep 0.3
         point "$sx" "$sy"
         # The picture a few frames after the tip's line: a frame's pixels
-        # are drawn from the widgets as the frame before left them.
-        if more_than "^tip $id: " "$n" 6 && sleep 0.5 && saved_picture && [ "$(course)" = "$c" ]; then
+        # are drawn from the widgets as the frame before left them. The
+        # half-time rest's watcher pictures the screen at the same time,
+        # so the first picture saved after this Print may be its, taken
+        # before the tip was drawn: each one saved since the Print is
+        # looked at, once this one's has had its second to come.
+        shots=$(console | grep -c '^screenshot: ')
+        if more_than "^tip $id: " "$n" 6 && sleep 0.5 && saved_picture && sleep 1 && [ "$(course)" = "$c" ]; then
           read -r bx by bw bh < <(console | tail -n 300 | awk -v id="$id" '$1 == "tip" && $2 == id ":" && match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/) {
               b = substr($0, RSTART + 5, RLENGTH - 6); gsub(/[,x]/, " ", b); last = b } END { print last }')
-          f=$(console | tail -n 300 | sed -n 's/^screenshot: //p' | tail -1)
-          if [ -n "${bh:-}" ] && [ -e "$f" ] && tip_shown "$bx" "$by" "$bw" "$bh" "$f"; then
+          shown=
+          while read -r f; do
+            [ -n "${bh:-}" ] && [ -e "$f" ] && tip_shown "$bx" "$by" "$bw" "$bh" "$f" && shown=$f
+          done < <(console | sed -n 's/^screenshot: //p' | tail -n +"$((shots + 1))")
+          if [ -n "$shown" ]; then
             TIPS_SEEN="$TIPS_SEEN $id"
           else
-            echo "$JOB: the tip $id did not show in $(basename "${f:-none}"); the pointer goes back to it" >&2
+            echo "$JOB: the tip $id did not show in the pictures since its Print; the pointer goes back to it" >&2
           fi
         fi
         take_pictures
@@ -540,6 +554,10 @@ while IFS='|' read -r file view focus; do
   # Everybody, in the view or not, the keepers too: a figure just past
   # the edge still hangs his label into the picture.
   mapfile -t allFigs < <(grep -oE '(figure|keeper) [0-9]* [01] [-0-9.]* [-0-9.]* [-0-9.]* [-0-9.]* [a-z]*' <<<"$view")
+  # The picture of the open chat: its panel covers the left of the pitch,
+  # the feet of whoever stands there with it.
+  chatOpen=
+  [ -n "$CHAT_SHOT" ] && [ "$(basename "$file")" = "$(basename "${shots[$CHAT_SHOT]:-none}")" ] && chatOpen=1
   for fig in "${figs[@]}"; do
     read -r _ id team bx by hx hy shows <<<"$fig"
     clear=1
@@ -612,7 +630,7 @@ while IFS='|' read -r file view focus; do
     # head point 0.5 over it), from a little over them (a far ring, seen
     # flat, is a thin line through them). Not under the HUD's plates (the
     # counters' band and the notice bar under it at the top, the bottom
-    # ones), nor in the goal camera's shots or
+    # ones), nor in the picture of the open chat, the goal camera's shots or
     # a picture a fade darkens (its grass no longer the pitch's green).
     mine=0 theirs=0
     read -r FX FY RW RH < <(awk -v x="$X" -v y="$Y" -v ly="$LY" 'BEGIN { s = y - ly; if (s < 4) s = 0
@@ -621,7 +639,7 @@ while IFS='|' read -r file view focus; do
       lit=0
       "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$file" >/dev/null && lit=1
     fi
-    if [ "$lit" = 1 ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
+    if [ "$lit" = 1 ] && [ -z "$chatOpen" ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
       [ $((FX - RW / 2)) -ge 0 ] && [ $((FX + RW / 2)) -le "$PW" ] && [ $((FY * 600 / PH)) -ge 140 ] &&
       [ $(((FY + RH) * 600 / PH)) -le 535 ] &&
       { [ $(((FX + RW / 2) * 800 / PW)) -le 449 ] || [ $(((FY + RH) * 600 / PH)) -le 360 ]; } &&
@@ -762,25 +780,31 @@ done < <(plain | awk '/^match [0-9]*: goal for team/ { g = $2 + 0; e = 0 }
   /^match view:/{ if (f != "" && match($0, / frame [0-9]+;/)) print f "|" (g + 0) "|" (substr($0, RSTART + 7, RLENGTH - 8) + 0) "|" (e + 0); f = "" }')
 echo "$JOB: the goal's plate shows in $goalShown of the $goalPics pictures taken while the broadcast holds it"
 [ "$goalShown" -eq "$goalPics" ] || failed_check
-# The bars' slots show their tips under the pointer, usable or not: a
-# picture saved after each tip's console line (the Z slot's "Special Action
-# [Z]", the second item slot's) has the tip's box where the line says,
-# dark, with its white words (one taken as a goal's fade began may be
-# darkened: each tip once is enough).
-tipPics=0 shown85=0 shown959=0
-while read -r id bx by bw bh file; do
+# The bars' slots show their tips under the pointer, usable or not: of the
+# pictures saved after each tip's console line (the Z slot's "Special Action
+# [Z]", the second item slot's), before the next tip's and at most three,
+# one has the tip's box where the line says, dark, with its white words.
+# Not only the first: a watcher's picture of half time's rest, pressed as
+# the tip came, may be saved first, of the frame before the tip was drawn
+# (and one taken as a goal's fade began may be darkened: each tip once is
+# enough).
+tipPics=0 shown85=0 shown959=0 tipSeen=
+while read -r tip id bx by bw bh file; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
   tipPics=$((tipPics + 1))
+  case " $tipSeen " in *" $tip "*) continue ;; esac
   tip_shown "$bx" "$by" "$bw" "$bh" "$file" || continue
+  tipSeen="$tipSeen $tip"
   [ "$id" = 85 ] && shown85=$((shown85 + 1))
   [ "$id" = 959 ] && shown959=$((shown959 + 1))
 done < <(plain | awk '/^tip (85|959): .*\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/ {
     id = substr($2, 1, length($2) - 1)
     match($0, /\(box [0-9]+,[0-9]+ [0-9]+x[0-9]+\)$/); b = substr($0, RSTART + 5, RLENGTH - 6)
-    gsub(/[,x]/, " ", b); pending = id " " b; next }
-  /^screenshot: / && pending != "" { print pending, $2; pending = "" }')
-echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in $shown85, the item slot's in $shown959"
+    gsub(/[,x]/, " ", b); tips++; pending = tips " " id " " b; left = 3; next }
+  /^tip / { pending = "" }
+  /^screenshot: / && pending != "" { print pending, $2; if (--left == 0) pending = "" }')
+echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows in those of $shown85 of its showings, the item slot's in $shown959"
 [ "$shown85" -ge 1 ] && [ "$shown959" -ge 1 ] || failed_check
 # Half time's rest: in the pictures from the console's mark of its banner
 # until the second half, the banner (a navy plate in a gold rim) over the
@@ -1049,11 +1073,60 @@ fi
 echo "$JOB: the arrow key's hint shows $hintWords of its words' pixels, $hintCut of them at the bar's ends, $hintHigh in the score plate's rows"
 [ "${hintWords:-0}" -ge 60 ] && [ "${hintCut:-0}" -lt 3 ] && [ "${hintHigh:-0}" -lt 3 ] ||
   { failed_check "the arrow key's hint did not enter whole under the score plate"; }
-# The refused Z key's reason over the special-action slots (from (6, 483)
-# of the layout, 360 wide and 24 high): light gold words on a dark plate.
+# The HUD each match picture shows, from its record ("match hud: ..."):
+# no element's box (the clock with its time's plate, the counters, the
+# score plate, the kick gauge, the corner plate, the ultra action's
+# picture, the bars over the match) lies on another's (the ultra action's
+# slot stands on its picture); no name drawn solid lies on a piece of the
+# HUD or on another solid name (one that no row cleared of a nearer one is
+# drawn faded under it). Boxes in the HUD screen's units, y down.
+read -r hudPics hudMeet labelPics labelOnHud labelOnLabel < <(plain | awk '
+  function meet(a, b, k) { split(a, p, " "); split(b, q, " ")
+    return p[1] < q[3] - k && q[1] < p[3] - k && p[2] < q[4] - k && q[2] < p[4] - k }
+  /^match hud: elements / { n = split(substr($0, 21), e, ";"); m = 0
+    for (i = 1; i <= n; i++) { if (split(e[i], f, " ") < 5) continue; m++; name[m] = f[1]; box[m] = f[2] " " f[3] " " f[4] " " f[5] }
+    pics++; bad = 0
+    for (i = 1; i <= m; i++) for (j = i + 1; j <= m; j++) {
+      pair = name[i] "+" name[j]
+      if (pair == "ultra+game_ua_bar" || pair == "game_ua_bar+ultra") continue
+      if (meet(box[i], box[j], 0.5)) { bad = 1; if (!told[pair]++) print name[i] " " box[i] " meets " name[j] " " box[j] > "/dev/stderr" } }
+    meets += bad; next }
+  /^match hud: pieces / { n = split(substr($0, 19), e, ";"); np = 0
+    for (i = 1; i <= n; i++) if (split(e[i], f, " ") >= 4) piece[++np] = f[1] " " f[2] " " f[3] " " f[4]; next }
+  /^match hud: labels / { n = split(substr($0, 19), e, ";"); nl = 0
+    for (i = 1; i <= n; i++) if (split(e[i], f, " ") >= 5 && f[1] == "solid") label[++nl] = f[2] " " f[3] " " f[4] " " f[5]
+    if (nl == 0) next
+    lpics++; onHud = 0; onLabel = 0
+    for (i = 1; i <= nl; i++) {
+      for (j = 1; j <= np; j++) if (meet(label[i], piece[j], 0.5)) onHud = 1
+      for (j = i + 1; j <= nl; j++) if (meet(label[i], label[j], 0.5)) onLabel = 1 }
+    hud += onHud; lab += onLabel }
+  END { print pics + 0, meets + 0, lpics + 0, hud + 0, lab + 0 }')
+echo "$JOB: of $hudPics pictures' HUD records, $hudMeet have an element on another; of $labelPics with names drawn, $labelOnHud have one on the HUD and $labelOnLabel two solid names on each other"
+[ "${hudPics:-0}" -gt 0 ] && [ "${hudMeet:-1}" -eq 0 ] || failed_check "the HUD's elements lie on each other"
+[ "${labelPics:-0}" -gt 0 ] && [ "${labelOnHud:-1}" -eq 0 ] && [ "${labelOnLabel:-1}" -eq 0 ] ||
+  failed_check "a name lies on the HUD or on another name"
+# The clock's time in numbers on its plate right of the dial (108 to 166
+# across, 20 to 46 down, of the 800 x 600 layout): its white digits in
+# nine tenths of the pictures whose record shows the clock, but those a
+# fade darkens (their grass no longer the pitch's green, the white grey).
+clockPics=0 clockDigits=0
+while read -r f; do
+  f=$BIN/match_window_job/$(basename "$f")
+  [ -e "$f" ] || continue
+  "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$f" >/dev/null || continue
+  clockPics=$((clockPics + 1))
+  d=$(near 255 255 255 60 $((110 * PW / 800)) $((22 * PH / 600)) $((54 * PW / 800)) $((22 * PH / 600)) "$f")
+  [ "${d:-0}" -ge 15 ] && clockDigits=$((clockDigits + 1))
+done < <(plain | awk '/^screenshot: / { f = $2 } /^match hud: elements .*clock / && f != "" { print f; f = "" }')
+echo "$JOB: the clock's time shows in numbers in $clockDigits of the $clockPics pictures of the clock no fade darkens"
+[ "$clockPics" -gt 0 ] && [ $((10 * clockDigits)) -ge $((9 * clockPics)) ] || failed_check "the clock's time did not show in numbers"
+# The refused Z key's reason over the special-action slots (from (6, 462)
+# of the layout, 288 wide and 45 high, clear of the item bar): light gold
+# words on a dark plate.
 refusedWords=0
 if [ -n "$REFUSED_SHOT" ] && [ -e "${shots[$((REFUSED_SHOT - 1))]:-}" ]; then
-  refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((483 * PH / 600)) $((360 * PW / 800)) $((24 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
+  refusedWords=$(near 255 230 128 60 $((6 * PW / 800)) $((462 * PH / 600)) $((288 * PW / 800)) $((45 * PH / 600)) "${shots[$((REFUSED_SHOT - 1))]}")
 fi
 echo "$JOB: the refused Z key's reason shows $refusedWords of its words' pixels over the slots"
 [ "${refusedWords:-0}" -ge 40 ] || { failed_check "the refused key said nothing"; }

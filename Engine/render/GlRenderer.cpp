@@ -771,6 +771,7 @@ void GlRenderer::DrawScene(BrelScene& scene) {
   BrelCamera* const current = BrelCamera::GetCurrent();
   if (!current && cam) BrelCamera::SetCurrent(const_cast<BrelCamera*>(cam));
   if (m_viewItems.size() < views.size()) m_viewItems.resize(views.size());
+  DrawnLabelsKept().count = 0;
   for (size_t i = 0; i < views.size(); ++i) {
     Collect2DView(*views[i], m_viewItems[i]);
     ArrangeFigureLabels(m_viewItems[i], views[i]->GetLabelPlates());
@@ -1179,7 +1180,19 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     }
     labels.push_back({i, label->HeadDepth(), box});
   }
+  const auto note = [&] {
+    DrawnLabels& drawn = DrawnLabelsKept();
+    for (const Label& l : labels) {
+      if (drawn.count == drawn.list.size()) drawn.list.emplace_back();
+      DrawnLabel& d = drawn.list[drawn.count++];
+      d.text = static_cast<const CHudText*>(items[l.slot].entity)->GetText();
+      const float box[4] = {l.box[0] / kx, l.box[1] / ky, l.box[2] / kx, l.box[3] / ky};
+      std::copy(box, box + 4, d.box);
+      d.faded = items[l.slot].alpha < 1.0f;
+    }
+  };
   if (labels.size() < 2) {
+    note();
     removeDropped();
     return;
   }
@@ -1214,6 +1227,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     const float lift = row * static_cast<float>(best);
     l.box[1] -= lift;
     l.box[3] -= lift;
+    items[l.slot].alpha = bestArea > 0.0f ? kFadedLabel : 1.0f;
     placed.push_back(l.box);
     if (best > 0) {
       BrelVec3 t = items[l.slot].world.GetTranslation();
@@ -1221,12 +1235,18 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
       items[l.slot].world.SetTranslation(t);
     }
   }
+  note();
   // Farthest drawn first, in the places the labels held in the draw order.
   moved.clear();
   for (auto it = labels.rbegin(); it != labels.rend(); ++it) moved.push_back(items[it->slot]);
   std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.slot < b.slot; });
   for (size_t k = 0; k < labels.size(); ++k) items[labels[k].slot] = moved[k];
   removeDropped();
+}
+
+GlRenderer::DrawnLabels& GlRenderer::DrawnLabelsKept() {
+  static DrawnLabels drawn;
+  return drawn;
 }
 
 bool GlRenderer::IsBackdrop(const Item2D& it) {
@@ -1331,7 +1351,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
   }
   const Brel2DEntity* e = it.entity;
   const BrelColor& c = e->GetColor();
-  const Rgba color{c.r, c.g, c.b, c.a};
+  const Rgba color{c.r, c.g, c.b, c.a * it.alpha};
   if (const auto* s = dynamic_cast<const Brel2DString*>(e)) {
     BRELGUI::CFont* font = BRELGUI::CFontManager::Get().GetFont(s->GetFont());
     const float scale = it.world.Row(1).Length();
@@ -1371,7 +1391,7 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
       // A figure's name stands on whatever lies behind the head (a stand
       // or a sky of its own team's colour): a dark rim keeps it readable.
       if (lines == 1) {
-        const Rgba rim{0.02f, 0.03f, 0.06f, 0.85f * c.a};
+        const Rgba rim{0.02f, 0.03f, 0.06f, 0.85f * color.a};
         static constexpr float kRim[4][2] = {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}};
         for (const auto& d : kRim) DrawText(font->GetFile(), size, at.x + d[0], at.y + d[1], text, rim);
       }
@@ -1418,6 +1438,55 @@ void GlRenderer::DrawItem2D(const Item2D& it, Place2D place, const void* context
     const auto& uvs = e->GetTextureCoords(0);
     const size_t n = std::min<size_t>(pos.size(), static_cast<size_t>(std::max(e->GetPrimitiveCount(), 0)) + 2);
     if (n < 3) return;
+    if (e->HasClipBox()) {
+      // Each triangle of the fan cut to the box in the entity's own units,
+      // its texture coordinates carried along the cut edges.
+      const BrelVec4 box = e->GetClipBox();
+      struct P {
+        float x, y, u, v;
+      };
+      const auto vertex = [&](size_t k) {
+        const BrelVec2 t = k < uvs.size() ? uvs[k] : BrelVec2(0, 0);
+        return P{pos[k].x, pos[k].y, t.x, t.y};
+      };
+      std::vector<P> poly, next;
+      std::vector<Vertex2D> cut;
+      for (size_t k = 1; k + 1 < n; ++k) {
+        poly = {vertex(0), vertex(k), vertex(k + 1)};
+        // Left, right, bottom and top edges: inside when the value is >= 0.
+        const auto edge = [&](int which, const P& p) {
+          switch (which) {
+            case 0: return p.x - std::min(box.x, box.z);
+            case 1: return std::max(box.x, box.z) - p.x;
+            case 2: return p.y - std::min(box.y, box.w);
+            default: return std::max(box.y, box.w) - p.y;
+          }
+        };
+        for (int which = 0; which < 4 && !poly.empty(); ++which) {
+          next.clear();
+          for (size_t i = 0; i < poly.size(); ++i) {
+            const P& a = poly[i];
+            const P& b = poly[(i + 1) % poly.size()];
+            const float da = edge(which, a), db = edge(which, b);
+            if (da >= 0.0f) next.push_back(a);
+            if ((da >= 0.0f) != (db >= 0.0f)) {
+              const float t = da / (da - db);
+              next.push_back(P{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t});
+            }
+          }
+          poly.swap(next);
+        }
+        if (poly.size() < 3) continue;
+        cut.clear();
+        for (const P& p : poly) cut.push_back(place(context, it, p.x, p.y, p.u, p.v));
+        if (placed) {
+          for (const Vertex2D& p : cut) cover(p);
+          continue;
+        }
+        DrawFan(cut.data(), static_cast<int>(cut.size()), color, tex);
+      }
+      return;
+    }
     std::vector<Vertex2D> fan;
     fan.reserve(n);
     for (size_t k = 0; k < n; ++k) {

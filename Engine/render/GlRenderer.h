@@ -252,6 +252,7 @@ class GlRenderer {
     BrelMat4 world;
     int layer;
     const BrelEffectNode* effect = nullptr;
+    float alpha = 1.0f;  // times the entity's own alpha (a faded label)
   };
   // A 2D view's pieces in drawing order (by render layer, tree order within).
   void Collect2DView(Brel2DView& view, std::vector<Item2D>& items);
@@ -261,9 +262,32 @@ class GlRenderer {
   // first, so the nearest name always reads whole and a group standing in
   // one place shows a short stack of names over it instead of one block.
   // A label whose place meets one of the view's label plates is not drawn,
-  // and none is lifted onto one.
+  // and none is lifted onto one. A farther label that no row clears of the
+  // nearer ones is drawn faded (kFadedLabel of its alpha) under them, so
+  // the nearer names read whole over it.
   void ArrangeFigureLabels(std::vector<Item2D>& items, const std::vector<Brel2DView::SBox>& plates);
+
+ public:
+  // The figures' labels the last frame drew where the arrangement put
+  // them: text, box in the views' units (left, top, right, bottom; y down
+  // from the top edge) and whether it was faded under a nearer one.
+  struct DrawnLabel {
+    std::string text;
+    float box[4];
+    bool faded;
+  };
+  static size_t DrawnLabelCount() { return DrawnLabelsKept().count; }
+  static const DrawnLabel& DrawnLabelAt(size_t i) { return DrawnLabelsKept().list[i]; }
+
+ private:
+  // Kept between frames, its strings reused: no frame allocates for it.
+  struct DrawnLabels {
+    std::vector<DrawnLabel> list;
+    size_t count = 0;
+  };
+  static DrawnLabels& DrawnLabelsKept();
   static constexpr int kLabelRows = 3;
+  static constexpr float kFadedLabel = 0.3f;
   // The backdrops only (drawn before the 3D nodes), or everything else.
   void Draw2DItems(const std::vector<Item2D>& items, bool backdrops);
   static bool IsBackdrop(const Item2D& item);

@@ -24,6 +24,8 @@ void Brel2DEntity::Copy2DTo(Brel2DEntity& dst) const {
   dst.primitiveType_ = primitiveType_;
   dst.primitiveCount_ = primitiveCount_;
   dst.depth_ = depth_;
+  dst.clipped_ = clipped_;
+  dst.clip_ = clip_;
   dst.positions_ = positions_;
   for (int i = 0; i < 4; ++i) dst.uv_[i] = uv_[i];
 }

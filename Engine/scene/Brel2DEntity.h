@@ -31,6 +31,12 @@ class Brel2DEntity : public BrelNode {
   const std::vector<BrelVec2>& GetTextureCoords(int set) const;
   void SetDepth(float d) { depth_ = d; }
   float GetDepth() const override { return depth_; }
+  // A box in the entity's own units (left, top, right, bottom; y up) that
+  // its polygon is cut to when drawn: what lies outside is not drawn.
+  void SetClipBox(const BrelVec4& box) { clip_ = box, clipped_ = true; }
+  void ClearClipBox() { clipped_ = false; }
+  bool HasClipBox() const { return clipped_; }
+  const BrelVec4& GetClipBox() const { return clip_; }
 
  protected:
   BrelHierarchy* CloneSelf() const override;
@@ -42,6 +48,8 @@ class Brel2DEntity : public BrelNode {
   int primitiveType_ = 0;
   int primitiveCount_ = 0;
   float depth_ = 0.0f;
+  bool clipped_ = false;
+  BrelVec4 clip_;
   std::vector<BrelVec3> positions_;
   std::vector<BrelVec2> uv_[4];
 };

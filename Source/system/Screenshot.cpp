@@ -78,7 +78,10 @@ std::string TakeScreenshot() {
   const std::string base = GetResStringA(43);
   std::string path = TakeScreenshotIn(documents + "/" + base, base, g_pGameApp->m_bScreenshotGroupReady);
   // A picture of a match: where its figures and the ball stood in it.
-  if (!path.empty() && g_pMatchPresentation) g_pMatchPresentation->NoteView();
+  if (!path.empty() && g_pMatchPresentation) {
+    g_pMatchPresentation->NoteView();
+    g_pMatchPresentation->NoteHud();
+  }
   // Where the drawn cursor stands now: the picture is of the frame drawn
   // last, so the next picture shows the cursor there.
   if (!path.empty() && g_pMouseCursor && g_pMouseCursor->CursorImage()) {

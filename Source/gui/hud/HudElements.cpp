@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelMath.h"
@@ -124,11 +125,53 @@ CMatchClock::CMatchClock(BrelHierarchy* parent, const BrelString& name, const Br
   const int32_t period = view ? view->PeriodFrames() : 0;
   if (view && view->TotalFrames() != -1 && period > 0) m_step = -kTwoPi / static_cast<float>(period);
   if (view && view->ModeKind() == 4) SetCell(*m_label, brelhud::kEmptyCell);
+  // The time in numbers on a plate of the score's navy right of the dial,
+  // clear of the dial, the period label and the score plate.
+  m_timePlate = Piece(this, "clock_digits_bg", texture, alignment, depth);
+  m_timePlate->SetXY(kTimePlate[0], kTimePlate[1], kTimePlate[2], kTimePlate[3]);
+  SetCell(*m_timePlate, {168, 44, 232, 66});
+  m_time = new Brel2DString("clock_digits");
+  m_time->Font(brelhud::Screen().font);
+  m_time->Size(20.0f, 20.0f, -1.0f);
+  m_time->SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+  m_time->SetAlignment(alignment);
+  m_time->Translate(kTimePlate[0] + 7.0f, kTimePlate[1] - 3.0f, 0.0f);
+  AddChild(m_time);
   const int32_t start = view ? view->StartFrame() : 0;
   m_frames = start < 0 ? 0u : static_cast<uint32_t>(start);
   m_seenFrame = view ? view->MatchFrame() : 0;
   Turn(m_step * static_cast<float>(m_frames));
+  ShowTime();
   if (parent) parent->AddChild(this);
+}
+
+int32_t CMatchClock::ShownSeconds(int64_t n, const IHudMatchView& view) {
+  const int64_t fps = view.Fps() > 0 ? view.Fps() : 60;
+  const int64_t p = view.PeriodFrames(), b = view.BreakFrames(), l = view.TotalFrames();
+  int64_t frames = 0;
+  if (l == -1 || p <= 0) {
+    frames = n - view.StartFrame();  // no limit: the time played
+  } else if (view.ModeKind() == 4) {
+    frames = view.StartFrame() + l - n;
+  } else if (n < p || !view.HasHalfTime()) {
+    frames = p - n;
+  } else if (n < p + b) {
+    frames = p;
+  } else {
+    frames = 2 * p + b - n;
+  }
+  if (frames <= 0) return 0;
+  // A second shows until it has run out: 0:00 only at the very end.
+  return static_cast<int32_t>((frames + fps - 1) / fps);
+}
+
+void CMatchClock::ShowTime() {
+  const int32_t seconds = m_view ? ShownSeconds(m_frames, *m_view) : 0;
+  if (seconds == m_shownSeconds) return;
+  m_shownSeconds = seconds;
+  char text[16];
+  std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  m_time->SetText(text);
 }
 
 void CMatchClock::Turn(float radians) {
@@ -174,6 +217,7 @@ void CMatchClock::Tick(uint32_t frame) {
   } else if (l != -1 && n > s + l) {
     m_step = 0.0f;
   }
+  ShowTime();
 }
 
 // ------------------------------------------------------------------- fury
@@ -203,6 +247,9 @@ CFuryBar::CFuryBar(const BrelString& name, const BrelString& texture, int alignm
   m_fill->SetPrimitiveType(5);
   m_fill->SetPrimitiveCount(3);
   m_fill->TranslateZ(depth + 0.03f);
+  // The fan turns about a centre above the card: only its part on the card
+  // is drawn, none over the plate the card stands on.
+  m_fill->SetClipBox(BrelVec4(-119, 55, -33, 11));
   AddChild(m_fill);
   m_angle[1] = BrelMath::Atan2(kFanY[1] - kFanY[0], kFanX[1] - kFanX[0]);
   for (int i = 2; i <= 4; ++i) m_angle[i] = BrelMath::Atan2(kFanY[i] - kFanY[0], kFanX[i] - kFanX[0]) - m_angle[1];

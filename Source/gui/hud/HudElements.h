@@ -59,15 +59,27 @@ class CMatchClock : public CHudBase {
   Brel2DRect* Label() const { return m_label; }
   // The hand's turn so far (radians).
   float HandAngle() const { return m_angle; }
+  // The time in numbers right of the dial ("m:ss"): what is left of the
+  // running period (the second period's length through half time), the
+  // time played for a match without a limit. Its plate and its text.
+  Brel2DRect* TimePlate() const { return m_timePlate; }
+  Brel2DString* TimeText() const { return m_time; }
+  // The seconds the readout shows for the clock's frame counter n.
+  static int32_t ShownSeconds(int64_t n, const IHudMatchView& view);
+  static constexpr float kTimePlate[4] = {58, 64, 116, 38};  // about the clock's pivot
 
  private:
   void Turn(float radians);
   // The clock's step for one match frame.
   void Tick(uint32_t frame);
+  void ShowTime();
   const IHudMatchView* m_view;
   Brel2DRect* m_dial;
   Brel2DRect* m_hand;
   Brel2DRect* m_label;
+  Brel2DRect* m_timePlate;
+  Brel2DString* m_time;
+  int32_t m_shownSeconds = -1;
   float m_step = 0.0f;
   float m_angle = 0.0f;
   uint32_t m_frames = 0;
@@ -206,9 +218,7 @@ class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
   // its cell in the plate's picture, the dot's and the ring's cells. The
-  // pitch keeps left of the plate's top right corner, where the ultra
-  // action's picture stands over the plate while the fury gauge is full,
-  // and above the fury gauge and the camera marks.
+  // pitch keeps left of the camera marks and above the fury gauge.
   static constexpr float kPitch[4] = {-176, 138, -80, 81};
   static constexpr brelhud::SCell kPitchCell{4, 7, 100, 64};
   static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};

@@ -109,22 +109,42 @@ SNoticePlace CMatchHud::NoticePlace() const {
   return place;
 }
 
-void CMatchHud::AddPlates(const BrelHierarchy& node, const BrelMat4& world) {
+namespace {
+// A shown rectangle's corners about its alignment's anchor (3 * column + row).
+void AddRectBox(const Brel2DRect& rect, const BrelMat4& m, std::vector<SHudBox>& out) {
+  if (brelhud::GetCell(rect).IsEmpty()) return;
   const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  const int a = rect.GetAlignment() >= 0 && rect.GetAlignment() <= 8 ? rect.GetAlignment() : 0;
+  const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
+  const SHudBox b = SHudBox::Around(m, rect.GetXY(), ax, ay);
+  if (b.right > b.left && b.top > b.bottom) out.push_back(b);
+}
+}  // namespace
+
+void CMatchHud::AddPlates(const BrelHierarchy& node, const BrelMat4& world) { AddBoxes(node, world, m_pointer, m_plates); }
+
+std::vector<SHudBox> CMatchHud::BoxesOf(const BrelNode& element) {
+  std::vector<SHudBox> out;
+  if (!element.IsRender()) return out;
+  const BrelHierarchy* parent = element.GetParent();
+  const BrelNode* p = parent ? parent->AsNode() : nullptr;
+  // An element under the HUD node stands where that node puts it.
+  const BrelMat4 world = p ? element.GetMatrix() * p->GetMatrix() : element.GetMatrix();
+  if (const auto* rect = dynamic_cast<const Brel2DRect*>(&element)) AddRectBox(*rect, world, out);
+  AddBoxes(element, world, nullptr, out);
+  return out;
+}
+
+void CMatchHud::AddBoxes(const BrelHierarchy& node, const BrelMat4& world, const BrelHierarchy* skip,
+                         std::vector<SHudBox>& out) {
   for (int i = 0; i < node.GetChildCount(); ++i) {
     const BrelHierarchy* c = node.GetChild(i);
     const auto* r = dynamic_cast<const BrelRenderable*>(c);
-    if (!c || c == m_pointer || (r && !r->IsRender())) continue;
+    if (!c || c == skip || (r && !r->IsRender())) continue;
     const BrelNode* n = c->AsNode();
     const BrelMat4 m = n ? n->GetMatrix() * world : world;
-    if (const auto* rect = dynamic_cast<const Brel2DRect*>(c); rect && !brelhud::GetCell(*rect).IsEmpty()) {
-      // The rectangle's corners about its alignment's anchor (3 * column + row).
-      const int a = rect->GetAlignment() >= 0 && rect->GetAlignment() <= 8 ? rect->GetAlignment() : 0;
-      const float ax = static_cast<float>(a / 3) * w * 0.5f, ay = -static_cast<float>(a % 3) * h * 0.5f;
-      const SHudBox b = SHudBox::Around(m, rect->GetXY(), ax, ay);
-      if (b.right > b.left && b.top > b.bottom) m_plates.push_back(b);
-    }
-    AddPlates(*c, m);
+    if (const auto* rect = dynamic_cast<const Brel2DRect*>(c)) AddRectBox(*rect, m, out);
+    AddBoxes(*c, m, skip, out);
   }
 }
 

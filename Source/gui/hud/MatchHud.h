@@ -52,6 +52,10 @@ class CMatchHud {
   // no figure's name is drawn on one.
   void SetPanelPlates(const std::vector<SHudBox>& boxes) { m_panelPlates = boxes; }
   const std::vector<SHudBox>& Plates() const { return m_plates; }
+  // The shown pictures of one of the HUD's elements (a counter, the clock,
+  // a gauge, the corner plate), in the HUD view's units; none when the
+  // element is not rendered.
+  static std::vector<SHudBox> BoxesOf(const BrelNode& element);
   // Where the notice bar and the screenshot line stand clear of the plates
   // gathered at the last update: under those that hang from the top over
   // the screen's middle (the score plate and the team counters), right of
@@ -82,6 +86,8 @@ class CMatchHud {
   void UpdateMissionStat();
   void GatherPlates();
   void AddPlates(const BrelHierarchy& node, const BrelMat4& world);
+  static void AddBoxes(const BrelHierarchy& node, const BrelMat4& world, const BrelHierarchy* skip,
+                       std::vector<SHudBox>& out);
   std::vector<SHudBox> m_plates, m_panelPlates;
   std::vector<Brel2DView::SBox> m_labelPlates;
   std::unique_ptr<CNumberSprite> m_stat;  // its cells belong to the first view

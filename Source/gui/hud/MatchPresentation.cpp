@@ -777,10 +777,13 @@ void CMatchPresentation::NoteViewEverySteps() {
 void CMatchPresentation::GatherBarPlates() {
   // The bars the in-match screens show over the match: the special-action
   // and ultra slots, the item slots, a replay's control bar, the
-  // practice's goal count and a mission's control bar at the top.
-  static constexpr const char* kBars[] = {"game_sa_bar",        "game_ua_bar",         "game_item_bar",
-                                          "gui_camcorder_dock", "game_practice_goals", "gui_mission_ctrl"};
+  // practice's goal count, a mission's control bar at the top and a
+  // quest's objectives with their give-up button.
+  static constexpr const char* kBars[] = {"game_sa_bar",         "game_ua_bar",      "game_item_bar",
+                                          "gui_camcorder_dock",  "game_practice_goals", "gui_mission_ctrl",
+                                          "quest_object",        "gui_quest_objects_abort"};
   m_barPlates.clear();
+  m_barNames.clear();
   const float dw = BRELGUIX::GetDisplayWidth(), dh = BRELGUIX::GetDisplayHeight();
   if (dw > 0.0f && dh > 0.0f) {
     const float kx = brelhud::Screen().width / dw, ky = brelhud::Screen().height / dh;
@@ -789,12 +792,14 @@ void CMatchPresentation::GatherBarPlates() {
       if (!bar.IsValid() || !bar.IsVisible()) continue;
       const BRELGUIX::SGuiPoint at = bar.GetAbsPosition(), size = bar.GetAbsSize();
       m_barPlates.push_back({at.x * kx, -at.y * ky, (at.x + size.x) * kx, -(at.y + size.y) * ky});
+      m_barNames.push_back(name);
     }
   }
   // A mission's clock along the top, beside its control bar.
   if (m_clockShown && m_clock[0] != nullptr && m_clock[5] != nullptr) {
     const BrelVec4 first = m_clock[0]->GetXY(), last = m_clock[5]->GetXY();
     m_barPlates.push_back({first.x, first.y, last.z, last.w});
+    m_barNames.push_back("mission_clock");
   }
   m_hud->SetPanelPlates(m_barPlates);
 }
@@ -1539,6 +1544,53 @@ void CMatchPresentation::UpdateBallAndKeepers() {
 }
 
 IInMatchHost* CMatchPresentation::Host() const { return m_host.get(); }
+
+void CMatchPresentation::NoteHud() const {
+  if (m_mode == nullptr || !m_hud) return;
+  char buf[160];
+  const auto add = [&](std::string& line, const char* what, const SHudBox& b) {
+    std::snprintf(buf, sizeof buf, " %s%s%.1f %.1f %.1f %.1f;", what, *what ? " " : "", b.left, -b.top, b.right,
+                  -b.bottom);
+    line += buf;
+  };
+  std::string elements = "match hud: elements";
+  const auto element = [&](const char* what, const BrelNode* n) {
+    if (n == nullptr) return;
+    const std::vector<SHudBox> parts = CMatchHud::BoxesOf(*n);
+    if (parts.empty()) return;
+    SHudBox all = parts.front();
+    for (const SHudBox& p : parts)
+      all = {std::min(all.left, p.left), std::max(all.top, p.top), std::max(all.right, p.right),
+             std::min(all.bottom, p.bottom)};
+    add(elements, what, all);
+  };
+  element("clock", m_hud->Clock());
+  element("counter0", m_hud->Counter(0));
+  element("counter1", m_hud->Counter(1));
+  element("score", m_hud->ScorePlate());
+  element("kick", m_hud->Kick());
+  element("corner", m_hud->CornerPlate());
+  // The ultra action's picture the special-action bar hangs on the view.
+  for (int i = 0; i < m_hudView.GetChildCount(); ++i)
+    if (const auto* r = dynamic_cast<const Brel2DRect*>(m_hudView.GetChild(i));
+        r != nullptr && r->GetName() == "ua_graphic" && r->IsRender())
+      element("ultra", r);
+  for (size_t i = 0; i < m_barPlates.size() && i < m_barNames.size(); ++i) add(elements, m_barNames[i], m_barPlates[i]);
+  BREL_Print("%s\n", elements.c_str());
+  std::string pieces = "match hud: pieces";
+  for (const SHudBox& b : m_hud->Plates()) add(pieces, "", b);
+  BREL_Print("%s\n", pieces.c_str());
+  std::string labels = "match hud: labels";
+  for (size_t i = 0; i < yb::render::GlRenderer::DrawnLabelCount(); ++i) {
+    const yb::render::GlRenderer::DrawnLabel& l = yb::render::GlRenderer::DrawnLabelAt(i);
+    std::snprintf(buf, sizeof buf, " %s %.1f %.1f %.1f %.1f ", l.faded ? "faded" : "solid", l.box[0], l.box[1], l.box[2],
+                  l.box[3]);
+    labels += buf;
+    labels += l.text;
+    labels += ";";
+  }
+  BREL_Print("%s\n", labels.c_str());
+}
 
 void CMatchPresentation::NoteView() const {
   const BrelCamera* camera = BrelCamera::GetCurrent();

@@ -115,6 +115,13 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // 0.00;"); a camera standing in a stand or a figure names it
   // ("camera inside stand2;", "camera inside figure 3;").
   void NoteView() const;
+  // Console lines of the HUD a picture shows, in the HUD screen's units
+  // (left, top, right, bottom; y down from the top edge): each element's
+  // box ("match hud: elements clock 3.0 3.0 166.0 131.0; ..."), the
+  // pictures names are kept off ("match hud: pieces ..."), and the names
+  // the last frame drew ("match hud: labels solid 300.0 80.0 371.2 100.0
+  // Striker; faded ...").
+  void NoteHud() const;
   // YB_VIEW_RECORD_STEPS=N: the same record every N match steps of play,
   // with or without a picture (a run without a window saves none), so a
   // job can tell what each camera showed.
@@ -213,6 +220,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // to keep clear of.
   void GatherBarPlates();
   std::vector<SHudBox> m_barPlates;
+  std::vector<const char*> m_barNames;  // each bar plate's widget
   // The panels of the mission record's StageID list (the special-action
   // and item bars among them) stand while the process's HUD shows and go
   // with it: the person's Z/X/C/V and item keys reach them only then.

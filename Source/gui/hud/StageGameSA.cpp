@@ -97,8 +97,9 @@ int32_t CStageGameSA::ObjectAt(int32_t position) {
 
 void CStageGameSA::Init() {
   CStage::Init();
-  // The ultra action's picture beside its slot at the right edge, in the
-  // own team's sheet; shown while the ultra action is available.
+  // The ultra action's picture under its slot at the right edge, in the
+  // own team's sheet, standing on the corner plate's top (none of it on
+  // the plate); shown while the ultra action is available.
   if (Brel2DView* view = m_panels.Host().HudView(); view != nullptr && !m_uaGraphic) {
     m_uaGraphic = std::make_unique<Brel2DRect>(BrelString("ua_graphic"));
     m_uaGraphic->Dependent(false);
@@ -110,7 +111,7 @@ void CStageGameSA::Init() {
       m_uaGraphic->SetUV(0.6953125f, 0.0f, 0.96484375f, 0.37109375f);
     }
     m_uaGraphic->SetAlignment(brelhud::kBottomRight);
-    m_uaGraphic->SetXY(-70.0f, 207.0f, -1.0f, 112.0f);
+    m_uaGraphic->SetXY(-70.0f, 243.0f, -1.0f, 148.0f);
     m_uaGraphic->EnableRender(false);
     m_uaGraphic->EnableUpdate(false);
     view->AddChild(m_uaGraphic.get());

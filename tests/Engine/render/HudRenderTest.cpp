@@ -138,6 +138,32 @@ TEST_F(HudRenderTest, FansDrawTheirPolygonAndEmptyCellsHideRectangles) {
   EXPECT_TRUE(Is(At(img, 250, 70), 0, 0, 0));    // the empty cell
 }
 
+// A fan with a clip box (the fury fill on its card) shows only where it
+// and the box meet, whole across the box where it covers it.
+TEST_F(HudRenderTest, AFanWithAClipBoxIsCutToIt) {
+  auto* fan = new Brel2DEntity(BrelString("fury"));
+  fan->SetPrimitiveType(yb::render::GlRenderer::kPrimitiveTriangleFan);
+  fan->SetPrimitiveCount(2);
+  fan->SetColor(0, 0, 1, 1);
+  // A centre above the box, as the fury fan's turns above its card.
+  const BrelVec2 quad[4] = {{70, -5}, {20, -100}, {120, -100}, {120, -40}};
+  brelhud::SetFan(*fan, quad, 4, 0, 0);
+  fan->SetClipBox(BrelVec4(30, -30, 110, -90));
+  view->AddChild(fan);
+  const yb::render::Image img = Frame();
+  const struct {
+    int x, y;
+    bool blue;
+    const char* where;
+  } points[] = {
+      {70, 60, true, "in both"},           {40, 85, true, "a corner of the box"},
+      {105, 45, true, "the box's top right"}, {70, 20, false, "the fan above the box"},
+      {25, 95, false, "the fan left of the box"}, {115, 70, false, "the fan right of the box"},
+      {70, 96, false, "the fan under the box"},
+  };
+  for (const auto& p : points) EXPECT_EQ(Is(At(img, p.x, p.y), 0, 0, 255), p.blue) << p.where;
+}
+
 TEST_F(HudRenderTest, ChildrenTakeTheirParentsRenderLayer) {
   // A marker on layer 790 with a child square, and a later sibling on layer
   // 100 over the same place: the marker's child is drawn on top.
@@ -442,6 +468,12 @@ TEST_F(HudRenderTest, NamesOfFiguresStandingTogetherStackAboveTheNearest) {
   }
   EXPECT_EQ(bands, 3) << "a name in each of the three rows over the nearest";
   EXPECT_GT(highest, top - 3 * kRow - 4) << "no name higher than three rows";
+  // The fifth, that no row clears, stays at its head faded under the
+  // nearest: none of its full blue in the nearest's rows.
+  int fullBlue = 0;
+  for (int y = std::max(top, 0); y < std::min(top + 20, kH); ++y)
+    for (int x = 0; x < kW; ++x) fullBlue += Is(At(img, x, y), 0, 0, 255) ? 1 : 0;
+  EXPECT_EQ(fullBlue, 0) << "a name drawn solid under the nearest";
   for (CHudText* n : names) {
     view->RemoveChild(n);
     delete n;

@@ -60,6 +60,16 @@ const CBallPointer* PointAt(BallHud& f, float x, float y) {
   return f.hud.Pointer();
 }
 
+// A view of a timed match at 10 frames a second.
+CFakeHudView Timed(int32_t period, int32_t breakFrames, int32_t total) {
+  CFakeHudView m;
+  m.fps = 10;
+  m.period = period;
+  m.breakFrames = breakFrames;
+  m.total = total;
+  return m;
+}
+
 // A match HUD's kick gauge with the shared blink toggle at its start.
 struct KickHud {
   Views v;
@@ -344,11 +354,7 @@ TEST(MatchHud, PossessionGlowOnlyInMatchAndQuest) {
 
 TEST(MatchHud, ClockWaitsSixSecondsThenTurnsAndSwitchesLabels) {
   Views v;
-  CFakeHudView m;
-  m.fps = 10;
-  m.period = 100;
-  m.breakFrames = 50;
-  m.total = 250;
+  CFakeHudView m = Timed(100, 50, 250);
   CMatchHud hud(&v.hud, &v.first, &m);
   CMatchClock* clock = hud.Clock();
   ASSERT_NE(clock, nullptr);
@@ -396,6 +402,66 @@ TEST(MatchHud, ClockWithoutTimeLimitAndInQuest) {
   CMatchHud hud(&v.hud, &v.first, &m);
   EXPECT_FLOAT_EQ(hud.Clock()->Step(), 0);
   EXPECT_EQ(Cell(*hud.Clock()->Label()), "0,0,0,0");
+}
+
+// The clock's time in numbers: what is left of the running period (a
+// started second shows until it has run out), the second period's length
+// through half time, the time played without a limit, a quest's time to
+// its end.
+TEST(MatchHud, ClockShowsItsTimeInNumbers) {
+  struct Case {
+    int64_t n;
+    int32_t period, breakFrames, total;
+    bool halfTime;
+    int kind;
+    int32_t seconds;
+    const char* what;
+  } cases[] = {
+      {0, 100, 50, 250, true, 1, 10, "the first period's start"},
+      {1, 100, 50, 250, true, 1, 10, "a started second"},
+      {91, 100, 50, 250, true, 1, 1, "the last second"},
+      {100, 100, 50, 250, true, 1, 10, "half time: the second period's length"},
+      {149, 100, 50, 250, true, 1, 10, "half time's last frame"},
+      {160, 100, 50, 250, true, 1, 9, "the second period"},
+      {260, 100, 50, 250, true, 1, 0, "past the end"},
+      {120, 200, 0, 200, false, 1, 8, "one period"},
+      {250, 100, 0, -1, false, 1, 25, "no limit: the time played"},
+      {30, 100, 0, 100, false, 4, 7, "a quest"},
+  };
+  for (const Case& c : cases) {
+    CFakeHudView m = Timed(c.period, c.breakFrames, c.total);
+    m.halfTime = c.halfTime;
+    m.kind = c.kind;
+    EXPECT_EQ(CMatchClock::ShownSeconds(c.n, m), c.seconds) << c.what;
+  }
+  // Through the clock's own frames, on its plate right of the dial and
+  // clear of the score's counters.
+  Views v;
+  CFakeHudView m = Timed(1200, 50, 2400);
+  CMatchHud hud(&v.hud, &v.first, &m);
+  CMatchClock* clock = hud.Clock();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->TimeText()->GetText(), "2:00");
+  for (int i = 0; i < 60 + 15; ++i) {  // the start delay, then 1.5 s
+    ++m.frame;
+    clock->Update(0.1f, false, true);
+  }
+  EXPECT_EQ(clock->TimeText()->GetText(), "1:59");
+  EXPECT_EQ(clock->TimeText()->GetParent(), clock);
+  EXPECT_EQ(clock->TimePlate()->GetParent(), clock);
+  hud.Update(0.0f);
+  const SHudBox counter = [&] {
+    for (const SHudBox& b : hud.Plates())
+      if (b.top >= -12.0f && b.left > 150.0f && b.left < 400.0f) return b;
+    return SHudBox{};
+  }();
+  bool plateSeen = false;
+  for (const SHudBox& b : hud.Plates())
+    if (b.left >= 107.0f && b.right <= 170.0f && b.top <= -19.0f && b.bottom >= -47.0f) {
+      plateSeen = true;
+      EXPECT_LT(b.right, counter.left) << "the time's plate on the score's counter";
+    }
+  EXPECT_TRUE(plateSeen) << "the time's plate right of the dial";
 }
 
 TEST(MatchHud, FuryFanFillsAlongTheEdges) {

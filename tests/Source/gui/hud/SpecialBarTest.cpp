@@ -471,8 +471,8 @@ TEST_F(SpecialBar, TheGaugesTipSpotsLieOnTheirGauges) {
 }
 
 // The ultra action's picture stands where its place puts it at the bottom
-// right (70 wide from the edge, 112 to 207 up), over the corner plate's
-// top right corner, its V slot on the picture's upper part; the minimap's
+// right (70 wide from the edge, 148 to 243 up), on the corner plate's top
+// and off it, its V slot on the picture; the corner plate, the minimap's
 // pitch and every mark on it (the own player's ring at its widest in a far
 // corner too), the fury gauge and the camera marks stay clear of it.
 TEST_F(SpecialBar, TheUltraPictureLeavesTheMiniMapClear) {
@@ -496,8 +496,8 @@ TEST_F(SpecialBar, TheUltraPictureLeavesTheMiniMapClear) {
   const SHudBox pic = box(*g);
   EXPECT_FLOAT_EQ(pic.left, w - 70);
   EXPECT_FLOAT_EQ(pic.right, w - 1);
-  EXPECT_FLOAT_EQ(pic.top, -h + 207);
-  EXPECT_FLOAT_EQ(pic.bottom, -h + 112);
+  EXPECT_FLOAT_EQ(pic.top, -h + 243);
+  EXPECT_FLOAT_EQ(pic.bottom, -h + 148);
   const BRELGUI::SRect slotRect = GuiQuery::FindWidget("game_sa_barcheckbox3")->GetAbsRect();
   const float kx = w / BRELGUIX::GetDisplayWidth(), ky = h / BRELGUIX::GetDisplayHeight();
   const SHudBox slot{slotRect.x * kx, -slotRect.y * ky, (slotRect.x + slotRect.w) * kx, -(slotRect.y + slotRect.h) * ky};
@@ -512,6 +512,7 @@ TEST_F(SpecialBar, TheUltraPictureLeavesTheMiniMapClear) {
   ASSERT_NE(map, nullptr);
   const SHudBox pitch{w + CMiniMap::kPitch[0], -h + CMiniMap::kPitch[1], w + CMiniMap::kPitch[2], -h + CMiniMap::kPitch[3]};
   EXPECT_FALSE(pic.Meets(pitch));
+  for (const SHudBox& piece : CMatchHud::BoxesOf(*hud.CornerPlate())) EXPECT_FALSE(pic.Meets(piece));
   for (const BrelHierarchy* node : {static_cast<const BrelHierarchy*>(hud.Fury()), static_cast<const BrelHierarchy*>(hud.Camera())})
     for (int i = 0; i < node->GetChildCount(); ++i)
       if (const auto* r = dynamic_cast<const Brel2DRect*>(node->GetChild(i))) EXPECT_FALSE(pic.Meets(box(*r))) << i;
