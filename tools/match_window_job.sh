@@ -422,6 +422,18 @@ near() {
   [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || { echo 0; return; }
   "$BIN/imagecheck" --colour "$r" "$g" "$b" "$tol" 0 --box "$x" "$y" "$w" "$h" "$f" | sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p'
 }
+# Whose colour a box of a picture reads as: the pixels near the own side's
+# colour (its first three arguments) against the other's (the next three),
+# within a tolerance, in a box: "right" with more of the own, "wrong"
+# otherwise, "none" when fewer than three show either.
+side_reads() {
+  local mine theirs
+  mine=$(near "$1" "$2" "$3" "$7" "$8" "$9" "${10}" "${11}" "${12}")
+  theirs=$(near "$4" "$5" "$6" "$7" "$8" "$9" "${10}" "${11}" "${12}")
+  if [ $((${mine:-0} + ${theirs:-0})) -lt 3 ]; then echo none
+  elif [ "${mine:-0}" -gt "${theirs:-0}" ]; then echo right
+  else echo wrong; fi
+}
 # The pictures' size (the window's).
 read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
 PW=${PW:-800} PH=${PH:-600}
@@ -654,16 +666,11 @@ while IFS='|' read -r file view focus; do
       if [ $((Y - LY)) -ge 12 ] && [ $(((SY + SH) * 600 / PH)) -le 535 ] && [ $((SY * 600 / PH)) -ge 85 ] &&
         { [ $(((SX + SW) * 800 / PW)) -le 449 ] || [ $(((SY + SH) * 600 / PH)) -le 360 ]; } &&
         { [ $((SX * 800 / PW)) -ge 240 ] || [ $(((SY + SH) * 600 / PH)) -le 510 ]; }; then
-        mine=$(near "${ownKit[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
-        theirs=$(near "${otherKit[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
-        if [ $((${mine:-0} + ${theirs:-0})) -ge 3 ]; then
-          shorts=$((shorts + 1))
-          if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
-            shortsRight=$((shortsRight + 1))
-          else
-            echo "$JOB: $(basename "$file"): the shorts of figure $id (team $team) read as the other side's colour" >&2
-          fi
-        fi
+        case $(side_reads "${ownKit[@]}" "${otherKit[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file") in
+          right) shorts=$((shorts + 1)) shortsRight=$((shortsRight + 1)) ;;
+          wrong) shorts=$((shorts + 1))
+            echo "$JOB: $(basename "$file"): the shorts of figure $id (team $team) read as the other side's colour" >&2 ;;
+        esac
       fi
     fi
   done
@@ -700,16 +707,11 @@ while IFS='|' read -r file view focus; do
     [ "$team" = 1 ] && ownLight=(255 130 130) otherLight=(130 165 255)
     TX=$((KX - KS / 4)) TY=$((KY - KS / 2)) TW=$((KS / 2)) TH=$((KS * 4 / 10))
     if [ $((TY * 600 / PH)) -ge 85 ]; then
-      lightMine=$(near "${ownLight[@]}" 45 "$TX" "$TY" "$TW" "$TH" "$file")
-      lightTheirs=$(near "${otherLight[@]}" 45 "$TX" "$TY" "$TW" "$TH" "$file")
-      if [ $((${lightMine:-0} + ${lightTheirs:-0})) -ge 3 ]; then
-        keeperShirts=$((keeperShirts + 1))
-        if [ "${lightMine:-0}" -gt "${lightTheirs:-0}" ]; then
-          keeperShirtsRight=$((keeperShirtsRight + 1))
-        else
-          echo "$JOB: $(basename "$file"): keeper $id's shirt (team $team) reads as the other side's shade" >&2
-        fi
-      fi
+      case $(side_reads "${ownLight[@]}" "${otherLight[@]}" 45 "$TX" "$TY" "$TW" "$TH" "$file") in
+        right) keeperShirts=$((keeperShirts + 1)) keeperShirtsRight=$((keeperShirtsRight + 1)) ;;
+        wrong) keeperShirts=$((keeperShirts + 1))
+          echo "$JOB: $(basename "$file"): keeper $id's shirt (team $team) reads as the other side's shade" >&2 ;;
+      esac
     fi
     keeperShorts=$((keeperShorts + 1))
     if [ "${mine:-0}" -gt "${theirs:-0}" ]; then

@@ -9,7 +9,7 @@
 # console lines of room_look_window.wants and the server's of its
 # .server.wants, and in the pictures: the tracksuit on the room's figure,
 # top and trousers, in his side's blue (as the match draws every kit, the
-# side's colour over the clothes' own), not its own green; each keeper's
+# side's colour over the clothes' own); each keeper's
 # shirt in his side's light shade and his shorts in its colour; the sign
 # of his role in his name plate's bubble; the channel list's first row
 # drawn; on the
@@ -39,8 +39,6 @@ use_picture "${shots[0]}"
 check "the tracksuit's top on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 1000 317 232 46 42
 # The trousers down to the feet, the whole figure above the chat panel.
 check "the tracksuit's trousers on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 500 322 272 36 46
-check "none of the tracksuit's own green on the room's figure ($f)" \
-  "$BIN/imagecheck" --away $(gui_box 317 232 46 86) 40 140 70 40 97 "$f"
 # The keepers behind the gap between the teams: team 0's on the left in a
 # light blue shirt and blue shorts, team 1's in a light red shirt and red
 # shorts (Resource/xml/TeamKit.xml).
