@@ -702,12 +702,13 @@ while IFS='|' read -r file view focus; do
     theirs=$(near "${other[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
     [ $((${mine:-0} + ${theirs:-0})) -ge 3 ] || continue
     # His shirt over his body's middle: his side's light shade (TeamKit.xml's
-    # keeper colour as the match draws it), not the other side's.
-    ownLight=(130 165 255) otherLight=(255 130 130)
-    [ "$team" = 1 ] && ownLight=(255 130 130) otherLight=(130 165 255)
+    # keeper colour as the match draws it, darker or brighter with the light
+    # on him), not the other side's.
+    ownLight=(112 142 215) otherLight=(235 115 115)
+    [ "$team" = 1 ] && ownLight=(235 115 115) otherLight=(112 142 215)
     TX=$((KX - KS / 4)) TY=$((KY - KS / 2)) TW=$((KS / 2)) TH=$((KS * 4 / 10))
     if [ $((TY * 600 / PH)) -ge 85 ]; then
-      case $(side_reads "${ownLight[@]}" "${otherLight[@]}" 45 "$TX" "$TY" "$TW" "$TH" "$file") in
+      case $(side_reads "${ownLight[@]}" "${otherLight[@]}" 55 "$TX" "$TY" "$TW" "$TH" "$file") in
         right) keeperShirts=$((keeperShirts + 1)) keeperShirtsRight=$((keeperShirtsRight + 1)) ;;
         wrong) keeperShirts=$((keeperShirts + 1))
           echo "$JOB: $(basename "$file"): keeper $id's shirt (team $team) reads as the other side's shade" >&2 ;;
