@@ -31,9 +31,11 @@
 # counters and the minimap clear of tips;
 # the labels checked show each team's colour (team 0 blue, team 1 red)
 # far more than the other's, the players checked stand on their team's
-# ring, the kits checked their side's colour (each shirt drawn in it over
-# the clothes the player wears, whichever they are) with each side's seen,
-# the keepers' shorts checked theirs, and the team
+# ring, the kits checked their side's colour (each shirt and each pair of
+# shorts drawn in it over the clothes the player wears, whichever they
+# are; no pair reads as the other side's) with each side's seen, the
+# keepers' shirts checked their side's light shade and their shorts its
+# colour, and the team
 # counters their teams' colours; every Space press kicked while play was
 # on; the typed line comes back, shown in the open chat while typed and
 # in the closed chat's game view once sent; after half time the person
@@ -435,6 +437,18 @@ near() {
   [ "$w" -gt 0 ] && [ "$h" -gt 0 ] || { echo 0; return; }
   "$BIN/imagecheck" --colour "$r" "$g" "$b" "$tol" 0 --box "$x" "$y" "$w" "$h" "$f" | sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p'
 }
+# Whose colour a box of a picture reads as: the pixels near the own side's
+# colour (its first three arguments) against the other's (the next three),
+# within a tolerance, in a box: "right" with more of the own, "wrong"
+# otherwise, "none" when fewer than three show either.
+side_reads() {
+  local mine theirs
+  mine=$(near "$1" "$2" "$3" "$7" "$8" "$9" "${10}" "${11}" "${12}")
+  theirs=$(near "$4" "$5" "$6" "$7" "$8" "$9" "${10}" "${11}" "${12}")
+  if [ $((${mine:-0} + ${theirs:-0})) -lt 3 ]; then echo none
+  elif [ "${mine:-0}" -gt "${theirs:-0}" ]; then echo right
+  else echo wrong; fi
+}
 # The pictures' size (the window's).
 read -r PW PH < <("$BIN/imagecheck" "${shots[1]}" | sed -n 's/.*: \([0-9]*\) *x *\([0-9]*\).*/\1 \2/p' | head -1)
 PW=${PW:-800} PH=${PH:-600}
@@ -449,8 +463,8 @@ PW=${PW:-800} PH=${PH:-600}
 declare -A sided=() sideKits=() sideJudged=()
 while read -r fid; do
   sided[$fid]=1
-done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt in the side's colour$/\1/p")
-hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 voidPics=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 keeperShorts=0 keeperShortsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
+done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt and shorts in the side's colour$/\1/p")
+hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 voidPics=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 shorts=0 shortsRight=0 keeperShorts=0 keeperShortsRight=0 keeperShirts=0 keeperShirtsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
   [ -e "$file" ] || continue
@@ -673,6 +687,22 @@ while IFS='|' read -r file view focus; do
         echo "$JOB: $(basename "$file"): the kit of figure $id (team $team) reads as the other side's colour" >&2
       fi
     fi
+    # His shorts, just under his body's middle (the keepers' box below),
+    # where he stands near enough to show them: his side's colour, never
+    # the other's (his own shorts may be the other side's).
+    if [ "${#ownKit[@]}" -eq 3 ] && [ "$shows" = in ] && [[ $view != *" camera 4 "* ]]; then
+      read -r SX SY SW SH < <(awk -v x="$X" -v y="$Y" -v ly="$LY" 'BEGIN { s = y - ly
+        printf "%d %d %d %d\n", x - 0.3 * s, y + 0.1 * s, 0.6 * s, 0.4 * s }')
+      if [ $((Y - LY)) -ge 12 ] && [ $(((SY + SH) * 600 / PH)) -le 535 ] && [ $((SY * 600 / PH)) -ge 85 ] &&
+        { [ $(((SX + SW) * 800 / PW)) -le 449 ] || [ $(((SY + SH) * 600 / PH)) -le 360 ]; } &&
+        { [ $((SX * 800 / PW)) -ge 240 ] || [ $(((SY + SH) * 600 / PH)) -le 510 ]; }; then
+        case $(side_reads "${ownKit[@]}" "${otherKit[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file") in
+          right) shorts=$((shorts + 1)) shortsRight=$((shortsRight + 1)) ;;
+          wrong) shorts=$((shorts + 1))
+            echo "$JOB: $(basename "$file"): the shorts of figure $id (team $team) read as the other side's colour" >&2 ;;
+        esac
+      fi
+    fi
   done
   # Each keeper's shorts, just under his body's middle, in his side's
   # colour: judged where he stands near enough to show them (a rise from
@@ -701,6 +731,19 @@ while IFS='|' read -r file view focus; do
     mine=$(near "${own[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
     theirs=$(near "${other[@]}" 40 "$SX" "$SY" "$SW" "$SH" "$file")
     [ $((${mine:-0} + ${theirs:-0})) -ge 3 ] || continue
+    # His shirt over his body's middle: his side's light shade (TeamKit.xml's
+    # keeper colour as the match draws it, darker or brighter with the light
+    # on him), not the other side's.
+    ownLight=(112 142 215) otherLight=(235 115 115)
+    [ "$team" = 1 ] && ownLight=(235 115 115) otherLight=(112 142 215)
+    TX=$((KX - KS / 4)) TY=$((KY - KS / 2)) TW=$((KS / 2)) TH=$((KS * 4 / 10))
+    if [ $((TY * 600 / PH)) -ge 85 ]; then
+      case $(side_reads "${ownLight[@]}" "${otherLight[@]}" 55 "$TX" "$TY" "$TW" "$TH" "$file") in
+        right) keeperShirts=$((keeperShirts + 1)) keeperShirtsRight=$((keeperShirtsRight + 1)) ;;
+        wrong) keeperShirts=$((keeperShirts + 1))
+          echo "$JOB: $(basename "$file"): keeper $id's shirt (team $team) reads as the other side's shade" >&2 ;;
+      esac
+    fi
     keeperShorts=$((keeperShorts + 1))
     if [ "${mine:-0}" -gt "${theirs:-0}" ]; then
       keeperShortsRight=$((keeperShortsRight + 1))
@@ -938,6 +981,12 @@ fi
   failed_check "$kitsRight of $kits kits show their side's colour (four in five wanted)"
 # The keepers' shorts show their sides' colours where they are judged (a
 # keeper comes near enough in some runs only).
+echo "$JOB: $shortsRight of $shorts field players' shorts checked show their side's colour"
+[ $((5 * shortsRight)) -ge $((4 * shorts)) ] ||
+  failed_check "$shortsRight of $shorts field players' shorts show their side's colour (four in five wanted)"
+echo "$JOB: $keeperShirtsRight of $keeperShirts keepers' shirts checked show their side's light shade"
+[ $((5 * keeperShirtsRight)) -ge $((4 * keeperShirts)) ] ||
+  failed_check "$keeperShirtsRight of $keeperShirts keepers' shirts show their side's light shade (four in five wanted)"
 echo "$JOB: $keeperShortsRight of $keeperShorts keepers' shorts checked show their side's colour"
 [ $((5 * keeperShortsRight)) -ge $((4 * keeperShorts)) ] ||
   failed_check "$keeperShortsRight of $keeperShorts keepers' shorts show their side's colour (four in five wanted)"

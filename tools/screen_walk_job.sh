@@ -45,8 +45,8 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
 # the words of the row's mark beside it
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
-# clothes, skills and items pop-ups clear of the own figure's red shirt
-# (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
+# clothes, skills and items pop-ups clear of the own figure's shirt, in
+# his side's blue (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
 # the selected piece (200, 378, 64 x 24) and on the backpack's plate of the
 # selected ticket's state (288, 467, 56 x 45).
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
@@ -71,7 +71,8 @@ fi
 for popup in clothes skills items; do
   [ -n "$(picture room_$popup)" ] || continue
   use_picture "$(picture room_$popup)"
-  check "the own figure beside the $popup pop-up" gui_colour 200 40 40 50 200 316 226 48 40
+  # His shirt in his side's blue (team 0's place), as the match draws it.
+  check "the own figure beside the $popup pop-up" gui_colour 36 72 180 45 200 316 226 48 40
 done
 # The delete dialog's title (its pale yellow words over the code, 104, 308,
 # 104 x 14 of the GUI).

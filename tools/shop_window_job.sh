@@ -13,7 +13,8 @@
 # group button once (the Shop group's in a gold rim), the shown category
 # tab's gold picture face, the
 # selected cell's gold frame with its item's icon and price showing inside
-# it, and the shop scene's figure (its red shirt) through the shop's frame;
+# it, and the shop scene's figure (its red shirt) through the shop's frame,
+# whole down to its shoes with no button over its legs;
 # the item store's pressed cell and the action coach's pressed slot drawn
 # selected (gold) beside a plain one, the item store's and the action
 # coach's shown tab alone in a gold rim, and the store's buy question's
@@ -23,7 +24,9 @@
 # Buy row holding the button of the screen shown (Fashion, the shop opened;
 # Store; Coach) in its pushed look, the others not; the lottery's prize (a
 # card, which has no model to turn) and the backpack's pressed card each
-# showing the card's icon in the preview window; and the item box over the
+# showing the card's icon in the preview window; the wardrobe's two lines
+# under the bought tracksuit's WRAPPED plate (what it means, how it is
+# opened) and its Open button; and the item box over the
 # jersey's cell, where its console line puts it, on its dark ground.
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
@@ -41,8 +44,8 @@ SERVER_LOG=$BIN/shop_window.server.log
 run_in_window
 status=$?
 collect_shots "$CONSOLE" shop_window
-if [ "${#shots[@]}" -lt 9 ]; then
-  echo "shop window job: ${#shots[@]} of 9 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 10 ]; then
+  echo "shop window job: ${#shots[@]} of 10 pictures were saved" >&2
   exit 1
 fi
 # The balances the server sent: the account's coins with the account data
@@ -117,6 +120,10 @@ for k in 0 1 2; do
   check "the item shop's shown tab on gold ($f)" gui_colour 230 195 100 50 $((w * h / 1200)) $((k == 2 ? 248 : 144)) 30 48 36
   # The shop scene's figure through the shop's frame: its red shirt.
   check "the figure through the shop's frame ($f)" gui_colour 205 35 35 45 $((w * h / 400)) 610 290 150 110
+  # Down to his blue shoes above the window's bottom edge, and none of a
+  # button's light face over his legs (the Back button stands at the top).
+  check "the figure's shoes in the picture ($f)" gui_colour 40 80 200 40 $((w * h / 2000)) 640 545 100 50
+  check "no button over the figure's legs ($f)" "$BIN/imagecheck" --away $(gui_box 650 520 95 60) 209 214 224 12 97 "$f"
 done
 # The item store: the pressed first cell's pale gold ground beside the
 # second's plain light one (their bottom right corners, clear of texts).
@@ -156,11 +163,18 @@ check "action coach's fury flame ($f)" gui_colour 220 70 30 45 $((w * h / 8000))
 # the icon its middle three fifths).
 use_picture "${shots[6]}"
 check "the won card's icon in the lottery's prize window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
+# The wardrobe on the bought tracksuit, still wrapped: the two dark lines
+# under its plate (left of the Open button's column, 32 to 388 across,
+# 405 to 440 down), and the Open button's light face under them.
 use_picture "${shots[7]}"
+check "the wrapped piece's first line in the wardrobe ($f)" gui_colour 0 0 0 70 $((w * h / 6000)) 32 405 356 18
+check "the wrapped piece's second line in the wardrobe ($f)" gui_colour 0 0 0 70 $((w * h / 6000)) 32 429 356 18
+check "the wardrobe's Open button ($f)" gui_colour 209 214 224 12 $((w * h / 2000)) 36 471 80 24
+use_picture "${shots[8]}"
 check "the card's icon in the backpack's preview window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
 # The jersey's item box (its prices in points are the console's line): the
 # middle third of the box its line names is the box's dark ground.
-use_picture "${shots[8]}"
+use_picture "${shots[9]}"
 box=$(sed 's/<[^>]*>//g' "$CONSOLE" | sed -n 's/^item tip: Blue Jersey | .*(box \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\))$/\1 \2 \3 \4/p' | tail -1)
 if [ -n "$box" ]; then
   read -r x y pw ph < <(gui_box $box)

@@ -6,6 +6,7 @@ BrelMeshPtr BrelEntity::CloneMesh(const BrelString& name, bool) {
   if (mesh_) {
     copy->SetAABB(mesh_->GetAABB());
     copy->SetGeometry(mesh_->GetGeometry(), mesh_->GetModelToBone(), mesh_->GetSourceFile());
+    copy->KeepShadersOf(*mesh_);
   }
   mesh_ = copy;
   return mesh_;

@@ -22,6 +22,9 @@ class BrelMesh {
   BrelShaderPtr CloneShader(const BrelString& cloneName, const BrelString& templateName, bool flag,
                             const BrelString& group);
   BrelShaderPtr GetShader(int subMesh) const;
+  // The private shader copies another mesh's sub-meshes use (a copy of a
+  // mesh keeps drawing them: their names are no longer the manager's).
+  void KeepShadersOf(const BrelMesh& other) { shaders_ = other.shaders_; }
   // Local bounds (the model's box).
   const BrelAABB& GetAABB() const { return bounds_; }
   void SetAABB(const BrelAABB& b) { bounds_ = b; }

@@ -100,6 +100,7 @@ void CAppearance::Build(const IAppearanceItems& items, IAppearanceScene& scene, 
   int headSkin = -1, hairSh = -1, faceSh = -1, upperSkin = -1, shirt = -1, legSkin = -1, trousers = -1;
   int leftShoe = -1, leftFoot = -1, rightShoe = -1, rightFoot = -1;
   m_shirt = -1;
+  m_shorts = -1;
   if (hair != nullptr) {
     const std::string m = hair->Model;
     const int mesh = scene.CloneMesh(m);
@@ -123,6 +124,7 @@ void CAppearance::Build(const IAppearanceItems& items, IAppearanceScene& scene, 
     if (const int mesh = scene.CloneMesh(m); mesh >= 0) {
       legSkin = scene.CloneShader(mesh, m + "/body", "skinLower");
       trousers = scene.CloneShader(mesh, m + "/lower", "skinTrousers");
+      m_shorts = trousers;
     }
   }
   if (shoes != nullptr) {

@@ -102,6 +102,8 @@ class CAppearance {
   int ExpressionShader() const { return m_expression; }
   // The cloned shirt shader of the upper garment (-1: none).
   int ShirtShader() const { return m_shirt; }
+  // The cloned shorts shader of the lower garment (-1: none).
+  int ShortsShader() const { return m_shorts; }
   bool Dressed() const { return m_dressed; }
 
  private:
@@ -111,6 +113,7 @@ class CAppearance {
   std::array<bool, kAppearanceSlotCount> m_loaded{};
   int m_expression = -1;
   int m_shirt = -1;
+  int m_shorts = -1;
   bool m_dressed = false;
 };
 

@@ -154,12 +154,18 @@ void CPlayer::ApplyAppearance(const AppearanceSlots& slots, const IAppearanceIte
   m_appearanceItems = &items;
   m_appearanceScene = std::move(scene);
   m_appearance.Dress(slots, items, *m_appearanceScene, true);
-  if (m_sideColour != 0) m_appearanceScene->SetRecolour(m_appearance.ShirtShader(), m_sideColour & 0xFFFFFFu);
+  if (m_sideColour != 0) RecolourKit();
 }
 
 void CPlayer::WearSideColour(uint32_t rgb) {
   m_sideColour = (rgb & 0xFFFFFFu) | 0x1000000u;
-  if (m_appearanceScene) m_appearanceScene->SetRecolour(m_appearance.ShirtShader(), rgb & 0xFFFFFFu);
+  if (m_appearanceScene) RecolourKit();
+}
+
+void CPlayer::RecolourKit() {
+  // Shirt and shorts both: his own shorts might wear the other side's colour.
+  m_appearanceScene->SetRecolour(m_appearance.ShirtShader(), m_sideColour & 0xFFFFFFu);
+  m_appearanceScene->SetRecolour(m_appearance.ShortsShader(), m_sideColour & 0xFFFFFFu);
 }
 
 const char* CPlayer::BodyActionName() const {

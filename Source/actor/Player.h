@@ -290,7 +290,7 @@ class CPlayer : public CCharacter {
   void ApplyAppearance(const AppearanceSlots& slots, const IAppearanceItems& items,
                        std::unique_ptr<IAppearanceScene> scene);
   const CAppearance& Appearance() const { return m_appearance; }
-  // His side's colour (0xRRGGBB) over the shirt he wears, so the figures
+  // His side's colour (0xRRGGBB) over the shirt and shorts he wears, so the figures
   // tell the sides apart in their own clothes; kept over a later dressing.
   // A matter of drawing only: nothing of the match state reads it.
   void WearSideColour(uint32_t rgb);
@@ -367,7 +367,8 @@ class CPlayer : public CCharacter {
   CAppearance m_appearance;
   const IAppearanceItems* m_appearanceItems = nullptr;
   std::unique_ptr<IAppearanceScene> m_appearanceScene;
-  uint32_t m_sideColour = 0;  // 0xRRGGBB with bit 24 set; 0: his shirt's own
+  void RecolourKit();
+  uint32_t m_sideColour = 0;  // 0xRRGGBB with bit 24 set; 0: his clothes' own
 };
 
 // The actor as a player (null for any other), told by its kind.

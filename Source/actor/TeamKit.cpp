@@ -15,6 +15,16 @@
 
 namespace {
 
+// "RRGGBB" as 0xRRGGBB; false for anything else.
+bool ReadRgb(const char* text, uint32_t& out) {
+  if (text == nullptr || std::char_traits<char>::length(text) != 6) return false;
+  char* end = nullptr;
+  const unsigned long c = std::strtoul(text, &end, 16);
+  if (end == text || *end != '\0') return false;
+  out = static_cast<uint32_t>(c);
+  return true;
+}
+
 uint32_t Id(const BREL_CXmlElem& e, const char* name) {
   const char* text = e[name];
   return text != nullptr ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 0u;
@@ -44,11 +54,10 @@ bool CTeamKits::Load(const std::string& path) {
     k.upper = Id(e, "upper");
     k.lower = Id(e, "lower");
     // "RRGGBB"; anything else keeps the default of the side.
-    const char* colour = e["colour"];
-    char* end = nullptr;
-    const unsigned long c = colour != nullptr ? std::strtoul(colour, &end, 16) : 0ul;
-    k.coloured = colour != nullptr && end != colour && *end == '\0' && std::char_traits<char>::length(colour) == 6;
-    k.colour = k.coloured ? static_cast<uint32_t>(c) : 0u;
+    k.colour = 0;
+    k.coloured = ReadRgb(e["colour"], k.colour);
+    k.keeper = 0;
+    k.keeperColoured = ReadRgb(e["keeper"], k.keeper);
     const char* look = e["look"];
     std::u16string text;
     for (const char* c = look != nullptr ? look : ""; *c != '\0'; ++c) text.push_back(static_cast<char16_t>(*c));
@@ -72,6 +81,11 @@ const CTeamKits& ShippedTeamKits() {
 uint32_t CTeamKits::Colour(int32_t team) const {
   const int t = team == 0 ? 0 : 1;
   return m_loaded && m_kits[t].coloured ? m_kits[t].colour : kDefaultColour[t];
+}
+
+uint32_t CTeamKits::KeeperColour(int32_t team) const {
+  const int t = team == 0 ? 0 : 1;
+  return m_loaded && m_kits[t].keeperColoured ? m_kits[t].keeper : kDefaultKeeperColour[t];
 }
 
 AppearanceSlots CTeamKits::Dress(const int32_t (&parts)[12], int32_t team) const {

@@ -5,7 +5,8 @@
 // the whole look of a player whose record names no parts, such as a
 // computer player without a character); the kit dresses only such a
 // player, while the team's colour marks its side on the labels, plates,
-// counters and, over each player's own clothes, his shirt.
+// counters and, over each player's own clothes, his shirt and shorts; a
+// keeper wears a light shade of it.
 #include <cstdint>
 #include <string>
 
@@ -30,12 +31,17 @@ class CTeamKits {
   // team 0 blue and team 1 red.
   uint32_t Colour(int32_t team) const;
   static constexpr uint32_t kDefaultColour[2] = {0x2850C8u, 0xC82828u};
+  // The shirt a team's keeper wears (0xRRGGBB): a light shade of the
+  // side's colour, so he reads as his side's and still apart from its
+  // field players; the file's `keeper`, else these.
+  uint32_t KeeperColour(int32_t team) const;
+  static constexpr uint32_t kDefaultKeeperColour[2] = {0x6A8CE0u, 0xE06A6Au};
 
  private:
   struct SKit {
     uint32_t upper = 0, lower = 0;
-    uint32_t colour = 0;
-    bool coloured = false;
+    uint32_t colour = 0, keeper = 0;
+    bool coloured = false, keeperColoured = false;
     AppearanceSlots look{};
   };
   SKit m_kits[2];

@@ -10,6 +10,7 @@
 #include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelModelManager.h"
 #include "Engine/scene/BrelStringConverter.h"
+#include "actor/Appearance.h"
 #include "data/GameDataManager.h"
 #include "data/ItemResources.h"
 
@@ -66,6 +67,30 @@ void ReleaseSkinCopies(BrelNode& node) {
     for (int i = 0; i < h->GetChildCount(); ++i) self(self, h->GetChild(i));
   };
   walk(walk, &node);
+}
+
+int WearSideColourOnFigure(BrelNode& figure, uint32_t rgb) {
+  const std::array<float, 4> c = RgbColour(rgb);
+  int garments = 0;
+  const auto walk = [&](const auto& self, BrelHierarchy* h) -> void {
+    if (!h) return;
+    if (auto* e = dynamic_cast<BrelEntity*>(h); e && e->GetMesh()) {
+      const BrelMesh& mesh = *e->GetMesh();
+      for (size_t i = 0; i < mesh.GetMaterials().size(); ++i) {
+        const BrelShaderPtr copy = mesh.GetShader(static_cast<int>(i));
+        const std::string_view name = copy ? std::string_view(copy->GetName().c_str()) : std::string_view();
+        if (!name.ends_with("/upper") && !name.ends_with("/lower")) continue;
+        BrelTechnique* t = copy->GetBestTechnique();
+        if (BrelPass* p = t ? t->GetPass(0) : nullptr) {
+          p->SetRecolour(BrelColor(c[0], c[1], c[2], c[3]));
+          ++garments;
+        }
+      }
+    }
+    for (int i = 0; i < h->GetChildCount(); ++i) self(self, h->GetChild(i));
+  };
+  walk(walk, &figure);
+  return garments;
 }
 
 void HideCoveredBody(BrelModelNode& figure, const std::array<bool, kFigurePartCount>& hung) {

@@ -62,6 +62,12 @@ BrelShaderPtr ApplySkinRoles(BrelNode& figure, const std::vector<SSkinRole>& rol
 // table keeps the latest): a figure or preview going away leaves none.
 void ReleaseSkinCopies(BrelNode& node);
 
+// Draws the shirt and shorts that skinning textured below the node (the
+// copies of "<part>/upper" and "<part>/lower") in a side's colour
+// (0xRRGGBB), as a match dresses its players: the texture's brightness in
+// that hue. Returns how many garments took it.
+int WearSideColourOnFigure(BrelNode& figure, uint32_t rgb);
+
 // Hides each of the figure's own meshes (the bare skeleton's head and
 // body) once parts hang in every slot its template materials stand for
 // (head skin and hair: slot 0; arms: 2; legs: 3; feet: 4): drawn under the

@@ -99,9 +99,11 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   if (keepers.empty()) keepers = {SKeeperSetup::DefaultMap(0), SKeeperSetup::DefaultMap(1)};
   for (const SKeeperSetup& k : keepers) {
     auto keeper = std::make_unique<CGoalKeeper>(m_ctx, k);
-    // A keeper plays in his own kit, his shorts in his side's colour.
+    // A keeper plays in his side's colours: his shirt in its light shade
+    // (apart from the field players), his shorts in the colour itself.
     if (m_ctx.modeKind != 3 && (k.team == 0 || k.team == 1)) {
       ReadKits();
+      WearSideColour(*keeper, "body", "skinUpper", m_kits.KeeperColour(k.team));
       WearSideColour(*keeper, "body", "skinTrousers", m_kits.Colour(k.team));
     }
     world.AddActor(std::move(keeper));
@@ -198,7 +200,7 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
   static constexpr int32_t kNone[12] = {};
   const AppearanceSlots worn = m_kits.Dress(look != nullptr ? look->parts : kNone, team);
   player.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(player));
-  // Over his own clothes his shirt shows his side's colour, the one of his
+  // Over his own clothes his shirt and shorts show his side's colour, the one of his
   // label, ring and the side's plates (a mission has no sides).
   if (m_ctx.modeKind != 3) player.WearSideColour(m_kits.Colour(team));
   // What he wears, how much of it the item table knows, and the figure
@@ -212,9 +214,9 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
     ++named;
     if (GameDataAppearanceItems().Find(id) != nullptr) ++known;
   }
-  BREL_Print("player %s dressed: sex %d, team %d, wears %s (%d of %d in the item table) as figure %d, shirt in %s\n",
+  BREL_Print("player %s dressed: sex %d, team %d, wears %s (%d of %d in the item table) as figure %d, shirt and shorts in %s\n",
              player.CharacterName().c_str(), static_cast<int>(player.sex), static_cast<int>(team), ids.c_str(), known,
-             named, static_cast<int>(player.Id()), player.WearsSideColour() ? "the side's colour" : "its own colour");
+             named, static_cast<int>(player.Id()), player.WearsSideColour() ? "the side's colour" : "their own colours");
 }
 
 CMapInfo* CActorWorldBuilder::EmbeddedMap(int32_t mapId) {

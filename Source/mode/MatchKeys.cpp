@@ -33,10 +33,10 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   const bool goalView = cams && cams->CurrentKind() == kCamGoal;
   if (cams && !goalView && (Trig(kScanF1) == kKeyTrigPressed || Command(mode, kCommandNextCamera))) NextCamera(mode);
   if (Trig(kScanF9) == kKeyTrigReleased) SwapControl(mode);
-  if (Trig(kScanF8) == kKeyTrigReleased) RenderSwitch(m_shadowsOff, "shadow technique");
+  if (Trig(kScanF8) == kKeyTrigReleased) RenderSwitch(mode, true);
   if (Trig(kScanF7) == kKeyTrigReleased && m_svc.toggleBgm) m_svc.toggleBgm();
   if (Trig(kScanF6) == kKeyTrigReleased && m_svc.toggleSe3D) m_svc.toggleSe3D();
-  if (Trig(kScanF5) == kKeyTrigReleased) RenderSwitch(m_toon, "toon rendering");
+  if (Trig(kScanF5) == kKeyTrigReleased) RenderSwitch(mode, false);
   if (cams && Trig(kScanF3) == kKeyTrigPressed)
     for (int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow, kCamScroll})
       if (CGameCamera* c = cams->Get(kind)) c->SetFadeOccluders(!c->IsFadingOccluders());
@@ -134,8 +134,17 @@ void CMatchKeys::SwapControl(CGameModeBase& mode) {
   m_controlKept = now;
 }
 
-void CMatchKeys::RenderSwitch(bool& flag, const char* what) {
-  flag = !flag;
-  if (!m_renderLogged) BREL_Print("match keys: %s switched\n", what);
-  m_renderLogged = true;
+void CMatchKeys::RenderSwitch(CGameModeBase& mode, bool shadows) {
+  IModePresentation* p = mode.PresentationView();
+  if (p == nullptr) return;
+  bool on = false;
+  if (shadows) {
+    p->ToggleShadow(-1);
+    on = p->ShadowsOn();
+  } else {
+    p->SetToonRendering(!p->ToonOn());
+    on = p->ToonOn();
+  }
+  if (m_svc.setOption) m_svc.setOption(shadows ? 1 : 4, on ? 1 : 0);
+  BREL_Print("match keys: %s %s\n", shadows ? "shadows" : "toon rendering", on ? "on" : "off");
 }

@@ -55,6 +55,8 @@ struct SMatchKeyServices {
   std::function<void(int32_t type)> setControlType;
   // Saves the model under a node as the next numbered model file.
   std::function<void(const BrelHierarchy* node)> dumpModel;
+  // Stores an option of the option block (1 shadows, 4 toon shading).
+  std::function<void(int kind, int32_t value)> setOption;
   // The top view's time in seconds ("cameraTopDuration").
   std::function<uint32_t()> topDuration;
 };
@@ -72,10 +74,6 @@ class CMatchKeys {
   // A new match: no top view pending, the first F9 remembers afresh.
   void Reset();
 
-  // Render switches (F8 shadows, F5 toon): the match presentation hands
-  // them to the scene every step; the first switch is logged.
-  bool ShadowsOff() const { return m_shadowsOff; }
-  bool Toon() const { return m_toon; }
   int32_t TopFramesLeft() const { return m_topLeft; }
 
  private:
@@ -91,13 +89,13 @@ class CMatchKeys {
   void TopView(CGameModeBase& mode);
   void SwapControl(CGameModeBase& mode);
   void Bind(CGameModeBase& mode, int32_t type);
-  void RenderSwitch(bool& flag, const char* what);
+  // F8 and F5 switch the presentation's shadows and toon shading, and the
+  // options keep what the keys chose, so their boxes say what is drawn.
+  void RenderSwitch(CGameModeBase& mode, bool shadows);
 
   SMatchKeyServices m_svc;
   const CGameModeBase* m_pMode = nullptr;  // the mode being updated
   int32_t m_topLeft = 0;  // frames until the top view gives way
   bool m_controlRemembered = false;
   int32_t m_controlKept = 0;
-  bool m_shadowsOff = false, m_toon = false;
-  bool m_renderLogged = false;
 };

@@ -24,6 +24,12 @@ class IModePresentation {
   virtual BrelNode* WorldNode() const = 0;
   // The whole presentation, for the layers above the modes.
   virtual CModePresentation* Shown() = 0;
+  // The scene's shadows (-1 switches them, 0 off, else on) and toon
+  // shading; a match starts with what the options hold.
+  virtual void ToggleShadow(int32_t value) { (void)value; }
+  virtual void SetToonRendering(bool on) { (void)on; }
+  virtual bool ShadowsOn() const { return false; }
+  virtual bool ToonOn() const { return false; }
 };
 
 using ModePresentationMaker = std::unique_ptr<IModePresentation> (*)();

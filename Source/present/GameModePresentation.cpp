@@ -168,6 +168,12 @@ void CModePresentation::Build(CGameModeBase& mode) {
   m_scene = std::make_unique<BrelScene>();
   m_worldNode = std::make_unique<BrelNode>(BrelString("MatchWorld"));
   m_castersValid = false;
+  // Shadows and toon shading as the options hold them (their boxes say
+  // what the match draws); without the game data, shadows.
+  m_shadows = g_pGameDataManager == nullptr || g_pGameDataManager->GetOption(1) != 0;
+  m_toon = g_pGameDataManager != nullptr && g_pGameDataManager->GetOption(4) != 0;
+  BREL_Print("match presentation: shadows %s, toon shading %s, as the options hold them\n", m_shadows ? "on" : "off",
+             m_toon ? "on" : "off");
   // The match's map as the cameras read it (goal boxes, scene cameras):
   // no draw, and the game settings stay as they are.
   if (mode.ModeKind() != 3) {
@@ -650,14 +656,10 @@ void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
 }
 
 void CModePresentation::ApplyRenderSwitches() {
-  // The normal match's F8 and F5: shadows (on until switched off) and toon
-  // shading of everything on the pitch.
-  auto* normal = CachedCast<CGameMode>(m_mode);
-  const bool shadows = normal == nullptr || !normal->Keys().ShadowsOff();
-  const bool toon = normal != nullptr && normal->Keys().Toon();
-  m_scene->SetShadowTechnique(shadows ? 1 : 0);
-  m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
-  if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, toon ? 1u : 0u);
+  // Shadows and toon shading of everything on the pitch.
+  m_scene->SetShadowTechnique(m_shadows ? 1 : 0);
+  m_worldNode->SetRenderState(BrelRenderable::RENDER_STATE_TOON, m_toon ? 1u : 0u);
+  if (m_npcs) m_npcs->Root().SetRenderState(BrelRenderable::RENDER_STATE_TOON, m_toon ? 1u : 0u);
   // The characters and the ball cast them: the world node's children are
   // walked again only when one came or went since the last walk.
   if (m_castersValid && m_castersStamp == m_worldNode->GetStructureStamp()) return;

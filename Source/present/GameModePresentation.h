@@ -65,6 +65,10 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   void Release() override;
   bool Built() const { return m_mode != nullptr; }
   CModePresentation* Shown() override { return this; }
+  void ToggleShadow(int32_t value) override { m_shadows = value == -1 ? !m_shadows : value != 0; }
+  void SetToonRendering(bool on) override { m_toon = on; }
+  bool ShadowsOn() const override { return m_shadows; }
+  bool ToonOn() const override { return m_toon; }
 
   // After each game step (confirmed or predicted): characters a step made
   // join the world node, markers follow the own player, the camera kind
@@ -168,8 +172,11 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // shooter.
   void PlaceGoalCamera(CGoalCamera& camera);
   void HookCurrentCamera();
-  // The match keys' shadow and toon switches onto the scene.
+  // The shadow and toon switches onto the scene.
   void ApplyRenderSwitches();
+  // As the options hold them when the match is built, then as the
+  // options' page and F8 / F5 set them.
+  bool m_shadows = false, m_toon = false;
   // The eight drifts of the edges along the movement axes (the built-in
   // ones off the team-side and tracking views).
   BrelVec3 EdgeDrift(int direction) const;

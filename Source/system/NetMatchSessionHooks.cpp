@@ -65,6 +65,9 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   k.setControlType = [](int32_t type) {
     if (g_pGameDataManager) g_pGameDataManager->SetOption(0, static_cast<uint32_t>(type));
   };
+  k.setOption = [](int kind, int32_t value) {
+    if (g_pGameDataManager) g_pGameDataManager->SetOption(static_cast<uint32_t>(kind), static_cast<uint32_t>(value));
+  };
   // Enter opens the match chat's input (the panel itself only closes it);
   // not in channels of kind 6.
   k.activateChat = [] {

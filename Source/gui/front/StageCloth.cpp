@@ -558,6 +558,7 @@ void CStageCloth::PaintInfo() {
   m_turntable.Show(0);
   std::string name, time, status = kNoImage;
   uint32_t serial = 0;
+  bool wrapped = false;
   const SCharacterRecord* r = Record();
   if (m_nKey >= 100) serial = Selected();
   else if (m_nKey >= 0 && m_nKey < 12 && r) serial = CharacterFields::EquippedLook(*r, m_nKey);
@@ -574,6 +575,7 @@ void CStageCloth::PaintInfo() {
     BREL_Print(1, "Wardrobe: item %u shows days %s\n", static_cast<unsigned>(item->GetItemId()), time.c_str());
     const bool opened = IsOpened(*item), wornOut = IsWornOut(*item), set = item->IsPackage();
     const int key = item->GetPosition();
+    wrapped = !opened;
     if (!opened) {
       status = "set:change_cloth_08 image:wrapped";
     } else if (set) {
@@ -623,6 +625,10 @@ void CStageCloth::PaintInfo() {
     ShowWidget("gui_cloth_compose", !set);
     EnableWidget("gui_cloth_compose", !set && language == 0);
   }
+  // A wrapped piece says what that is and how it is opened.
+  SetTextW("gui_cloth_wrap_hint0", wrapped ? Text(4210) : u"");
+  SetTextW("gui_cloth_wrap_hint1", wrapped ? Text(4211) : u"");
+  if (wrapped) BREL_Print(1, "Wardrobe: the wrapped piece's hint shows\n");
   SetText("gui_cloth_name_text_shadow", name);
   SetText("gui_cloth_name_text", name);
   SetText("gui_cloth_time_text", time);

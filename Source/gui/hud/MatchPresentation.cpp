@@ -496,6 +496,13 @@ class CMatchPresentation::CHost : public IInMatchHost {
                                                         : 0;
     return static_cast<int32_t>(v);
   }
+  // The graphics page's Confirm: the match draws what its boxes say.
+  void ApplyGraphics(int32_t shadow, bool toon) override {
+    if (IModePresentation* p = m_mode.PresentationView()) {
+      p->ToggleShadow(shadow != 0 ? 1 : 0);
+      p->SetToonRendering(toon);
+    }
+  }
   void ApplyVolumes(int32_t bgm, int32_t se) override {
     if (!g_pSoundManager) return;
     g_pSoundManager->SetBgmVolume(bgm);

@@ -5,6 +5,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
+#include "actor/TeamKit.h"
 #include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
@@ -145,6 +146,8 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
     BREL_Print("room: the figure at place %d wears%s\n", n, parts.c_str());
   }
   if (figure) {
+    // His side's colour on his shirt and shorts, as the match shows him.
+    WearSideColourOnFigure(*figure, ShippedTeamKits().Colour(TeamOfRoomPlace(n)));
     figure->Rename(BrelString(Name(kModelNode, n)));
     if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
       if (figure->GetParent() != holder) {

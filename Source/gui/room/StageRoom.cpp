@@ -734,7 +734,8 @@ void CStageRoom::LoadGoalkeepers(bool release) {
   for (int i = 0; i < 2; ++i) {
     auto* gk = new CGuiCharacter(BrelString(model), &kStill);
     ApplyCostume(*gk, model, i);
-    // Keeper i stands on team i's side: his shorts in its colour, as in the match.
+    // Keeper i stands on team i's side and wears its colours, as in the match.
+    WearSideColour(*gk, "body", "skinUpper", ShippedTeamKits().KeeperColour(i));
     WearSideColour(*gk, "body", "skinTrousers", ShippedTeamKits().Colour(i));
     m_apGoalkeepers[static_cast<size_t>(i)] = gk;
     if (BrelNode* at = CRoomScene::Node(GetScenePart(0).root, "goalkeeper%d_node", i)) {

@@ -898,7 +898,10 @@ void CStageCommonShop::OnBuyItemOK(int32_t, uint32_t currency, uint32_t, int32_t
   if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~kGuiWait;
   for (int c = 0; c < 3; ++c) StoreBalance(c, m_aBalance[c]);
   if (m_nBuyMode == 0) {
-    SetTextW("common_shop_buy_success_text", Text(608));
+    // A garment arrives wrapped: the box says where it is opened.
+    const SItemRecord* bought = Item(boughtId);
+    const bool wrapped = record && (*record)[35] == 0 && bought && bought->Type >= 0 && bought->Type <= 11;
+    SetTextW("common_shop_buy_success_text", wrapped ? Text(608) + u"\n" + Text(4212) : Text(608));
     m_bSuccess = true;
     EnableWidget("common_shop_buy_success_wear", ItemFits(boughtId));
   } else if (m_nBuyMode == 1) {

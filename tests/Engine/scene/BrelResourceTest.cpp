@@ -92,6 +92,13 @@ TEST(BrelResourceTest, SkinsCloneMeshesAndShaders) {
   cloth->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->SetTexture("10023", 1, -1);
   EXPECT_EQ(mine->GetShader(1)->GetBestTechnique()->GetPass(0)->GetTextureStage(0)->GetTextureName(), "10023");
   EXPECT_EQ(otherPart->GetMesh()->GetMaterials()[1], "skinCloth");
+  // A copy of the copy (a second garment recoloured) keeps drawing the
+  // private shader: its sub-mesh's material names no manager entry once
+  // the copy is taken out of the manager.
+  BrelMeshPtr again = part->CloneMesh("", false);
+  EXPECT_NE(again, mine);
+  EXPECT_EQ(again->GetMaterials()[1], "10020/upper");
+  EXPECT_EQ(again->GetShader(1), cloth);
   auto& shaders = BrelShaderManager::GetSingleton();
   EXPECT_EQ(shaders.Find("10020/upper"), cloth);
   EXPECT_TRUE(shaders.Release(shaders.GetByName("skinCloth")));

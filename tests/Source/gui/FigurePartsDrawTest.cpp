@@ -3,6 +3,8 @@
 // textures the figure's skin gave them.
 #include <gtest/gtest.h>
 
+#include "actor/Appearance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,7 @@
 #include "Engine/scene/BrelShaderManager.h"
 #include "Engine/scene/BrelMeshGeometry.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
+#include "actor/Appearance.h"
 #include "actor/FigureSkin.h"
 #include "gui/GuiPrevRoot.h"
 #include "gui/room/RoomScene.h"
@@ -116,6 +119,42 @@ TEST_F(FigurePartsDrawTest, DressedFigureDrawsItsPartsWithTheItemTextures) {
   bool glovesListed = false;
   for (const auto& p : yb::render::CollectHungParts(*figure)) glovesListed |= p.entity == gloves;
   EXPECT_FALSE(glovesListed);
+}
+
+// The room's figures show their side as the match does: the side's colour
+// falls on the shirt and the shorts only, not on the skin of the arms and
+// legs, the hair or the boots.
+TEST_F(FigurePartsDrawTest, TheSidesColourFallsOnTheShirtAndShortsOnly) {
+  const uint32_t look[12] = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  std::unique_ptr<CGuiCharacter> figure(CGuiCharacter::Create(nullptr, look, nullptr));
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(WearSideColourOnFigure(*figure, 0x2850C8u), 2);
+  const std::array<float, 4> blue = RgbColour(0x2850C8u);
+  // The part's mesh entity (below its copied model root of the same name).
+  const auto entity = [](const auto& self, const BrelHierarchy* h, const std::string& name) -> const BrelEntity* {
+    if (const auto* e = dynamic_cast<const BrelEntity*>(h); e && h->GetName() == name) return e;
+    for (int i = 0; h && i < h->GetChildCount(); ++i)
+      if (const BrelEntity* e = self(self, h->GetChild(i), name)) return e;
+    return nullptr;
+  };
+  const auto recolour = [&](const char* mesh, size_t sub) {
+    const BrelEntity* e = entity(entity, figure.get(), mesh);
+    const BrelShaderPtr s = e && e->GetMesh() ? e->GetMesh()->GetShader(static_cast<int>(sub)) : nullptr;
+    return s ? s->GetBestTechnique()->GetPass(0)->GetRecolour() : BrelColor(0, 0, 0, -1);
+  };
+  const struct {
+    const char* mesh;
+    size_t sub;
+    bool sided;
+  } cases[] = {{"1_top_01", 1, true}, {"1_bottom_01", 1, true}, {"1_top_01", 0, false},
+               {"1_hair_01", 1, false}, {"1_shoes_01L", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mesh) + " " + std::to_string(c.sub));
+    const BrelColor got = recolour(c.mesh, c.sub);
+    ASSERT_GE(got.a, 0.0f);  // the part and its copy exist
+    if (c.sided) EXPECT_EQ(got, BrelColor(blue[0], blue[1], blue[2], blue[3]));
+    else EXPECT_EQ(got.a, 0.0f);
+  }
 }
 
 // Hair worn on a look that names no face (a character whose base look the

@@ -244,10 +244,11 @@ BrelColor GarmentColour(const BrelHierarchy& node, const std::string& suffix) {
 }
 
 // In their own clothes the sides still read apart: every field player's
-// shirt is drawn in his side's colour (the one of his label, ring and
-// plates), the red jersey on team 0 blue; each keeper keeps his own kit
-// with his shorts in his side's colour. The record's clothes stay his.
-TEST(GameMode, ShirtsAndKeepersShortsShowTheSidesColour) {
+// shirt and shorts are drawn in his side's colour (the one of his label,
+// ring and plates), the red jersey and shorts on team 0 blue; each keeper
+// wears his shirt in the side's light shade and his shorts in its colour.
+// The record's clothes stay his.
+TEST(GameMode, KitsAndKeepersShowTheSidesColour) {
   std::filesystem::current_path(YB_SOURCE_DIR);
   CGameDataManager* saved = g_pGameDataManager;
   {
@@ -284,8 +285,7 @@ TEST(GameMode, ShirtsAndKeepersShortsShowTheSidesColour) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->Appearance().Slots()[kSlotUpper], static_cast<uint32_t>((*st.parts)[kSlotUpper]));
       EXPECT_EQ(GarmentColour(*p, "/upper"), side(st.team));
-      // The shorts stay his own.
-      EXPECT_EQ(GarmentColour(*p, "/lower").a, 0.0f);
+      EXPECT_EQ(GarmentColour(*p, "/lower"), side(st.team));
     }
     int keepers = 0;
     for (size_t i = 0; i < mode.World().ActorCount(); ++i)
@@ -293,7 +293,9 @@ TEST(GameMode, ShirtsAndKeepersShortsShowTheSidesColour) {
         SCOPED_TRACE(k->Team());
         ++keepers;
         EXPECT_EQ(GarmentColour(*k, "skinTrousers"), side(k->Team()));
-        EXPECT_EQ(GarmentColour(*k, "skinUpper").a, 0.0f);
+        const std::array<float, 4> light = RgbColour(ShippedTeamKits().KeeperColour(k->Team()));
+        EXPECT_EQ(GarmentColour(*k, "skinUpper"), BrelColor(light[0], light[1], light[2], light[3]));
+        EXPECT_NE(ShippedTeamKits().KeeperColour(k->Team()), ShippedTeamKits().Colour(k->Team()));
       }
     EXPECT_EQ(keepers, 2);
     mode.ExitMatch();

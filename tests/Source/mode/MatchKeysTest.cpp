@@ -119,6 +119,39 @@ TEST_F(KeyedMatch, F3FlipsOccluderFadingOfTheGroundCameras) {
   EXPECT_TRUE(cams.Get(kCamTop)->IsFadingOccluders());  // not one of them
 }
 
+// F8 and F5 switch what the scene draws and the options keep it, so the
+// options' boxes show what is drawn; a press (not its release) does nothing.
+TEST_F(KeyedMatch, F8AndF5SwitchTheDrawingAndTheOptionsKeepIt) {
+  std::vector<std::pair<int, int32_t>> stored;
+  keys.Services().setOption = [&stored](int kind, int32_t value) { stored.emplace_back(kind, value); };
+  p->ToggleShadow(0);
+  struct Case {
+    int code;
+    uint8_t value;
+    bool shadows, toon;
+    std::vector<std::pair<int, int32_t>> stored;
+  };
+  const Case cases[] = {
+      {kScanF8, kKeyTrigPressed, false, false, {}},
+      {kScanF8, kKeyTrigReleased, true, false, {{1, 1}}},
+      {kScanF5, kKeyTrigReleased, true, true, {{1, 1}, {4, 1}}},
+      {kScanF8, kKeyTrigReleased, false, true, {{1, 1}, {4, 1}, {1, 0}}},
+      {kScanF5, kKeyTrigReleased, false, false, {{1, 1}, {4, 1}, {1, 0}, {4, 0}}},
+  };
+  for (const Case& c : cases) {
+    Frame(c.code, c.value);
+    EXPECT_EQ(p->ShadowsOn(), c.shadows) << "key " << c.code << " value " << int(c.value);
+    EXPECT_EQ(p->ToonOn(), c.toon) << "key " << c.code;
+    EXPECT_EQ(stored, c.stored) << "key " << c.code;
+  }
+  // The scene draws what the switches say once a step hands them over.
+  p->AfterStep();
+  EXPECT_EQ(p->Scene()->GetShadowTechnique(), 0);
+  p->ToggleShadow(-1);
+  p->AfterStep();
+  EXPECT_NE(p->Scene()->GetShadowTechnique(), 0);
+}
+
 TEST_F(KeyedMatch, F9TwiceRestoresTheFirstControlType) {
   struct Case {
     int32_t start;

@@ -201,6 +201,7 @@ TEST_F(StageClothTest, ListRowsScrollBarAndOffsetClamp) {
 }
 
 TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
+  UseShippedTexts();
   const LocalZone utc("UTC0");  // the start date is local calendar time
   AddItem(1002, 2);
   Bonus(1, 25, 3, 2);
@@ -252,6 +253,12 @@ TEST_F(StageClothTest, InfoPanelTimeTextMarksAndButtons) {
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Wear"), c.wear);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Fix"), c.fix);
     EXPECT_EQ(GuiQuery::IsVisible("gui_cloth_Open"), c.open);
+    // Only a wrapped piece says under its plate what that is and how it is
+    // opened; the words stand above the Open button.
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_wrap_hint0").find("Wrapped") == 0, c.open) << c.status;
+    EXPECT_EQ(GuiQuery::GetText("gui_cloth_wrap_hint1").find("Open") == 0, c.open) << c.status;
+    EXPECT_LE(GuiQuery::FindWidget("gui_cloth_wrap_hint1")->GetAbsRect().y + GuiQuery::FindWidget("gui_cloth_wrap_hint1")->GetAbsRect().h,
+              GuiQuery::FindWidget("gui_cloth_Open")->GetAbsRect().y);
     // The selected piece turns on the wardrobe's turntable until it closes.
     EXPECT_EQ(screen->Preview().Item(), 1002u);
     screen->SetState(4);
