@@ -11,7 +11,7 @@
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
 # screen; a picture's record has the stand in front of the ball faded and
-# the grass shows through it beside the ball; in the picture of the question
+# the grass shows through it beside the ball (or farther out on its row); in the picture of the question
 # the Stop button, the question's Yes and No show their labels' dark text
 # (imagecheck --colour --box) and the question leaves the view's middle; the goal count's dark plate shows its
 # caption's white letters in the first picture; the first click on the bar
@@ -125,8 +125,20 @@ if [ -n "$THROUGH" ]; then
       sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p')
     [ "${n:-0}" -ge 98 ] && grass=$((grass + 1))
   done
-  echo "$JOB: picture $THROUGH has the stand in front of the ball faded, the grass through it on $grass of 2 sides of the ball at ($BX, $BY)"
-  [ "$grass" -eq 2 ] || status=1
+  # Close over the end line the own player's rings stand beside the ball and
+  # the ball's row lies wholly in the stand: there, farther out, the faded
+  # stand's seats over the grass (half the one, half the other), which an
+  # opaque stand's blue seats are not.
+  mixed=0
+  if [ "$grass" -lt 2 ]; then
+    for dx in -150 150; do
+      n=$("$BIN/imagecheck" --colour 49 92 85 25 0 --box $((BX + dx * w / 800 - 7)) $((BY - 7)) 14 14 "$f" |
+        sed -n 's/.*: \([0-9]*\) pixels near.*/\1/p')
+      [ "${n:-0}" -ge 98 ] && mixed=$((mixed + 1))
+    done
+  fi
+  echo "$JOB: picture $THROUGH has the stand in front of the ball faded, the grass through it on $grass of 2 sides of the ball at ($BX, $BY) and on $mixed of 2 farther out"
+  [ "$grass" -eq 2 ] || [ "$mixed" -eq 2 ] || status=1
 else
   status=1
 fi
