@@ -30,7 +30,14 @@ void CNetMatchSession::Poll() {
   // Outside a match each poll is one game frame: before one (link mode 0)
   // and after one has gone back to the menus, whatever link mode it left.
   const bool lockstep = g_pGameClient && g_pGameClient->RoomCommandStream().IsMatchRunning();
-  if (PostsOwnFrame(mode, m_hooks.MatchStarted(), lockstep, m_bMatchPlayed) && g_pGameSystem)
+  const bool own = PostsOwnFrame(mode, m_hooks.MatchStarted(), lockstep, m_bMatchPlayed);
+  // A match's end after its stream stopped: a game frame for each step its
+  // after-match phase took (the HUD follows the end and shows its notice).
+  const int paced = g_pGameClient ? g_pGameClient->LastPacedSteps() : -1;
+  if (g_pGameSystem == nullptr) return;
+  if (paced > 0)
+    g_pGameSystem->PostGameFrames(paced);
+  else if (paced < 0 && own)
     g_pGameSystem->PostGameFrames(1);
 }
 
