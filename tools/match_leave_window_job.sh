@@ -6,12 +6,14 @@
 # match, the note under it says what that costs; its question says it
 # again and waits for the answer: No plays on, Yes closes the options and
 # sends the room's leave, the server's answer ends the match as a room
-# left (no result, no result screen) and the person comes back to the
-# menus and on to the room list.
+# left (no result, no result screen), its notice "You quit the room."
+# stands over the match for its three seconds and the person comes back
+# to the menus and on to the room list.
 # Success: the console lines of match_leave_window.wants, the server's log
 # of the leave and no result for the match (match_leave_window.server.wants);
 # the options' picture shows the note's text under the button, the
-# question's its text in the box.
+# question's its text in the box, the picture taken a second after the
+# notice came the notice's text in its box.
 #   tools/match_leave_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: match_leave_window_job.sh <build folder>}
@@ -42,15 +44,18 @@ drive() {
   sleep 0.5
   click 400 355   # Yes
   step "in-match options: the leave question answered Yes" 20 || return 1
+  step "notice 3303: You quit the room." 20 || return 1
+  sleep 1
+  picture 3 || return 1
   step "match over (reason 4)" 60 || return 1
   step "CStageRoomlist:SetState 20" 120 || return 1
   sleep 2
 }
 drive_client
 status=$?
-saved_pictures 2 && mkdir -p "$BIN/match_leave_window_job" && rm -f "$BIN/match_leave_window_job"/*.jpg &&
+saved_pictures 3 && mkdir -p "$BIN/match_leave_window_job" && rm -f "$BIN/match_leave_window_job"/*.jpg &&
   cp -f "${SHOTS[@]}" "$BIN/match_leave_window_job/" || status=1
-if [ "${#SHOTS[@]}" -ge 2 ]; then
+if [ "${#SHOTS[@]}" -ge 3 ]; then
   read -r w h < <(picture_size "${SHOTS[0]}")
   # The note under the leave button (its dark text in the note's box, 304,
   # 415, 192 x 47 of the GUI).
@@ -61,5 +66,11 @@ if [ "${#SHOTS[@]}" -ge 2 ]; then
   "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 2000)) --box $((w * 256 / 800)) $((h * 219 / 600)) \
     $((w * 288 / 800)) $((h * 99 / 600)) "${SHOTS[1]}" >/dev/null ||
     { echo "$JOB: the leave question shows no text" >&2; status=1; }
+  # A second into the end the notice still stands: the message box's white
+  # field (224, 210, 352 x 98 of the GUI) with its text in it.
+  notice_box=($((w * 224 / 800)) $((h * 210 / 600)) $((w * 352 / 800)) $((h * 98 / 600)))
+  { "$BIN/imagecheck" --colour 255 255 255 30 $((w * h / 20)) --box "${notice_box[@]}" "${SHOTS[2]}" >/dev/null &&
+    "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box "${notice_box[@]}" "${SHOTS[2]}" >/dev/null; } ||
+    { echo "$JOB: the room left's notice is not on screen" >&2; status=1; }
 fi
 exit "$status"

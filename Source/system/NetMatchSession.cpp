@@ -28,9 +28,17 @@ void CNetMatchSession::Poll() {
   }
   if (mode == 2 && g_pMatchComm) g_pMatchComm->Update();
   // Outside a match each poll is one game frame: before one (link mode 0)
-  // and after one has gone back to the menus, whatever link mode it left.
+  // and after one has gone back to the menus, whatever link mode it left;
+  // a match's end after its stream stopped has the frames of its paced
+  // steps.
   const bool lockstep = g_pGameClient && g_pGameClient->RoomCommandStream().IsMatchRunning();
-  if (PostsOwnFrame(mode, m_hooks.MatchStarted(), lockstep, m_bMatchPlayed) && g_pGameSystem)
+  const bool own = PostsOwnFrame(mode, m_hooks.MatchStarted(), lockstep, m_bMatchPlayed);
+  // The HUD follows the end and shows its notice on those frames.
+  const int paced = g_pGameClient ? g_pGameClient->LastPacedSteps() : -1;
+  if (g_pGameSystem == nullptr) return;
+  if (paced > 0)
+    g_pGameSystem->PostGameFrames(paced);
+  else if (paced < 0 && own)
     g_pGameSystem->PostGameFrames(1);
 }
 

@@ -291,6 +291,14 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
 
 void CNetMatchSessionHooks::SetFpuMode() { FpuLoadMode(kFpuMode); }
 
+// Once the lockstep stream has stopped, the after-match wait (its notice,
+// the result's words, the fade) lasts its seconds however fast polls come.
+int CNetMatchSessionHooks::FreeStepRate() {
+  const CGameModeBase* mode = RunningMode();
+  if (mode == nullptr || IsReplay() || mode->World().Flow().stateStep != 3) return 0;
+  return mode->Setup().fps > 0 ? mode->Setup().fps : 0;
+}
+
 // The client's own frame counter is the link's copy during the step and
 // would lose the count; playback frames are counted here, and the match
 // frame the records are read by is the world's.

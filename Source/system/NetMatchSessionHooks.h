@@ -75,6 +75,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   void UpdateModeKeys();
   void SetPeersReady() override { m_bPeersReady = 1; }
   void SetFpuMode() override;
+  // The running match's fps during its after-match phase outside lockstep
+  // (not in playback, which the frame stepper paces), else 0.
+  int FreeStepRate() override;
 
   // ---- IMatchTaskRunner: the client's task list is the running world's ----
   void RunMatchTasks(bool confirmed) override;

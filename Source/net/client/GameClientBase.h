@@ -126,8 +126,16 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   // lockstep step, which runs the network update. Outside one every poll is
   // one confirmed step: the network update, then (once the game is ready)
   // the scene step and the network tasks; the in-match session posts that
-  // poll's game frame.
+  // poll's game frame. A match's after-match phase, which the game side
+  // paces (FreeStepRate), takes as many steps as its rate has made due on
+  // the engine clock: none on a quick poll, a few after a slow one.
   void RunPacedPoll();
+  // Most steps one poll runs to keep a paced rate; a longer lag is dropped.
+  static constexpr int kMaxPacedSteps = 3;
+  // The paced steps the last poll ran, -1 when it was not paced (the game
+  // frames the in-match session posts, so the match's HUD follows its
+  // after-match phase).
+  int LastPacedSteps() const { return m_nLastPacedSteps; }
 
   // ---- The network task list: the match-flow tasks ----
   // The tasks live in the running match world's task list (so a rollback
@@ -425,6 +433,13 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   CRoomHandlers::Services m_roomServices;
   std::unique_ptr<CDefaultLinkGame> m_upDefaultLinkGame;
   IMatchLinkGame* m_pLinkGame = nullptr;  // the installed game side or the default
+  // Steps outside lockstep at a paced rate: its start on the engine clock,
+  // the rate and the steps run since.
+  int FreeStepsDue();
+  int64_t m_nPacedStartUs = -1;
+  int m_nPacedRate = 0;
+  int64_t m_nPacedSteps = 0;
+  int m_nLastPacedSteps = -1;
   std::unique_ptr<CRoomStreamHost> m_upStreamHost;
   std::unique_ptr<CPacingHost> m_upPacingHost;
   std::unique_ptr<CRoomHandlers> m_upRoom;

@@ -3,6 +3,7 @@
 // forwarded to CRoomHandlers or CMatchLinkHandlers.
 #include "net/client/GameClientBase.h"
 
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "net/client/GameClientBaseHosts.h"
 #include "net/lockstep/MatchComm.h"
@@ -57,6 +58,7 @@ void CGameClientBase::WithLink(F&& call) {
 void CGameClientBase::OnLockstepEnded() { m_upStream->SetMatchRunning(false); }
 
 void CGameClientBase::RunPacedPoll() {
+  m_nLastPacedSteps = -1;
   if (m_upStream->IsMatchRunning()) {
     m_upPacer->SyncFrame();
     SetMatchRunning(m_upStream->IsMatchRunning());
@@ -64,7 +66,7 @@ void CGameClientBase::RunPacedPoll() {
   }
   // The stream may have left lockstep on its own (the game end command).
   SetMatchRunning(false);
-  // Outside a match every poll is one confirmed step. The in-match session
+  // Outside a match every poll is a confirmed step. The in-match session
   // posts that poll's game frame, whatever link mode a match left behind,
   // so the step here is the network update, then (once the game runs) the
   // scene step and the network tasks.
@@ -75,11 +77,40 @@ void CGameClientBase::RunPacedPoll() {
   // it, as the game step of a match does.
   const bool replay = m_pLinkGame->IsReplay();
   if (replay && m_pLinkGame->SceneUpdaterStep() != 0) return;
-  m_pLinkGame->SetFpuMode();
-  ++m_nFrameIndex;
-  m_pLinkGame->StepScene();
-  m_pLinkGame->UpdateTasks(true);
-  if (replay) m_pLinkGame->ModeSyncFrame();
+  // Polls come at the window's rate; a phase that counts in game frames
+  // (a match's after-match wait) takes its steps at the rate it names.
+  const bool paced = !replay && m_pLinkGame->FreeStepRate() > 0;
+  if (paced) m_nLastPacedSteps = 0;
+  for (int steps = replay ? 1 : FreeStepsDue(); steps > 0; --steps) {
+    m_pLinkGame->SetFpuMode();
+    ++m_nFrameIndex;
+    m_pLinkGame->StepScene();
+    m_pLinkGame->UpdateTasks(true);
+    if (replay) m_pLinkGame->ModeSyncFrame();
+    if (paced) ++m_nLastPacedSteps;
+    // Back in the menus: one step a poll again.
+    if (m_pLinkGame->FreeStepRate() == 0) break;
+  }
+}
+
+int CGameClientBase::FreeStepsDue() {
+  const int rate = m_pLinkGame->FreeStepRate();
+  if (rate <= 0) {
+    m_nPacedRate = 0;
+    return 1;
+  }
+  const int64_t now = BREL_GetClock().NowUs();
+  if (rate != m_nPacedRate) {
+    m_nPacedRate = rate;
+    m_nPacedStartUs = now;
+    m_nPacedSteps = 0;
+  }
+  // The first step at once, then one each 1/rate seconds from the start.
+  const int64_t due = (now - m_nPacedStartUs) * rate / 1000000 + 1;
+  int64_t steps = due - m_nPacedSteps;
+  if (steps > kMaxPacedSteps) steps = kMaxPacedSteps;
+  m_nPacedSteps = due;
+  return static_cast<int>(steps < 0 ? 0 : steps);
 }
 
 void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) {

@@ -6,7 +6,8 @@
 // per poll while the buffer holds about a window, slows the game when it
 // drains (running unconfirmed frames when it is empty) and catches up in
 // bursts of 2, 3, 6 or 12 frames, or the whole excess, when it overflows.
-// Outside a match every poll is one confirmed frame; in a peer-to-peer
+// Outside a match every poll is a confirmed frame (a paced after-match
+// phase excepted, see CGameClientBase::RunPacedPoll); in a peer-to-peer
 // match the lockstep manager paces and every poll signals one scene update.
 //
 // Everything the step calls is on IFramePacingHost (the game-level client).

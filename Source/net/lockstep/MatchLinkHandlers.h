@@ -38,6 +38,9 @@ class IMatchLinkGame {
   virtual void SetPeersReady() {}
   // Sets the FPU to single precision, round to nearest, exceptions masked.
   virtual void SetFpuMode() {}
+  // The steps a second the steps outside lockstep keep to, 0 for one a poll:
+  // a match's after-match phase counts at the match's own rate.
+  virtual int FreeStepRate() { return 0; }
 };
 
 class CMatchLinkHandlers {

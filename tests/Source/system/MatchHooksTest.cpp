@@ -262,6 +262,7 @@ TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
 #include "loading/LoadingHost.h"
 #include <unistd.h>
 
+#include "Engine/app/BrelClock.h"
 #include "Engine/gui/GuiSystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/community/ChatPanel.h"
@@ -434,6 +435,86 @@ TEST_F(MatchStartTest, TheLoadBuildsTheWorldAndTheGameStartStartsIt) {
 // step: what the match says from then on (the training coach's first tip,
 // said on the first step) is still there once the HUD is built, frames
 // later, by the program's match presentation.
+// A match ended by the room or the connection holds its notice for its
+// three seconds of game frames at the match's rate, through the session's
+// polls after the lockstep stream stopped: polls far quicker than the rate
+// take no extra steps, slower ones take the due steps together, and a long
+// stall counts only a few steps (the notice is not cut short by it).
+TEST_F(MatchStartTest, AnEndsNoticeHoldsItsSecondsHoweverFastThePollsCome) {
+  struct Case {
+    const char* name;
+    uint8_t CGameClient::*event;
+    int32_t notice;
+    int pollsPerSecond;
+    double stallAt, stallSeconds;  // one gap without polls (0 s: none)
+  };
+  const Case cases[] = {
+      {"room left, quick polls", &CGameClient::m_bRoomExited, 3303, 1000, 0, 0},
+      {"room left, window-rate polls", &CGameClient::m_bRoomExited, 3303, 240, 0, 0},
+      {"room left, polls slower than the rate", &CGameClient::m_bRoomExited, 3303, 20, 0, 0},
+      {"another player left", &CGameClient::m_bMemberLeft, 3300, 500, 0, 0},
+      {"kicked out", &CGameClient::m_bKickedOut, 3302, 500, 0, 0},
+      {"room left, a 2 s stall", &CGameClient::m_bRoomExited, 3303, 240, 1.0, 2.0},
+  };
+  struct ClockGuard {
+    BrelManualClock clock{1000000};
+    ClockGuard() { BREL_SetClock(&clock); }
+    ~ClockGuard() { BREL_SetClock(nullptr); }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    data = std::make_unique<CGameDataManager>();
+    client = std::make_unique<CGameClient>();
+    mode = std::make_unique<CGameMode>();
+    comm = std::make_unique<CMatchComm>();
+    SetUp();
+    ClockGuard guard;
+    Seat();
+    CNetMatchSession session;
+    client->m_bGameReady = 1;
+    client->m_nMatchLinkMode = 1;  // the game start
+    session.Poll();
+    ASSERT_TRUE(g_pGameMode->MatchActive());
+    for (int i = 0; i < 30; ++i) session.Poll();
+    ASSERT_FALSE(client->RoomCommandStream().IsMatchRunning());
+    (*client).*c.event = 1;
+    session.Poll();
+    ASSERT_EQ(g_pGameMode->Phase(), kPhaseEnded);
+    const int32_t fps = g_pGameMode->Setup().fps;
+    ASSERT_GT(fps, 0);
+    const int64_t stepUs = 1000000 / c.pollsPerSecond;
+    const int64_t endUs = guard.clock.NowUs();
+    const auto seconds = [&] { return static_cast<double>(guard.clock.NowUs() - endUs) / 1e6; };
+    bool stalled = c.stallSeconds <= 0;
+    double leftAt = -1;
+    int posted = 0;
+    while (leftAt < 0 && seconds() < 10) {
+      guard.clock.AdvanceUs(stepUs);
+      if (!stalled && seconds() >= c.stallAt) {
+        guard.clock.AdvanceUs(static_cast<int64_t>(c.stallSeconds * 1e6));
+        stalled = true;
+      }
+      session.Poll();
+      // The session posts a game frame for each paced step (the HUD's).
+      posted += std::max(0, client->LastPacedSteps());
+      if (!g_pGameMode->MatchActive()) {
+        leftAt = seconds();
+        break;
+      }
+      const double shown = seconds() - (c.stallSeconds > 0 && seconds() > c.stallAt ? c.stallSeconds : 0);
+      if (shown < 2.8) {
+        ASSERT_EQ(g_pGameMode->NoticeId(), c.notice) << "at " << seconds() << " s";
+        // One step a frame of the rate, however many polls ran.
+        ASSERT_NEAR(g_pGameMode->World().Flow().afterMatchCounter, shown * fps, 4) << "at " << seconds() << " s";
+        ASSERT_EQ(posted, g_pGameMode->World().Flow().afterMatchCounter);
+      }
+    }
+    const double shownFor = leftAt - c.stallSeconds;
+    EXPECT_NEAR(shownFor, 3.0, 4.0 / fps + 2.0 / c.pollsPerSecond) << "left after " << leftAt << " s";
+  }
+}
+
 TEST_F(MatchStartTest, TheStartEmptiesTheChatAndTheHudKeepsTheMatchsLines) {
   ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
   BRELGUI::CGuiSystem::Get().Reset();
