@@ -282,7 +282,12 @@ void CStageResult::SetState(int state) {
     m_figures[r.slot].reset(CGuiCharacter::Create(nullptr, p.look.data(), &m_anims));
     BREL_Print("result screen: podium slot %d, team %d, jersey %u, shorts %u\n", r.slot, r.slot % 2,
                p.look[kSlotUpper], p.look[kSlotLower]);
-    if (m_figures[r.slot]) m_figures[r.slot]->Dependent(false);
+    if (m_figures[r.slot]) {
+      m_figures[r.slot]->Dependent(false);
+      // His side's colour on his shirt and shorts, as the match showed him.
+      const int garments = WearSideColourOnFigure(*m_figures[r.slot], m_kits.Colour(r.slot % 2));
+      BREL_Print("result screen: podium slot %d wears his side's colour on %d garments\n", r.slot, garments);
+    }
     // The name plate in the colour of the side's jersey; the role's cell
     // and the rank icon with the three emblems, as in the room.
     const uint32_t jersey = m_kits.Colour(r.slot % 2);
