@@ -784,6 +784,16 @@ class CharacterPickTest : public StageCharacterTest {
     screen->OnCameraAnimaionOver(0);
     ASSERT_EQ(screen->GetState(), 4);
   }
+  // From that view, a turn in place to the empty middle slot and Enter:
+  // the default figures' row.
+  void MakeInTheMiddleSlot() {
+    ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+    Press(203);
+    ASSERT_EQ(screen->CurrentSlot(), 1);
+    Press(28);
+    screen->OnCameraAnimaionOver(0);
+    ASSERT_EQ(screen->GetState(), 9);
+  }
 };
 
 TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFiguresPlay) {
@@ -1043,12 +1053,7 @@ namespace {
 // under the pointer, and Back from the row returns to the view the
 // creation began in: all three slots in sight, the row's arrows gone.
 TEST_F(CharacterPickTest, TheRowIsWalkedByButtonsAndArrowsAndBackReturnsToTheFirstView) {
-  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
-  Press(203);  // to the empty middle slot, in place
-  ASSERT_EQ(screen->CurrentSlot(), 1);
-  Press(28);
-  screen->OnCameraAnimaionOver(0);
-  ASSERT_EQ(screen->GetState(), 9);
+  ASSERT_NO_FATAL_FAILURE(MakeInTheMiddleSlot());
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_previous"));
@@ -1146,12 +1151,7 @@ namespace {
 // with their names under them, a turn picks in place, and a click on a
 // name picks its figure as a click on the figure does.
 TEST_F(CharacterPickTest, ACreationFromTheFirstViewEndsThereWithEveryNameClickable) {
-  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
-  Press(203);  // to the empty middle slot, in place
-  ASSERT_EQ(screen->CurrentSlot(), 1);
-  Press(28);
-  screen->OnCameraAnimaionOver(0);
-  ASSERT_EQ(screen->GetState(), 9);
+  ASSERT_NO_FATAL_FAILURE(MakeInTheMiddleSlot());
   ASSERT_TRUE(GuiQuery::Click("gui_character_new_ok"));
   screen->OnCameraAnimaionOver(0);
   ASSERT_EQ(screen->GetState(), 11);
