@@ -36,7 +36,9 @@ constexpr int kKeyEscape = 1;
 constexpr uint32_t kModalBits = 0x1FFFF;  // bits 0 to 16
 constexpr uint32_t kFlagCameraOrGroup = 0x4;
 constexpr uint32_t kFlagAchieve = 1u << 28;
-constexpr int kTextChargePage = 619, kTextChargeOpens = 4276, kTextChargeNotOpened = 4277;
+constexpr int kTextChargePage = 619;
+constexpr int kTextChargeOpens = 4276;
+constexpr int kTextChargeNotOpened = 4277;
 constexpr uint32_t kSlideUnits = 12;
 constexpr uint32_t kGroupUnits = 120;
 constexpr uint32_t kInviteUnits = 164;
@@ -373,8 +375,9 @@ void CStageMenu::OpenChargePage() {
   const std::u16string page = svc.GetResString(kTextChargePage);
   const yb::UrlOpenResult opened = yb::OpenUrl(yb::Utf16ToUtf8(page));
   if (opened == yb::UrlOpenResult::Refused) BREL_Print(1, "menu bar: charging page address refused\n");
-  const int text = opened == yb::UrlOpenResult::Launched ? kTextChargeOpens : kTextChargeNotOpened;
-  gui.ShowMessageW(FormatLocalized(svc.GetResString(text), {page}), svc.GetMessageFont().c_str());
+  const std::u16string text = opened == yb::UrlOpenResult::Launched ? svc.GetResString(kTextChargeOpens)
+                                                                    : svc.GetResString(kTextChargeNotOpened);
+  gui.ShowMessageW(FormatLocalized(text, {page}), svc.GetMessageFont().c_str());
 }
 
 void CStageMenu::OpenNext(int next) {
