@@ -26,8 +26,9 @@
 # card, which has no model to turn) and the backpack's pressed card each
 # showing the card's icon in the preview window; the wardrobe's two lines
 # under the bought tracksuit's WRAPPED plate (what it means, how it is
-# opened) and its Open button; and the item box over the
-# jersey's cell, where its console line puts it, on its dark ground.
+# opened) and its Open button; the item box over the
+# jersey's cell, where its console line puts it, on its dark ground; and
+# the Buy row's Coins answered by a message naming the charging page.
 #   tools/shop_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: shop_window_job.sh <build folder>}
@@ -44,8 +45,8 @@ SERVER_LOG=$BIN/shop_window.server.log
 run_in_window
 status=$?
 collect_shots "$CONSOLE" shop_window
-if [ "${#shots[@]}" -lt 10 ]; then
-  echo "shop window job: ${#shots[@]} of 10 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 11 ]; then
+  echo "shop window job: ${#shots[@]} of 11 pictures were saved" >&2
   exit 1
 fi
 # The balances the server sent: the account's coins with the account data
@@ -182,6 +183,10 @@ if [ -n "$box" ]; then
 else
   failed+=("the jersey's item box line")
 fi
+# The Buy row's Coins: the message box's words (the charging page's
+# address) in the box's white field over the shop.
+use_picture "${shots[10]}"
+check "the Coins message's words ($f)" gui_colour 0 0 0 70 $((w * h / 6000)) 230 205 340 48
 for what in "${failed[@]}"; do echo "shop window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "shop window job: the figures match the server's balances; the selected cells and slots, the menu bar and the figure show" || status=1
 exit "$status"

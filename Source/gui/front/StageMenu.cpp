@@ -12,12 +12,14 @@
 #include "Engine/scene/BrelNode.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
+#include "Platform/UrlOpener.h"
 #include "data/GameDataManager.h"
 #include "game/ThrottledEffectNode.h"
 #include "gui/GUISystem.h"
 #include "gui/front/StageAchievement.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/front/StageAchievement.h"
 #include "gui/StageMessage.h"
 #include "gui/room/StageRoom.h"
@@ -34,6 +36,9 @@ constexpr int kKeyEscape = 1;
 constexpr uint32_t kModalBits = 0x1FFFF;  // bits 0 to 16
 constexpr uint32_t kFlagCameraOrGroup = 0x4;
 constexpr uint32_t kFlagAchieve = 1u << 28;
+constexpr int kTextChargePage = 619;
+constexpr int kTextChargeOpens = 4276;
+constexpr int kTextChargeNotOpened = 4277;
 constexpr uint32_t kSlideUnits = 12;
 constexpr uint32_t kGroupUnits = 120;
 constexpr uint32_t kInviteUnits = 164;
@@ -331,7 +336,7 @@ void CStageMenu::OpenStage(int id) {
     return;
   }
   if (id == 39) {
-    gui.OpenLink(yb::Utf16ToUtf8(svc.GetResString(619)));
+    OpenChargePage();
     return;
   }
   const int current = gui.m_nCurrentStage;
@@ -359,6 +364,20 @@ void CStageMenu::OpenStage(int id) {
     return;
   }
   OpenNext(next);
+}
+
+// The charging page opens in the person's browser; the window says so, or
+// names the address when no browser is opened from here, so the click is
+// never left without an answer.
+void CStageMenu::OpenChargePage() {
+  CGUISystem& gui = *g_pGUISystem;
+  const SGuiServices& svc = GuiServices();
+  const std::u16string page = svc.GetResString(kTextChargePage);
+  const yb::UrlOpenResult opened = yb::OpenUrl(yb::Utf16ToUtf8(page));
+  if (opened == yb::UrlOpenResult::Refused) BREL_Print(1, "menu bar: charging page address refused\n");
+  const std::u16string text = opened == yb::UrlOpenResult::Launched ? svc.GetResString(kTextChargeOpens)
+                                                                    : svc.GetResString(kTextChargeNotOpened);
+  gui.ShowMessageW(FormatLocalized(text, {page}), svc.GetMessageFont().c_str());
 }
 
 void CStageMenu::OpenNext(int next) {

@@ -131,6 +131,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   bool OnBarPress(const BRELGUI::CEventArgs& e);
 
   void OpenNext(int next);
+  void OpenChargePage();
   void VisibilityStep();
   void BalanceStep();
   void GroupStep();

@@ -122,6 +122,8 @@ class IInMatchHost {
 
   // ---- Replay (the camcorder) ----
   virtual void SetSpeed(int mode) { (void)mode; }
+  // The frame stepper's speed mode in force, -1 when no stepper runs.
+  virtual int SpeedMode() const { return -1; }
   virtual void Pause() {}
   virtual void Resume() {}
   virtual bool HasCamera() const { return true; }

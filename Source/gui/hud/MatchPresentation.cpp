@@ -449,6 +449,9 @@ class CMatchPresentation::CHost : public IInMatchHost {
     if (g_pSceneUpdater && g_pSceneUpdater->SetSpeed(mode) == CSceneUpdater::kRunning)
       BREL_Print("replay playback: speed mode %d\n", mode);
   }
+  int SpeedMode() const override {
+    return g_pSceneUpdater && g_pSceneUpdater->GetState() != CSceneUpdater::kIdle ? g_pSceneUpdater->GetSpeed() : -1;
+  }
   void Pause() override {
     if (g_pSceneUpdater) g_pSceneUpdater->Pause();
   }

@@ -18,6 +18,12 @@ const char* const kModeIcon[3] = {"set:camcorder_01 image:camera_mode_v", "set:c
 const char* const kFixedIcon[3] = {"set:camcorder_01 image:camera_sky_view", "set:camcorder_01 image:camera_blue_goal",
                                    "set:camcorder_01 image:camera_red_goal"};
 const char* const kArrows[6] = {"gui_arrow_l_1", "gui_arrow_r_1", "gui_arrow_l_2", "gui_arrow_r_2", "gui_arrow_l_3", "gui_arrow_r_3"};
+// The frame stepper's speed mode -> the speed shown; -1 for none of the four.
+int ShownSpeedOf(int mode) {
+  for (int i = 0; i < 4; ++i)
+    if (kSpeedMode[i] == mode) return i;
+  return -1;
+}
 uint32_t UserData(const BRELGUI::CEventArgs& a) {
   const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
   return w ? w->GetUserData() : 0;
@@ -106,6 +112,10 @@ void CStageCamcorder::Update() {
       for (const char* s : {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x"})
         CWidget(s).SetEnabled(!m_paused);
     }
+    // The lit speed is the stepper's: a speed it did not take (asked while
+    // it was not running), or one kept from an earlier show of the bar,
+    // must not leave another speed's plate lit.
+    if (const int shown = ShownSpeedOf(h.SpeedMode()); shown >= 0) m_speed = shown;
     CWidget("gui_camcorder_1x").SetVisible(m_speed != 0);
     CWidget("gui_camcorder_2x").SetVisible(m_speed != 1);
     CWidget("gui_camcorder_4x").SetVisible(m_speed != 2);

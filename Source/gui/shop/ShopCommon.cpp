@@ -183,6 +183,12 @@ std::u16string Text(int id) { return GuiServices().GetResString ? GuiServices().
 
 std::string TextUtf8(int id) { return yb::Utf16ToUtf8(Text(id)); }
 
+std::u16string CountWithUnit(const std::string& count, int pluralId) {
+  constexpr int kOneUnit = 4275, kOneDay = 4278;
+  const bool days = pluralId == 1304 || pluralId == 1306;
+  return Widen(count) + Text(count != "1" ? pluralId : days ? kOneDay : kOneUnit);
+}
+
 std::u16string Widen(const std::string& utf8) { return yb::Utf8ToUtf16(utf8); }
 
 const char* CurrencyName(int kind) {

@@ -150,6 +150,9 @@ std::u16string TextWith(int id, const std::u16string& name, size_t limit = 255);
 std::u16string TextWithNumber(int id, int64_t value, size_t limit = 255);
 // A text with its "%s" filled by the name and its "%d" by the number.
 std::u16string TextWith2(int id, const std::u16string& name, int64_t value, size_t limit = 255);
+// A count with its unit word: the singular of the plural text `pluralId`
+// (" units", " days") for a count of one, the plural for any other.
+std::u16string CountWithUnit(const std::string& count, int pluralId);
 std::u16string Widen(const std::string& utf8);
 // A price's currency in words for the buy questions ("coins"); empty for
 // another kind.

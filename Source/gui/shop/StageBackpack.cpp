@@ -505,7 +505,7 @@ void CStageBackpack::ShowItemInfo(int kind) {
     ShowWidget("gui_backpack_ticket", false);
     ShowWidget("backpack_time", false);
     ShowWidget("backpack_number", true);
-    SetTextW("backpack_time_text", Widen(std::to_string(item->GetCount())) + Text(1303));
+    SetTextW("backpack_time_text", CountWithUnit(std::to_string(item->GetCount()), 1303));
   }
   SetText("backpack_itemname_left_text", record ? record->Name.c_str() : "");
   SetText("backpack_itemname_left_text_shadow", record ? record->Name.c_str() : "");

@@ -528,12 +528,12 @@ void CStageCommonShop::DrawInfo() {
       SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
       SetUserData("common_shop_money_info", static_cast<uint32_t>(kInfoCurrencyTip[o.currency]) << 16);
     }
-    SetTextW("common_shop_day", Widen(std::to_string(o.days) + " ") + Text(1304));
+    SetTextW("common_shop_day", CountWithUnit(std::to_string(o.days), 1304));
     BRELGUIX::CListboxWidget days{std::string("common_shop_day_list_text")};
     days.RemoveAllItems();
     days.SetProperty("TextColour", "FF000000");
     for (const auto& [d, option] : g->options[static_cast<size_t>(std::clamp(g->currency, 0, 3))])
-      days.AddItem(Widen(std::to_string(d) + " ") + Text(1304), static_cast<uint32_t>(d));
+      days.AddItem(CountWithUnit(std::to_string(d), 1304), static_cast<uint32_t>(d));
     m_preview.Show(m_nSelected);
     ShowWidget("common_shop_Try", true);
     if (!(g->sexMask & (1 << m_nOwnSex))) ShowWidget("common_shop_Remove", false);
@@ -762,7 +762,7 @@ std::u16string CStageCommonShop::PriceLine() const {
   const char* pieces = o.price / kStarPiece == 1 ? " star piece (" : " star pieces (";
   const std::string price = o.currency == 0 ? ListPrice(o) + pieces + std::to_string(o.price) + " star points),"
                                             : std::to_string(o.price) + " " + CurrencyName(o.currency) + ",";
-  return Widen(item->Name.c_str()) + u": " + Widen(price) + Widen(" " + std::to_string(o.days)) + Text(1304);
+  return Widen(item->Name.c_str()) + u": " + Widen(price) + u" " + CountWithUnit(std::to_string(o.days), 1304);
 }
 
 void CStageCommonShop::AskBuy(int mode) {

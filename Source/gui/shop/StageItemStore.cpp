@@ -145,7 +145,7 @@ void CStageItemStore::RefreshItemGrid() {
     SetImage(Numbered("itemstore_coin%d", n), it->currency < 3 ? kGridCurrency[it->currency] : kNoImage);
     const std::vector<SPriceOption> options = BuildPriceOptions(it->itemId);
     std::u16string price;
-    if (!options.empty()) price = Widen(options[0].price + "/" + options[0].amount) + Text(kTab[m_nTab].unit);
+    if (!options.empty()) price = Widen(options[0].price + "/") + AmountText(options[0].amount);
     SetTextW(Numbered("itemstore_money%d", n), price);
     const SItemRecord* item = Item(it->itemId);
     SetText(Numbered("itemstore_itemname%d", n), item ? item->Name.c_str() : "");
@@ -174,10 +174,9 @@ void CStageItemStore::RefreshItemInfo(int32_t itemId) {
   std::string text;
   const int kind = GetPriceText(static_cast<uint32_t>(itemId), text);
   SetImage("itemstore_coin", kind >= 0 && kind < 3 ? kInfoCurrency[kind] : kNoImage);
-  const std::u16string unit = Text(kTab[m_nTab].unit);
-  for (const SPriceOption& o : m_options) combo.AddItem((Widen(o.amount) + unit).substr(0, 256));
+  for (const SPriceOption& o : m_options) combo.AddItem(AmountText(o.amount).substr(0, 256));
   SetText("itemstore_coin_money_text", m_options.empty() ? "" : m_options[0].price);
-  SetTextW("itemstore_day_combox", m_options.empty() ? std::u16string() : Widen(m_options[0].amount) + unit);
+  SetTextW("itemstore_day_combox", m_options.empty() ? std::u16string() : AmountText(m_options[0].amount));
   const SItemRecord* item = Item(static_cast<uint32_t>(itemId));
   SetText("itemstore_itemname_left_text", item ? item->Name.c_str() : "");
   SetText("itemstore_itemname_left_text_shadow", item ? item->Name.c_str() : "");
@@ -369,6 +368,10 @@ void CStageItemStore::ShowMessage(const std::u16string& text, int buttons) {
 void CStageItemStore::HideMessage() {
   ShowWidget("gui_itemstore_msg", false);
   m_bMessage = false;
+}
+
+std::u16string CStageItemStore::AmountText(const std::string& amount) const {
+  return CountWithUnit(amount, kTab[m_nTab].unit);
 }
 
 // The question's second line: the selected item's name and the price and

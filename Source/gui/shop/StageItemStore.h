@@ -63,6 +63,8 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   // The currency kind and price text of an item (kind 4 and "" when unpriced).
   int GetPriceText(uint32_t itemId, std::string& text) const;
   std::u16string PriceLine() const;
+  // An amount of the current tab with its unit ("1 unit", "5 units", "7 days").
+  std::u16string AmountText(const std::string& amount) const;
   std::vector<SPriceOption> BuildPriceOptions(uint32_t itemId) const;
 
   // Inspection.

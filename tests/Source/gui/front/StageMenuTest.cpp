@@ -17,6 +17,7 @@
 #include "Engine/scene/BrelVec2.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
+#include "Platform/UrlOpener.h"
 #include "gui/GuiServices.h"
 #include "gui/StageModel.h"
 #include "gui/front/StageLobbyScreens.h"
@@ -435,6 +436,28 @@ TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
   EXPECT_EQ(svc.whereabouts.back(), 3);
   EXPECT_EQ(gui->m_nPreviousStage, GUI_STAGE_COMMON_SHOP);
   EXPECT_EQ(gui->m_nCurrentStage, 40);
+}
+
+// Coins (the shop group's charging page) answers in the window: without a
+// browser opened from here the message names the page's address, and the
+// shop stays the screen shown.
+TEST_F(StageMenuTest, CoinsNamesTheChargingPageInTheWindow) {
+  UseShippedTexts();
+  ASSERT_FALSE(yb::IsUrlLaunchEnabled());
+  gui->OpenStage(GUI_STAGE_CHARACTER, 0);
+  gui->m_nFlags |= 1u << 21;  // the buttons shown
+  menu->Update();
+  // The shop group slides in with the first shop.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_2"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button2_6"));
+  ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_MESSAGE));
+  const std::string shown = GuiQuery::GetText("gui_message_text");
+  EXPECT_NE(shown.find("https://example.com/charge"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("opens no web browser"), std::string::npos) << shown;
+  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
+  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_COMMON_SHOP));
 }
 
 TEST_F(StageMenuTest, PopupsOverTheRoomWithdrawReadinessFirst) {

@@ -59,7 +59,7 @@ class StageOptionTest : public GuiStateTest {
       static const std::map<int, std::u16string> kTexts = {
           {0, u"//short message.ini"}, {2500, u"Your input has prohibited words."},
           {3701, u"Pass!"}, {3702, u"Shoot!"}, {3703, u"Nice!"}, {3704, u"Thanks!"}, {3705, u"Sorry!"},
-          {3706, u"Watch out!"}, {3707, u"Defense!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"}};
+          {3706, u"Watch out!"}, {3707, u"Defence!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"}};
       auto it = kTexts.find(id);
       return it == kTexts.end() ? u"" : it->second;
     };

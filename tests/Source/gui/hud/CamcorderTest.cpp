@@ -71,6 +71,43 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kPanel3));
 }
 
+// The lit speed is the one the stepper runs: after the bar's reset on a
+// stepper still at 4x, after a speed the stepper did not take, and with a
+// stepper mode none of the four buttons names (the bar's choice stays).
+TEST_F(InMatchTest, CamcorderLightsTheSpeedInForce) {
+  const char* const kButtons[4] = {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x"};
+  const struct {
+    const char* what;
+    int stepperAtReset;
+    bool takes;
+    const char* click;  // a speed button clicked after the reset, or null
+    int shown;
+  } kCases[] = {
+      {"a stepper kept at 4x through the reset", 4, true, nullptr, 2},
+      {"a click on 4x the stepper took", 2, true, "gui_camcorder_4x", 2},
+      {"a click on 2x the stepper did not take", 2, false, "gui_camcorder_2x", 0},
+      {"the half speed kept through the reset", 1, true, nullptr, 3},
+      {"a stepper at 8x, which no button names, after a click on 2x", 5, false, "gui_camcorder_2x", 1},
+      {"no stepper running: the bar's own choice", -1, false, "gui_camcorder_2x", 1},
+  };
+  host.replay = true;
+  host.length = 1000;
+  CInMatchPanels& p = Build();
+  CStageCamcorder* cam = Cam(p);
+  ASSERT_NE(cam, nullptr);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    host.speedMode = c.stepperAtReset;
+    host.stepperTakesSpeed = c.takes;
+    cam->Reset();
+    if (c.click) EXPECT_TRUE(GuiQuery::Click(c.click));
+    p.Update();
+    EXPECT_EQ(cam->SpeedShown(), c.shown);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(GuiQuery::IsVisible(kButtons[i]), i != c.shown) << kButtons[i];
+    TakeCalls();
+  }
+}
+
 // The bar as a player meets it: every button says what it does, the chosen
 // speed's lit plate shows where its button is hidden (and only there), and
 // every icon the arrows step through is a picture of the match's schemes.

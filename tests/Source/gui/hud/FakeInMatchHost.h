@@ -114,7 +114,15 @@ struct CFakeInMatchHost : IInMatchHost {
     Note("ua");
     return true;
   }
-  void SetSpeed(int m) override { Note("speed " + std::to_string(m)); }
+  void SetSpeed(int m) override {
+    Note("speed " + std::to_string(m));
+    if (stepperTakesSpeed) speedMode = m;
+  }
+  int SpeedMode() const override { return speedMode; }
+  // The frame stepper's speed mode (-1: none runs) and whether it takes a
+  // speed that is asked (it does only while it runs).
+  int speedMode = -1;
+  bool stepperTakesSpeed = true;
   void Pause() override { Note("pause"); }
   void Resume() override { Note("resume"); }
   bool HasCamera() const override { return camera; }

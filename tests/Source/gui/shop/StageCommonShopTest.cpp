@@ -381,7 +381,7 @@ TEST_F(StageCommonShopTest, ADurationPickedInTheDaysListIsTheOneBought) {
   BRELGUIX::InjectMouseButtonUp(0);
   screen->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_day_list"));
-  EXPECT_EQ(GuiQuery::GetTextW("common_shop_day"), u"30 " + shop::Text(1304));
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_day"), u"30" + shop::Text(1304));
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "3000");
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   screen->Update();
