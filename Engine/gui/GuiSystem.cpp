@@ -239,20 +239,28 @@ void CGuiSystem::SetDisplaySize(float w, float h) {
 
 void CGuiSystem::SetFocusWindow(CWindow* w) { m_focus = IsAlive(w) ? w : nullptr; }
 
-CWindow* CGuiSystem::HitTest(CWindow* w, float x, float y, bool parentHit) const {
-  if (!w->IsVisibleSelf()) return nullptr;
+void CGuiSystem::HitTest(CWindow* w, float x, float y, bool parentHit, int group, SHit& best) const {
+  if (!w->IsVisibleSelf()) return;
+  if (w->GetRenderGroupSelf() >= 0) group = w->GetRenderGroupSelf();
+  const int layer = GetLayerForRenderGroup(group);
   const bool inside = w->GetAbsRect().Contains(x, y) && (parentHit || !w->IsClippedByParent());
   const auto& children = w->GetChildren();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if (CWindow* hit = HitTest(*it, x, y, inside)) return hit;
-  }
-  return inside && !w->IsMousePassThrough() ? w : nullptr;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) HitTest(*it, x, y, inside, group, best);
+  // The first found on a layer is the topmost drawn there; a higher layer
+  // is drawn over it wherever it lies in the tree (a window raised by a
+  // click stays below a pop-up of a higher group).
+  if (inside && !w->IsMousePassThrough() && (!best.window || layer > best.layer)) best = {w, layer};
 }
 
 CWindow* CGuiSystem::GetWindowAt(float x, float y) const {
-  if (m_popup && m_popup->IsVisible())
-    if (CWindow* hit = HitTest(m_popup, x, y, true)) return hit;
-  return m_root ? HitTest(m_root, x, y, true) : nullptr;
+  if (m_popup && m_popup->IsVisible()) {
+    SHit hit;
+    HitTest(m_popup, x, y, true, m_popup->GetRenderGroup(), hit);
+    if (hit.window) return hit.window;
+  }
+  SHit hit;
+  if (m_root) HitTest(m_root, x, y, true, 0, hit);
+  return hit.window;
 }
 
 BRELGUIX::CWidgetEventArgs CGuiSystem::MouseArgs(CWindow* w, int button) const {

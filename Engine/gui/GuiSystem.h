@@ -108,7 +108,12 @@ class CGuiSystem {
   void UpdateHover();
   bool FireMouseEvent(CWindow* target, const std::string& event, BRELGUIX::CWidgetEventArgs& args);
   BRELGUIX::CWidgetEventArgs MouseArgs(CWindow* w, int button) const;
-  CWindow* HitTest(CWindow* w, float x, float y, bool parentHit) const;
+  struct SHit {
+    CWindow* window = nullptr;
+    int layer = 0;
+  };
+  // The topmost window under (x, y) as drawn: by layer, then tree order.
+  void HitTest(CWindow* w, float x, float y, bool parentHit, int group, SHit& best) const;
 
   std::map<std::string, Creator> m_types;
   std::map<std::string, std::string> m_aliases;

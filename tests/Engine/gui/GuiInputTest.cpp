@@ -78,6 +78,49 @@ TEST_F(GuiTest, HitTestingFollowsWhatIsOnScreen) {
   EXPECT_FALSE(BRELGUIX::InjectMouseButtonDown(0));
 }
 
+// A pop-up of a higher render group is drawn over the screens below it
+// wherever it stands in the tree; it must take the clicks it covers too,
+// also after a screen below was raised by a click of its own.
+TEST_F(GuiTest, HitTestingFollowsRenderGroups) {
+  CWidget popup = Make("Brel/FacStaticImage", "popup", root, 0.25f, 0.1f, 0.5f, 0.7f);
+  CWidget field = Make("Brel/FacEditbox", "field", popup, 0.1f, 0.1f, 0.8f, 0.1f);
+  CWidget screen = Make("DefaultWindow", "screen", root, 0, 0, 1, 1);
+  CWidget row = Make("Brel/FacButton", "row", screen, 0.05f, 0.15f, 0.5f, 0.1f);
+  CWidget far = Make("Brel/FacButton", "far", screen, 0.8f, 0.9f, 0.1f, 0.05f);
+  const BRELGUI::SRect r = field.GetWindow()->GetAbsRect();
+  const float x = r.x + 4.0f, y = r.y + r.h * 0.5f;  // over both the field and the row
+  auto& gui = BRELGUI::CGuiSystem::Get();
+  // One group: the later sibling lies over the earlier one.
+  EXPECT_EQ(gui.GetWindowAt(x, y), row.GetWindow());
+  popup.SetRenderGroup(1);
+  struct SCase {
+    const char* what;
+    bool raise;
+    int screenGroup;
+    const char* want;
+  } cases[] = {
+      {"the pop-up's group above the screen's", false, -1, "field"},
+      {"the screen raised in the tree", true, -1, "field"},
+      {"the screen given the same group", false, 1, "row"},
+  };
+  for (const SCase& c : cases) {
+    if (c.raise) screen.Rise();
+    screen.SetRenderGroup(c.screenGroup);
+    BRELGUI::CWindow* hit = gui.GetWindowAt(x, y);
+    EXPECT_EQ(hit ? hit->GetName() : std::string(), c.want) << c.what;
+  }
+  // Outside the pop-up the screen below still takes the pointer.
+  screen.SetRenderGroup(-1);
+  EXPECT_EQ(GuiQuery::HitAtCentre("far"), "far");
+  // A click where the field covers the row focuses the field: the typing
+  // lands there.
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(0);
+  BRELGUIX::InjectMouseButtonUp(0);
+  BRELGUIX::InjectChar(u'G');
+  EXPECT_EQ(field.GetTextW(), u"G");
+}
+
 TEST_F(GuiTest, MouseEnterLeaveAndBubbling) {
   struct S {
     std::vector<std::string> seen;
