@@ -1761,7 +1761,19 @@ def picture(cv, set_name, image, x, y, w, h, base):
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes((222, 228, 240, 200)) * w
         return True
-    if (set_name, low) in (("mission_01", "bg"), ("roomlist_05", "practice"), ("roomlist_06", "create_bg")):
+    if (set_name, low) == ("roomlist_06", "create_bg"):
+        # The create panel's ground, in pieces round the map's 3D preview:
+        # one flat light with no frame of its own, so the pieces meet
+        # without seams (the frame is the panel's, "create_frame").
+        cv.rect(x, y, x + w, y + h, (220, 230, 245, 255))
+        return True
+    if (set_name, low) == ("roomlist_06", "create_frame"):
+        # Only the border: the pieces and the preview's window show inside.
+        for yy in range(y, y + h):
+            cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
+        cv.frame(x, y, x + w, y + h, (40, 60, 110, 255), 2)
+        return True
+    if (set_name, low) in (("mission_01", "bg"), ("roomlist_05", "practice")):
         # The mission screen's panels (list, briefing, result, question), the
         # room list's offer of the beginners' mission and the create panel's
         # pieces cover what lies behind them: light, opaque, framed, for

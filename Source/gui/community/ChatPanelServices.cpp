@@ -48,9 +48,13 @@ class CProgramChatServices : public IChatPanelServices {
   int* Cooldown() override { return GuiServices().ChatCountdown(); }
   int* Ban(int kind) override { return GuiServices().ChatBanCountdown(kind); }
   int CurrentScreen() override { return g_pGUISystem ? g_pGUISystem->m_nCurrentStage : -1; }
+  // The menu screens whose panel covers the chat's place all but a strip
+  // (never in a match, whose chat is its own).
   bool ChatCovered() override {
-    return g_pGUISystem &&
-           (g_pGUISystem->IsStageVisible(GUI_STAGE_STATUS) || g_pGUISystem->IsStageVisible(GUI_STAGE_PLAYERLIST));
+    if (!g_pGUISystem || ModeRunning()) return false;
+    for (int slot : {GUI_STAGE_STATUS, GUI_STAGE_PLAYERLIST, GUI_STAGE_QUEST, GUI_STAGE_REPLAY})
+      if (g_pGUISystem->IsStageVisible(slot)) return true;
+    return false;
   }
   bool ModeRunning() override { return g_pGameMode && g_pGameMode->m_bActive; }
   int FrameRate() override { return g_pGameSetting ? static_cast<int>(SETTINGS.fps) : 30; }

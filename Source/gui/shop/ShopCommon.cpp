@@ -388,7 +388,11 @@ void CPreviewIcon::Show(uint32_t itemId, const CItemTurntable& turntable) {
   if (m_nItem) UnloadIcon(m_nItem);
   m_nItem = 0;
   std::string icon;
-  if (itemId && !turntable.Root().Model() && LoadIcon(itemId, icon)) m_nItem = itemId;
+  // A model the data names but no file holds (the match drinks) turns
+  // nothing: the icon stands in for it as for goods without a model.
+  const CGUIPreviewModel* model = turntable.Root().Model();
+  const bool turns = model && model->GetModel() && !model->GetModel()->IsEmptyObject();
+  if (itemId && !turns && LoadIcon(itemId, icon)) m_nItem = itemId;
   else icon = kNoImage;
   SetImage(m_widget, icon);
 }

@@ -224,9 +224,9 @@ void PlaceItemTips(const BRELGUI::CEventArgs& e);
 void HideItemTips();
 
 // What a preview window shows of an item its turntable has no model of
-// (cards and tickets have none): the item's icon inside the window, so the
-// window does not stand empty. Holds one icon load at a time; Show(0)
-// clears it and gives the load back.
+// (cards and tickets have none, the drinks' are not drawn): the item's icon
+// inside the window, so the window does not stand empty. Holds one icon load
+// at a time; Show(0) clears it and gives the load back.
 class CPreviewIcon {
  public:
   explicit CPreviewIcon(const char* widget) : m_widget(widget) {}

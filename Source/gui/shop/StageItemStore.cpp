@@ -167,7 +167,7 @@ void CStageItemStore::RefreshItemInfo(int32_t itemId) {
     EnableWidget("itemstore_buy", false);
     EnableWidget("itemstore_present", false);
     m_options.clear();
-    m_preview.Show(0);
+    ShowPreview(0);
     return;
   }
   m_options = BuildPriceOptions(static_cast<uint32_t>(itemId));
@@ -183,7 +183,12 @@ void CStageItemStore::RefreshItemInfo(int32_t itemId) {
   SetText("itemstore_itemdown_left_text0", item ? item->Description.c_str() : "");
   EnableWidget("itemstore_buy", true);
   EnableWidget("itemstore_present", true);
-  m_preview.Show(static_cast<uint32_t>(itemId));
+  ShowPreview(static_cast<uint32_t>(itemId));
+}
+
+void CStageItemStore::ShowPreview(uint32_t itemId) {
+  m_preview.Show(itemId);
+  m_previewIcon.Show(itemId, m_preview);
 }
 
 void CStageItemStore::UpdateScrollbar() {
@@ -294,7 +299,7 @@ void CStageItemStore::SetState(int state) {
     case 4:
       SetWidgetChildrenVisible("gui_itemstore", false);
       if (g_pGUISystem) g_pGUISystem->SetStageFlag(GUI_STAGE_ITEMSTORE, false);
-      m_preview.Show(0);
+      ShowPreview(0);
       break;
     default:
       break;
@@ -308,7 +313,7 @@ void CStageItemStore::OnCameraAnimaionOver(int camera) {
 
 void CStageItemStore::OnClose() {
   ReleaseIcons(m_icons);
-  m_preview.Show(0);
+  ShowPreview(0);
   m_preview.Unhang();
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
@@ -516,7 +521,7 @@ bool CStageItemStore::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
     g_pGUISystem->SetStageFlag(GUI_STAGE_ITEMSTORE, false);
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", false);
   }
-  m_preview.Show(0);
+  ShowPreview(0);
   return true;
 }
 bool CStageItemStore::OnTabChanged(const BRELGUI::CEventArgs& e) {

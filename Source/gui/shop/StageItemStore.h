@@ -112,7 +112,10 @@ class CStageItemStore : public CShopStage<CStageItemStore>, public IItemEventScr
   IShopClient* m_pClient;
   bool m_bMessage = false;
   CGuiCharacter* m_pCharacter = nullptr;
+  // The turntable and, for goods without a model, the icon in its window.
+  void ShowPreview(uint32_t itemId);
   CItemTurntable m_preview;  // the selected item on its own
+  shop::CPreviewIcon m_previewIcon{"itemstore_preview_icon"};
   int m_nTab = 0;
   int m_nShopKind = 3;
   int m_aRow[kTabs] = {}, m_aShown[kTabs] = {-1, -1, -1};

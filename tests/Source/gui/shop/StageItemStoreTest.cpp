@@ -40,6 +40,28 @@ TEST_F(StageItemStoreTest, ThePreviewShowsOnceTheShowCameraHasMoved) {
   EXPECT_TRUE(screen->Preview().Root().IsRender());
 }
 
+// The shipped drink names a model no file holds and the ticket none: the
+// window beside the figure shows the selected good's icon, never an empty
+// frame, and gives the icon back when nothing is selected.
+TEST_F(StageItemStoreTest, AGoodWithoutADrawnModelShowsItsIconInThePreviewWindow) {
+  data->LoadItemInfo();
+  for (const uint32_t good : {6001u, 9001u}) {
+    SCOPED_TRACE(good);
+    const SItemRecord* item = data->GetItem(static_cast<int32_t>(good));
+    ASSERT_NE(item, nullptr);
+    screen->OnShopList(Record({{good, 100, 3}}));
+    gui->OpenStage(10, 3);
+    ASSERT_EQ(screen->SelectedItem(), static_cast<int32_t>(good));
+    const std::string icon = "icon" + std::to_string(good);
+    EXPECT_EQ(GuiQuery::GetProperty("itemstore_preview_icon", "Image"), "set:" + icon + " image:" + icon);
+    EXPECT_TRUE(GuiQuery::IsVisible("itemstore_preview_icon"));
+    const int loads = iconLoads[static_cast<int32_t>(good)];
+    gui->OpenStage(10, 4);
+    EXPECT_EQ(GuiQuery::GetProperty("itemstore_preview_icon", "Image"), shop::kNoImage);
+    EXPECT_EQ(iconLoads[static_cast<int32_t>(good)], loads - 1);
+  }
+}
+
 TEST_F(StageItemStoreTest, GoodsGoToTheTabOfTheirTypeAndALaterRecordReplacesThem) {
   AddItem(7, 16);
   AddItem(2, 16);
