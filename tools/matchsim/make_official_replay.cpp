@@ -39,7 +39,8 @@ constexpr int32_t kFirstPlayerId = 7001;
 constexpr const char* kVersionText = "1.5.3.7";
 constexpr const char16_t* kMovieName = u"Harbour v Valley";
 constexpr const char16_t* kLeagues[2] = {u"Harbour League", u"Valley League"};
-constexpr const char16_t* kComment = u"A match of data build 7: its replay plays under that build's data pack.";
+// What the browser's Info shows of the movie.
+constexpr const char16_t* kComment = u"The league's opening match: Harbour and Valley, three a side, in one minute of Chinatown football.";
 // The browser's texts in the names block (byte offsets).
 constexpr int kMovieNameAt = 434, kLeagueAt[2] = {496, 558}, kCommentAt = 620, kCommentBytes = 402;
 // Home players in slots 0, 2, 4, away players in 1, 3, 5 (the names block
