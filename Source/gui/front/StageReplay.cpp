@@ -535,8 +535,16 @@ void CStageReplay::RefreshOfficialList() {
 
 void CStageReplay::PlaceInfo(const char* panel, const char* arrowPrefix) {
   for (int r = 0; r < kRows; ++r) CWidget(Name(arrowPrefix, r)).SetVisible(r == m_nShownSelection);
-  const float W = static_cast<float>(GuiServices().GetScreenWidth());
-  CWidget(panel).SetPosition(m_nShownSelection % 2 == 1 && W > 0 ? -348.0f / W : 0.0f, 0.0f);
+  // The panel stands beside the row it tells of, never over it or over the
+  // tabs: at its place in the layout (the right half) for a row of the left
+  // column, 348 pixels of the 800-wide design further left for a row of the
+  // right column.
+  CWidget w(panel);
+  auto home = m_infoHome.find(panel);
+  if (home == m_infoHome.end()) home = m_infoHome.emplace(panel, w.GetPosition()).first;
+  const BRELGUIX::SGuiPoint bg = CWidget("gui_replay_bg").GetSize();
+  const float shift = bg.x > 0.0f ? 348.0f / 800.0f / bg.x : 0.0f;
+  w.SetPosition(home->second.x - (m_nShownSelection % 2 == 1 ? shift : 0.0f), home->second.y);
 }
 
 void CStageReplay::RefreshMyInfo() {

@@ -12,6 +12,7 @@
 #include <dirent.h>
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -133,6 +134,8 @@ class CStageReplay : public CStage {
   int m_nPhase = 1;
   int m_nHover = -1, m_nShownHover = -2;
   int m_nSelection = -1, m_nShownSelection = -2;
+  // Each information panel's place in the layout, before PlaceInfo moves it.
+  std::map<std::string, BRELGUIX::SGuiPoint> m_infoHome;
   int m_nPage = 1, m_nShownPage = 0, m_nPageCount = 1;
   int m_aSort[3] = {-1, -1, -1};  // date, team size, mode
   bool m_bMyInfo = false, m_bMyInfoShown = true;

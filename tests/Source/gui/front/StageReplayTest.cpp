@@ -254,7 +254,7 @@ TEST_F(StageReplayTest, DamagedSectionsShowEmptyRowsAndPlayingHandsTheFileOver) 
 }
 
 // A panel left open when the browser closed is not drawn over the next
-// opening: the official information panel lies over the tab buttons.
+// opening.
 TEST_F(StageReplayTest, PanelsLeftOpenAreClosedWhenTheBrowserOpensAgain) {
   WriteFile(root / "mine" / "own.kjp", Recorded(1, u"Striker", 2));
   WriteFile(root / "official" / "cup.kjp", Recorded(2, u"League", 6));
@@ -281,6 +281,46 @@ TEST_F(StageReplayTest, PanelsLeftOpenAreClosedWhenTheBrowserOpensAgain) {
     browser->Update();
     EXPECT_EQ(browser->Tab(), 1);
     browser->CloseBrowser();
+  }
+}
+
+// The information panel stands beside the row it tells of: never over that
+// row, nor over the tabs, in either column and on either tab.
+TEST_F(StageReplayTest, TheInformationPanelStandsBesideItsRow) {
+  for (int k = 0; k < 2; ++k) {
+    WriteFile(root / "mine" / ("own" + std::to_string(k) + ".kjp"), Recorded(1 + k, u"Striker", 2));
+    WriteFile(root / "official" / ("cup" + std::to_string(k) + ".kjp"), Recorded(3 + k, u"League", 6));
+  }
+  const auto rect = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w ? w->GetAbsRect() : BRELGUI::SRect{};
+  };
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x + 0.5f || b.x + b.w <= a.x + 0.5f || a.y + a.h <= b.y + 0.5f || b.y + b.h <= a.y + 0.5f;
+  };
+  struct Case {
+    const char* tab;
+    const char* rows;
+    const char* panel;
+  } const cases[] = {{"gui_replay_label_mymovie", "gui_replay_player_", "gui_replay_player_info"},
+                     {"gui_replay_label_officialmovie", "gui_replay_official_", "gui_replay_official_info"}};
+  for (const Case& c : cases) {
+    for (int row = 0; row < 2; ++row) {
+      SCOPED_TRACE(std::string(c.panel) + " row " + std::to_string(row));
+      Open();
+      ASSERT_TRUE(GuiQuery::Click(c.tab));
+      browser->Update();
+      const std::string info = c.rows + std::to_string(row) + "_info";
+      ASSERT_TRUE(GuiQuery::Click(info));
+      browser->Update();
+      ASSERT_TRUE(GuiQuery::IsVisible(c.panel));
+      const BRELGUI::SRect panel = rect(c.panel);
+      EXPECT_TRUE(apart(panel, rect(c.rows + std::to_string(row)))) << "over its row";
+      for (const char* t : {"gui_replay_label_mymovie", "gui_replay_label_officialmovie"})
+        EXPECT_TRUE(apart(panel, rect(t))) << "over " << t;
+      browser->CloseBrowser();
+    }
   }
 }
 
