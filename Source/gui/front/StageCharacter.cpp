@@ -488,6 +488,9 @@ void CStageCharacter::SetState(int state) {
       ShowWidget("gui_character_name_confirm", false);
       ShowWidget("gui_character_name_show", false);
       CWidget("gui_character_name_input_text").SetTextW(m_CreateRequest.Name());
+      // The same name as before changes nothing in the box: Check follows
+      // it here too, so an empty name cannot be sent.
+      RefreshNameCheck();
       CWidget("gui_character_name_input_text").Rise();
       // Typing goes to the name at once, without a click into the field.
       CWidget("gui_character_name_input_text").Activate();
@@ -1184,9 +1187,12 @@ bool CStageCharacter::OnBack(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnInputChanged(const BRELGUI::CEventArgs&) {
+  RefreshNameCheck();
+  return true;
+}
+void CStageCharacter::RefreshNameCheck() {
   Enable("gui_character_name_input_check",
          CWidget("gui_character_name_input_text").GetText().size() >= static_cast<size_t>(m_iNameMinLen));
-  return true;
 }
 bool CStageCharacter::OnInputCheck(const BRELGUI::CEventArgs& e) {
   if (Button(e)) CheckName();

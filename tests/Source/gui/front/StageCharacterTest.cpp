@@ -496,13 +496,21 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_TRUE(BRELGUIX::CWidget("gui_character_name_input_text").IsActive());
   Press(1);  // Escape in the name input does nothing
   EXPECT_EQ(screen->GetState(), 11);
+  // A fresh figure has no name yet: Check waits for one of three letters,
+  // and neither it nor Enter sends a shorter one.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);
+  BRELGUIX::CWidget("gui_character_name_input_text").SetTextW(u"Ze");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);
+  EXPECT_TRUE(client.sent.empty());
   GuiQuery::Click("gui_character_name_input_random");
   const std::u16string random = GuiQuery::GetTextW("gui_character_name_input_text");
   ASSERT_EQ(random.size(), CharacterScreenText(320).size() + 5);
   EXPECT_TRUE(client.sent.empty());  // not checked until asked
   BRELGUIX::CWidget("gui_character_name_input_text").SetTextW(u"Zed");
-  BRELGUIX::CWidget("gui_character_name_input_check").SetEnabled(true);
-  Press(28);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);  // Enter in the field checks the name
   EXPECT_EQ(client.sent, (std::vector<std::string>{"check"}));
   EXPECT_EQ(client.checkedName, u"Zed");
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_random"));
@@ -511,8 +519,10 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_random"));
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   EXPECT_EQ(screen->GetState(), 12);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_name_confirm_text"), u"Zed");
   Press(1);
   EXPECT_EQ(screen->GetState(), 11);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_check"));  // the name is kept
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   Press(28);
   EXPECT_EQ(screen->GetState(), 13);
