@@ -18,6 +18,7 @@
 #include "system/GameWindowHooks.h"
 #include "system/LoginDialog.h"
 #include "system/Screenshot.h"
+#include "system/WindowMode.h"
 
 int main(int argc, char** argv) {
   std::string commandLine;
@@ -32,6 +33,14 @@ int main(int argc, char** argv) {
   static yb::render::WindowFrontEnd& window = *new yb::render::WindowFrontEnd();
   yb::WindowOptions options;
   options.title = "Yardball";
+  // The login form shows in the game's window: it opens at the resolution
+  // the form's list starts on, so the game does not change it afterwards.
+  if (int w = 0, h = 0; yb::GameWindow::DesktopSize(w, h)) CLoginDlg::SetScreenSize(w, h);
+  const WindowSize start = WindowSizeFromChoice(CLoginDlg::StartingResolution());
+  options.width = start.width;
+  options.height = start.height;
+  std::printf("window: opened at %d x %d for the login form\n", start.width, start.height);
+  std::fflush(stdout);
   if (!window.Open(options)) {
     std::fprintf(stderr, "yardball: cannot open the game window (%s); run without --window for headless\n",
                  window.GetError().c_str());

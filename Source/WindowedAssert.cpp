@@ -90,6 +90,8 @@ int RunAssertDialogInWindow(yb::render::WindowFrontEnd& window, CAssertDialog& d
     std::vector<BrelInputEvent> events;
     window.Input().Poll(frame++, events);
     for (const BrelInputEvent& e : events) {
+      // The button and the close box under the pointer show lit.
+      if (e.kind == BREL_EVT_MOUSE_MOVE) view.SetPointer(static_cast<float>(e.x), static_cast<float>(e.y));
       if (e.kind != BREL_EVT_MOUSE_BTN_DOWN || e.code != 0) continue;
       const std::string press = view.Press(static_cast<float>(e.x), static_cast<float>(e.y));
       if (press == yb::render::DialogView::kClosePress) {

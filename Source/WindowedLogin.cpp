@@ -1,5 +1,6 @@
 #include "WindowedLogin.h"
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,11 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
     if (m_controls) {
       const auto items = DialogItemsOf(*m_controls);
       m_view.Layout(items, m_window.Window().GetWidth(), m_window.Window().GetHeight());
-      for (const BrelInputEvent& e : raw) Translate(e, out);
+      for (const BrelInputEvent& e : raw) {
+        if (IsPointer(e.kind)) m_pointer = {static_cast<float>(e.x), static_cast<float>(e.y)};
+        Translate(e, out);
+      }
+      m_view.SetPointer(m_pointer[0], m_pointer[1], m_held);
       yb::render::GlRenderer& r = m_window.Renderer();
       r.BeginFrame(m_window.Window().GetWidth(), m_window.Window().GetHeight(), {0.05f, 0.08f, 0.12f, 1});
       m_view.Draw(r, m_controls->caption, DialogItemsOf(*m_controls));
@@ -144,7 +149,11 @@ class CWindowLoginFrontEnd::Source : public BrelInputSource {
   }
   yb::render::WindowFrontEnd& m_window;
   BrelInputSource* m_script;
+  static bool IsPointer(BREL_EventKind k) {
+    return k == BREL_EVT_MOUSE_MOVE || k == BREL_EVT_MOUSE_BTN_DOWN || k == BREL_EVT_MOUSE_BTN_UP;
+  }
   std::string m_held;  // the button pressed, until its release
+  std::array<float, 2> m_pointer{-1, -1};
   int64_t m_ticks = 0;
   yb::render::DialogView m_view;
   CDialogControls* m_controls = nullptr;
@@ -178,12 +187,17 @@ int RunMessageBoxInWindow(yb::render::WindowFrontEnd& window, const BrelMessageB
   const auto items = MessageBoxItems(r, box.text);
   const std::u16string caption = yb::Utf8ToUtf16(box.caption.empty() ? std::string("Message") : box.caption);
   bool held = false;  // OK pressed, until its release
+  float px = -1, py = -1;
   for (int64_t tick = 0; !window.Input().QuitRequested(); ++tick) {
     view.Layout(items, window.Window().GetWidth(), window.Window().GetHeight());
     std::vector<BrelInputEvent> events;
     window.Input().Poll(tick, events);
     bool done = false;
     for (const BrelInputEvent& e : events) {
+      if (e.kind == BREL_EVT_MOUSE_MOVE || e.kind == BREL_EVT_MOUSE_BTN_DOWN || e.kind == BREL_EVT_MOUSE_BTN_UP) {
+        px = static_cast<float>(e.x);
+        py = static_cast<float>(e.y);
+      }
       const bool onOk = view.Press(static_cast<float>(e.x), static_cast<float>(e.y)) == std::to_string(kMessageBoxOk);
       if (e.kind == BREL_EVT_MOUSE_BTN_DOWN && e.code == 0) held = onOk;
       if (e.kind == BREL_EVT_MOUSE_BTN_UP && e.code == 0) {
@@ -194,6 +208,7 @@ int RunMessageBoxInWindow(yb::render::WindowFrontEnd& window, const BrelMessageB
         done = done || e.code == kKeyEnter || e.code == kKeyPadEnter || e.code == kKeyEscape;
     }
     if (done) break;
+    view.SetPointer(px, py, held ? std::to_string(kMessageBoxOk) : std::string());
     r.BeginFrame(window.Window().GetWidth(), window.Window().GetHeight(), {0.05f, 0.08f, 0.12f, 1});
     view.Draw(r, caption, items);
     r.EndFrame();

@@ -13,13 +13,16 @@
 # a dream of two lines clear of the row under it, the row's Previous and
 # Next labelled beside Choose; after Back from the row, the first view
 # again (no close-up of the empty slot's post);
+# before a name is typed, Check greyed and the line saying what it does;
 # the name panel opaque with its caption and the typed name in its field;
 # the confirmation's caption and name; the new character's name on its
-# info panel once it stands in its slot; after Back on the default
+# info panel once it stands in its slot, the camera back on every slot
+# with each name under its figure; after Back on the default
 # figures of the last empty slot, that slot's create panel in the main
 # view; the delete dialog with its code beside the info panel that names
 # the character it deletes; Esc's exit question in the middle of the
-# window, as the other message boxes.
+# window, as the other message boxes; Play lit under the pointer and
+# Delete darker while held down.
 #   tools/creation_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: creation_window_job.sh <build folder>}
@@ -35,8 +38,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" creation_window
-if [ "${#shots[@]}" -lt 8 ]; then
-  echo "creation window job: ${#shots[@]} of 8 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 11 ]; then
+  echo "creation window job: ${#shots[@]} of 11 pictures were saved" >&2
   exit 1
 fi
 # The panels' light ground over most of a rectangle free of widgets.
@@ -76,36 +79,62 @@ near 150 60 30 734 156 50 12 && failed+=("the boy wears the girl's auburn hair")
 use_picture "${shots[1]}"
 "$BIN/imagecheck" --colour 150 169 199 20 $((w * h / 1500)) --box $(gui_box 392 290 16 50) "$f" >/dev/null &&
   failed+=("Back from the row leaves the camera on the empty slot's post")
+# The name panel before a name is typed: Check greyed (no dark glyphs on
+# it) beside Random's label, and the line under them that says what Check
+# does.
+use_picture "${shots[2]}"
+text 285 466 86 18 && failed+=("Check not greyed before a name is typed")
+check "Random's label beside the greyed Check" text 429 466 86 18
+check "the line that says what Check does" text 272 502 240 20
 # The name panel: its ground right of the buttons' row, its caption and
 # the typed name in the field.
-use_picture "${shots[2]}"
+use_picture "${shots[3]}"
 check "name panel's ground" ground 250 515 300 30
 check "name panel's caption" text 272 380 180 22
 check "typed name in the field" text 274 410 60 22
 # The confirmation: its caption and the name.
-use_picture "${shots[3]}"
+use_picture "${shots[4]}"
 check "confirmation's caption" text 272 380 180 22
 check "confirmation's name" text 272 410 60 22
 # The new character on its info panel.
-use_picture "${shots[4]}"
+use_picture "${shots[5]}"
 check "new character's name on the info panel" text 520 64 150 26
+# ...seen from the first view again: the other character's name and the new
+# one's, each under its figure at the window's usual size, and the last
+# empty slot's post at the right.
+plate() { gui_colour 255 245 199 40 $((w * h / 8000)) "$@"; }
+check "the other character's name under its figure after the create" plate 55 485 90 40
+check "the new character's name under its figure after the create" plate 360 485 80 40
+check "the empty slot's post in sight after the create" gui_colour 150 169 199 20 $((w * h / 1000)) 682 360 20 80
 # Back from the default figures: the main view again, the empty slot's
 # create panel with its button's label, no info panel.
-use_picture "${shots[5]}"
+use_picture "${shots[6]}"
 check "create panel after Back" text 560 108 140 26
 text 530 66 60 20 && failed+=("no info panel after Back")
 # The delete dialog: its blue box, its code, and the character's name on
 # the info panel beside it.
-use_picture "${shots[7]}"
+use_picture "${shots[8]}"
 check "delete dialog's box" gui_colour 106 192 239 40 $((w * h / 300)) 420 310 36 160
 check "delete dialog's code" text 100 330 70 20
 check "deleted character's name beside the dialog" text 530 66 60 20
 # Esc's exit question: the box in the middle of the window (its blue
 # right of the middle, between its text and its buttons) and its
 # question's dark text.
-use_picture "${shots[6]}"
+use_picture "${shots[7]}"
 check "exit question's box right of the middle" gui_colour 50 136 184 30 $((w * h / 600)) 470 309 110 14
 check "exit question's text" text 230 205 340 30
+# The info panel's buttons answer the pointer: Play under it lighter with
+# a blue rim, Delete plain beside it; Delete held down darker, Play plain
+# again once the pointer left it.
+lit() { gui_colour 238 244 255 14 $((w * h / 6000)) "$@"; }
+held() { gui_colour 160 172 196 14 $((w * h / 6000)) "$@"; }
+use_picture "${shots[9]}"
+check "Play lit under the pointer" lit 514 240 106 22
+check "Play's blue rim under the pointer" gui_colour 60 110 220 40 $((w * h / 8000)) 510 236 114 29
+lit 644 240 106 22 && failed+=("Delete lit without the pointer")
+use_picture "${shots[10]}"
+check "Delete darker while held" held 644 240 106 22
+lit 514 240 106 22 && failed+=("Play still lit after the pointer left it")
 for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name, the new character, the main view after Back and the delete dialog show" || status=1
 exit "$status"

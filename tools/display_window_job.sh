@@ -4,6 +4,8 @@
 # form's resolution list set to 1024 x 768 with the windowed box clear, the
 # character screen pictured, then the options' graphics page picks
 # 800 x 600 (tools/testserver/scenarios/display_window.*). Success: the
+# window opened at 1024 x 768 already for the login form (the size its
+# list starts on on this screen); the
 # console lines of display_window.wants; the first two pictures are
 # 1024 x 768 and the last 800 x 600, each filled by the GUI to its edges
 # (the character screen's sky at both top corners, the options' panel in
@@ -19,9 +21,12 @@ export YB_MAIN_JOB_SCENARIO=$S/window.scn YB_MAIN_JOB_SCRIPT=$S/display_window.s
 export YB_MAIN_JOB_WANTS=$S/display_window.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-240}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=display_window YB_MAIN_JOB_CONSOLE_COPY=$BIN/display_window.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
-run_in_window
-status=$?
+run_in_window | tee "$DOCS/client.out"
+status=${PIPESTATUS[0]}
 collect_shots "$CONSOLE" display_window
+# The window opens at the size the login form's list starts on (1024 x 768
+# on this screen), not at 800 x 600 to grow after the login.
+check "the login form's window opened at 1024 x 768" grep -qF "window: opened at 1024 x 768 for the login form" "$DOCS/client.out"
 if [ "${#shots[@]}" -lt 3 ]; then
   echo "display window job: ${#shots[@]} of 3 pictures were saved" >&2
   exit 1

@@ -16,6 +16,13 @@ const Rgba kCaptionText{1, 1, 1, 1};
 constexpr float kPanelW = 380, kMargin = 14, kLabelW = 100, kFieldH = 24, kGap = 8, kButtonW = 112, kButtonH = 28;
 constexpr float kCaptionH = 26, kListRows = 4;
 
+// A button's face: lighter with a blue edge under the pointer, darker while
+// held down under it.
+void DrawFace(GlRenderer& r, const DialogRect& b, bool over, bool held) {
+  r.DrawRect(b.x, b.y, b.w, b.h, over && held ? kFacePushed : (over ? kFaceHover : kFace));
+  r.DrawFrame(b.x, b.y, b.w, b.h, 1, over && !held ? kSelection : kBorder);
+}
+
 }  // namespace
 
 std::string DialogView::FontFile() {
@@ -186,8 +193,7 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
   r.DrawFrame(m_panel.x, m_panel.y, m_panel.w, m_panel.h, 1, kBorder);
   if (m_closeBox.w > 0) {
     const DialogRect& c = m_closeBox;
-    r.DrawRect(c.x, c.y, c.w, c.h, kFace);
-    r.DrawFrame(c.x, c.y, c.w, c.h, 1, kBorder);
+    DrawFace(r, c, c.Contains(m_pointerX, m_pointerY), m_held == kClosePress);
     const float tw = r.TextWidth(font, kFontSize, u"X");
     r.DrawText(font, kFontSize, c.x + (c.w - tw) / 2, c.y + (c.h - kFontSize * 1.2f) / 2, u"X", kText);
   }
@@ -244,8 +250,7 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
         break;
       }
       case K::Button: {
-        r.DrawRect(b.x, b.y, b.w, b.h, kFace);
-        r.DrawFrame(b.x, b.y, b.w, b.h, 1, kBorder);
+        DrawFace(r, b, it->enabled && b.Contains(m_pointerX, m_pointerY), m_held == std::to_string(p.id));
         const std::u16string& label = it->text.empty() ? it->label : it->text;
         const float tw = r.TextWidth(font, kFontSize, label);
         r.DrawText(font, kFontSize, b.x + (b.w - tw) / 2, b.y + (b.h - kFontSize * 1.2f) / 2, label, text);

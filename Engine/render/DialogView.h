@@ -56,6 +56,14 @@ class DialogView {
   // The press a click at (x, y) makes; "" when it hits no enabled control,
   // kClosePress on a LayoutAt dialog's close box.
   std::string Press(float x, float y) const;
+  // Where the pointer stands and the press a held button makes ("" none):
+  // an enabled button under the pointer draws lighter with a blue edge, and
+  // darker while it is held there, as the GUI's own buttons do.
+  void SetPointer(float x, float y, std::string held = {}) {
+    m_pointerX = x;
+    m_pointerY = y;
+    m_held = std::move(held);
+  }
   // The item's rect from the last Layout; false when it is not shown.
   bool RectOf(int id, DialogRect& out) const;
   // The item's list row rect (lists only).
@@ -89,6 +97,8 @@ class DialogView {
   DialogRect m_panel;
   DialogRect m_closeBox;  // w 0: none
   float m_fixedFont = kFontSize;
+  float m_pointerX = -1, m_pointerY = -1;
+  std::string m_held;
 };
 
 }  // namespace yb::render

@@ -157,6 +157,18 @@ bool GameWindow::ScreenSize(int& width, int& height) const {
   return true;
 }
 
+bool GameWindow::DesktopSize(int& width, int& height) {
+  std::string error;
+  if (!InitVideo(error)) return false;
+  SDL_DisplayMode mode;
+  const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!known) return false;
+  width = mode.w;
+  height = mode.h;
+  return true;
+}
+
 void GameWindow::SetMode(int width, int height, bool fullScreen) {
   if (!m_window || width <= 0 || height <= 0) return;
   auto* win = static_cast<SDL_Window*>(m_window);

@@ -45,6 +45,9 @@ class GameWindow {
   // The size of the screen the window is on (its desktop mode); false
   // when the video system cannot tell.
   bool ScreenSize(int& width, int& height) const;
+  // The first screen's desktop size before any window is open (false when
+  // the video system cannot tell): a window can open at a size it offers.
+  static bool DesktopSize(int& width, int& height);
   // Window or full-screen mode and client size; no-ops when unchanged.
   void SetMode(int width, int height, bool fullScreen);
   void SetTitle(const std::string& title);

@@ -279,6 +279,22 @@ int CLoginDlg::OfferedResolutions() {
   return count;
 }
 
+int CLoginDlg::StartingResolution() {
+  const int count = OfferedResolutions();
+  // The middle of what the screen offers, unless the store holds the
+  // choice with the values saved before it (as the rest of the restore
+  // needs them); a choice this screen does not offer selects nothing.
+  int choice = (count + 1) / 2 - 1;
+  yb::SettingsStore key;
+  uint32_t server = 0, window = 0, stored = 0;
+  if (key.Open(kRegistryKey) && key.QueryType("ID") == yb::SettingType::String && key.QueryDword("Server", server) &&
+      key.QueryDword("Window", window) && key.QueryDword("WindowSize", stored)) {
+    const int s = static_cast<int32_t>(stored);
+    choice = s >= 0 && s < count ? s : -1;
+  }
+  return choice;
+}
+
 void CLoginDlg::RememberResolution(int choice) {
   yb::SettingsStore key;
   if (!key.Create(kRegistryKey)) return;
@@ -445,11 +461,11 @@ void CLoginDlg::LoadRegistrySettings() {
   if (!key.QueryDword("Server", server)) return;
   if (!key.QueryDword("Window", window)) return;
   m_pRecord->m_bWindowed = window ? 1 : 0;
+  // The stored resolution is StartingResolution's.
   if (!key.QueryDword("WindowSize", windowSize)) return;
   if (server >= m_groups[m_nGroup].servers.size()) server = 0;
   m_controls.CheckRadio(kIdServer1 + static_cast<int>(server));
   m_controls.Check(kIdWindowed, window != 0);
-  m_controls.Select(kIdResolution, static_cast<int>(static_cast<int32_t>(windowSize)));
 }
 
 int CLoginDlg::CheckedServerIndex() const {
@@ -487,7 +503,7 @@ bool CLoginDlg::OnInitDialog() {
   m_registrationPage = GetResStringA(41);
   const int count = OfferedResolutions();
   for (int i = 0; i < count; ++i) m_controls.AddItem(kIdResolution, yb::Utf8ToUtf16(GetResStringA(5 + i)));
-  m_controls.Select(kIdResolution, (count + 1) / 2 - 1);
+  m_controls.Select(kIdResolution, StartingResolution());
   const ServerGroup& group = m_groups[m_nGroup];
   const size_t shown = std::min<size_t>(group.servers.size(), 4);
   for (size_t i = 0; i < shown; ++i) {

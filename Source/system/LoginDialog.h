@@ -197,6 +197,9 @@ class CLoginDlg {
   // How many of the resolutions (800 x 600 up to 1600 x 1200) that screen
   // offers: the first always, each larger one when it fits.
   static int OfferedResolutions();
+  // The resolution list's selection when the dialog opens (-1 none): the
+  // window that shows the dialog opens at that size.
+  static int StartingResolution();
   // The chosen resolution (a list index) as the next start's login dialog
   // preselects it, whatever the remember box says.
   static void RememberResolution(int choice);

@@ -1626,6 +1626,23 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if set_name == "face_all" and re.match(r"^\d{3}_0$", low):
         emotion_face(cv, int(low[:3]), x, y, w, h)
         return True
+    face = re.match(r"^button_(normal|on|down|off)$", low) if set_name == "character_01" else None
+    if face:
+        # The character panel's labelled buttons (their text drawn over
+        # them): a light face with a dark rim; under the pointer lighter
+        # with a blue rim, held down darker with its shadow along the top,
+        # greyed while it cannot be pressed.
+        state = face.group(1)
+        fill = {"normal": (214, 220, 232, 255), "on": (238, 244, 255, 255), "down": (160, 172, 196, 255),
+                "off": (196, 197, 202, 255)}[state]
+        rim = {"on": (60, 110, 220, 255), "off": (140, 142, 150, 255)}.get(state, (60, 72, 100, 255))
+        cv.rect(x, y, x + w, y + h, fill)
+        if state == "down":
+            cv.rect(x + 1, y + 1, x + w - 1, y + 2, (110, 120, 145, 255))
+        else:
+            cv.rect(x + 1, y + 1, x + w - 1, y + 2, (255, 255, 255, 255))
+        cv.frame(x, y, x + w, y + h, rim, 2 if state == "on" else 1)
+        return True
     row = re.match(r"^line_(select_)?bg([0-2])$", low) if set_name == "club_03" else None
     if row:
         # The club lists' rows: a light ground (the Parts' row colours are

@@ -34,6 +34,8 @@ namespace {
 
 constexpr size_t kChatBansAt = 928;  // four 32-bit seconds, one per chat kind
 constexpr size_t kClubIdAt = 1056;
+// The unseen box under a name plate that a click on the name meets.
+constexpr const char* kPlatePick = "pick";
 
 using BRELGUIX::CWidget;
 
@@ -486,6 +488,9 @@ void CStageCharacter::SetState(int state) {
       ShowWidget("gui_character_name_confirm", false);
       ShowWidget("gui_character_name_show", false);
       CWidget("gui_character_name_input_text").SetTextW(m_CreateRequest.Name());
+      // The same name as before changes nothing in the box: Check follows
+      // it here too, so an empty name cannot be sent.
+      RefreshNameCheck();
       CWidget("gui_character_name_input_text").Rise();
       // Typing goes to the name at once, without a click into the field.
       CWidget("gui_character_name_input_text").Activate();
@@ -791,6 +796,9 @@ void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t id) {
   // The row's arrows are the creation's: they stay behind with it.
   ShowNode("make_character_node", false);
   Camera(Fmt("camera_name%d_player%d", m_iMakeIndex, target), true);
+  // That flight ends close on the new figure; from the view of every slot
+  // it goes on back there, so the person finds the screen as he left it.
+  m_bBackToAllSlots = m_bMakeFromAllSlots;
   Account().m_iCurCharacter = target;
   ShowMarker(target);
   m_pClient->WriteShowInfo(static_cast<int32_t>(id), true);
@@ -885,8 +893,8 @@ void CStageCharacter::ShowSlotPlate(int i) {
   // Under the figure's feet on its stand (the name hangs under the plate's
   // root), its lines centred on the figure: half the longest line's width
   // (about 0.09 a letter at this size) to the left. Clear of the panel.
-  size_t longest = 0;
-  for (size_t from = 0; from <= text.size();) {
+  size_t longest = 0, lines = 0;
+  for (size_t from = 0; from <= text.size(); ++lines) {
     const size_t end = std::min(text.find('\n', from), text.size());
     longest = std::max(longest, yb::Utf8ToUtf16(text.substr(from, end - from)).size());
     from = end + 1;
@@ -894,6 +902,15 @@ void CStageCharacter::ShowSlotPlate(int i) {
   const BrelVec3 feet = at->GetMatrix().GetTranslation();
   const float half = 0.045f * static_cast<float>(longest);
   plate.Root()->SetMatrix(BrelMat4::Translation(feet + BrelVec3(-half, 0.05f, -0.2f)));
+  // A click on the name picks its figure: an unseen box over the lines
+  // (a line is the text's size at its scale, under the icons' foot).
+  const float lineH = 12.0f * CPlayerNamePlate::kTextScale;
+  const float top = CPlayerNamePlate::kIconFoot + CPlayerNamePlate::kNameGap;
+  BrelNode* pick = figure_view::MakePickNode(
+      kPlatePick, BrelVec3(-0.05f, -(top + lineH * static_cast<float>(lines) + 0.05f), -0.1f),
+      BrelVec3(2.0f * half + 0.05f, 0.0f, 0.1f));
+  pick->EnableRender(false);
+  plate.Root()->AddChild(pick);
   BrelHierarchy* parent = at->GetParent() ? at->GetParent() : root;
   parent->AddChild(plate.Root());
 }
@@ -1170,9 +1187,12 @@ bool CStageCharacter::OnBack(const BRELGUI::CEventArgs& e) {
   return true;
 }
 bool CStageCharacter::OnInputChanged(const BRELGUI::CEventArgs&) {
+  RefreshNameCheck();
+  return true;
+}
+void CStageCharacter::RefreshNameCheck() {
   Enable("gui_character_name_input_check",
          CWidget("gui_character_name_input_text").GetText().size() >= static_cast<size_t>(m_iNameMinLen));
-  return true;
 }
 bool CStageCharacter::OnInputCheck(const BRELGUI::CEventArgs& e) {
   if (Button(e)) CheckName();
@@ -1390,7 +1410,10 @@ void CStageCharacter::PickSlot(const BrelRay& ray) {
       continue;
     }
     const CGuiCharacter* model = m_apSlotModel[k];
-    if (!model || !figure_view::HitsStanding(ray, model)) continue;
+    if (!model) continue;
+    if (!figure_view::HitsStanding(ray, model) &&
+        !figure_view::HitsChild(ray, root, Fmt("player%d_name_plate", k).c_str(), kPlatePick))
+      continue;
     if (d == 0) {
       if (play) PlaySelected();
     } else {

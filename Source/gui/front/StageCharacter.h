@@ -209,6 +209,8 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   void PlayMakeArrows(const std::string& name, bool forward);
   void HoverMakeArrows(const BREL_UEvent& e);
   void ShowTips();
+  // Check takes the name once it is long enough.
+  void RefreshNameCheck();
   void Message(int stringId);
   void MessageCode(int code);
   void BuildDefaultModels();

@@ -1,6 +1,7 @@
 // The login form in the window: controls where the layout puts them, their
 // texts drawn, clicks turned into the presses a script would give.
 #include "Engine/render/DialogView.h"
+#include "Engine/render/Palette.h"
 #include "RenderFixture.h"
 
 namespace {
@@ -156,6 +157,47 @@ TEST_F(DialogRenderTest, LoginButtonsHoldTheirLabels) {
     EXPECT_LE(r.TextWidth(font, yb::render::DialogView::kFontSize, it.label) + 8, b.w);
     EXPECT_GE(b.x, panel.x);
     EXPECT_LE(b.x + b.w, panel.x + panel.w);
+  }
+}
+
+// Every enabled button of the login form answers the pointer: lighter with
+// a blue edge under it, darker while held there, plain again once the
+// pointer leaves (a held press dragged off shows plain: its release does
+// nothing); a disabled one stays plain under the pointer.
+TEST_F(DialogRenderTest, ButtonsShowHoverAndPressedLooks) {
+  std::vector<DialogItem> items = LoginItems(u"", u"");
+  items.push_back(DialogItem::Make(208, DialogItem::Kind::Button, u"Minimise", u""));
+  view.Layout(items, 480, 360);
+  using yb::render::Rgba;
+  namespace pal = yb::render::palette;
+  enum Where { Away, Over };
+  struct Case {
+    int id;
+    Where where;
+    bool held;
+    Rgba face;
+    bool blueEdge;
+  };
+  const Case cases[] = {
+      {1, Away, false, pal::kFace, false},      {1, Over, false, pal::kFaceHover, true},
+      {1, Over, true, pal::kFacePushed, false}, {1, Away, true, pal::kFace, false},
+      {208, Over, false, pal::kFaceHover, true}, {208, Over, true, pal::kFacePushed, false},
+      {2, Over, false, pal::kFace, false},  // disabled
+  };
+  auto byte = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "button " << c.id << (c.where == Over ? " over" : " away") << (c.held ? " held" : ""));
+    DialogRect b;
+    ASSERT_TRUE(view.RectOf(c.id, b));
+    const float x = c.where == Over ? b.x + b.w / 2 : 1.0f, y = c.where == Over ? b.y + b.h / 2 : 1.0f;
+    view.SetPointer(x, y, c.held ? std::to_string(c.id) : std::string());
+    const yb::render::Image img = Shoot(u"Login", items);
+    const Px face = At(img, static_cast<int>(b.x) + 3, static_cast<int>(b.y) + 3);
+    EXPECT_NEAR(face.r, byte(c.face.r), 3);
+    EXPECT_NEAR(face.g, byte(c.face.g), 3);
+    EXPECT_NEAR(face.b, byte(c.face.b), 3);
+    const Px edge = At(img, static_cast<int>(b.x + b.w / 2), static_cast<int>(b.y));
+    EXPECT_EQ(edge.b > 180 && edge.r < 100, c.blueEdge) << edge.r << " " << edge.g << " " << edge.b;
   }
 }
 

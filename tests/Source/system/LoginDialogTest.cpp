@@ -277,6 +277,58 @@ TEST_F(LoginDialogTest, TheRememberTickComesBackWithItsAccount) {
   }
 }
 
+// The window that shows the form opens at the resolution its list starts
+// on: the middle of what the screen offers, else the stored choice, which
+// counts only with the values saved before it and selects nothing when
+// the screen does not offer it.
+TEST_F(LoginDialogTest, TheListStartsOnTheResolutionTheWindowOpensAt) {
+  struct Case {
+    const char* what;
+    int screenW, screenH;
+    int stored;  // -2: no key
+    bool chain;  // ID, Server and Window stored before it
+    int want;
+  };
+  const Case cases[] = {
+      {"nothing stored, 1280 x 1024", 1280, 1024, -2, true, 1},
+      {"nothing stored, 1024 x 768", 1024, 768, -2, true, 0},
+      {"nothing stored, 800 x 600", 800, 600, -2, true, 0},
+      {"1024 x 768 stored on its own screen", 1024, 768, 1, true, 1},
+      {"1600 x 1200 stored", 1600, 1200, 3, true, 3},
+      {"800 x 600 stored on a large screen", 1600, 1200, 0, true, 0},
+      {"a size the screen does not offer", 1024, 768, 2, true, -1},
+      {"no choice stored", 1600, 1200, -1, true, -1},
+      {"the choice without the values before it", 1024, 768, 1, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::filesystem::remove(yb::SettingsStore::FileForKey(CLoginDlg::kRegistryKey));
+    if (k.stored != -2) {
+      yb::SettingsStore key;
+      ASSERT_TRUE(key.Create(CLoginDlg::kRegistryKey));
+      if (k.chain) {
+        key.SetString("ID", "keeper");
+        key.SetDword("Server", 0);
+        key.SetDword("Window", 1);
+      }
+      key.SetDword("WindowSize", static_cast<uint32_t>(k.stored));
+      key.Close();
+    }
+    CLoginDlg::SetScreenSize(k.screenW, k.screenH);
+    EXPECT_EQ(CLoginDlg::StartingResolution(), k.want);
+    EXPECT_EQ(Open()->Controls().GetSelection(kIdResolution), k.want);
+  }
+  // The options' choice, stored after a login, is the next start's size.
+  CLoginDlg::SetScreenSize(1280, 1024);
+  auto d = Open();
+  d->Controls().SetText(kIdAccount, u"keeper");
+  d->Controls().SetText(kIdPassword, u"pw");
+  g_request = [](const char16_t*, const char16_t*, const char*, int) { return -1; };
+  d->OnLogin();
+  CLoginDlg::RememberResolution(2);
+  EXPECT_EQ(CLoginDlg::StartingResolution(), 2);
+}
+
 TEST_F(LoginDialogTest, ValidationRefusesEmptyAndOverLongCredentials) {
   int requests = 0;
   g_request = [&](const char16_t*, const char16_t*, const char*, int) { return ++requests, 5; };

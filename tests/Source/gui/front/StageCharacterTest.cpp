@@ -496,13 +496,21 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_TRUE(BRELGUIX::CWidget("gui_character_name_input_text").IsActive());
   Press(1);  // Escape in the name input does nothing
   EXPECT_EQ(screen->GetState(), 11);
+  // A fresh figure has no name yet: Check waits for one of three letters,
+  // and neither it nor Enter sends a shorter one.
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);
+  BRELGUIX::CWidget("gui_character_name_input_text").SetTextW(u"Ze");
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);
+  EXPECT_TRUE(client.sent.empty());
   GuiQuery::Click("gui_character_name_input_random");
   const std::u16string random = GuiQuery::GetTextW("gui_character_name_input_text");
   ASSERT_EQ(random.size(), CharacterScreenText(320).size() + 5);
   EXPECT_TRUE(client.sent.empty());  // not checked until asked
   BRELGUIX::CWidget("gui_character_name_input_text").SetTextW(u"Zed");
-  BRELGUIX::CWidget("gui_character_name_input_check").SetEnabled(true);
-  Press(28);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_check"));
+  Press(28);  // Enter in the field checks the name
   EXPECT_EQ(client.sent, (std::vector<std::string>{"check"}));
   EXPECT_EQ(client.checkedName, u"Zed");
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_character_name_input_random"));
@@ -511,8 +519,10 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_random"));
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   EXPECT_EQ(screen->GetState(), 12);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_name_confirm_text"), u"Zed");
   Press(1);
   EXPECT_EQ(screen->GetState(), 11);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_check"));  // the name is kept
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   Press(28);
   EXPECT_EQ(screen->GetState(), 13);
@@ -784,6 +794,16 @@ class CharacterPickTest : public StageCharacterTest {
     screen->OnCameraAnimaionOver(0);
     ASSERT_EQ(screen->GetState(), 4);
   }
+  // From that view, a turn in place to the empty middle slot and Enter:
+  // the default figures' row.
+  void MakeInTheMiddleSlot() {
+    ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
+    Press(203);
+    ASSERT_EQ(screen->CurrentSlot(), 1);
+    Press(28);
+    screen->OnCameraAnimaionOver(0);
+    ASSERT_EQ(screen->GetState(), 9);
+  }
 };
 
 TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFiguresPlay) {
@@ -1043,12 +1063,7 @@ namespace {
 // under the pointer, and Back from the row returns to the view the
 // creation began in: all three slots in sight, the row's arrows gone.
 TEST_F(CharacterPickTest, TheRowIsWalkedByButtonsAndArrowsAndBackReturnsToTheFirstView) {
-  ASSERT_NO_FATAL_FAILURE(OuterSlotsInSight());
-  Press(203);  // to the empty middle slot, in place
-  ASSERT_EQ(screen->CurrentSlot(), 1);
-  Press(28);
-  screen->OnCameraAnimaionOver(0);
-  ASSERT_EQ(screen->GetState(), 9);
+  ASSERT_NO_FATAL_FAILURE(MakeInTheMiddleSlot());
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_new_previous"));
@@ -1135,6 +1150,55 @@ TEST_F(CharacterPickTest, TheWayBackFromAChannelEndsInTheViewOfEverySlot) {
     Press(203);  // and back
     EXPECT_EQ(screen->CurrentSlot(), from);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A character made from the view of every slot: the camera's flight to the
+// new figure goes on back to that view, so the three figures stand in sight
+// with their names under them, a turn picks in place, and a click on a
+// name picks its figure as a click on the figure does.
+TEST_F(CharacterPickTest, ACreationFromTheFirstViewEndsThereWithEveryNameClickable) {
+  ASSERT_NO_FATAL_FAILURE(MakeInTheMiddleSlot());
+  ASSERT_TRUE(GuiQuery::Click("gui_character_new_ok"));
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 11);
+  // The server made character 12 in the middle slot; its items are in.
+  screen->SetCreateResult(12);
+  Account(11, 12, 13);
+  Character(12, u"Zed");
+  screen->OnGameAddCharItemObjectEnd(12);
+  ASSERT_EQ(screen->GetState(), 5);
+  screen->OnCameraAnimaionOver(0);  // close on the new figure: on to every slot
+  EXPECT_EQ(screen->GetState(), 5);
+  screen->OnCameraAnimaionOver(0);
+  ASSERT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_info_play"));
+  BrelNode* root = screen->GetScenePart(0).root;
+  ASSERT_NE(root, nullptr);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(root->GetSubNode("player" + std::to_string(i) + "_name_plate"), nullptr) << i;
+  Press(205);  // turns in place, no camera move
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 0);
+  // The pointer on a name's lines, under the figure's feet.
+  CGUICamera* camera = gui->GetCamera(0);
+  ASSERT_NE(camera, nullptr);
+  auto clickName = [&](int slot) {
+    const BrelVec3 at = root->GetSubNode("player" + std::to_string(slot) + "_name_plate")->ComputeWorldMatrix().GetTranslation();
+    camera->SetWorldMatrixCache(BrelMat4::Translation(at + BrelVec3(0.1f, -0.3f, -10.0f)));
+    screen->OnMouseClick(Centre());
+  };
+  client.sent.clear();
+  clickName(2);  // another figure's name: chosen there
+  EXPECT_EQ(screen->GetState(), 4);
+  EXPECT_EQ(screen->CurrentSlot(), 2);
+  EXPECT_TRUE(client.sent.empty());
+  clickName(2);  // the chosen one's name: played
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"bonus 13", "select 13"}));
 }
 
 }  // namespace
