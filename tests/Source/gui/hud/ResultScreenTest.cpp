@@ -639,7 +639,9 @@ TEST_F(ResultScreen, TheStarRingShowsTheLapItHasWound) {
     int32_t before;
     const char* image;
   } cases[] = {{0, "ring00"}, {1000, "ring01"}, {15000, "ring10"}, {29999, "ring20"}, {30000, "ring00"},
-               {14000, "ring09"}};
+               // A balance past 16 bits (the shop's prices run to 210000):
+               // its own lap, not a wrapped count's.
+               {300000, "ring00"}, {315000, "ring10"}, {14000, "ring09"}};
   for (const auto& c : cases) {
     SResultInputs in = Inputs();
     in.starPointsNow = c.before + 300;  // the match's 300 points on top
@@ -647,6 +649,8 @@ TEST_F(ResultScreen, TheStarRingShowsTheLapItHasWound) {
     EXPECT_EQ(GuiQuery::GetProperty("gui_result_star_ring", "Image"), std::string("set:result_10 image:") + c.image)
         << c.before;
     EXPECT_TRUE(GuiQuery::IsVisible("gui_result_star_ring"));
+    EXPECT_EQ(st->StarPointsBefore(), c.before);
+    EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), std::to_string(c.before)) << c.before;
     if (c.before != 14000) continue;
     // 14000 + 300 passes the next twentieth of the lap.
     for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22}) {
