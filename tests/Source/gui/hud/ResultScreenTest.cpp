@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ResourceLibrary.h"
@@ -1052,4 +1055,39 @@ TEST_F(ResultScreen, TheGradeDIsHeavyOnItsUpright) {
     }
   ASSERT_GT(right, 0);
   EXPECT_GT(left, 2 * right) << left << " white texels left of the middle, " << right << " right";
+}
+
+// Whatever a page shows while it rests, its words fit their places on the
+// screen: no static text runs past its widget or past the screen's right
+// edge (the board's labels, the award pages' headings and names).
+TEST_F(ResultScreen, EveryRestingPagesWordsFitTheirPlaces) {
+  for (const float width : {800.0f, 1024.0f}) {
+  SCOPED_TRACE(width);
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(width, width * 0.75f);
+  auto st = Open(Inputs());
+  int checked = 0;
+  std::function<void(const BRELGUI::CWindow*, int)> check = [&](const BRELGUI::CWindow* w, int code) {
+    if (!w->IsVisible()) return;
+    if (w->GetType() == "Brel/FacStaticText" && !w->GetText().empty()) {
+      const BRELGUI::SRect r = w->GetAbsRect();
+      // Only a page at rest: one sliding in or out is cut by the edge.
+      if (r.x >= 0.0f && r.x < width) {
+        ++checked;
+        const float advances = w->GetTextExtent();
+        EXPECT_LE(advances, r.w + 1.0f) << "code " << code << ": " << w->GetName() << " \""
+                                         << yb::Utf16ToUtf8(w->GetText()) << "\"";
+        EXPECT_LE(r.x + std::min(advances, r.w), width + 0.5f) << "code " << code << ": " << w->GetName();
+      }
+    }
+    for (const BRELGUI::CWindow* c : w->GetChildren()) check(c, code);
+  };
+  for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+    check(GuiQuery::FindWidget("gui_result"), code);
+  }
+  EXPECT_GT(checked, 100);  // the pages' texts were looked at
+  }
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(800.0f, 600.0f);
 }
