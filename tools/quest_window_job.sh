@@ -18,8 +18,8 @@
 # goal; the quest list names its columns and explains its marks, costs
 # and wins, its groups show their levels over their bars' tracks; the
 # objectives stand on their plate below the score plates, a strip
-# for the one objective; the result screen stands on its plate, the
-# given-up stamp's words on it; the quest
+# for the one objective; the result screen stands on its plate, its
+# outcome's word (FAILED) and the given-up stamp's words on it; the quest
 # selection leaves the menu bar's coins and stars in sight; the menu bar's
 # status button names the quests and the status screen shows its Quests
 # button. The pictures stay in
@@ -249,6 +249,15 @@ if gui_colour 200 40 50 40 $((163 * 37 * w * h / 480000 / 3)) 455 190 163 37 &&
   echo "$JOB: the given-up quest's stamp reads on its plate"
 else
   echo "$JOB: the given-up quest's stamp shows no words on its plate" >&2
+  status=1
+fi
+# The outcome in words over the stamp: white letters on the failure's red
+# plate (a result with no word for its outcome read as nothing).
+if gui_colour 170 40 50 40 $((163 * 37 * w * h / 480000 / 3)) 455 148 163 37 &&
+  gui_colour 250 225 225 55 $((163 * 37 * w * h / 480000 / 40)) 455 148 163 37; then
+  echo "$JOB: the result's outcome reads FAILED on its plate"
+else
+  echo "$JOB: the result shows no word for its outcome" >&2
   status=1
 fi
 exit "$status"
