@@ -18,8 +18,8 @@
 # goal; the quest list names its columns and explains its marks, costs
 # and wins, its groups show their levels over their bars' tracks; the
 # objectives stand on their plate below the score plates, a strip
-# for the one objective; the result screen stands on its plate, the
-# given-up stamp's words on it; the quest
+# for the one objective; the result screen stands on its plate, its
+# outcome's word (FAILED) and the given-up stamp's words on it; the quest
 # selection leaves the menu bar's coins and stars in sight; the menu bar's
 # status button names the quests and the status screen shows its Quests
 # button. The pictures stay in
@@ -242,13 +242,18 @@ else
   echo "$JOB: the result screen's plate is not in its picture" >&2
   status=1
 fi
+# A plate at the result's right (163 x 37 from 455 across, $4 down) in its
+# ground's colour ($1 $2 $3) with white letters on it.
+plate_words() {
+  gui_colour "$1" "$2" "$3" 40 $((163 * 37 * w * h / 480000 / 3)) 455 "$4" 163 37 &&
+    gui_colour 250 225 225 55 $((163 * 37 * w * h / 480000 / 40)) 455 "$4" 163 37
+}
 # Given up: the stamp beside the objective says so, white letters on its
-# red plate (a bare bar there read as nothing).
-if gui_colour 200 40 50 40 $((163 * 37 * w * h / 480000 / 3)) 455 190 163 37 &&
-  gui_colour 250 225 225 55 $((163 * 37 * w * h / 480000 / 40)) 455 190 163 37; then
-  echo "$JOB: the given-up quest's stamp reads on its plate"
-else
-  echo "$JOB: the given-up quest's stamp shows no words on its plate" >&2
-  status=1
-fi
+# red plate (a bare bar there read as nothing); over it the outcome in
+# words on the failure's plate (a result with no word for its outcome read
+# as nothing).
+outcome "the given-up quest's stamp reads on its plate" "the given-up quest's stamp shows no words on its plate" \
+  plate_words 200 40 50 190
+outcome "the result's outcome reads FAILED on its plate" "the result shows no word for its outcome" \
+  plate_words 170 40 50 148
 exit "$status"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "game/MatchState.h"
@@ -193,6 +194,10 @@ void CQuestMode::CBuilder::ApplyLoadouts(CMatchWorld& world, const SMatchSetup& 
         QuestAILoadout(quest->m_vecAI[m.m_seatEntries[i]], src.tables, local, defaults, [] { return std::rand(); }));
     auto* player = dynamic_cast<CPlayer*>(world.FindPlayer(m.m_slots[i].playerId));
     if (!player) continue;
+    // The quest names its computer players (labels, broadcast, result);
+    // the set-up has no record of them to take a name from.
+    const std::u16string& name = quest->m_vecAI[m.m_seatEntries[i]].m_strName;
+    if (!name.empty()) player->SetName(yb::Utf16ToUtf8(name));
     for (int k = 0; k < 12; ++k) player->SetAttributeBase(k, a.attributes[k]);
     player->ClearItems();
     if (a.itemsSet)

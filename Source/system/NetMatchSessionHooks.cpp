@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Engine/app/BrelApp.h"
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelInput.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelCamera.h"
@@ -245,10 +246,16 @@ int CNetMatchSessionHooks::SceneUpdaterStep() {
   g_pSceneUpdater->SetHost(this);
   const int state = g_pSceneUpdater->Step();
   // The match's end stops the stepper, so no frame is stepped any more;
-  // the after-match phase still runs every frame, as in a live match: its
-  // wait counts down and the playback leaves for the menus by itself.
-  if (state == CSceneUpdater::kStopped)
-    if (CGameModeBase* mode = RunningMode(); mode && mode->World().Flow().stateStep == 3) mode->UpdateAfterMatch();
+  // the after-match phase still runs, as in a live match: its wait counts
+  // down at the match's rate (however fast polls come) and the playback
+  // leaves for the menus by itself.
+  CGameModeBase* mode = RunningMode();
+  const bool ending = state == CSceneUpdater::kStopped && mode && mode->World().Flow().stateStep == 3;
+  const int rate = ending && mode->Setup().fps > 0 ? mode->Setup().fps : 0;
+  for (int steps = m_replayEndPacer.Due(BREL_GetClock().NowUs(), rate); steps > 0; --steps) {
+    mode->UpdateAfterMatch();
+    if (RunningMode() != mode || mode->World().Flow().stateStep != 3) break;
+  }
   return state;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/RatePacer.h"
 #include "actor/Player.h"
 #include "game/SceneUpdater.h"
 #include "mode/GameModeBase.h"
@@ -152,6 +153,9 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
   // the slot order and the lockstep manager's category).
   uint32_t m_ruleCode = 0;
   uint32_t m_nPlaybackFrames = 0;
+  // The replay's after-match wait, once its playback has stopped, steps at
+  // the match's rate on the engine clock, not once a poll.
+  yb::CRatePacer m_replayEndPacer{3};
   uint32_t m_hashLogFrames = 1800;
   // The event flags as they stood when the match began.
   uint8_t m_seenKicked = 0, m_seenExited = 0, m_seenDisconnected = 0, m_seenMemberLeft = 0;

@@ -502,6 +502,8 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "chatting_02": ["%s_%s" % (f, k) for f in CHAT_FUNCTIONS for k in ("normal", "on", "gray")],
              # The quest rows' difficulty grades, level 1 to 5.
              "status_08": ["d", "c", "b", "a", "s"],
+             # The quest result's difficulty grade and its reward's digits.
+             "questsucceed_05": ["d", "c", "b", "a", "s"] + [str(d) for d in range(10)],
              # The result's rank grade letters: S to C in one set, D in the
              # small digits' set.
              "result_05": ["s", "a", "b", "c"],
@@ -2019,7 +2021,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (200, 40, 50, 255))
         letters(cv, "GAVE UP", x + 2, y + 2, w - 4, h - 4, WHITE, KEY_GLYPHS)
         return True
-    grade = (set_name == "status_08" and low in GRADE_COLOURS) or (set_name == "result_05" and low in "sabc" and len(low) == 1) \
+    if set_name == "questsucceed_05" and low in ("complete", "failed"):
+        # The quest result's outcome in words over its plate: green for a
+        # quest completed, red for one failed.
+        ground = (40, 130, 70, 255) if low == "complete" else (170, 40, 50, 255)
+        cv.rect(x, y, x + w, y + h, tuple(v // 2 for v in ground[:3]) + (255,))
+        cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, ground)
+        letters(cv, "COMPLETE" if low == "complete" else "FAILED", x + 3, y + 3, w - 6, h - 6, WHITE, KEY_GLYPHS)
+        return True
+    grade = (set_name in ("status_08", "questsucceed_05") and low in GRADE_COLOURS) or (set_name == "result_05" and low in "sabc" and len(low) == 1) \
         or (set_name, low) == ("result_06", "d")
     if grade or (set_name == "quest_08" and low in ("img_new", "img_hot")):
         quest_mark(cv, low, x, y, w, h, (set_name, low) == ("result_06", "d"))

@@ -1433,7 +1433,10 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
   const auto share = [](int16_t v, uint8_t outcome) {
     return static_cast<int16_t>(outcome == 0 ? v : outcome == 2 ? v / 2 : v / 4);
   };
-  for (int t = 0; t < 2; ++t) {
+  // Practice, a mission or a quest, played alone: the match pays nothing
+  // and is no game of the record (a quest pays through its own messages).
+  const bool single = SinglePlay(r);
+  for (int t = 0; t < 2 && !single; ++t) {
     const uint8_t outcome = side[0] == side[1] ? 2 : side[t] > side[1 - t] ? 0 : 1;
     yb::StoreLE<int16_t>(result.data() + 6 + 2 * t, share(reward.clubPoints, outcome));
     yb::StoreLE<int16_t>(result.data() + 10 + 2 * t, share(reward.clubCoins, outcome));
@@ -1448,13 +1451,13 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const int16_t all = yb::LoadLE<int16_t>(result.data() + 310 + 2 * row);
     result[268 + row] = all >= 300 ? 0 : all >= 200 ? 1 : all >= 100 ? 2 : all >= 50 ? 3 : 4;
     auto member = m_peers.find(r.slots[static_cast<size_t>(row)]);
-    if (!r.slots[static_cast<size_t>(row)] || member == m_peers.end()) continue;
+    if (!r.slots[static_cast<size_t>(row)] || member == m_peers.end() || single) continue;
     // The gain and the pieces it is made of: of the match's own, two thirds
     // for the match played (part 2), the rest for the ranking (part 1); the
     // award places' star points on top.
-    const int32_t base = r.quest ? 0 : kStarPointsGained[outcome];
+    const int32_t base = kStarPointsGained[outcome];
     int32_t awards = 0;
-    if (bonus != BonusStarPoints().end() && !r.quest)
+    if (bonus != BonusStarPoints().end())
       for (int a = 0; a < 4; ++a)
         for (int place = 0; place < 2; ++place)
           if (yb::LoadLE<int16_t>(result.data() + kFirstRowAt[a] + 8 * static_cast<size_t>(place)) == row)
@@ -1473,6 +1476,10 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     yb::StoreLE<int16_t>(result.data() + 160 + 2 * row, share(reward.playerValue, outcome));
   }
   return result;
+}
+
+bool CTestServer::SinglePlay(const RoomState& r) const {
+  return r.quest || (r.made && !testserver_coop::IsCoopMode(RoomModeOf(r)));
 }
 
 const std::map<int32_t, SBonusStarPoint>& CTestServer::BonusStarPoints() const {
@@ -1646,7 +1653,8 @@ void CTestServer::TickMatches() {
         const std::vector<uint8_t> result = MatchResultBlock(r);
         // The members' characters keep what the match gave them: the record
         // they ask for on the way back carries it.
-        for (size_t row = 0; row < r.slots.size(); ++row)
+        if (SinglePlay(r)) Log("room %u: a match played alone: no game of the members' records", key);
+        for (size_t row = 0; row < r.slots.size() && !SinglePlay(r); ++row)
           if (auto member = m_peers.find(r.slots[row]); r.slots[row] && member != m_peers.end()) {
             const int32_t character = member->second.character;
             ShopStateOf(character).starPoints += yb::LoadLE<int32_t>(result.data() + 64 + 4 * row);

@@ -118,6 +118,10 @@ class CTestServer {
     // its own messages, so the match's result gives no star points.
     bool quest = false;
   };
+  // A room's match played alone (practice, a mission, a quest: a room the
+  // client made outside the co-op modes): it pays nothing and counts as no
+  // game of the members' records.
+  bool SinglePlay(const RoomState& r) const;
   // What a client's UDP login told of its addresses.
   struct UdpSeen {
     std::string localText;

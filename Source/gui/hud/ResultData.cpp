@@ -115,7 +115,7 @@ SResultModel BuildResultModel(const SResultInputs& in) {
   if (m.localSlot < 0) return m;
   const SResultSlot& me = m.slots[static_cast<size_t>(m.localSlot)];
   m.gained = me.starPoints;
-  m.before = static_cast<uint16_t>(in.starPointsNow - m.gained);
+  m.before = in.starPointsNow - m.gained;
   if (in.replay || in.channelId == 6) return m;
   const int first = 2 * m.sizeIndex, second = first + 1;
   const auto bonus = [&](int award, int role) {

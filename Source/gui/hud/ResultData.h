@@ -76,7 +76,9 @@ struct SResultModel {
   int32_t share[5] = {};
   int32_t rest = 0;
   int32_t gained = 0;  // P
-  uint16_t before = 0;  // star points before the match
+  // Star points before the match: the whole balance (the shop's prices
+  // run past 65535), not a 16-bit count that would wrap.
+  int32_t before = 0;
   // The winner slot of each award and place (-1 nobody on the podium).
   int32_t winnerSlot[4][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
 };

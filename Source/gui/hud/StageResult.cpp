@@ -588,8 +588,8 @@ void CStageResult::ShowRing() {
 }
 
 void CStageResult::AddStars(int32_t n) {
-  const uint16_t old = m_before;
-  m_before = static_cast<uint16_t>(m_before + n);
+  const int32_t old = m_before;
+  m_before += n;
   ShowStarCount();
   BREL_Print("current star point: %d -> %d\n", old, m_before);
 }

@@ -93,7 +93,7 @@ class CStageResult : public CStage {
   // Where they hang in the podium scene (null: not placed).
   const CTrackedEffectNode* CelebrationEffect() const { return m_pCelebration; }
   const CTrackedEffectNode* BonusEffect() const { return m_pBonus; }
-  uint16_t StarPointsBefore() const { return m_before; }
+  int32_t StarPointsBefore() const { return m_before; }
   int32_t ExperienceShown() const { return m_expShown; }
   bool LevelUp() const { return m_levelUp; }
   float RingTarget() const { return m_ringTarget; }
@@ -171,7 +171,7 @@ class CStageResult : public CStage {
   CTrackedEffectNode* m_pCelebration = nullptr;  // "eff_lihua" under "player_result_node"
   CTrackedEffectNode* m_pBonus = nullptr;        // "eff_Position_Bonus" under "player_result_effect_node"
   std::array<BrelModelNode*, kPreviewModels> m_previews{};
-  uint16_t m_before = 0;
+  int32_t m_before = 0;
   int32_t m_expAfter = 0, m_expShown = 0;
   bool m_levelUp = false, m_expAnim = false;
   // Slide.

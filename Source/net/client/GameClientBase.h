@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "common/RatePacer.h"
 #include "data/AccountData.h"
 #include "net/client/CharacterHandlers.h"
 #include "net/client/CommunityHandlers.h"
@@ -436,9 +437,7 @@ class CGameClientBase : public MOGClientSample, public SGameClientFlags, public 
   // Steps outside lockstep at a paced rate: its start on the engine clock,
   // the rate and the steps run since.
   int FreeStepsDue();
-  int64_t m_nPacedStartUs = -1;
-  int m_nPacedRate = 0;
-  int64_t m_nPacedSteps = 0;
+  yb::CRatePacer m_freePacer{kMaxPacedSteps};
   int m_nLastPacedSteps = -1;
   std::unique_ptr<CRoomStreamHost> m_upStreamHost;
   std::unique_ptr<CPacingHost> m_upPacingHost;

@@ -95,22 +95,12 @@ void CGameClientBase::RunPacedPoll() {
 
 int CGameClientBase::FreeStepsDue() {
   const int rate = m_pLinkGame->FreeStepRate();
+  // Outside a paced phase one step a poll.
   if (rate <= 0) {
-    m_nPacedRate = 0;
+    m_freePacer.Due(0, 0);
     return 1;
   }
-  const int64_t now = BREL_GetClock().NowUs();
-  if (rate != m_nPacedRate) {
-    m_nPacedRate = rate;
-    m_nPacedStartUs = now;
-    m_nPacedSteps = 0;
-  }
-  // The first step at once, then one each 1/rate seconds from the start.
-  const int64_t due = (now - m_nPacedStartUs) * rate / 1000000 + 1;
-  int64_t steps = due - m_nPacedSteps;
-  if (steps > kMaxPacedSteps) steps = kMaxPacedSteps;
-  m_nPacedSteps = due;
-  return static_cast<int>(steps < 0 ? 0 : steps);
+  return m_freePacer.Due(BREL_GetClock().NowUs(), rate);
 }
 
 void CGameClientBase::OnMSG_BREL_G2B2F2C_ROOM_JOIN_OK(uint16_t room) {

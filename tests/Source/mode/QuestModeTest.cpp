@@ -280,6 +280,9 @@ TEST_F(QuestMatch, TheQuestPlayerEntryOverridesAttributesAndItems) {
   EXPECT_FLOAT_EQ(ai->Attribute(6).base, aiAttributes.at("1").value[6]);
   ASSERT_EQ(ai->GetItemCount(), 3);
   EXPECT_EQ(ai->GetItemAt(2)->id, 6003);
+  // Named as the quest names him, wherever the match shows him.
+  EXPECT_EQ(ai->GetDisplayName(), "Rookie Defender");
+  EXPECT_EQ(mode.PlayerLabel(mode.QuestSlots()[0].playerId), "Rookie Defender");
   ASSERT_EQ(mode.SeatLoadouts().size(), 1u);
   EXPECT_EQ(mode.SeatLoadouts()[0].style, 1);
   EXPECT_EQ(mode.SeatLoadouts()[0].emblems[0], 2101);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/app/BrelClock.h"
 #include "data/GameDataManager.h"
 #include <ctime>
 
@@ -90,9 +91,15 @@ TEST_F(MatchHooksTest, PlaybackStepsThroughTheFrameStepper) {
 }
 
 // The match's end stops the frame stepper, yet the after-match phase runs
-// on every frame as in a live match: its wait counts and the playback goes
-// back to the menus by itself.
+// as in a live match, at the match's rate on the engine clock: its wait
+// counts its seconds however fast polls come, and the playback goes back
+// to the menus by itself.
 TEST_F(MatchHooksTest, PlaybackLeavesByItselfAfterTheMatchEnds) {
+  BrelManualClock clock(1000000);
+  BREL_SetClock(&clock);
+  struct Restore {
+    ~Restore() { BREL_SetClock(nullptr); }
+  } restore;
   int32_t returned = 0;
   g_pGameMode->onReturn = [&](int32_t result) { returned = result; };
   g_pGameMode->SetSceneUpdater(updater.get());
@@ -106,12 +113,23 @@ TEST_F(MatchHooksTest, PlaybackLeavesByItselfAfterTheMatchEnds) {
   const uint32_t endFrame = World().Frame();
   const int32_t wait = World().Flow().afterMatchWait;
   ASSERT_GT(wait, 0);
+  // A frame's time between polls.
+  const auto frame = [&] {
+    clock.AdvanceUs(1000000 / fps);
+    client->OnSceneUpdate();
+  };
   // Within the wait: frames rendered, none stepped, still in the result.
-  for (int i = 0; i < wait * fps / 2; ++i) client->OnSceneUpdate();
+  for (int i = 0; i < wait * fps / 2; ++i) frame();
   EXPECT_EQ(World().Frame(), endFrame);
   EXPECT_EQ(returned, 0);
-  EXPECT_GT(World().Flow().afterMatchCounter, 0);
-  for (int i = 0; i < 2 * wait * fps && returned == 0; ++i) client->OnSceneUpdate();
+  const int32_t counted = World().Flow().afterMatchCounter;
+  EXPECT_GT(counted, 0);
+  // Polls that come with no time between them count no more of the wait
+  // (the window's rate is not the match's).
+  for (int i = 0; i < wait * fps; ++i) client->OnSceneUpdate();
+  EXPECT_LE(World().Flow().afterMatchCounter, counted + 1);
+  EXPECT_EQ(returned, 0);
+  for (int i = 0; i < 2 * wait * fps && returned == 0; ++i) frame();
   EXPECT_EQ(returned, kResultNormal);
   EXPECT_EQ(updater->GetState(), CSceneUpdater::kIdle);
   EXPECT_FALSE(g_pGameMode->MatchActive());

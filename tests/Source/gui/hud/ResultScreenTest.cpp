@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <map>
@@ -13,6 +15,7 @@
 #include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Engine/render/ImageFile.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/ResourceLibrary.h"
@@ -639,7 +642,9 @@ TEST_F(ResultScreen, TheStarRingShowsTheLapItHasWound) {
     int32_t before;
     const char* image;
   } cases[] = {{0, "ring00"}, {1000, "ring01"}, {15000, "ring10"}, {29999, "ring20"}, {30000, "ring00"},
-               {14000, "ring09"}};
+               // A balance past 16 bits (the shop's prices run to 210000):
+               // its own lap, not a wrapped count's.
+               {300000, "ring00"}, {315000, "ring10"}, {14000, "ring09"}};
   for (const auto& c : cases) {
     SResultInputs in = Inputs();
     in.starPointsNow = c.before + 300;  // the match's 300 points on top
@@ -647,6 +652,8 @@ TEST_F(ResultScreen, TheStarRingShowsTheLapItHasWound) {
     EXPECT_EQ(GuiQuery::GetProperty("gui_result_star_ring", "Image"), std::string("set:result_10 image:") + c.image)
         << c.before;
     EXPECT_TRUE(GuiQuery::IsVisible("gui_result_star_ring"));
+    EXPECT_EQ(st->StarPointsBefore(), c.before);
+    EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), std::to_string(c.before)) << c.before;
     if (c.before != 14000) continue;
     // 14000 + 300 passes the next twentieth of the lap.
     for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22}) {
@@ -1048,4 +1055,39 @@ TEST_F(ResultScreen, TheGradeDIsHeavyOnItsUpright) {
     }
   ASSERT_GT(right, 0);
   EXPECT_GT(left, 2 * right) << left << " white texels left of the middle, " << right << " right";
+}
+
+// Whatever a page shows while it rests, its words fit their places on the
+// screen: no static text runs past its widget or past the screen's right
+// edge (the board's labels, the award pages' headings and names).
+TEST_F(ResultScreen, EveryRestingPagesWordsFitTheirPlaces) {
+  for (const float width : {800.0f, 1024.0f}) {
+  SCOPED_TRACE(width);
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(width, width * 0.75f);
+  auto st = Open(Inputs());
+  int checked = 0;
+  std::function<void(const BRELGUI::CWindow*, int)> check = [&](const BRELGUI::CWindow* w, int code) {
+    if (!w->IsVisible()) return;
+    if (w->GetType() == "Brel/FacStaticText" && !w->GetText().empty()) {
+      const BRELGUI::SRect r = w->GetAbsRect();
+      // Only a page at rest: one sliding in or out is cut by the edge.
+      if (r.x >= 0.0f && r.x < width) {
+        ++checked;
+        const float advances = w->GetTextExtent();
+        EXPECT_LE(advances, r.w + 1.0f) << "code " << code << ": " << w->GetName() << " \""
+                                         << yb::Utf16ToUtf8(w->GetText()) << "\"";
+        EXPECT_LE(r.x + std::min(advances, r.w), width + 0.5f) << "code " << code << ": " << w->GetName();
+      }
+    }
+    for (const BRELGUI::CWindow* c : w->GetChildren()) check(c, code);
+  };
+  for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23}) {
+    host.code = code;
+    const int before = host.steps;
+    for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+    check(GuiQuery::FindWidget("gui_result"), code);
+  }
+  EXPECT_GT(checked, 100);  // the pages' texts were looked at
+  }
+  BRELGUI::CGuiSystem::Get().SetDisplaySize(800.0f, 600.0f);
 }

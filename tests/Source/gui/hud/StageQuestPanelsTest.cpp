@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Engine/scene/BrelHud.h"
@@ -154,6 +155,23 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
+  // They read 1 0 0 from left to right, each a picture the shipped set
+  // draws (a missing one shows nothing).
+  float last = -1.0f;
+  for (int w = 1; w <= 3; ++w) {
+    const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
+    ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
+    const float x = GuiQuery::FindWidget(name)->GetAbsRect().x;
+    EXPECT_GT(x, last) << name;
+    last = x;
+    std::string set, image;
+    BRELGUI::SImageRect cell;
+    ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(GuiQuery::GetProperty(name, "Image"), set, image));
+    EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, image, cell)) << set << " " << image;
+  }
+  // The outcome in words on its plate.
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_success_word"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_word"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
   ExpectOnItsPlate("gui_questresult_success_bg");
 }
@@ -210,6 +228,8 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   mode->EndQuest();  // confirmed in the message box
   ToResultScreen();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_bg"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_word"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_word"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_failed_reward"), "Try Again!");
   ExpectOnItsPlate("gui_questresult_failed_bg");
