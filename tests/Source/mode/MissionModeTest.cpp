@@ -1544,6 +1544,7 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
   ASSERT_NE(sander->Body(), nullptr);
   const CPlayer& body = *sander->Body();
   const BrelVec3 place = body.Position();
+  const float facing = body.Yaw();
   for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
     ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
     Frames(10);
@@ -1566,6 +1567,9 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
   EXPECT_GT(nearest, 4.0f);
   EXPECT_EQ(ball->HolderId(), -1);
   EXPECT_LT(std::hypot(body.Position().x - place.x, body.Position().z - place.z), 1.0f);
+  // Turned to the play again, as at the start: a pass from the pitch
+  // comes to his front, not into his back.
+  EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f) << body.Yaw() << " " << facing;
   EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 0);
 }
 
