@@ -179,12 +179,13 @@ read -r w h < <(size "${shots[0]}")
 rewards=$(goal_rows 150 95 210 400 48 "${shots[0]}")
 echo "mission window job: $rewards of MOVE's 3 reward boxes show the star points' mark"
 [ "$rewards" -eq 3 ] || status=1
-# The Guide's description stands along the left edge, its paper there,
-# and leaves the middle of the view, where the own player stands, to the
+# The Guide's description stands along the left edge, its paper there
+# (SHOOT's title, goal, guide and lesson ink some fifth of it), and
+# leaves the middle of the view, where the own player stands, to the
 # pitch (in the first mission and in SHOOT).
 for f in "${shots[6]}" "${shots[10]}"; do
   read -r w h < <(size "$f")
-  "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 80 "$f" >/dev/null &&
+  "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 75 "$f" >/dev/null &&
     ! "$BIN/imagecheck" --near $(at 370 200 60 250) 255 255 255 12 50 "$f" >/dev/null ||
     { echo "mission window job: the Guide's description is not beside the own player" >&2; status=1; }
 done

@@ -60,7 +60,11 @@ constexpr uint32_t kTipWaitsForPrevious = 170, kTipNotOpen = 171;
 // A locked entry's words with the names of its mission and of the one that
 // opens it; a closed one's with its own; the list's hint with the first and
 // the last of the training missions.
-constexpr int kTextWaitsFor = 4345, kTextClosed = 4346, kTextFinishTraining = 4347;
+constexpr int kTextWaitsFor = 4345;
+constexpr int kTextClosed = 4346;
+constexpr int kTextFinishTraining = 4347;
+// The tip text of kTipNotOpen: a place with no mission.
+constexpr int kTextNoMission = 20171;
 constexpr int32_t kTrainingMissions[] = {0, 5, 10, 15, 20, 25};
 
 const char* const kModeNames[] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
@@ -365,7 +369,7 @@ const SMissionInfo* CStageMission::Before(int row, int group) const {
 
 std::u16string CStageMission::EntryTip(int row, int group) const {
   const SMissionInfo* m = Table()->GetMissionAt(row, group);
-  if (!m || m->IsNullMission()) return Res(20000 + kTipNotOpen);
+  if (!m || m->IsNullMission()) return Res(kTextNoMission);
   const std::u16string name = Wide(m->Name);
   if (!m->Opened) return FormatLocalized(Res(kTextClosed), {name});
   const SMissionInfo* before = Before(row, group);
