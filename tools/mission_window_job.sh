@@ -100,14 +100,14 @@ fi
 # The mission list once the first mission is won, SHOOT clicked on its
 # label and the pointer resting on the locked PASS: SHOOT's row in the
 # chosen row's highlight (right of its pictures, where MOVE's row shows
-# the panel's ground), and a tip with the reason's dark text beside the
-# pointer, over the gap between the two groups.
+# the panel's ground), and a tip with the reason's dark ground beside the
+# row it explains (over the advance group), not on the row.
 read -r w h < <(size "${shots[8]}")
 at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
 "$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[8]}" >/dev/null &&
   ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[8]}" >/dev/null ||
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
-"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 328 206 140 17) "${shots[8]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 600 224 90 12) "${shots[8]}" >/dev/null ||
   { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
 # The result panel in its rows: each of its four labels (this run, own
 # best, reward, best of all players) in dark text down the left, the run's
@@ -179,12 +179,13 @@ read -r w h < <(size "${shots[0]}")
 rewards=$(goal_rows 150 95 210 400 48 "${shots[0]}")
 echo "mission window job: $rewards of MOVE's 3 reward boxes show the star points' mark"
 [ "$rewards" -eq 3 ] || status=1
-# The Guide's description stands along the left edge, its paper there,
-# and leaves the middle of the view, where the own player stands, to the
+# The Guide's description stands along the left edge, its paper there
+# (SHOOT's title, goal, guide and lesson ink some fifth of it), and
+# leaves the middle of the view, where the own player stands, to the
 # pitch (in the first mission and in SHOOT).
 for f in "${shots[6]}" "${shots[10]}"; do
   read -r w h < <(size "$f")
-  "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 80 "$f" >/dev/null &&
+  "$BIN/imagecheck" --near $(at 20 90 300 300) 255 255 255 12 75 "$f" >/dev/null &&
     ! "$BIN/imagecheck" --near $(at 370 200 60 250) 255 255 255 12 50 "$f" >/dev/null ||
     { echo "mission window job: the Guide's description is not beside the own player" >&2; status=1; }
 done

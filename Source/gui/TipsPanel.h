@@ -87,6 +87,8 @@ class CTipsPanel : public CGlobalPanel {
 
   int GetDelay() const { return m_nDelay; }
   int GetTipId() const { return m_nTipId; }
+  // The words of the tip SetWordsTip set (empty for a table tip).
+  std::u16string GetWords() const { return m_nTextId == kWords ? m_strWords : std::u16string(); }
   int GetTipX() const { return m_nX; }
   int GetTipY() const { return m_nY; }
   bool IsTipShown() const { return m_bShown; }

@@ -1,6 +1,7 @@
 #include "gui/hud/StageMission.h"
 
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <memory>
 
@@ -11,8 +12,10 @@
 #include "gui/StageWidgets.h"
 #include "data/GameDataManager.h"
 #include "data/MissionTable.h"
+#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/LocalizedFormat.h"
+#include "gui/TipsPanel.h"
 #include "gui/hud/ControlLessons.h"
 #include "gui/hud/InMatchPanels.h"
 #include "gui/hud/MatchPresentation.h"
@@ -54,6 +57,15 @@ std::string WidgetOf(const BRELGUI::CEventArgs& e) {
 // Tips of a locked list entry: its mission waits for the one before it, or
 // it is not open (or there is none at its place).
 constexpr uint32_t kTipWaitsForPrevious = 170, kTipNotOpen = 171;
+// A locked entry's words with the names of its mission and of the one that
+// opens it; a closed one's with its own; the list's hint with the first and
+// the last of the training missions.
+constexpr int kTextWaitsFor = 4345;
+constexpr int kTextClosed = 4346;
+constexpr int kTextFinishTraining = 4347;
+// The tip text of kTipNotOpen: a place with no mission.
+constexpr int kTextNoMission = 20171;
+constexpr int32_t kTrainingMissions[] = {0, 5, 10, 15, 20, 25};
 
 const char* const kModeNames[] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
 
@@ -342,11 +354,35 @@ int32_t CStageMission::FindNextMission() {
 
 bool CStageMission::IsBasicTrainingDone() {
   int done = 0;
-  for (int32_t id : {0, 5, 10, 15, 20, 25}) {
+  for (int32_t id : kTrainingMissions) {
     const SMissionInfo* m = Table()->GetMissionById(id);
     done += m && !m->IsNullMission() && m->StateReceived;
   }
   return done == 6;
+}
+
+// The entry before one in the order basic rows 0..6, then advance rows 0..6.
+const SMissionInfo* CStageMission::Before(int row, int group) const {
+  if (group == 0) return row > 0 ? Table()->GetMissionAt(row - 1, 0) : nullptr;
+  return Table()->GetMissionAt(row > 0 ? row - 1 : 6, row > 0 ? 1 : 0);
+}
+
+std::u16string CStageMission::EntryTip(int row, int group) const {
+  const SMissionInfo* m = Table()->GetMissionAt(row, group);
+  if (!m || m->IsNullMission()) return Res(kTextNoMission);
+  const std::u16string name = Wide(m->Name);
+  if (!m->Opened) return FormatLocalized(Res(kTextClosed), {name});
+  const SMissionInfo* before = Before(row, group);
+  if (before && !before->IsNullMission() && !before->StateReceived)
+    return FormatLocalized(Res(kTextWaitsFor), {name, Wide(before->Name)});
+  return name;
+}
+
+std::u16string CStageMission::FinishHint() const {
+  const SMissionInfo* first = Table()->GetMissionById(kTrainingMissions[0]);
+  const SMissionInfo* last = Table()->GetMissionById(kTrainingMissions[std::size(kTrainingMissions) - 1]);
+  if (!first || first->IsNullMission() || !last || last->IsNullMission()) return Res(1365);
+  return FormatLocalized(Res(kTextFinishTraining), {Wide(first->Name), Wide(last->Name)});
 }
 
 void CStageMission::ShowList(bool show) {
@@ -374,9 +410,7 @@ void CStageMission::FillList() {
     for (int group = 0; group < 2; ++group) {
       const SMissionInfo* m = Table()->GetMissionAt(row, group);
       const bool real = m && !m->IsNullMission();
-      const SMissionInfo* before =
-          group == 0 ? (row > 0 ? Table()->GetMissionAt(row - 1, 0) : nullptr)
-                     : (row > 0 ? Table()->GetMissionAt(row - 1, 1) : Table()->GetMissionAt(6, 0));
+      const SMissionInfo* before = Before(row, group);
       const bool hasBefore = !(group == 0 && row == 0);
       const bool unlocked = real && m->Opened && (!hasBefore || (before && before->StateReceived));
       const bool completed = real && m->StateReceived;
@@ -398,7 +432,7 @@ void CStageMission::FillList() {
             unlocked ? ModeImage(row, group, completed)
                      : std::string("set:mission_09 image:") + kModeNames[row] + (group == 0 ? "1_y" : "2_g"));
     }
-  Text("gui_mission_list_finish_text", Res(1365));
+  Text("gui_mission_list_finish_text", FinishHint());
   for (int i = 0; i < 3; ++i)
     Text("gui_mission_list_pai" + std::to_string(i) + "_text", "x " + std::to_string(Table()->CountMissionsByMedal(2 - i)));
   BREL_Print(1, "mission list: medals %d gold, %d silver, %d bronze\n", Table()->CountMissionsByMedal(0),
@@ -435,7 +469,8 @@ void CStageMission::FillMissionPanel() {
   desc.SetEnabled(false);
   // The briefing ends with how the control in use plays the task.
   const std::u16string lesson = ControlLesson();
-  desc.SetTextW(control_lessons::WithLesson(Wide(m->Desc), lesson));
+  // Titled by the name the list's tip and the guide give it.
+  desc.SetTextW(Wide(m->Name) + u"\n" + control_lessons::WithLesson(Wide(m->Desc), lesson));
   if (!lesson.empty())
     BREL_Print(1, "mission briefing: \"%s\" ends with: %s\n", m->Name.c_str(), yb::Utf16ToUtf8(lesson).c_str());
   const BrelString* goals[] = {&m->BronzeGoal, &m->SilverGoal, &m->GoldGoal};
@@ -767,7 +802,21 @@ bool CStageMission::OnSelectDbBClick(const BRELGUI::CEventArgs& e) {
 }
 
 bool CStageMission::OnTipsEnter(const BRELGUI::CEventArgs& e) {
-  inmatch_tips::Enter(e);
+  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
+  const std::string name = w ? w->GetWidgetName() : std::string();
+  CTipsPanel* tips = g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr;
+  if (!tips || (name.rfind("gui_mission_list_basic", 0) != 0 && name.rfind("gui_mission_list_advance", 0) != 0)) {
+    inmatch_tips::Enter(e);
+    return true;
+  }
+  // A list entry's tip names its mission and stays off the row it explains.
+  const int index = static_cast<int>(w->GetUserData() & 0xFFFF);
+  const BRELGUIX::SGuiPoint p = w->GetMousePosition();
+  tips->SetWordsTip(EntryTip(index / 5, index % 5), static_cast<int>(p.x), static_cast<int>(p.y));
+  if (const BRELGUI::CWindow* window = w->GetWindow()) {
+    const BRELGUI::SRect r = window->GetAbsRect();
+    tips->KeepClearOf(r.x, r.y, r.w, r.h, true);
+  }
   return true;
 }
 
@@ -880,7 +929,7 @@ bool CStageMission::OnButtonGuide(const BRELGUI::CEventArgs& e) {
   if (!record.IsNullMission() && record.MissionID >= 0 && record.MissionID < 35) {
     BRELGUIX::CMultiLineEditboxWidget d("gui_mission_description_text");
     const std::u16string lesson = ControlLesson();
-    d.SetTextW(control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), lesson));
+    d.SetTextW(Wide(record.Name) + u"\n" + control_lessons::WithLesson(Res(kDescriptionIds[record.MissionID]), lesson));
     if (!lesson.empty()) BREL_Print(1, "mission guide: ends with: %s\n", yb::Utf16ToUtf8(lesson).c_str());
     d.SetReadOnly(true);
   }

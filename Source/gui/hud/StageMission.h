@@ -85,6 +85,10 @@ class CStageMission : public CStage {
   int32_t FindDefaultMission();
   int32_t FindNextMission();
   bool IsBasicTrainingDone();
+  // A list entry's tip: its mission's name, with what opens it when locked.
+  std::u16string EntryTip(int row, int group) const;
+  // The list's hint: which missions to finish before the lobby.
+  std::u16string FinishHint() const;
   // The score text of a mission (`index` -1: the selection).
   std::string FormatScore(float value, int32_t index);
   static int32_t GradeScore(const SMissionInfo& record, float value);
@@ -111,6 +115,7 @@ class CStageMission : public CStage {
   void PanelsVisible(uint16_t hide, const char* show, bool on, uint16_t bit);
   void ShowRewardIcon(const char* widget, const BrelString& type, int32_t value);
   CMissionTable* Table() const;
+  const SMissionInfo* Before(int row, int group) const;
   SMissionInfo* At(int32_t index) const;
   void Ask(int textId, bool yesNo);
 

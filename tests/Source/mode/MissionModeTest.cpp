@@ -1531,6 +1531,48 @@ TEST_F(ShippedMissions, ARightClickOnTheGoalsMiddleScoresFromWhereHeStands) {
   EXPECT_GT(std::abs(ground.z), 1.9f) << ground.x << ", " << ground.z;
 }
 
+// "Assist Sander": a ball Sander shoots wide is the person's to fetch and
+// pass again. Sander goes back to his place and waits for the pass; he
+// does not chase it himself (the drill is the person's assists).
+TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
+  ASSERT_TRUE(mode->StartMission(10));
+  RunToProcess(true);
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  const CMissionFigure* sander = mode->Figures()->Find("sander");
+  ASSERT_NE(sander, nullptr);
+  ASSERT_NE(sander->Body(), nullptr);
+  const CPlayer& body = *sander->Body();
+  const BrelVec3 place = body.Position();
+  const float facing = body.Yaw();
+  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
+    Frames(10);
+  }
+  ASSERT_EQ(ball->HolderId(), self->Id());
+  PassTo(body);
+  for (int i = 0; i < 300 && ball->HolderId() != body.Id(); ++i) Frames(1);
+  ASSERT_EQ(ball->HolderId(), body.Id());
+  // He carries it into the box and shoots; the shot goes wide, into the
+  // far corner.
+  for (int i = 0; i < 600 && ball->HolderId() == body.Id(); ++i) Frames(1);
+  ASSERT_EQ(ball->HolderId(), -1);
+  const BrelVec3 wide(18.0f, 0.2f, 11.0f);
+  ASSERT_TRUE(mode->MoveBall(wide));
+  float nearest = 100.0f;
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, std::hypot(body.Position().x - wide.x, body.Position().z - wide.z));
+  }
+  EXPECT_GT(nearest, 4.0f);
+  EXPECT_EQ(ball->HolderId(), -1);
+  EXPECT_LT(std::hypot(body.Position().x - place.x, body.Position().z - place.z), 1.0f);
+  // Turned to the play again, as at the start: a pass from the pitch
+  // comes to his front, not into his back.
+  EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f) << body.Yaw() << " " << facing;
+  EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 0);
+}
+
 TEST_F(ShippedMissions, OnlyTheMissionOfACellShowsItsProps) {
   BrelNode* map = mode->OwnMapScene();
   ASSERT_NE(map, nullptr);
@@ -1960,6 +2002,11 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
   for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
     SCOPED_TRACE(id);
     SetUp();
+    // The three runs take 36 s: a clock that outlasts them (the shortest
+    // mission's is 30 s).
+    SMissionInfo* record = mode->Table().GetMissionById(id);
+    ASSERT_NE(record, nullptr);
+    record->Time = std::max(record->Time, 4000);  // hundredths of a second
     ASSERT_TRUE(mode->StartMission(id));
     RunToProcess(true);
     for (const BrelVec3& p : {BrelVec3(0, 0, 60), BrelVec3(60, 0, 0), BrelVec3(-60, 0, -60)}) {

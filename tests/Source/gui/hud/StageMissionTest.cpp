@@ -40,6 +40,8 @@ class StageMissionTest : public GuiStateTest {
   void SetUp() override {
     GuiStateTest::SetUp();
     UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {1373, u"back to lobby?"},
+                          {4345, u"%s waits for %s"}, {4346, u"%s closed"}, {4347, u"finish %s to %s"},
+                          {20171, u"none here"},
                           {4100, u"Welcome"}});
     CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
     mode = std::make_unique<CMissionMode>();
@@ -144,7 +146,8 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_icon0", "Image"), "set:mission_02 image:icon_0");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_mod0", "Image"), "set:mission_09 image:move1_y");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_advance_mod0", "Image"), "set:mission_09 image:move2_g");
-  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_finish_text"), "finish first");
+  // The hint names the first and the last of the six training missions.
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_finish_text"), "finish Dribble Basics to Ball Steal");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_list_pai0_text"), "x 0");
 
   screen->ShowMissionPanel(true);
@@ -182,10 +185,11 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
 
 // The briefing and the guide page end with how the control in use plays,
 // naming the keys of the mode's bindings (the shipped texts); a control
-// they cannot name (the joystick) adds nothing.
+// they cannot name (the joystick) adds nothing. Both are titled by the
+// mission's name, as the list's tip gives it.
 TEST_F(StageMissionTest, BriefingAndGuideNameTheKeysOfTheControlInUse) {
   UseShippedTexts();
-  const std::string brief = "Carry the ball into the yellow box before the goal and auto-shoot: five goals.";
+  const std::string brief = "Auto Shoot\nCarry the ball into the yellow box before the goal and auto-shoot: five goals.";
   struct Case {
     const char* name;
     int32_t control;
@@ -220,7 +224,7 @@ TEST_F(StageMissionTest, BriefingAndGuideNameTheKeysOfTheControlInUse) {
   RunTo(kProcessRunning);
   ASSERT_TRUE(GuiQuery::Click("gui_mission_ctrl_guide"));
   const std::string guide = GuiQuery::GetText("gui_mission_description_text");
-  EXPECT_EQ(guide.rfind("[Goal]", 0), 0u) << guide;
+  EXPECT_EQ(guide.rfind("Dribble Basics\n[Goal]", 0), 0u) << guide;
   EXPECT_NE(guide.find("Keyboard control: IJKL run; Space kicks"), std::string::npos) << guide;
 }
 
@@ -295,21 +299,21 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   struct Case {
     const char* pointed;
     const char* hit;
-    int tip;  // the tip shown while the pointer rests there
+    std::u16string tip;  // the tip shown while the pointer rests there: the names the records give
   } cases[] = {
-      {"gui_mission_list_basic_icon1", "gui_mission_list_basic_select1", 142},
-      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", 142},
-      {"gui_mission_list_basic_pai1", "gui_mission_list_basic_select1", 142},
-      {"gui_mission_list_basic_mod2", "gui_mission_list_basic_locked2", 170},     // PASS waits for SHOOT
-      {"gui_mission_list_advance_icon0", "gui_mission_list_advance_locked0", 170},  // waits for basic CHALLENGE
-      {"gui_mission_list_advance_mod1", "gui_mission_list_advance_locked1", 171},   // no mission there yet
+      {"gui_mission_list_basic_icon1", "gui_mission_list_basic_select1", u"Auto Shoot"},
+      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", u"Auto Shoot"},
+      {"gui_mission_list_basic_pai1", "gui_mission_list_basic_select1", u"Auto Shoot"},
+      {"gui_mission_list_basic_mod2", "gui_mission_list_basic_locked2", u"Assist Sander waits for Auto Shoot"},
+      {"gui_mission_list_advance_icon0", "gui_mission_list_advance_locked0", u"Goal with Sander waits for Challenge AI"},
+      {"gui_mission_list_advance_mod1", "gui_mission_list_advance_locked1", u"none here"},
   };
   CTipsPanel* tips = global->GetTipsPanel();
   ASSERT_NE(tips, nullptr);
   for (const Case& c : cases) {
     EXPECT_EQ(GuiQuery::HitAtCentre(c.pointed), c.hit) << c.pointed;
     GuiQuery::Click(c.pointed);
-    EXPECT_EQ(tips->GetTipId(), c.tip) << c.pointed;
+    EXPECT_EQ(tips->GetWords(), c.tip) << c.pointed;
   }
   // The last click on an open row chose SHOOT; the locked ones changed nothing.
   EXPECT_EQ(screen->Selected(), 5);
@@ -318,7 +322,7 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   ASSERT_TRUE(GuiQuery::Click("gui_mission_list_enter"));
   ASSERT_TRUE(Shown("gui_mission_mission"));
   EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_text"),
-            "Carry the ball into the yellow box before the goal and auto-shoot: five goals.");
+            "Auto Shoot\nCarry the ball into the yellow box before the goal and auto-shoot: five goals.");
   // A double click on MOVE's label opens MOVE's panel at once.
   ASSERT_TRUE(GuiQuery::Click("gui_mission_mission_back"));
   GuiQuery::Click("gui_mission_list_basic_mod0");
