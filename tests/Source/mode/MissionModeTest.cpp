@@ -2002,11 +2002,6 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
   for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
     SCOPED_TRACE(id);
     SetUp();
-    // The three runs take 36 s: a clock that outlasts them (the shortest
-    // mission's is 30 s).
-    SMissionInfo* record = mode->Table().GetMissionById(id);
-    ASSERT_NE(record, nullptr);
-    record->Time = std::max(record->Time, 4000);  // hundredths of a second
     ASSERT_TRUE(mode->StartMission(id));
     RunToProcess(true);
     for (const BrelVec3& p : {BrelVec3(0, 0, 60), BrelVec3(60, 0, 0), BrelVec3(-60, 0, -60)}) {
