@@ -559,8 +559,8 @@ CELL_SIZES.update({("star_temp", str(d)): (24.0, 32.0) for d in range(10)})
 # the clothes' part tabs' 80 x 36).
 CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_cloth_03") for prefix in ("lab", "big_lab")})
 # The room clothes pop-up's part tabs in the look's part order: six
-# garments, then six accessories.
-ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
+# garments (the sixth holds the badges), then six accessories.
+ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "BADGE", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
 # The room's role card: the role's name over the card (its widget 156 x
 # 34) and two lines each of its aim and its reward (216 x 20), drawn
 # wider than other cells so a line's words keep their shapes.

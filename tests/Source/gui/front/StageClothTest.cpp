@@ -383,6 +383,31 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
 }
 
+// The piece's action stays in one place: Wear for a piece in the list,
+// Remove for a worn one, so the button under the pointer after a Wear is
+// the one that takes the piece off again.
+TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
+  AddItem(2001, 2);
+  AddItem(2002, 2);
+  Piece(1, 2001, 2, 2);
+  Piece(2, 2002, 2, 100);
+  Open();
+  screen->PressCell(2, 0);
+  screen->Update();
+  ASSERT_EQ(screen->SelectedKey(), 2);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Remove"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_Wear"));
+  const BRELGUI::SRect remove = GuiQuery::FindWidget("gui_cloth_Remove")->GetAbsRect();
+  screen->OnGameMoveItemUpdate(7001, 2, 1, 100, 2);
+  screen->Update();
+  ASSERT_EQ(screen->SelectedKey(), 100);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Wear"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_Remove"));
+  const BRELGUI::SRect wear = GuiQuery::FindWidget("gui_cloth_Wear")->GetAbsRect();
+  EXPECT_EQ(std::make_pair(wear.x, wear.y), std::make_pair(remove.x, remove.y));
+  EXPECT_EQ(std::make_pair(wear.w, wear.h), std::make_pair(remove.w, remove.h));
+}
+
 // The worn slot selected (as it is after any piece was worn there): a piece
 // put on there by the right button, then taken off, shows on the figure, in
 // the info and on the turntable at once, not the piece it replaced.
