@@ -163,6 +163,7 @@ TEST_F(StagePlayerListTest, FriendPagesCountByTensAndOfflineFriendsAreNotAsked) 
 // from the room list says what its row menu offers there.
 TEST_F(StagePlayerListTest, FromARoomARowsInviteSendsTheInvitationAndSaysSo) {
   UseShippedTexts();
+  gui->OpenStage(GUI_STAGE_PLAYERLIST, 0);
   EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_hint"), "Right-click a player for Add, Info, Whisper and Mail.");
   gui->OpenStage(GUI_STAGE_PLAYERLIST, 1);
   EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_hint"),
