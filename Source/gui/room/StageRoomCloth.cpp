@@ -56,6 +56,10 @@ CStageRoomCloth::CStageRoomCloth()
 }
 
 void CStageRoomCloth::MemberSetUp() {
+  // The hint's plate stands under the panel wherever the team put the root.
+  CWidget root("gui_room_cloth_root"), panel("gui_room_cloth_panel");
+  CWidget("gui_room_cloth_hint_plate")
+      .SetXPosition(root.GetPosition().x + panel.GetPosition().x * root.GetSize().x);
   for (int i = 0; i < kParts; ++i) {
     const uint32_t tip = static_cast<uint32_t>(PartTip(i));
     CWidget(PopupName("gui_room_cloth_lab%d", i)).SetUserData(tip * 65536u + static_cast<uint32_t>(i));

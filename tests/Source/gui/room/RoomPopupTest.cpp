@@ -174,6 +174,23 @@ TEST_F(RoomPopupTest, TabsAndEmptyWornSlotsNameTheirParts) {
   }
 }
 
+// The line that says how a piece is put on stands on its plate right under
+// the panel, on either side of the room the team puts the pop-up.
+TEST_F(RoomPopupTest, TheClothesHintStandsUnderThePanelOnEitherSide) {
+  for (int team : {0, 1}) {
+    client.team = team;
+    Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_room_cloth_hint")) << team;
+    EXPECT_EQ(GuiQuery::GetText("gui_room_cloth_hint"), "Right-click a piece to wear it or take it off.");
+    const BRELGUI::SRect panel = GuiQuery::FindWidget("gui_room_cloth_panel")->GetAbsRect();
+    const BRELGUI::SRect plate = GuiQuery::FindWidget("gui_room_cloth_hint_plate")->GetAbsRect();
+    EXPECT_NEAR(plate.x, panel.x, 0.5f) << team;
+    EXPECT_NEAR(plate.w, panel.w, 0.5f) << team;
+    EXPECT_GE(plate.y, panel.y + panel.h - 0.5f) << team;
+    EXPECT_LE(plate.y, panel.y + panel.h + 8.0f) << team;
+  }
+}
+
 TEST_F(RoomPopupTest, CostumeKindPicksTheTabAndTheRoot) {
   auto* cloth = Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 37);
   ASSERT_NE(cloth, nullptr);
