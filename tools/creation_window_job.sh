@@ -94,17 +94,17 @@ check "new character's name on the info panel" text 520 64 150 26
 use_picture "${shots[5]}"
 check "create panel after Back" text 560 108 140 26
 text 530 66 60 20 && failed+=("no info panel after Back")
-# The delete dialog: its blue box, its code, and the character's name on
-# the info panel beside it.
+# The delete dialog: its light box (the dialog every message box wears),
+# its code, and the character's name on the info panel beside it.
 use_picture "${shots[7]}"
-check "delete dialog's box" gui_colour 106 192 239 40 $((w * h / 300)) 420 310 36 160
+check "delete dialog's box" gui_colour 232 236 245 24 $((w * h / 300)) 420 310 36 160
 check "delete dialog's code" text 100 330 70 20
 check "deleted character's name beside the dialog" text 530 66 60 20
-# Esc's exit question: the box in the middle of the window (its blue
-# right of the middle, between its text and its buttons) and its
+# Esc's exit question: the box in the middle of the window (its light
+# ground right of the middle, between its text and its buttons) and its
 # question's dark text.
 use_picture "${shots[6]}"
-check "exit question's box right of the middle" gui_colour 50 136 184 30 $((w * h / 600)) 470 309 110 14
+check "exit question's box right of the middle" gui_colour 232 236 245 24 $((w * h / 600)) 470 309 110 14
 check "exit question's text" text 230 205 340 30
 for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done
 [ "${#failed[@]}" -eq 0 ] && echo "creation window job: the profile, the typed name, the new character, the main view after Back and the delete dialog show" || status=1
