@@ -376,9 +376,9 @@ void CStageMenu::OpenChargePage() {
   const std::u16string page = svc.GetResString(kTextChargePage);
   const yb::UrlOpenResult opened = yb::OpenUrl(yb::Utf16ToUtf8(page));
   if (opened == yb::UrlOpenResult::Refused) BREL_Print(1, "menu bar: charging page address refused\n");
-  const std::u16string text = svc.GetResString(opened == yb::UrlOpenResult::Launched       ? kTextChargeOpens
-                                               : opened == yb::UrlOpenResult::LaunchFailed ? kTextChargeNotStarted
-                                                                                           : kTextChargeNotOpened);
+  const std::u16string text = opened == yb::UrlOpenResult::Launched       ? svc.GetResString(kTextChargeOpens)
+                              : opened == yb::UrlOpenResult::LaunchFailed ? svc.GetResString(kTextChargeNotStarted)
+                                                                          : svc.GetResString(kTextChargeNotOpened);
   gui.ShowMessageW(FormatLocalized(text, {page}), svc.GetMessageFont().c_str());
 }
 

@@ -174,7 +174,8 @@ void CStagePlayerList::SetState(int state) {
     stage_model::Delete(m_pInfoModel);
     m_nInviteMode = state;
     m_nMode = 0;
-    CWidget("gui_playerlist_list_hint").SetTextW(GuiServices().GetResString(state != 0 ? kTextHintInvite : kTextHintList));
+    CWidget("gui_playerlist_list_hint")
+        .SetTextW(state != 0 ? GuiServices().GetResString(kTextHintInvite) : GuiServices().GetResString(kTextHintList));
     BREL_Print("player list: opened %s\n", state != 0 ? "to invite into the room" : "as the channel's user list");
   }
   PaintList();
