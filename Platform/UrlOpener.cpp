@@ -1,11 +1,14 @@
 #include "Platform/UrlOpener.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
 
 #include "Platform/PlatformLog.h"
 
@@ -13,6 +16,9 @@ namespace yb {
 
 namespace {
 std::atomic<bool> g_launch{false};
+constexpr const char* kDefaultOpener = "xdg-open";
+std::mutex g_programLock;
+std::string g_program = kDefaultOpener;
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
   for (size_t i = 0; prefix[i]; ++i) {
@@ -42,6 +48,11 @@ bool IsOpenableUrl(const std::string& url) {
 void SetUrlLaunchEnabled(bool enabled) { g_launch = enabled; }
 bool IsUrlLaunchEnabled() { return g_launch; }
 
+void SetUrlOpenerProgram(const std::string& program) {
+  std::lock_guard<std::mutex> lock(g_programLock);
+  g_program = program.empty() ? std::string(kDefaultOpener) : program;
+}
+
 UrlOpenResult OpenUrl(const std::string& url) {
   if (!IsOpenableUrl(url)) {
     PlatformLog("open url refused (not an http or https address): %.200s", url.c_str());
@@ -51,24 +62,62 @@ UrlOpenResult OpenUrl(const std::string& url) {
     PlatformLog("open url (headless, not launched): %s", url.c_str());
     return UrlOpenResult::Logged;
   }
-  // Double fork so no child is left to reap; the address is one argv entry.
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  pid_t pid = ::fork();
-  if (pid < 0) return UrlOpenResult::LaunchFailed;
+  std::string program;
+  {
+    std::lock_guard<std::mutex> lock(g_programLock);
+    program = g_program;
+  }
+  const char* argv[] = {program.c_str(), url.c_str(), nullptr};
+  // The opener runs as a grandchild, so no child is left to reap and the
+  // game never waits for the browser. The grandchild reports a failed start
+  // through a pipe that closes by itself when the program starts.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    PlatformLog("open url: no pipe for %s (%s)", program.c_str(), std::strerror(errno));
+    return UrlOpenResult::LaunchFailed;
+  }
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int error = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    PlatformLog("open url: %s not started (%s)", program.c_str(), std::strerror(error));
+    return UrlOpenResult::LaunchFailed;
+  }
   if (pid == 0) {
-    pid_t grandchild = ::fork();
+    ::close(report[0]);
+    const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       ::execvp(argv[0], const_cast<char* const*>(argv));
+      const int error = errno;
+      ssize_t written;
+      do written = ::write(report[1], &error, sizeof error);
+      while (written < 0 && errno == EINTR);
       ::_exit(127);
     }
-    ::_exit(grandchild < 0 ? 1 : 0);
+    if (grandchild < 0) {
+      const int error = errno;
+      ssize_t written;
+      do written = ::write(report[1], &error, sizeof error);
+      while (written < 0 && errno == EINTR);
+    }
+    ::_exit(0);
   }
+  ::close(report[1]);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return UrlOpenResult::LaunchFailed;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return UrlOpenResult::LaunchFailed;
-  PlatformLog("open url: %s", url.c_str());
+  int error = 0;
+  ssize_t got;
+  do got = ::read(report[0], &error, sizeof error);
+  while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got != 0) {
+    PlatformLog("open url: %s not started (%s); %s not opened", program.c_str(),
+                got == static_cast<ssize_t>(sizeof error) ? std::strerror(error) : "no report", url.c_str());
+    return UrlOpenResult::LaunchFailed;
+  }
+  PlatformLog("open url: %s handed to %s", url.c_str(), program.c_str());
   return UrlOpenResult::Launched;
 }
 

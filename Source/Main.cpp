@@ -1,7 +1,9 @@
 // Process entry of the client: the command line as one text (without the
 // program name, as the start-up routine expects it), then start-up.
 // Headless by default; "--window" (or YB_WINDOW=1) opens the game window
-// first, and the login step and the game then run in it.
+// first, and the login step and the game then run in it. In the window the
+// web pages the game names open in the person's browser, unless
+// "--no-browser" (or YB_NO_BROWSER=1, as the jobs set) keeps them logged.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "ScreenWalk.h"
 #include "WindowedAssert.h"
 #include "WindowedLogin.h"
+#include "Platform/UrlOpener.h"
 #include "system/GameStartup.h"
 #include "system/GameWindowHooks.h"
 #include "system/LoginDialog.h"
@@ -22,8 +25,14 @@
 
 int main(int argc, char** argv) {
   std::string commandLine;
+  bool noBrowser = false;
+  if (const char* env = std::getenv("YB_NO_BROWSER"); env && *env && std::strcmp(env, "0") != 0) noBrowser = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) continue;
+    if (std::strcmp(argv[i], "--no-browser") == 0) {
+      noBrowser = true;
+      continue;
+    }
     if (!commandLine.empty()) commandLine += ' ';
     commandLine += argv[i];
   }
@@ -46,6 +55,8 @@ int main(int argc, char** argv) {
                  window.GetError().c_str());
     return 2;
   }
+  yb::SetUrlLaunchEnabled(!noBrowser);
+  BREL_Print("web pages: %s\n", noBrowser ? "only logged (no browser)" : "opened in the browser");
   // The login list offers the resolutions this screen holds.
   if (int w = 0, h = 0; window.Window().ScreenSize(w, h)) CLoginDlg::SetScreenSize(w, h);
   GetGameWindowOps().takeScreenshot = [] { TakeScreenshot(); };

@@ -16,13 +16,14 @@ int CScreenWalkCommands::OnControlPress(const BREL_UEvent& e) {
   const size_t space = text.find(' ');
   const std::string verb = text.substr(0, space);
   const std::string arg = space == std::string::npos ? std::string() : text.substr(space + 1);
-  if (arg.empty() || (verb != "walk" && verb != "click")) return 1;
-  if (verb == "click") {
+  if (arg.empty() || (verb != "walk" && verb != "click" && verb != "rightclick")) return 1;
+  if (verb == "click" || verb == "rightclick") {
+    const bool right = verb == "rightclick";
     const std::string hit = GuiQuery::HitAtCentre(arg);
     if (!GuiQuery::IsVisible(arg))
       BREL_Print(1, "screen walk: %s is not shown; not clicked\n", arg.c_str());
-    else if (GuiQuery::Click(arg))
-      BREL_Print("screen walk: clicked %s\n", arg.c_str());
+    else if (GuiQuery::Click(arg, right ? 1 : 0))
+      BREL_Print("screen walk: %s %s\n", right ? "right-clicked" : "clicked", arg.c_str());
     else
       BREL_Print(1, "screen walk: a click on %s lands on %s\n", arg.c_str(), hit.empty() ? "nothing" : hit.c_str());
     return 0;

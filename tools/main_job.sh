@@ -159,6 +159,8 @@ fi
 # run's folder: what another job's run left there would change the screens
 # this one sees.
 [ "$SCALE" != 1 ] && export YB_CLOCK_SCALE=$SCALE
+# A job opens no browser: the pages it meets are only logged.
+export YB_NO_BROWSER=${YB_NO_BROWSER:-1}
 cd "$RUN"
 (XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data YB_WINDOWS_DIR=$WINDIR YB_INPUT_SCRIPT=$SCRIPT timeout "$LIMIT" ./launcher ./yardball 2>&1 | tee "$WORK/client.log"
  exit "${PIPESTATUS[0]}") &

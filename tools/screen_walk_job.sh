@@ -20,7 +20,7 @@ JOB="screen walk job"
 . "$HERE/window_job_common.sh"
 S=$HERE/testserver/scenarios
 export YB_MAIN_JOB_SCENARIO=$S/world.scn YB_MAIN_JOB_SCRIPT=$S/screen_walk.script
-export YB_MAIN_JOB_WANTS=$S/screen_walk.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-600}
+export YB_MAIN_JOB_WANTS=$S/screen_walk.wants YB_MAIN_JOB_SERVER_WANTS=$S/screen_walk.server.wants YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-600}
 export YB_MAIN_JOB_FREE_PORT=1 YB_MAIN_JOB_NAME=screen_walk
 export YB_MAIN_JOB_CONSOLE_COPY=$BIN/screen_walk.console.html
 CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
@@ -74,11 +74,11 @@ for popup in clothes skills items; do
   # His shirt in his side's blue (team 0's place), as the match draws it.
   check "the own figure beside the $popup pop-up" gui_colour 36 72 180 45 200 316 226 48 40
 done
-# The delete dialog's title (its pale yellow words over the code, 104, 308,
-# 104 x 14 of the GUI).
+# The delete dialog's title (its dark blue words over the code on the
+# light dialog ground, 104, 308, 104 x 14 of the GUI).
 if [ -n "$(picture character_delete_dialog)" ]; then
   use_picture "$(picture character_delete_dialog)"
-  check "the delete dialog's title" gui_colour 255 224 128 60 $((w * h / 20000)) 104 308 104 14
+  check "the delete dialog's title" gui_colour 30 50 100 60 $((w * h / 20000)) 104 308 104 14
 fi
 # Each figure's name and level in pale gold on the floor before its stand:
 # the left one's on the first view (60, 470, 150 x 45 of the GUI), the

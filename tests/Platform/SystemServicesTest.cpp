@@ -56,6 +56,36 @@ TEST(UrlOpener, HeadlessLogsAndRefusalsAreLogged) {
   EXPECT_NE(lines[1].find("refused"), std::string::npos);
 }
 
+// Launching on: a program that starts is a launch, one that cannot start
+// (not on the PATH, or no program at all) is a failed launch and says so,
+// and a refused address starts nothing.
+TEST(UrlOpener, LaunchReportsWhetherTheOpenerStarted) {
+  std::vector<std::string> lines;
+  yb::SetPlatformLogSink([&](const std::string& l) { lines.push_back(l); });
+  yb::SetUrlLaunchEnabled(true);
+  struct Case {
+    const char* program;
+    const char* url;
+    yb::UrlOpenResult result;
+  };
+  const Case cases[] = {
+      {"true", "https://example.org/news", yb::UrlOpenResult::Launched},
+      {"yb-no-such-opener", "https://example.org/news", yb::UrlOpenResult::LaunchFailed},
+      {"/nonexistent/dir/opener", "http://127.0.0.1/bye", yb::UrlOpenResult::LaunchFailed},
+      {"true", "file:///etc/passwd", yb::UrlOpenResult::Refused},
+  };
+  for (const Case& c : cases) {
+    lines.clear();
+    yb::SetUrlOpenerProgram(c.program);
+    EXPECT_EQ(yb::OpenUrl(c.url), c.result) << c.program << " " << c.url;
+    ASSERT_EQ(lines.size(), 1u) << c.program;
+    if (c.result == yb::UrlOpenResult::LaunchFailed) EXPECT_NE(lines[0].find("not started"), std::string::npos) << lines[0];
+  }
+  yb::SetUrlOpenerProgram("");
+  yb::SetUrlLaunchEnabled(false);
+  yb::SetPlatformLogSink(nullptr);
+}
+
 std::vector<std::string> ReportsIn(const std::string& dir) {
   std::vector<std::string> out;
   if (DIR* d = ::opendir(dir.c_str())) {

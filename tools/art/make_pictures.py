@@ -543,6 +543,9 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
 # A mission goal's tick, 32 x 32 (its widget 40 x 38).
 CELL_SIZES[("mission_12", "down")] = (64.0, 64.0)
+# The one dialog ground of every message box and question, drawn wide so
+# its rim stays a thin line when stretched over a dialog.
+CELL_SIZES[("message_01", "box")] = (256.0, 200.0)
 # The chat options' tick, 32 x 32 (its widget 22 x 17).
 CELL_SIZES[("chatting_01", "option_")] = (64.0, 64.0)
 # The chat's channel buttons, 64 x 16 (their widgets 72 x 18).
@@ -561,14 +564,14 @@ CELL_SIZES.update({("star_temp", str(d)): (24.0, 32.0) for d in range(10)})
 # the clothes' part tabs' 80 x 36).
 CELL_SIZES.update({(s, prefix): (160.0, 54.0) for s in ("room_skill_03", "room_cloth_03") for prefix in ("lab", "big_lab")})
 # The room clothes pop-up's part tabs in the look's part order: six
-# garments, then six accessories.
-ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "PR", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
+# garments (the sixth holds the badges), then six accessories.
+ROOM_CLOTH_TABS = ("HAIR", "FACE", "TOP", "BOTTOM", "SHOES", "BADGE", "FACE", "BODY", "HAND", "ARM", "FOOT", "BACK")
 # The room's role card: the role's name over the card (its widget 156 x
 # 34) and two lines each of its aim and its reward (216 x 20), drawn
 # wider than other cells so a line's words keep their shapes.
 CELL_SIZES.update({("room_01", "tital_"): (256.0, 56.0)})
 CELL_SIZES.update({(s, ""): (256.0, 32.0) for s in ("room_13", "room_14", "room_15")})
-WIDE_CELLS = {("room_01", "tital_"), ("room_13", ""), ("room_14", ""), ("room_15", "")}
+WIDE_CELLS = {("room_01", "tital_"), ("room_13", ""), ("room_14", ""), ("room_15", ""), ("message_01", "box")}
 ROLE_NAMES = ("ATTACKER", "HELPER", "DEFENDER")
 ROLE_COLOURS = {"attacker": (170, 50, 35, 255), "helper": (40, 120, 55, 255), "defender": (40, 70, 160, 255)}
 ROLE_LINES = {"attacker_aim": ("SCORE GOALS", "SHOOT AT THE GOAL"),
@@ -2243,6 +2246,14 @@ def picture(cv, set_name, image, x, y, w, h, base):
         top, bottom = ((226, 228, 232, 255), (204, 207, 214, 255)) if low.endswith("_gray") else \
             ((236, 240, 248, 255), (212, 220, 234, 255))
         cv.vgrad(x, y, x + w, y + h, top, bottom)
+        return True
+    if set_name == "message_01" and low == "box":
+        # The dialog: every message box and question wears it. Light and
+        # opaque for dark words and white text areas, a dark blue rim with a
+        # light line inside it, so it stands out over the light panels too.
+        cv.vgrad(x, y, x + w, y + h, (246, 248, 252, 255), (218, 225, 238, 255))
+        cv.frame(x, y, x + w, y + h, (30, 50, 100, 255), 1)
+        cv.frame(x + 1, y + 1, x + w - 1, y + h - 1, (255, 255, 255, 255), 1)
         return True
     if set_name == "panel_01" or (set_name == "mission_01" and low == "bg"):
         # The backgrounds of panels that cover what lies behind them (the

@@ -567,7 +567,15 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       CNetSocketLink* to = LinkOfCharacter(target);
       auto invited = to ? m_peers.find(to) : m_peers.end();
       if (invited == m_peers.end()) {
-        Log("invitation from %d to room %u for %d: no client of that character", peer.character, room, target);
+        // A character held on line without a client has nobody to see the
+        // invitation: as an invited person who lets its 15 seconds run out,
+        // he sends no answer.
+        const bool held = std::find(m_scenario.onLine.begin(), m_scenario.onLine.end(), target) != m_scenario.onLine.end();
+        if (held)
+          Log("invitation from %d to room %u for %d (on line, no client): left to run out, not answered", peer.character,
+              room, target);
+        else
+          Log("invitation from %d to room %u for %d: no client of that character", peer.character, room, target);
         return;
       }
       const TestScenario::Character inviter = PlayedCharacter(peer.character);

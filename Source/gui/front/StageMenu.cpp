@@ -39,6 +39,7 @@ constexpr uint32_t kFlagAchieve = 1u << 28;
 constexpr int kTextChargePage = 619;
 constexpr int kTextChargeOpens = 4276;
 constexpr int kTextChargeNotOpened = 4277;
+constexpr int kTextChargeNotStarted = 4328;
 constexpr uint32_t kSlideUnits = 12;
 constexpr uint32_t kGroupUnits = 120;
 constexpr uint32_t kInviteUnits = 164;
@@ -375,8 +376,9 @@ void CStageMenu::OpenChargePage() {
   const std::u16string page = svc.GetResString(kTextChargePage);
   const yb::UrlOpenResult opened = yb::OpenUrl(yb::Utf16ToUtf8(page));
   if (opened == yb::UrlOpenResult::Refused) BREL_Print(1, "menu bar: charging page address refused\n");
-  const std::u16string text = opened == yb::UrlOpenResult::Launched ? svc.GetResString(kTextChargeOpens)
-                                                                    : svc.GetResString(kTextChargeNotOpened);
+  const std::u16string text = opened == yb::UrlOpenResult::Launched       ? svc.GetResString(kTextChargeOpens)
+                              : opened == yb::UrlOpenResult::LaunchFailed ? svc.GetResString(kTextChargeNotStarted)
+                                                                          : svc.GetResString(kTextChargeNotOpened);
   gui.ShowMessageW(FormatLocalized(text, {page}), svc.GetMessageFont().c_str());
 }
 

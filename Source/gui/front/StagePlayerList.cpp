@@ -62,6 +62,11 @@ constexpr int kTextWhereTips = 2390;
 constexpr int kTextBoyTip = 2396;
 constexpr int kTextGirlTip = 2397;
 constexpr int kTextRankTip = 2398;
+// The line under the rows: what a right click on a row offers (the
+// invitation when opened from a room), and the answer to an invitation.
+constexpr int kTextHintInvite = 4325;
+constexpr int kTextHintList = 4326;
+constexpr int kTextInviteSent = 4327;
 int WhereTipText(const std::string& image) {
   static const char* const kImages[6] = {"set:playerlist_07 image:lobby",   "set:playerlist_07 image:shop",
                                          "set:playerlist_07 image:ground",  "set:playerlist_07 image:game",
@@ -169,6 +174,8 @@ void CStagePlayerList::SetState(int state) {
     stage_model::Delete(m_pInfoModel);
     m_nInviteMode = state;
     m_nMode = 0;
+    CWidget("gui_playerlist_list_hint")
+        .SetTextW(state != 0 ? GuiServices().GetResString(kTextHintInvite) : GuiServices().GetResString(kTextHintList));
     BREL_Print("player list: opened %s\n", state != 0 ? "to invite into the room" : "as the channel's user list");
   }
   PaintList();
@@ -662,14 +669,30 @@ bool CStagePlayerList::OnDel(const BRELGUI::CEventArgs& e) {
 
 bool CStagePlayerList::OnInvite(const BRELGUI::CEventArgs& e) {
   if (!Left(e) || m_nInviteMode == 0) return true;
+  uint32_t target = 0;
+  std::u16string name;
   if (m_nMode == 0) {
-    if (const PageRecord* r = m_nSelectedUser >= 0 ? Record(static_cast<uint32_t>(m_nSelectedUser)) : nullptr)
-      FrontClient()->SendRoomInvite(yb::LoadLE<uint32_t>(r->data() + kCharacter));
+    if (const PageRecord* r = m_nSelectedUser >= 0 ? Record(static_cast<uint32_t>(m_nSelectedUser)) : nullptr) {
+      target = yb::LoadLE<uint32_t>(r->data() + kCharacter);
+      name = profile::Text16(r->data() + kName, 64);
+    }
     m_nSelectedUser = -1;
   } else {
-    if (m_nSelectedFriend >= 0) FrontClient()->SendRoomInvite(static_cast<uint32_t>(m_nSelectedFriend));
+    const std::vector<SFriendRow> all = FrontClient()->Relations();
+    if (const SFriendRow* f = m_nSelectedFriend >= 0 ? FindFriend(static_cast<uint32_t>(m_nSelectedFriend), all) : nullptr) {
+      target = f->id;
+      name = f->name;
+    } else if (m_nSelectedFriend >= 0) {
+      target = static_cast<uint32_t>(m_nSelectedFriend);
+    }
     m_nSelectedFriend = -1;
   }
+  if (target == 0) return true;
+  FrontClient()->SendRoomInvite(target);
+  // The invited player answers on his own menu bar; the list says the
+  // invitation went out.
+  CWidget("gui_playerlist_list_hint").SetTextW(FormatLocalized(GuiServices().GetResString(kTextInviteSent), {name}));
+  BREL_Print("player list: invitation to the room sent to %s (character %u)\n", yb::Utf16ToUtf8(name).c_str(), target);
   return true;
 }
 

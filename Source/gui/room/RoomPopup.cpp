@@ -303,6 +303,11 @@ bool CRoomPopup::OnMouseEnter(const BRELGUI::CEventArgs& e) {
   const BRELGUIX::SGuiPoint p = a ? a->GetMousePosition() : BRELGUIX::SGuiPoint{};
   if (!item || !tips->ShowItemTips(item, TipsCategory(worn, key), static_cast<int>(p.x), static_cast<int>(p.y), worn ? 2 : 1))
     tips->ShowTips();
+  // An empty worn slot says which part it holds.
+  if (const int tip = !item && worn ? EmptyWornTip(key) : 0) {
+    tips->SetTip(tip, static_cast<int>(p.x), static_cast<int>(p.y));
+    m_bSlotNameTip = true;
+  }
   return true;
 }
 
@@ -310,6 +315,8 @@ bool CRoomPopup::OnMouseLeave(const BRELGUI::CEventArgs&) {
   if (m_bDragging) m_strHover.clear();
   else m_strDragSource.clear();
   HideTips();
+  if (m_bSlotNameTip && g_pGlobalGUI && g_pGlobalGUI->GetTipsPanel()) g_pGlobalGUI->GetTipsPanel()->ClearTip();
+  m_bSlotNameTip = false;
   return true;
 }
 
@@ -317,7 +324,8 @@ bool CRoomPopup::OnMouseMove(const BRELGUI::CEventArgs& e) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);
   if (a && g_pGlobalGUI && g_pGlobalGUI->GetTipsPanel()) {
     const BRELGUIX::SGuiPoint p = a->GetMousePosition();
-    g_pGlobalGUI->GetTipsPanel()->PlaceTips2Box(static_cast<int>(p.x), static_cast<int>(p.y));
+    if (m_bSlotNameTip) g_pGlobalGUI->GetTipsPanel()->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+    else g_pGlobalGUI->GetTipsPanel()->PlaceTips2Box(static_cast<int>(p.x), static_cast<int>(p.y));
   }
   return true;
 }

@@ -130,6 +130,9 @@ class CRoomPopup : public CStage, public IItemEventScreen {
   virtual int WornCategory(int key) const { (void)key; return m_nWantTab; }
   // The item category a hovered cell or slot's tooltip shows.
   virtual int TipsCategory(bool worn, int key) const { (void)worn; (void)key; return m_nTab; }
+  // The tip id naming an empty worn slot, shown while the pointer rests on
+  // it (0: none).
+  virtual int EmptyWornTip(int key) const { (void)key; return 0; }
   virtual void Drop(uint32_t source, uint32_t target) = 0;
 
   // Handlers shared by the three members.
@@ -150,6 +153,7 @@ class CRoomPopup : public CStage, public IItemEventScreen {
   std::string m_strDragSource;
   std::string m_strHover;
   bool m_bDragging = false;
+  bool m_bSlotNameTip = false;  // the tip shown names an empty worn slot
   int m_nWantTab = 0;
   int m_nWantFirstKey = 100;
   int m_nTab = -1;

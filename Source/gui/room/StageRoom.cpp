@@ -1634,7 +1634,6 @@ void CStageRoom::RefreshGameInfo(bool comboTexts) {
   const std::u16string name = ModeText(*m_pWorld, mode);
   if (!name.empty()) BRELGUIX::CWidget("gui_room_gi_mode_name").SetTextW(name);
   const int16_t map = captain ? m_EditRoomInfo.mapId : m_RoomInfo.mapId;
-  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(Number(map));
   for (const char* arrow : {"gui_room_gi_map_l", "gui_room_gi_map_r"}) BRELGUIX::CWidget(arrow).SetEnabled(captain);
   BRELGUIX::CWidget("gui_room_gi_map_random").SetEnabled(captain && !IsCoopMode(m_EditRoomInfo.mode));
   const std::string image = m_pWorld->MapImage(map);
@@ -1642,6 +1641,11 @@ void CStageRoom::RefreshGameInfo(bool comboTexts) {
   // The map's name, on two lines when it holds a line break.
   const std::u16string mapName = m_pWorld->Text(map == -1 ? 8999 : 9000 + map);
   const size_t cut = mapName.find(u'\n');
+  // Between the map arrows the map goes by its name too, on one line, as
+  // the mode does between its arrows.
+  std::u16string oneLine = mapName;
+  std::replace(oneLine.begin(), oneLine.end(), u'\n', u' ');
+  BRELGUIX::CWidget("gui_room_gi_map_text").SetTextW(oneLine);
   BRELGUIX::CWidget("gui_room_gi_mapname_1").SetTextW(cut == std::u16string::npos ? mapName : u"");
   BRELGUIX::CWidget("gui_room_gi_mapname_2_0").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(0, cut));
   BRELGUIX::CWidget("gui_room_gi_mapname_2_1").SetTextW(cut == std::u16string::npos ? u"" : mapName.substr(cut + 1));

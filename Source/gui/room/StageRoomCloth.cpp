@@ -15,6 +15,10 @@ using BRELGUIX::CWidget;
 constexpr const char* kDefaultImage = "set:Default image:image";
 constexpr int kParts = 12;
 constexpr int kFirstTip = 28;  // tip ids 28 to 39 name the twelve parts
+// ... but for the hair: the table's tip 28 names the wardrobe's sets, its
+// tip 16 the hair.
+constexpr int kHairTip = 16;
+int PartTip(int part) { return part == 0 ? kHairTip : kFirstTip + part; }
 constexpr int kShopKindCostume = 36;
 constexpr int kShopKindAccessory = 37;
 
@@ -52,8 +56,12 @@ CStageRoomCloth::CStageRoomCloth()
 }
 
 void CStageRoomCloth::MemberSetUp() {
+  // The hint's plate stands under the panel wherever the team put the root.
+  CWidget root("gui_room_cloth_root"), panel("gui_room_cloth_panel");
+  CWidget("gui_room_cloth_hint_plate")
+      .SetXPosition(root.GetPosition().x + panel.GetPosition().x * root.GetSize().x);
   for (int i = 0; i < kParts; ++i) {
-    const uint32_t tip = static_cast<uint32_t>(kFirstTip + i);
+    const uint32_t tip = static_cast<uint32_t>(PartTip(i));
     CWidget(PopupName("gui_room_cloth_lab%d", i)).SetUserData(tip * 65536u + static_cast<uint32_t>(i));
     CWidget(PopupName("gui_room_cloth_big_lab%d", i)).SetUserData(tip * 65536u);
     CWidget(PopupName("gui_room_cloth_say_select_lock%d", i)).SetVisible(false);
@@ -209,6 +217,8 @@ void CStageRoomCloth::Drop(uint32_t s, uint32_t t) {
     Equip(source);
   }
 }
+
+int CStageRoomCloth::EmptyWornTip(int key) const { return key >= 0 && key < kParts ? PartTip(key) : 0; }
 
 bool CStageRoomCloth::OnTipsEnter(const BRELGUI::CEventArgs& e) {
   const auto* a = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&e);

@@ -28,6 +28,7 @@ class CStageRoomCloth : public CRoomPopup {
   void RefreshWorn() override;
   int WornCategory(int key) const override { return key; }
   int TipsCategory(bool worn, int key) const override { return worn ? key : m_nTab; }
+  int EmptyWornTip(int key) const override;
   uint32_t TabOfLabel(uint32_t data) const override { return data & 0xFFFF; }
   void Drop(uint32_t source, uint32_t target) override;
 

@@ -406,9 +406,13 @@ TEST_F(StageFriendListTest, TabsFollowTheShownListAndButtonsCarryLabels) {
     const std::string label = "gui_friendlist_option_label" + std::to_string(i);
     EXPECT_FALSE(GuiQuery::GetText(label.c_str()).empty()) << label;
   }
-  // The panels that lie over the room list are opaque pictures.
-  for (const char* p : {"gui_friendlist_option", "gui_friendlist_comment_msg", "gui_friendlist_msg"})
-    EXPECT_EQ(GuiQuery::GetProperty(p, "Image").rfind("set:panel_01 image:", 0), 0u) << p;
+  // The panels that lie over the room list are opaque pictures: the
+  // options a panel, the comment box and the question the dialog every
+  // message box wears.
+  const std::pair<const char*, const char*> grounds[] = {{"gui_friendlist_option", "set:panel_01 image:"},
+                                                         {"gui_friendlist_comment_msg", "set:message_01 image:box"},
+                                                         {"gui_friendlist_msg", "set:message_01 image:box"}};
+  for (const auto& [p, ground] : grounds) EXPECT_EQ(GuiQuery::GetProperty(p, "Image").rfind(ground, 0), 0u) << p;
 }
 
 // A row's menu: each button's label whole inside it, no button over

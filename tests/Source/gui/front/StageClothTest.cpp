@@ -74,6 +74,17 @@ class StageClothTest : public ShopScreenTest {
     return item;
   }
   void Bonus(uint16_t id, int32_t index, int32_t type, int32_t plus) { data->m_mapBonus[id] = SBonusInfo{index, type, plus, ""}; }
+  // A jersey worn in the upper-body slot, another in the list, and the
+  // worn slot selected.
+  void OpenWithTheWornSlotSelected() {
+    AddItem(2001, 2);
+    AddItem(2002, 2);
+    Piece(1, 2001, 2, 2);
+    Piece(2, 2002, 2, 100);
+    Open();
+    screen->PressCell(2, 0);
+    screen->Update();
+  }
   void Open(int mode = 31) {
     screen->SetMode(mode);
     gui->OpenStage(GUI_STAGE_CLOTH, 3);
@@ -383,17 +394,30 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
 }
 
+// The piece's action stays in one place: Wear for a piece in the list,
+// Remove for a worn one, so the button under the pointer after a Wear is
+// the one that takes the piece off again.
+TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
+  OpenWithTheWornSlotSelected();
+  ASSERT_EQ(screen->SelectedKey(), 2);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Remove"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_Wear"));
+  const BRELGUI::SRect remove = GuiQuery::FindWidget("gui_cloth_Remove")->GetAbsRect();
+  screen->OnGameMoveItemUpdate(7001, 2, 1, 100, 2);
+  screen->Update();
+  ASSERT_EQ(screen->SelectedKey(), 100);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Wear"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_Remove"));
+  const BRELGUI::SRect wear = GuiQuery::FindWidget("gui_cloth_Wear")->GetAbsRect();
+  EXPECT_EQ(std::make_pair(wear.x, wear.y), std::make_pair(remove.x, remove.y));
+  EXPECT_EQ(std::make_pair(wear.w, wear.h), std::make_pair(remove.w, remove.h));
+}
+
 // The worn slot selected (as it is after any piece was worn there): a piece
 // put on there by the right button, then taken off, shows on the figure, in
 // the info and on the turntable at once, not the piece it replaced.
 TEST_F(StageClothTest, ThePieceWornInTheSelectedSlotShowsAtOnce) {
-  AddItem(2001, 2);
-  AddItem(2002, 2);
-  Piece(1, 2001, 2, 2);
-  Piece(2, 2002, 2, 100);
-  Open();
-  screen->PressCell(2, 0);
-  screen->Update();
+  OpenWithTheWornSlotSelected();
   ASSERT_EQ(screen->SelectedKey(), 2);
   ASSERT_EQ(screen->Preview().Item(), 2001u);
   // What the server's answers leave in the record: the new piece in the

@@ -438,9 +438,10 @@ TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
   EXPECT_EQ(gui->m_nCurrentStage, 40);
 }
 
-// Coins (the shop group's charging page) answers in the window: without a
-// browser opened from here the message names the page's address, and the
-// shop stays the screen shown.
+// Coins (the shop group's charging page) answers in the window: the
+// message names the page's address and says whether the browser opens it,
+// no browser is opened from here, or none could be started; the shop stays
+// the screen shown.
 TEST_F(StageMenuTest, CoinsNamesTheChargingPageInTheWindow) {
   UseShippedTexts();
   ASSERT_FALSE(yb::IsUrlLaunchEnabled());
@@ -451,13 +452,28 @@ TEST_F(StageMenuTest, CoinsNamesTheChargingPageInTheWindow) {
   ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_2"));
   for (int i = 0; i < 30; ++i) menu->Update();
   ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
-  ASSERT_TRUE(GuiQuery::Click("gui_menu_button2_6"));
-  ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_MESSAGE));
-  const std::string shown = GuiQuery::GetText("gui_message_text");
-  EXPECT_NE(shown.find("https://example.com/charge"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("opens no web browser"), std::string::npos) << shown;
-  EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
-  EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_COMMON_SHOP));
+  struct Case {
+    bool launch;
+    const char* opener;
+    const char* says;
+  };
+  const Case cases[] = {{false, "", "opens no web browser"},
+                        {true, "true", "opens in your web browser"},
+                        {true, "yb-no-such-opener", "No web browser could be started"}};
+  for (const Case& c : cases) {
+    yb::SetUrlLaunchEnabled(c.launch);
+    yb::SetUrlOpenerProgram(c.opener);
+    ASSERT_TRUE(GuiQuery::Click("gui_menu_button2_6"));
+    ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_MESSAGE));
+    const std::string shown = GuiQuery::GetText("gui_message_text");
+    EXPECT_NE(shown.find("https://example.com/charge"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
+    EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_COMMON_SHOP));
+    ASSERT_TRUE(GuiQuery::Click("gui_message_ok"));
+  }
+  yb::SetUrlLaunchEnabled(false);
+  yb::SetUrlOpenerProgram("");
 }
 
 TEST_F(StageMenuTest, PopupsOverTheRoomWithdrawReadinessFirst) {

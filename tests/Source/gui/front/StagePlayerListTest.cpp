@@ -157,6 +157,35 @@ TEST_F(StagePlayerListTest, FriendPagesCountByTensAndOfflineFriendsAreNotAsked) 
   EXPECT_EQ(client.sent.back(), "del 224");
 }
 
+// Opened from a room the list says under its rows that a right click
+// offers the invitation; the row's Invite sends it for that player's
+// character and the line says it went out, naming him. The list opened
+// from the room list says what its row menu offers there.
+TEST_F(StagePlayerListTest, FromARoomARowsInviteSendsTheInvitationAndSaysSo) {
+  UseShippedTexts();
+  gui->OpenStage(GUI_STAGE_PLAYERLIST, 0);
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_hint"), "Right-click a player for Add, Info, Whisper and Mail.");
+  gui->OpenStage(GUI_STAGE_PLAYERLIST, 1);
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_hint"),
+            "Right-click a player for Invite, Add, Info, Whisper and Mail.");
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_hint"));
+  const std::vector<uint8_t> rows = PageRecords({{10, 5, u"Me"}, {11, 9501, u"Rover"}});
+  Page(client.ChannelNumber(), 2, rows, 1);
+  screen->Update();
+  client.sent.clear();
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_btn1", 1));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_playerlist_list_menu_invite1"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_playerlist_list_menu_invite1"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_menu_follow1"));
+  ASSERT_TRUE(GuiQuery::Click("gui_playerlist_list_menu_invite1"));
+  EXPECT_EQ(client.sent, (std::vector<std::string>{"invite 9501"}));
+  EXPECT_EQ(GuiQuery::GetText("gui_playerlist_list_hint"), "Invitation to your room sent to Rover.");
+  // The menu goes with the selection.
+  screen->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_playerlist_list_menu1"));
+}
+
 TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
   std::vector<uint8_t> block(CStagePlayerList::kInfoSize, 0);
   yb::StoreLE<uint32_t>(block.data(), 77);
@@ -172,6 +201,19 @@ TEST_F(StagePlayerListTest, PlayerDataOpensTheInfoPanelAndKeysClose) {
   EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_name"), "K");
   EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_goal"), "12");
   EXPECT_EQ(GuiQuery::GetText("gui_playerlist_player_rate"), "0%");
+  // Each count stands to the right of the word for what it counts, on its line.
+  const std::pair<const char*, const char*> counts[] = {{"all", "Games"},    {"win", "Wins"},
+                                                        {"rate", "Win rate"}, {"goal", "Goals"},
+                                                        {"assist", "Assists"}, {"disconnect", "Quit early"}};
+  for (const auto& [count, word] : counts) {
+    const std::string value = std::string("gui_playerlist_player_") + count, label = value + "_label";
+    EXPECT_EQ(GuiQuery::GetText(label), word);
+    EXPECT_TRUE(GuiQuery::IsVisible(label)) << label;
+    float lx = 0, ly = 0, vx = 0, vy = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(label, lx, ly) && GuiQuery::GetCentre(value, vx, vy)) << count;
+    EXPECT_LT(lx, vx) << count;
+    EXPECT_FLOAT_EQ(ly, vy) << count;
+  }
   yb::StoreLE<uint32_t>(block.data() + 332, 3);
   yb::StoreLE<uint32_t>(block.data() + 336, 1);
   screen->OnMSG_PlayerData(1, 0, CNetBytes{block.data(), static_cast<uint32_t>(block.size())});

@@ -133,9 +133,11 @@ TEST(RoomPopupRows, AFullLastRowAddsAnEmptyOne) {
   for (const Case& c : cases) EXPECT_EQ(CRoomPopup::RowsFor(c.maxKey, c.width), c.rows) << c.maxKey;
 }
 
-// The extra slot's tab says what it holds: its tooltip, through the tip id
-// its label carries, is the item kind, not the bare "PR" of its picture.
-TEST_F(RoomPopupTest, TheExtraSlotsTabTooltipNamesItsItem) {
+// The tabs say what they hold: their tooltips, through the tip ids their
+// labels carry, name the part (the hair as hair, the sixth slot by its
+// badges, not the bare "PR" of old); and an empty worn slot, under the
+// pointer, names its part too.
+TEST_F(RoomPopupTest, TabsAndEmptyWornSlotsNameTheirParts) {
   yb::ResourceLibrary table;
   ASSERT_TRUE(table.LoadFile(std::string(YB_SOURCE_DIR) + "/Resource/language/Lang_english.dll"));
   SGuiServices s = GuiServices();
@@ -146,14 +148,47 @@ TEST_F(RoomPopupTest, TheExtraSlotsTabTooltipNamesItsItem) {
   };
   SetGuiServices(s);
   Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
-  const uint32_t data = BRELGUIX::CWidget("gui_room_cloth_lab5").GetUserData();
-  EXPECT_EQ(data & 0xFFFFu, 5u);
   global->ShowPanel(1, true);
   CTipsPanel* tips = global->GetTipsPanel();
-  tips->SetTip(static_cast<int>(data >> 16), 100, 100);
-  for (int i = 0; i < 15; ++i) global->Update();
-  ASSERT_TRUE(tips->IsTipShown());
-  EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), u"PR Item");
+  const std::pair<int, const char16_t*> tabs[] = {{0, u"Hair"}, {3, u"Lower body"}, {5, u"Badge (PR item)"}};
+  for (const auto& [tab, words] : tabs) {
+    const uint32_t data = BRELGUIX::CWidget("gui_room_cloth_lab" + std::to_string(tab)).GetUserData();
+    EXPECT_EQ(data & 0xFFFFu, static_cast<uint32_t>(tab));
+    tips->SetTip(static_cast<int>(data >> 16), 100, 100);
+    for (int i = 0; i < 15; ++i) global->Update();
+    ASSERT_TRUE(tips->IsTipShown()) << tab;
+    EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), words) << tab;
+    tips->ClearTip();
+  }
+  for (const auto& [slot, words] : tabs) {
+    const std::string name = "gui_room_cloth_say_select" + std::to_string(slot);
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(name, x, y));
+    BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 15; ++i) global->Update();
+    ASSERT_TRUE(tips->IsTipShown()) << name;
+    EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), words) << name;
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_FALSE(tips->IsTipShown()) << name;
+  }
+}
+
+// The line that says how a piece is put on stands on its plate right under
+// the panel, on either side of the room the team puts the pop-up.
+TEST_F(RoomPopupTest, TheClothesHintStandsUnderThePanelOnEitherSide) {
+  for (int team : {0, 1}) {
+    client.team = team;
+    Open<CStageRoomCloth>(GUI_STAGE_ROOM_CLOTH, 36);
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_room_cloth_hint")) << team;
+    EXPECT_EQ(GuiQuery::GetText("gui_room_cloth_hint"), "Right-click a piece to wear it or take it off.");
+    const BRELGUI::SRect panel = GuiQuery::FindWidget("gui_room_cloth_panel")->GetAbsRect();
+    const BRELGUI::SRect plate = GuiQuery::FindWidget("gui_room_cloth_hint_plate")->GetAbsRect();
+    EXPECT_NEAR(plate.x, panel.x, 0.5f) << team;
+    EXPECT_NEAR(plate.w, panel.w, 0.5f) << team;
+    EXPECT_GE(plate.y, panel.y + panel.h - 0.5f) << team;
+    EXPECT_LE(plate.y, panel.y + panel.h + 8.0f) << team;
+  }
 }
 
 TEST_F(RoomPopupTest, CostumeKindPicksTheTabAndTheRoot) {

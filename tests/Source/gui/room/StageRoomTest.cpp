@@ -1166,8 +1166,12 @@ TEST_F(RoomTest, GameInfoPanelAppliesTheCaptainsEdits) {
   EXPECT_TRUE(room->IsGameInfoOpen());
   EXPECT_FALSE(room->IsAutoReady());
   EXPECT_TRUE(GuiQuery::IsVisible("gui_room_gi_master"));
+  // The map goes by its name between its arrows, as under its picture.
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_map_text"), "Map 3");
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_mapname_1"), "Map 3");
   // Mode 15 is no co-op mode: a new map keeps mode and limit.
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_map_random"));
+  EXPECT_EQ(GuiQuery::GetText("gui_room_gi_map_text"), "Map -1");
   EXPECT_TRUE(GuiQuery::Click("gui_room_gi_change"));
   // Without the password box checked the password is cleared.
   EXPECT_EQ(w.Take(), (std::vector<std::string>{"settings -1 15", "password "}));
