@@ -525,7 +525,13 @@ void CGameCamera::StandOverTheGround() {
 float CTopCamera::GetTargetDistance() { return Setting(&CGameSetting::cameraTopDistance, -60.0f); }
 float CTopCamera::GetTargetPitch() { return Setting(&CGameSetting::cameraTopPitch, 90.0f) * kDeg; }
 float CTopCamera::GetTargetHeight() { return Setting(&CGameSetting::cameraTopTranY, 0.0f); }
-float CTopCamera::GetTargetYaw() { return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg; }
+float CTopCamera::GetTargetYaw() {
+  // The setting's turn from the picture the minimap shows: the own team's
+  // goal on the left and its attack to the right in either half, so the
+  // view from above and the corner plate's pitch read the same way (the
+  // setting's yaw alone turned it half round for one side).
+  return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg + TeamSideYaw() - BrelMath::HALF_PI;
+}
 
 bool ICameraHost::PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw) const {
   const IMatchActorView* v = ViewOf(actor);

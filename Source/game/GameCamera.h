@@ -319,6 +319,7 @@ class CTrackingCamera : public CGameCamera {
   float GetTargetYaw() override { return TrackingYaw(); }
 };
 
+// The whole pitch from straight above, turned as the minimap draws it.
 class CTopCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;

@@ -13,6 +13,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "net/lockstep/InputMap.h"
 #include "ProcessorTierAccess.h"
 #include "StandInFigure.h"
 
@@ -217,6 +218,32 @@ TEST(GameCamera, KindTargets) {
   for (int i = 0; i < 400; ++i) zoom.ZoomStep();
   EXPECT_GT(zoom.m_fOwnDistance, -10.0f);
   EXPECT_LT(zoom.m_fOwnDistance, -9.8f);
+}
+
+TEST(GameCamera, TheViewFromAboveShowsTheOwnGoalLeftAsTheMinimapDoes) {
+  // For each side and half: the goal the own team defends on the left of
+  // the picture, the one it attacks on the right, and the minimap's "up"
+  // (across the goals' line, turned left of the attack) up in the picture.
+  for (int32_t half : {0, 1})
+    for (int32_t team : {0, 1}) {
+      Host host;
+      host.own->team = team;
+      host.half = [half] { return half; };
+      CTopCamera cam(&host);
+      cam.SetActive(true);
+      cam.SetSmooth(false);
+      cam.Update(0.0f, false, true);
+      const float a = CInputMap::AttackYaw(team, half);
+      const BrelVec3 attack(BrelMath::Sin(a), 0.0f, BrelMath::Cos(a));
+      const BrelVec3 up(-attack.z, 0.0f, attack.x);
+      const BrelMat4 view = cam.GetWorldMatrix().AffineInverse();
+      const BrelVec3 own = view.TransformPoint(attack * -20.0f), other = view.TransformPoint(attack * 20.0f);
+      const BrelVec3 above = view.TransformPoint(up * 10.0f);
+      EXPECT_LT(own.x, -15.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(other.x, 15.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(above.y, 8.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(own.z, 0.0f);  // in front: looking down on the pitch
+    }
 }
 
 TEST(GameCamera, FollowViewByGoalBox) {
