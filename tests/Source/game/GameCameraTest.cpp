@@ -708,6 +708,85 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
   }
 }
 
+// At a kick-off spot a few strides before his own goal (either half) the
+// settings' view stood behind the goal: its frame and the keeper in it
+// filled the picture's bottom over the HUD. The view comes in over the
+// line until the crossbar lies under the bars (or the eye before the
+// line), and he stays in the picture's open part.
+TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
+  const struct {
+    int32_t team, half;
+    float x;
+  } cases[] = {{0, 0, -12.7f}, {1, 0, 12.7f}, {0, 1, 12.7f}, {1, 1, -12.7f}, {0, 0, -15.5f}};
+  for (const auto& c : cases) {
+    Host host;
+    GoalLinesAtTwenty(host);
+    for (GoalGateRecord& g : host.mapInfo.m_goalGates) {
+      g.postA = g.position + BrelVec3(0, 0, 2);
+      g.postB = g.position - BrelVec3(0, 0, 2);
+    }
+    host.ball->at = BrelVec3(0, 0, 200);
+    host.half = [h = c.half] { return h; };
+    host.own->team = c.team;
+    host.own->at = BrelVec3(c.x, 0, 0);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float line = c.x < 0.0f ? -20.0f : 20.0f;
+    const std::string what = "team " + std::to_string(c.team) + ", half " + std::to_string(c.half) + ", x " + std::to_string(c.x);
+    cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
+    const BrelVec3 eye = cam.GetWorldPosition();
+    const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
+    ASSERT_LT(ray.direction.y, 0.0f) << what;
+    if ((eye.x - line) * (line < 0.0f ? -1.0f : 1.0f) > 0.0f) {
+      // Behind the line: the sight over the bars crosses it over the bar.
+      const float t = (line - ray.origin.x) / ray.direction.x;
+      EXPECT_GE(ray.origin.y + ray.direction.y * t, CGameCamera::kGoalFrameTop - 1e-3f) << what;
+    }
+    const BrelVec4 p = cam.GetViewProjection().Transform(BrelVec4(c.x, 0.0f, 0.0f, 1.0f));
+    const float feetRow = (1.0f - p.y / p.w) * 0.5f;
+    EXPECT_GT(feetRow, 0.12f) << what;
+    EXPECT_LT(feetRow, 5.0f / 6.0f) << what;
+    EXPECT_GT(cam.m_fPitch, 25.0f * kDeg) << what;  // the settings' view would have shown it
+    EXPECT_LE(cam.m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
+  }
+}
+
+// Deep in the end stand past the goal he attacks, the view held at the
+// line had him up under the score plates: the pivot goes his way until
+// his head stands under them, for each view that follows him; on the
+// pitch before that line nothing changes.
+TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
+  const struct {
+    float x, y;
+    bool moved;
+  } cases[] = {{40.0f, 0.0f, true}, {45.0f, 3.0f, true}, {32.0f, 1.0f, false}, {10.0f, 0.0f, false}};
+  for (const auto& c : cases)
+    for (int kind : {kCamTeamSide, kCamFollow}) {
+      Host host;
+      GoalLinesAtTwenty(host);
+      host.ball->at = BrelVec3(0, 0, 200);
+      host.own->team = 0;
+      host.own->at = BrelVec3(c.x, c.y, 1.0f);
+      std::unique_ptr<CGameCamera> cam;
+      if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+      else cam = std::make_unique<CFollowCamera>(&host);
+      cam->SetActive(true);
+      cam->SetTarget(host.own, false);
+      cam->SetSmooth(false);
+      cam->Update(0.0f, false, true);
+      cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+      const std::string what = "kind " + std::to_string(kind) + " at x " + std::to_string(c.x);
+      const BrelVec4 head = cam->GetViewProjection().Transform(BrelVec4(c.x, c.y + 1.8f, 1.0f, 1.0f));
+      ASSERT_GT(head.w, 0.0f) << what;
+      EXPECT_GE((1.0f - head.y / head.w) * 0.5f, 1.0f - CGameCamera::kOpenTop - 1e-3f) << what;
+      EXPECT_LT(std::fabs(head.x / head.w), 0.5f) << what;
+      if (!c.moved) EXPECT_FLOAT_EQ(cam->m_vPivot.x, std::min(c.x, 20.0f)) << what;
+    }
+}
+
 // Walking in to his own goal line the view comes in and steepens by small
 // steps as he goes, one way only: no jump, no swing back and forth (a
 // view that did swung the ground under a held pointer, turning the run).
