@@ -236,6 +236,16 @@ void CGameCamera::UpdateTransform() {
     // The lens as the other values: a fifth of the way, then settled.
     const float lens = m_fOwnFov - GetFov();
     SetFov(BrelMath::Abs(lens) < 0.05f ? m_fOwnFov : GetFov() + lens * 0.2f);
+    // A glide that would pass through a body cuts to where it was going.
+    if (SmoothedEyeBlocked()) {
+      m_fDistance = m_fTarget[0];
+      m_fPitch = m_fTarget[1];
+      m_fYaw = m_fTarget[2];
+      m_fHeight = m_fTarget[3];
+      m_vPivot = m_vTargetPivot;
+      for (float& step : m_fStep) step = 0.0f;
+      m_vPivotStep = BrelVec3();
+    }
   } else {
     SetFov(m_fOwnFov);
     m_fDistance = m_fTarget[0];
@@ -743,6 +753,19 @@ bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, flo
            float hit = 0.0f;
            return body.RayIntersection(eye, dir, &hit) && hit < reach;
          }) != nullptr;
+}
+
+bool CGoalCamera::SmoothedEyeBlocked() const {
+  if (m_fDistance == 0.0f) return false;
+  BrelNode place("goal glide");
+  place.Translate(m_vPivot);
+  place.RotateY(m_fYaw);
+  place.RotateX(m_fPitch);
+  place.WTranslate(0.0f, m_fHeight, 0.0f);
+  const BrelVec3 from = place.GetMatrix().GetTranslation();
+  place.TranslateZ(m_fDistance);
+  const BrelVec3 eye = place.GetMatrix().GetTranslation();
+  return FigureAt(eye, kFigureClearance) || FigureBeforeEye(eye, from, BrelMath::Abs(m_fDistance));
 }
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }

@@ -292,6 +292,9 @@ class CGameCamera : public COrbitCamera {
   // HUD's bottom bars; else the view comes nearer and steeper on the way
   // StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
+  // Whether the smoothed values of this frame put the eye in a body or
+  // just behind one (the goal's shots); the glide then cuts to its target.
+  virtual bool SmoothedEyeBlocked() const { return false; }
   // And they keep the followed figure's head under the top plates (the
   // open part's top, kOpenTop), where the view held at a line left him.
   void KeepTargetUnderThePlates();
@@ -382,6 +385,7 @@ class CGoalCamera : public CGameCamera {
   float GetTargetYaw() override { return m_aYaw[Shot()]; }
   BrelVec3 GetTargetPosition() override { return m_aPoint[Shot()]; }
   bool Update(float dt, bool force, bool recurse) override;
+  bool SmoothedEyeBlocked() const override;
 
   float m_aDistance[3] = {0, 0, 0};
   float m_aPitch[3] = {0, 0, 0};

@@ -612,6 +612,27 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
+// The shot's place is clear, but the glide to it from the last view went
+// through a team mate standing between: each frame's eye stays out of
+// every body and off the near part of the sight behind one (it cuts to
+// the clear place instead), and it ends at that place.
+TEST(GameCamera, TheGlideToAGoalShotNeverPassesThroughABody) {
+  Host host;
+  host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 21, 0, BrelVec3(0, 0, -8)));
+  Aimed a(host);
+  a.Aim(-4.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0});
+  // The last view stood 14 behind, level: its way in crosses the figure at -8.
+  a.cam.m_fDistance = -14.0f;
+  a.cam.m_fHeight = 1.0f;
+  for (int frame = 0; frame < 40; ++frame) {
+    a.cam.Update(0.0f, false, true);
+    const BrelVec3 eye = a.cam.GetWorldPosition();
+    EXPECT_EQ(a.cam.FigureAt(eye, 0.4f), nullptr) << "frame " << frame << ", eye z " << eye.z;
+    EXPECT_FALSE(eye.z < -8.0f + 0.45f + 0.4f + 3.0f && eye.z > -8.0f - 0.45f - 0.4f) << "frame " << frame << ", eye z " << eye.z;
+  }
+  EXPECT_FLOAT_EQ(a.cam.m_fDistance, -4.0f);
+}
+
 // The goal lines at x = -20 (team 0's in the first half) and 20, each
 // goal facing the pitch.
 void GoalLinesAtTwenty(Host& host) {
