@@ -434,14 +434,18 @@ void CGameCamera::KeepTargetOverBars() {
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
 }
 
-bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
-  BrelNode place("framing view");
+BrelVec3 CGameCamera::InTargetView(const BrelVec3& pivot, const BrelVec3& point) const {
+  BrelNode place("target view");
   place.Translate(pivot);
   place.RotateY(m_fTarget[2]);
   place.RotateX(m_fTarget[1]);
   place.WTranslate(0.0f, m_fTarget[3], 0.0f);
   place.TranslateZ(m_fTarget[0]);
-  const BrelVec3 local = place.GetMatrix().AffineInverse().TransformPoint(point);
+  return place.GetMatrix().AffineInverse().TransformPoint(point);
+}
+
+bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
+  const BrelVec3 local = InTargetView(pivot, point);
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
   const float tx = ty * GetAspect();
   if (!(local.z > 0.0f) || !(ty > 0.0f) || !(tx > 0.0f)) return false;
@@ -600,13 +604,7 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
 }
 
 float CGameCamera::TargetRow(const BrelVec3& pivot, const BrelVec3& point) const {
-  BrelNode place("plates view");
-  place.Translate(pivot);
-  place.RotateY(m_fTarget[2]);
-  place.RotateX(m_fTarget[1]);
-  place.WTranslate(0.0f, m_fTarget[3], 0.0f);
-  place.TranslateZ(m_fTarget[0]);
-  const BrelVec3 local = place.GetMatrix().AffineInverse().TransformPoint(point);
+  const BrelVec3 local = InTargetView(pivot, point);
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
   if (!(local.z > 0.0f) || !(ty > 0.0f)) return 2.0f;
   return 0.5f + 0.5f * local.y / (local.z * ty);

@@ -301,6 +301,8 @@ class CGameCamera : public COrbitCamera {
   // The row (from the picture's bottom, 0 to 1 inside it) where `point`
   // shows under the target values round `pivot`; 2 behind the eye.
   float TargetRow(const BrelVec3& pivot, const BrelVec3& point) const;
+  // `point` in the camera's own space under the target values round `pivot`.
+  BrelVec3 InTargetView(const BrelVec3& pivot, const BrelVec3& point) const;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
