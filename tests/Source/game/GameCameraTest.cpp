@@ -297,6 +297,32 @@ TEST(GameCamera, TheShippedGoalBoxesGiveBothSidesTheSameViews) {
   }
 }
 
+// The replay controls' blue and red goal views are the maps' first two
+// scene cameras: each stands on the pitch's side of its end's goal (the
+// -x end's first, team 0's in the first half) and looks out at it, the
+// goal in the middle of the picture.
+TEST(GameCamera, TheShippedSceneCamerasShowEachEndsGoalFromThePitch) {
+  for (const char* name : {"default", "river", "temple"}) {
+    Host host;
+    host.mapInfo.LoadScene((std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/xml/scene.xml").c_str());
+    for (int32_t index : {0, 1}) {
+      CSceneCamera cam(&host, index);
+      cam.SetActive(true);
+      cam.SetSmooth(false);
+      cam.Update(0.0f, false, true);
+      const std::string what = std::string(name) + ", scene camera " + std::to_string(index);
+      const BrelVec3 pivot = cam.GetTargetPosition();
+      const BrelVec3 eye = cam.GetWorldPosition();
+      EXPECT_LT(pivot.x * (index == 0 ? 1.0f : -1.0f), -15.0f) << what;  // at its end
+      EXPECT_LT(std::fabs(eye.x), std::fabs(pivot.x) - 5.0f) << what;     // on the pitch's side
+      EXPECT_GT(eye.y, 2.0f) << what;
+      const BrelVec3 local = cam.GetWorldMatrix().AffineInverse().TransformPoint(pivot);
+      EXPECT_GT(local.z, 5.0f) << what;
+      EXPECT_LT(std::fabs(local.x), 0.1f) << what;
+    }
+  }
+}
+
 TEST(GameCamera, ScrollStaysNearItsTarget) {
   Host host;
   host.own->at = BrelVec3(2, 0, 1);
