@@ -515,7 +515,9 @@ while IFS='|' read -r file view focus; do
   # to anyone then.
   if [[ $view != *" camera 4 "* ]]; then
     playPics=$((playPics + 1))
-    [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+    # (A ball under a plate of the HUD, "in pointer", shows its pointer
+    # just clear of that plate.)
+    [ "$ball" = in ] || [ "$ball" = "out pointer" ] || [ "$ball" = "in pointer" ] && ballFound=$((ballFound + 1))
   fi
   # No camera stands inside a stand (the goal's shots included).
   if [[ $view == *" camera inside "* ]]; then

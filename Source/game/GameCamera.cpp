@@ -542,8 +542,10 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
   const float yaw = m_fTarget[2];
   const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
   const BrelVec3 side(forward.z, 0.0f, -forward.x);
-  // How far under the picture's middle the bars' top row looks.
-  const float under = BrelMath::Atan2((1.0f - 2.0f * kBarsRow) * BrelMath::Tan(GetOwnFov() * 0.5f * kDeg), 1.0f);
+  // How far under the picture's middle its bottom edge looks: the HUD's
+  // bottom band is not solid all across (the frame showed between its
+  // plates), so the frame stays under the picture.
+  const float under = GetOwnFov() * 0.5f * kDeg;
   for (const GoalGateRecord& gate : map->m_goalGates) {
     BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
     const float length = n.Length();
@@ -560,8 +562,9 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
     const float line = room / k;  // along the view, behind the pivot
     const BrelVec3 crossing = off - forward * line;
     if (BrelMath::Abs(crossing.Dot(side)) > halfWidth + kGoalSideRoom) continue;
-    // The sight over the bars' top passes the line over the crossbar
-    // (the goal then stands under the bars), or the eye stands before it.
+    // The sight along the picture's bottom edge passes the line over the
+    // crossbar (the goal then stands under the picture), or the eye stands
+    // before the line.
     const auto clear = [&](float back, float up) {
       if (back <= line) return true;
       const float down = BrelMath::Atan2(up, back) + under;

@@ -289,8 +289,8 @@ class CGameCamera : public COrbitCamera {
   // The same cameras never look at the play over a goal's frame: with the
   // eye behind a goal line, where the view's middle reaches that line
   // between its posts, the crossbar (kGoalFrameTop high) stays under the
-  // HUD's bottom bars; else the view comes nearer and steeper on the way
-  // StandOverTheGround takes, as little as does it.
+  // picture's bottom edge; else the view comes nearer and steeper on the
+  // way StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.

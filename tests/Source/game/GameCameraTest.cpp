@@ -758,7 +758,7 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
 // At a kick-off spot a few strides before his own goal (either half) the
 // settings' view stood behind the goal: its frame and the keeper in it
 // filled the picture's bottom over the HUD. The view comes in over the
-// line until the crossbar lies under the bars (or the eye before the
+// line until the crossbar lies under the picture (or the eye before the
 // line), and he stays in the picture's open part.
 TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
   const struct {
@@ -785,10 +785,11 @@ TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
     const std::string what = "team " + std::to_string(c.team) + ", half " + std::to_string(c.half) + ", x " + std::to_string(c.x);
     cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
     const BrelVec3 eye = cam.GetWorldPosition();
-    const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
+    const BrelRay ray = cam.CaptureRay(0.5f, 0.0f);
     ASSERT_LT(ray.direction.y, 0.0f) << what;
     if ((eye.x - line) * (line < 0.0f ? -1.0f : 1.0f) > 0.0f) {
-      // Behind the line: the sight over the bars crosses it over the bar.
+      // Behind the line: the sight along the picture's bottom edge crosses
+      // it over the bar.
       const float t = (line - ray.origin.x) / ray.direction.x;
       EXPECT_GE(ray.origin.y + ray.direction.y * t, CGameCamera::kGoalFrameTop - 1e-3f) << what;
     }
@@ -843,7 +844,7 @@ TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
   host.ball->at = BrelVec3(0, 0, 200);
   host.own->team = 0;
   float distance = -20.0f, pitch = 25.0f * kDeg;
-  for (float x = -8.0f; x >= -21.0f; x -= 0.05f) {
+  for (float x = -4.0f; x >= -21.0f; x -= 0.05f) {
     SCOPED_TRACE(testing::Message() << "at " << x);
     host.own->at = BrelVec3(x, 0, 0);
     CTeamSideCamera cam(&host);
