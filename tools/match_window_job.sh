@@ -464,6 +464,13 @@ declare -A sided=() sideKits=() sideJudged=()
 while read -r fid; do
   sided[$fid]=1
 done < <(plain | sed -n "s/^player .* dressed: .* as figure \([0-9]*\), shirt and shorts in the side's colour$/\1/p")
+# The pictures of the match's end: the result's plate over the screen's
+# middle covers whoever stands there (the followed own player's feet).
+declare -A endShot=()
+while read -r f; do
+  endShot[$(basename "$f")]=1
+done < <(plain | awk '/^match presentation: the result shows:/ { on = 1 } /^Back from the match/ { on = 0 }
+  on && /^screenshot: .*\.jpg$/ { print $2 }')
 hidden=0 figureHides=0 figureSeenThrough=0 inside=0 covered=0 lowBand=0 voidPics=0 seenThrough=0 pics=0 playPics=0 ownPics=0 ownIn=0 ballPics=0 ballFocusIn=0 ballIn=0 ballFound=0 labels=0 labelsRight=0 kits=0 kitsRight=0 shorts=0 shortsRight=0 keeperShorts=0 keeperShortsRight=0 keeperShirts=0 keeperShirtsRight=0 rungs=0 rungsRight=0 taken=0 takenSeen=0
 while IFS='|' read -r file view focus; do
   file=$BIN/match_window_job/$(basename "$file")
@@ -508,7 +515,9 @@ while IFS='|' read -r file view focus; do
   # to anyone then.
   if [[ $view != *" camera 4 "* ]]; then
     playPics=$((playPics + 1))
-    [ "$ball" = in ] || [ "$ball" = "out pointer" ] && ballFound=$((ballFound + 1))
+    # (A ball under a plate of the HUD, "in pointer", shows its pointer
+    # just clear of that plate.)
+    [ "$ball" = in ] || [ "$ball" = "out pointer" ] || [ "$ball" = "in pointer" ] && ballFound=$((ballFound + 1))
   fi
   # No camera stands inside a stand (the goal's shots included).
   if [[ $view == *" camera inside "* ]]; then
@@ -644,8 +653,9 @@ while IFS='|' read -r file view focus; do
     # head point 0.5 over it), from a little over them (a far ring, seen
     # flat, is a thin line through them). Not under the HUD's plates (the
     # counters' band and the notice bar under it at the top, the bottom
-    # ones), nor in the picture of the open chat, the goal camera's shots or
-    # a picture a fade darkens (its grass no longer the pitch's green).
+    # ones), nor in the picture of the open chat, the match's end (its
+    # result's plate), the goal camera's shots or a picture a fade darkens
+    # (its grass no longer the pitch's green).
     mine=0 theirs=0
     read -r FX FY RW RH < <(awk -v x="$X" -v y="$Y" -v ly="$LY" 'BEGIN { s = y - ly; if (s < 4) s = 0
       printf "%d %d %d %d\n", x, y + 1.7 * s, 3.4 * s, 1.5 * s }')
@@ -653,7 +663,8 @@ while IFS='|' read -r file view focus; do
       lit=0
       "$BIN/imagecheck" --colour 50 150 50 25 $((PW * PH / 40)) "$file" >/dev/null && lit=1
     fi
-    if [ "$lit" = 1 ] && [ -z "$chatOpen" ] && [[ $view != *" camera 4 "* ]] && [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
+    if [ "$lit" = 1 ] && [ -z "$chatOpen" ] && [ -z "${endShot[$(basename "$file")]:-}" ] && [[ $view != *" camera 4 "* ]] &&
+      [ "$shows" = in ] && [ "$RW" -ge 12 ] &&
       [ $((FX - RW / 2)) -ge 0 ] && [ $((FX + RW / 2)) -le "$PW" ] && [ $((FY * 600 / PH)) -ge 140 ] &&
       [ $(((FY + RH) * 600 / PH)) -le 535 ] &&
       { [ $(((FX + RW / 2) * 800 / PW)) -le 449 ] || [ $(((FY + RH) * 600 / PH)) -le 360 ]; } &&

@@ -180,6 +180,8 @@ void CGameCamera::ComputeTargets() {
   if (FollowsOnThePitch()) {
     FrameTheBall();
     StandOverTheGround();
+    KeepTheGoalUnderTheBars();
+    KeepTargetUnderThePlates();
   }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
   for (int i = 0; i < 4; ++i) {
@@ -234,6 +236,16 @@ void CGameCamera::UpdateTransform() {
     // The lens as the other values: a fifth of the way, then settled.
     const float lens = m_fOwnFov - GetFov();
     SetFov(BrelMath::Abs(lens) < 0.05f ? m_fOwnFov : GetFov() + lens * 0.2f);
+    // A glide that would pass through a body cuts to where it was going.
+    if (SmoothedEyeBlocked()) {
+      m_fDistance = m_fTarget[0];
+      m_fPitch = m_fTarget[1];
+      m_fYaw = m_fTarget[2];
+      m_fHeight = m_fTarget[3];
+      m_vPivot = m_vTargetPivot;
+      for (float& step : m_fStep) step = 0.0f;
+      m_vPivotStep = BrelVec3();
+    }
   } else {
     SetFov(m_fOwnFov);
     m_fDistance = m_fTarget[0];
@@ -422,14 +434,18 @@ void CGameCamera::KeepTargetOverBars() {
   if (shift < 0.0f) m_vPivot = m_vPivot + ahead * shift;
 }
 
-bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
-  BrelNode place("framing view");
+BrelVec3 CGameCamera::InTargetView(const BrelVec3& pivot, const BrelVec3& point) const {
+  BrelNode place("target view");
   place.Translate(pivot);
   place.RotateY(m_fTarget[2]);
   place.RotateX(m_fTarget[1]);
   place.WTranslate(0.0f, m_fTarget[3], 0.0f);
   place.TranslateZ(m_fTarget[0]);
-  const BrelVec3 local = place.GetMatrix().AffineInverse().TransformPoint(point);
+  return place.GetMatrix().AffineInverse().TransformPoint(point);
+}
+
+bool CGameCamera::InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const {
+  const BrelVec3 local = InTargetView(pivot, point);
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
   const float tx = ty * GetAspect();
   if (!(local.z > 0.0f) || !(ty > 0.0f) || !(tx > 0.0f)) return false;
@@ -520,12 +536,116 @@ void CGameCamera::StandOverTheGround() {
   m_fTarget[0] = -nearer;
 }
 
+void CGameCamera::KeepTheGoalUnderTheBars() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !(m_fTarget[0] < 0.0f)) return;
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  const BrelVec3 side(forward.z, 0.0f, -forward.x);
+  // How far under the picture's middle its bottom edge looks: the HUD's
+  // bottom band is not solid all across (the frame showed between its
+  // plates), so the frame stays under the picture.
+  const float under = GetOwnFov() * 0.5f * kDeg;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f)) continue;
+    n = n * (1.0f / length);
+    const float k = forward.Dot(n);
+    if (k <= 0.05f) continue;
+    // Only the line's part that holds the goal: the view's middle column
+    // reaching the line between its posts (and a stride more).
+    const BrelVec3 off = m_vTargetPivot - gate.position;
+    const float halfWidth = (gate.postA - gate.position).Length();
+    const float room = off.Dot(n);
+    if (room < 0.0f) continue;
+    const float line = room / k;  // along the view, behind the pivot
+    const BrelVec3 crossing = off - forward * line;
+    if (BrelMath::Abs(crossing.Dot(side)) > halfWidth + kGoalSideRoom) continue;
+    // The sight along the picture's bottom edge passes the line over the
+    // crossbar (the goal then stands under the picture), or the eye stands
+    // before the line.
+    const auto clear = [&](float back, float up) {
+      if (back <= line) return true;
+      const float down = BrelMath::Atan2(up, back) + under;
+      if (down >= BrelMath::HALF_PI) return true;
+      return up - (back - line) * BrelMath::Tan(down) >= kGoalFrameTop;
+    };
+    const float d = -m_fTarget[0];
+    const float h = d * BrelMath::Sin(m_fTarget[1]);
+    const float b = d * BrelMath::Cos(m_fTarget[1]);
+    if (!(h > 0.0f) || !(b > 0.0f) || clear(b, h)) continue;
+    // Nearer at the same height, more steeply, up to kSteepest; then in at
+    // that pitch, no nearer than kNearestOverLine: the least of that way
+    // that clears the goal (each part of it raises the sight at the line),
+    // all of it when none does.
+    const float steepBack = std::min(b, h / BrelMath::Tan(kSteepest));
+    const float steepDistance = BrelMath::Sqrt(steepBack * steepBack + h * h);
+    const float nearest = std::min(steepDistance, kNearestOverLine);
+    const float pitchThere = BrelMath::Atan2(h, steepBack);
+    const auto place = [&](float s, float& back, float& up) {
+      if (s <= 0.5f) {
+        back = b + (steepBack - b) * (2.0f * s);
+        up = h;
+      } else {
+        const float dist = steepDistance + (nearest - steepDistance) * (2.0f * s - 1.0f);
+        back = dist * BrelMath::Cos(pitchThere);
+        up = dist * BrelMath::Sin(pitchThere);
+      }
+    };
+    float lo = 0.0f, hi = 1.0f, back = b, up = h;
+    for (int i = 0; i < 24; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      place(mid, back, up);
+      if (clear(back, up)) hi = mid;
+      else lo = mid;
+    }
+    place(hi, back, up);
+    m_fTarget[1] = BrelMath::Atan2(up, back);
+    m_fTarget[0] = -BrelMath::Sqrt(back * back + up * up);
+  }
+}
+
+float CGameCamera::TargetRow(const BrelVec3& pivot, const BrelVec3& point) const {
+  const BrelVec3 local = InTargetView(pivot, point);
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  if (!(local.z > 0.0f) || !(ty > 0.0f)) return 2.0f;
+  return 0.5f + 0.5f * local.y / (local.z * ty);
+}
+
+void CGameCamera::KeepTargetUnderThePlates() {
+  BrelVec3 at;
+  float yaw = 0.0f;
+  if (!m_pHost || !m_pHost->PlaceOf(GetTarget(), at, yaw)) return;
+  const BrelVec3 head = at + BrelVec3(0.0f, kBodyHeight, 0.0f);
+  if (TargetRow(m_vTargetPivot, head) <= kOpenTop) return;
+  // Past a line (in an end stand) the pivot held at the line left him up
+  // under the score plates: it goes his way by as little as brings his
+  // head under them, all the way to him when nothing less does.
+  BrelVec3 to = at - m_vTargetPivot;
+  to.y = 0.0f;
+  if (!(to.Length() > 0.0f)) return;
+  float lo = 0.0f, hi = 1.0f;
+  for (int i = 0; i < 24; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    if (TargetRow(m_vTargetPivot + to * mid, head) <= kOpenTop) hi = mid;
+    else lo = mid;
+  }
+  m_vTargetPivot = m_vTargetPivot + to * hi;
+}
+
 // ---- The camera kinds ----
 
 float CTopCamera::GetTargetDistance() { return Setting(&CGameSetting::cameraTopDistance, -60.0f); }
 float CTopCamera::GetTargetPitch() { return Setting(&CGameSetting::cameraTopPitch, 90.0f) * kDeg; }
 float CTopCamera::GetTargetHeight() { return Setting(&CGameSetting::cameraTopTranY, 0.0f); }
-float CTopCamera::GetTargetYaw() { return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg; }
+float CTopCamera::GetTargetYaw() {
+  // The setting's turn from the picture the minimap shows: the own team's
+  // goal on the left and its attack to the right in either half, so the
+  // view from above and the corner plate's pitch read the same way (the
+  // setting's yaw alone turned it half round for one side).
+  return Setting(&CGameSetting::cameraTopYaw, 0.0f) * kDeg + TeamSideYaw() - BrelMath::HALF_PI;
+}
 
 bool ICameraHost::PlaceOf(const IMatchActor* actor, BrelVec3& pos, float& yaw) const {
   const IMatchActorView* v = ViewOf(actor);
@@ -634,6 +754,19 @@ bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, flo
            float hit = 0.0f;
            return body.RayIntersection(eye, dir, &hit) && hit < reach;
          }) != nullptr;
+}
+
+bool CGoalCamera::SmoothedEyeBlocked() const {
+  if (m_fDistance == 0.0f) return false;
+  BrelNode place("goal glide");
+  place.Translate(m_vPivot);
+  place.RotateY(m_fYaw);
+  place.RotateX(m_fPitch);
+  place.WTranslate(0.0f, m_fHeight, 0.0f);
+  const BrelVec3 from = place.GetMatrix().GetTranslation();
+  place.TranslateZ(m_fDistance);
+  const BrelVec3 eye = place.GetMatrix().GetTranslation();
+  return FigureAt(eye, kFigureClearance) || FigureBeforeEye(eye, from, BrelMath::Abs(m_fDistance));
 }
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }

@@ -186,6 +186,9 @@ class CGameCamera : public COrbitCamera {
   // the stands' ground ends; nearer, the net's top filled the picture.)
   static constexpr float kNearestOverLine = 8.0f;
   static constexpr float kBarsRow = 1.0f / 6.0f;
+  // A goal's crossbar with room over it, and the stride past its posts
+  // where the frame still stands in the view's middle (KeepTheGoalUnderTheBars).
+  static constexpr float kGoalFrameTop = 3.0f, kGoalSideRoom = 1.5f;
   // Framing the ball near the followed own player (FrameTheBall).
   static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
   static constexpr float kOpenSide = 0.85f, kOpenTop = 0.85f;
@@ -283,6 +286,23 @@ class CGameCamera : public COrbitCamera {
   // (no step, nothing held), so the ground under a held pointer moves with
   // the view as it does anywhere on the pitch.
   void StandOverTheGround();
+  // The same cameras never look at the play over a goal's frame: with the
+  // eye behind a goal line, where the view's middle reaches that line
+  // between its posts, the crossbar (kGoalFrameTop high) stays under the
+  // picture's bottom edge; else the view comes nearer and steeper on the
+  // way StandOverTheGround takes, as little as does it.
+  void KeepTheGoalUnderTheBars();
+  // Whether the smoothed values of this frame put the eye in a body or
+  // just behind one (the goal's shots); the glide then cuts to its target.
+  virtual bool SmoothedEyeBlocked() const { return false; }
+  // And they keep the followed figure's head under the top plates (the
+  // open part's top, kOpenTop), where the view held at a line left him.
+  void KeepTargetUnderThePlates();
+  // The row (from the picture's bottom, 0 to 1 inside it) where `point`
+  // shows under the target values round `pivot`; 2 behind the eye.
+  float TargetRow(const BrelVec3& pivot, const BrelVec3& point) const;
+  // `point` in the camera's own space under the target values round `pivot`.
+  BrelVec3 InTargetView(const BrelVec3& pivot, const BrelVec3& point) const;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -319,6 +339,7 @@ class CTrackingCamera : public CGameCamera {
   float GetTargetYaw() override { return TrackingYaw(); }
 };
 
+// The whole pitch from straight above, turned as the minimap draws it.
 class CTopCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
@@ -366,6 +387,7 @@ class CGoalCamera : public CGameCamera {
   float GetTargetYaw() override { return m_aYaw[Shot()]; }
   BrelVec3 GetTargetPosition() override { return m_aPoint[Shot()]; }
   bool Update(float dt, bool force, bool recurse) override;
+  bool SmoothedEyeBlocked() const override;
 
   float m_aDistance[3] = {0, 0, 0};
   float m_aPitch[3] = {0, 0, 0};

@@ -100,9 +100,15 @@ void CMatchKeys::TopView(CGameModeBase& mode) {
   }
   CameraSwitchSound(mode);
   if (!p->SelectCamera(kCamTop)) return;
-  const uint32_t seconds = m_svc.topDuration ? m_svc.topDuration() : 0;
-  m_topLeft = static_cast<int32_t>(seconds) * mode.Setup().fps;
+  // The setting counts milliseconds (5000: five seconds); taken for steps
+  // it held the view for over an hour.
+  const uint64_t ms = m_svc.topDuration ? m_svc.topDuration() : 0;
+  const uint64_t fps = mode.Setup().fps > 0 ? static_cast<uint64_t>(mode.Setup().fps) : 60u;
+  m_topLeft = static_cast<int32_t>((ms * fps + 999u) / 1000u);
   if (m_topLeft <= 0) m_topLeft = 1;  // no time set: back on the next frame
+  // The whole pitch from above holds the play still to the eye: say how to
+  // get back to it.
+  if (m_svc.hint) m_svc.hint(kTopViewHint);
 }
 
 bool CMatchKeys::Command(const CGameModeBase& mode, uint32_t c) const {

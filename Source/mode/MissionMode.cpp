@@ -136,6 +136,10 @@ class CMissionActor : public IMatchActor {
 
 namespace {
 
+// The cameras whose sight the mission map's stands and boards may block:
+// the play's side view and the goal's shots.
+constexpr int32_t kOccludedCameras[] = {kCamMissionSide, kCamGoal};
+
 // The map load's own draws: never the match's generator.
 class CLoadRandom : public IMatchRandom {
  public:
@@ -256,7 +260,8 @@ bool CMissionMode::LoadMap(const SMatchSetup& setup) {
   // The shown cameras may outlive this map: its objects leave their lists.
   if (IModePresentation* shown = m_map ? PresentationView() : nullptr)
     if (CGameCameraSet* cameras = shown->Cameras())
-      if (CGameCamera* side = cameras->Get(kCamMissionSide)) m_map->RemoveOccludersFrom(*side);
+      for (int32_t kind : kOccludedCameras)
+        if (CGameCamera* c = cameras->Get(kind)) m_map->RemoveOccludersFrom(*c);
   m_map = nullptr;
   m_mapRoot.reset();
   m_mapInfo.reset();
@@ -962,11 +967,13 @@ void CMissionMode::ApplyCamera() {
   if (cameras != m_cameraSet) {
     if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
     // The stands and boards fade while they stand between the play camera
-    // and the own player, as they do in a match.
-    if (CGameCamera* side = cameras->Get(kCamMissionSide); side && m_map) {
-      m_map->RemoveOccludersFrom(*side);
-      m_map->AddOccludersTo(*side);
-    }
+    // and the own player, as they do in a match; the goal's shots stand
+    // in front of them (without them a shot stood inside the stand's wall).
+    for (int32_t kind : kOccludedCameras)
+      if (CGameCamera* c = cameras->Get(kind); c && m_map) {
+        m_map->RemoveOccludersFrom(*c);
+        m_map->AddOccludersTo(*c);
+      }
     m_cameraSet = cameras;
     m_cameraShown = -1;
   }

@@ -505,7 +505,9 @@ void CModePresentation::FadeOwnBeforeBall() {
   float yaw = 0.0f;
   // The views that follow play; the goal's shots and the fly-over show
   // what they show.
-  const bool hides = cam != nullptr && own != nullptr && ball != nullptr && PlaceOf(ball, at, yaw) &&
+  // A replay is watched, not played: its figures stay solid, the
+  // recorder's own as well (the markers that fade him hide in playback).
+  const bool hides = !m_mode->IsPlayback() && cam != nullptr && own != nullptr && ball != nullptr && PlaceOf(ball, at, yaw) &&
                      CGameCamera::UsesZoom(m_cameras->CurrentKind()) &&
                      OwnHidesBall(cam->GetWorldPosition(), own->DrawnPosition(), at);
   // The first few times a match makes him see-through, for the jobs' looks.
@@ -605,7 +607,8 @@ void CModePresentation::FadeFiguresBeforeOwn() {
   const BrelColor solid(1.0f, 1.0f, 1.0f, 1.0f), faded(1.0f, 1.0f, 1.0f, kFrontFigureAlpha);
   // Only the views that follow play round the pitch: the goal's shots, the
   // fly-over and the fixed views show what they show.
-  const bool looking = cam != nullptr && own != nullptr && CGameCamera::UsesZoom(m_cameras->CurrentKind());
+  const bool looking = !m_mode->IsPlayback() && cam != nullptr && own != nullptr &&
+                       CGameCamera::UsesZoom(m_cameras->CurrentKind());
   const BrelVec3 eye = cam != nullptr ? cam->GetWorldPosition() : BrelVec3();
   for (size_t i = 0; i < world.ActorCount(); ++i) {
     auto* figure = const_cast<CCharacter*>(world.Actor(i).AsCharacter());

@@ -11,6 +11,7 @@
 #include "Engine/scene/BrelScene.h"
 #include "Platform/ByteOrder.h"
 #include "actor/Player.h"
+#include "data/AppResources.h"
 #include "data/GameDataManager.h"
 #include "data/GameSetting.h"
 #include "game/GameMap.h"
@@ -24,6 +25,7 @@
 #include "loading/MatchStart.h"
 #include "mode/GameMode.h"
 #include "present/GameModePresentation.h"
+#include "system/MouseCursor.h"
 #include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
 #include "net/client/GameClient.h"
@@ -83,6 +85,13 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   };
   // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
+  k.hint = [](int32_t id) {
+    if (g_pMouseCursor == nullptr) return;
+    const BrelString text(GetResStringA(id));
+    if (text.empty() || g_pMouseCursor->CarriesNotice(text)) return;
+    g_pMouseCursor->PushHint(text);
+    BREL_Print("match keys: told %s\n", text.c_str());
+  };
 }
 
 int32_t Fps() { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }

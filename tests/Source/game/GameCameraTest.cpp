@@ -13,6 +13,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchWorld.h"
 #include "game/ThrottledEffectNode.h"
+#include "net/lockstep/InputMap.h"
 #include "ProcessorTierAccess.h"
 #include "StandInFigure.h"
 
@@ -219,6 +220,32 @@ TEST(GameCamera, KindTargets) {
   EXPECT_LT(zoom.m_fOwnDistance, -9.8f);
 }
 
+TEST(GameCamera, TheViewFromAboveShowsTheOwnGoalLeftAsTheMinimapDoes) {
+  // For each side and half: the goal the own team defends on the left of
+  // the picture, the one it attacks on the right, and the minimap's "up"
+  // (across the goals' line, turned left of the attack) up in the picture.
+  for (int32_t half : {0, 1})
+    for (int32_t team : {0, 1}) {
+      Host host;
+      host.own->team = team;
+      host.half = [half] { return half; };
+      CTopCamera cam(&host);
+      cam.SetActive(true);
+      cam.SetSmooth(false);
+      cam.Update(0.0f, false, true);
+      const float a = CInputMap::AttackYaw(team, half);
+      const BrelVec3 attack(BrelMath::Sin(a), 0.0f, BrelMath::Cos(a));
+      const BrelVec3 up(-attack.z, 0.0f, attack.x);
+      const BrelMat4 view = cam.GetWorldMatrix().AffineInverse();
+      const BrelVec3 own = view.TransformPoint(attack * -20.0f), other = view.TransformPoint(attack * 20.0f);
+      const BrelVec3 above = view.TransformPoint(up * 10.0f);
+      EXPECT_LT(own.x, -15.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(other.x, 15.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(above.y, 8.0f) << "team " << team << ", half " << half;
+      EXPECT_GT(own.z, 0.0f);  // in front: looking down on the pitch
+    }
+}
+
 TEST(GameCamera, FollowViewByGoalBox) {
   Host host;
   host.mapInfo.m_goalAreas[0] = {BrelVec3(-30, -1, -5), BrelVec3(-20, 5, 5)};
@@ -266,6 +293,32 @@ TEST(GameCamera, TheShippedGoalBoxesGiveBothSidesTheSameViews) {
       host.own->at = BrelVec3(-own, 0, 0);
       cam.PickGoalBoxView();
       EXPECT_EQ(cam.GetView(), 0) << name << ", team " << team << " in the other side's box";
+    }
+  }
+}
+
+// The replay controls' blue and red goal views are the maps' first two
+// scene cameras: each stands on the pitch's side of its end's goal (the
+// -x end's first, team 0's in the first half) and looks out at it, the
+// goal in the middle of the picture.
+TEST(GameCamera, TheShippedSceneCamerasShowEachEndsGoalFromThePitch) {
+  for (const char* name : {"default", "river", "temple"}) {
+    Host host;
+    host.mapInfo.LoadScene((std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/xml/scene.xml").c_str());
+    for (int32_t index : {0, 1}) {
+      CSceneCamera cam(&host, index);
+      cam.SetActive(true);
+      cam.SetSmooth(false);
+      cam.Update(0.0f, false, true);
+      const std::string what = std::string(name) + ", scene camera " + std::to_string(index);
+      const BrelVec3 pivot = cam.GetTargetPosition();
+      const BrelVec3 eye = cam.GetWorldPosition();
+      EXPECT_LT(pivot.x * (index == 0 ? 1.0f : -1.0f), -15.0f) << what;  // at its end
+      EXPECT_LT(std::fabs(eye.x), std::fabs(pivot.x) - 5.0f) << what;     // on the pitch's side
+      EXPECT_GT(eye.y, 2.0f) << what;
+      const BrelVec3 local = cam.GetWorldMatrix().AffineInverse().TransformPoint(pivot);
+      EXPECT_GT(local.z, 5.0f) << what;
+      EXPECT_LT(std::fabs(local.x), 0.1f) << what;
     }
   }
 }
@@ -585,6 +638,27 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   }
 }
 
+// The shot's place is clear, but the glide to it from the last view went
+// through a team mate standing between: each frame's eye stays out of
+// every body and off the near part of the sight behind one (it cuts to
+// the clear place instead), and it ends at that place.
+TEST(GameCamera, TheGlideToAGoalShotNeverPassesThroughABody) {
+  Host host;
+  host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::Player, 21, 0, BrelVec3(0, 0, -8)));
+  Aimed a(host);
+  a.Aim(-4.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0});
+  // The last view stood 14 behind, level: its way in crosses the figure at -8.
+  a.cam.m_fDistance = -14.0f;
+  a.cam.m_fHeight = 1.0f;
+  for (int frame = 0; frame < 40; ++frame) {
+    a.cam.Update(0.0f, false, true);
+    const BrelVec3 eye = a.cam.GetWorldPosition();
+    EXPECT_EQ(a.cam.FigureAt(eye, 0.4f), nullptr) << "frame " << frame << ", eye z " << eye.z;
+    EXPECT_FALSE(eye.z < -8.0f + 0.45f + 0.4f + 3.0f && eye.z > -8.0f - 0.45f - 0.4f) << "frame " << frame << ", eye z " << eye.z;
+  }
+  EXPECT_FLOAT_EQ(a.cam.m_fDistance, -4.0f);
+}
+
 // The goal lines at x = -20 (team 0's in the first half) and 20, each
 // goal facing the pitch.
 void GoalLinesAtTwenty(Host& host) {
@@ -681,6 +755,86 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
   }
 }
 
+// At a kick-off spot a few strides before his own goal (either half) the
+// settings' view stood behind the goal: its frame and the keeper in it
+// filled the picture's bottom over the HUD. The view comes in over the
+// line until the crossbar lies under the picture (or the eye before the
+// line), and he stays in the picture's open part.
+TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
+  const struct {
+    int32_t team, half;
+    float x;
+  } cases[] = {{0, 0, -12.7f}, {1, 0, 12.7f}, {0, 1, 12.7f}, {1, 1, -12.7f}, {0, 0, -15.5f}};
+  for (const auto& c : cases) {
+    Host host;
+    GoalLinesAtTwenty(host);
+    for (GoalGateRecord& g : host.mapInfo.m_goalGates) {
+      g.postA = g.position + BrelVec3(0, 0, 2);
+      g.postB = g.position - BrelVec3(0, 0, 2);
+    }
+    host.ball->at = BrelVec3(0, 0, 200);
+    host.half = [h = c.half] { return h; };
+    host.own->team = c.team;
+    host.own->at = BrelVec3(c.x, 0, 0);
+    CTeamSideCamera cam(&host);
+    cam.SetActive(true);
+    cam.SetTarget(host.own, false);
+    cam.SetSmooth(false);
+    cam.Update(0.0f, false, true);
+    const float line = c.x < 0.0f ? -20.0f : 20.0f;
+    const std::string what = "team " + std::to_string(c.team) + ", half " + std::to_string(c.half) + ", x " + std::to_string(c.x);
+    cam.SetWorldMatrixCache(cam.ComputeWorldMatrix());
+    const BrelVec3 eye = cam.GetWorldPosition();
+    const BrelRay ray = cam.CaptureRay(0.5f, 0.0f);
+    ASSERT_LT(ray.direction.y, 0.0f) << what;
+    if ((eye.x - line) * (line < 0.0f ? -1.0f : 1.0f) > 0.0f) {
+      // Behind the line: the sight along the picture's bottom edge crosses
+      // it over the bar.
+      const float t = (line - ray.origin.x) / ray.direction.x;
+      EXPECT_GE(ray.origin.y + ray.direction.y * t, CGameCamera::kGoalFrameTop - 1e-3f) << what;
+    }
+    const BrelVec4 p = cam.GetViewProjection().Transform(BrelVec4(c.x, 0.0f, 0.0f, 1.0f));
+    const float feetRow = (1.0f - p.y / p.w) * 0.5f;
+    EXPECT_GT(feetRow, 0.12f) << what;
+    EXPECT_LT(feetRow, 5.0f / 6.0f) << what;
+    EXPECT_GT(cam.m_fPitch, 25.0f * kDeg) << what;  // the settings' view would have shown it
+    EXPECT_LE(cam.m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
+  }
+}
+
+// Deep in the end stand past the goal he attacks, the view held at the
+// line had him up under the score plates: the pivot goes his way until
+// his head stands under them, for each view that follows him; on the
+// pitch before that line nothing changes.
+TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
+  const struct {
+    float x, y;
+    bool moved;
+  } cases[] = {{40.0f, 0.0f, true}, {45.0f, 3.0f, true}, {32.0f, 1.0f, false}, {10.0f, 0.0f, false}};
+  for (const auto& c : cases)
+    for (int kind : {kCamTeamSide, kCamFollow}) {
+      Host host;
+      GoalLinesAtTwenty(host);
+      host.ball->at = BrelVec3(0, 0, 200);
+      host.own->team = 0;
+      host.own->at = BrelVec3(c.x, c.y, 1.0f);
+      std::unique_ptr<CGameCamera> cam;
+      if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+      else cam = std::make_unique<CFollowCamera>(&host);
+      cam->SetActive(true);
+      cam->SetTarget(host.own, false);
+      cam->SetSmooth(false);
+      cam->Update(0.0f, false, true);
+      cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+      const std::string what = "kind " + std::to_string(kind) + " at x " + std::to_string(c.x);
+      const BrelVec4 head = cam->GetViewProjection().Transform(BrelVec4(c.x, c.y + 1.8f, 1.0f, 1.0f));
+      ASSERT_GT(head.w, 0.0f) << what;
+      EXPECT_GE((1.0f - head.y / head.w) * 0.5f, 1.0f - CGameCamera::kOpenTop - 1e-3f) << what;
+      EXPECT_LT(std::fabs(head.x / head.w), 0.5f) << what;
+      if (!c.moved) EXPECT_FLOAT_EQ(cam->m_vPivot.x, std::min(c.x, 20.0f)) << what;
+    }
+}
+
 // Walking in to his own goal line the view comes in and steepens by small
 // steps as he goes, one way only: no jump, no swing back and forth (a
 // view that did swung the ground under a held pointer, turning the run).
@@ -690,7 +844,7 @@ TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
   host.ball->at = BrelVec3(0, 0, 200);
   host.own->team = 0;
   float distance = -20.0f, pitch = 25.0f * kDeg;
-  for (float x = -8.0f; x >= -21.0f; x -= 0.05f) {
+  for (float x = -4.0f; x >= -21.0f; x -= 0.05f) {
     SCOPED_TRACE(testing::Message() << "at " << x);
     host.own->at = BrelVec3(x, 0, 0);
     CTeamSideCamera cam(&host);

@@ -39,7 +39,7 @@ struct KeyedMatch : PresentedMatch {
     SMatchKeyServices& s = keys.Services();
     kb.Install(s);
     s.sound = [this](const char*, const char* n, const BrelVec3&) { sounds.push_back(n); };
-    s.topDuration = [] { return 2u; };
+    s.topDuration = [] { return 2000u; };  // milliseconds, as the settings give it
     s.controlType = [this] { return control; };
     s.setControlType = [this](int32_t t) { control = t; };
     s.quit = [this] { ++quits; };
@@ -82,13 +82,22 @@ TEST_F(KeyedMatch, KeysMoveTheCamera) {
 }
 
 TEST_F(KeyedMatch, TopViewGivesWayAfterItsTime) {
-  p->SelectCamera(kCamTracking);
-  Frame(kScanHome, kKeyTrigPressed);
-  ASSERT_EQ(Kind(), kCamTop);
-  for (int f = 1; f < 2 * 30; ++f) Frame();
-  EXPECT_EQ(Kind(), kCamTop);
-  Frame();
-  EXPECT_EQ(Kind(), kCamTracking);
+  // The setting's milliseconds at 30 steps a second (the shipped 5000: 150
+  // steps, not 5000 seconds' worth).
+  const struct {
+    uint32_t ms;
+    int steps;
+  } cases[] = {{2000u, 60}, {5000u, 150}, {10u, 1}, {0u, 1}};
+  for (const auto& c : cases) {
+    keys.Services().topDuration = [ms = c.ms] { return ms; };
+    p->SelectCamera(kCamTracking);
+    Frame(kScanHome, kKeyTrigPressed);
+    ASSERT_EQ(Kind(), kCamTop) << c.ms;
+    for (int f = 1; f < c.steps; ++f) Frame();
+    EXPECT_EQ(Kind(), kCamTop) << c.ms << " ms, " << c.steps - 1 << " steps";
+    Frame();
+    EXPECT_EQ(Kind(), kCamTracking) << c.ms << " ms, " << c.steps << " steps";
+  }
   // In the goal camera the camera keys do nothing.
   p->SelectCamera(kCamGoal);
   for (int code : {kScanF1, kScanF2, kScanHome}) Frame(code, kKeyTrigPressed);
@@ -372,7 +381,7 @@ TEST(MatchKeysHash, PressingKeysLeavesTheMatchAlone) {
   CMatchKeys keys;
   FakeKeyboard kb;
   kb.Install(keys.Services());
-  keys.Services().topDuration = [] { return 1u; };
+  keys.Services().topDuration = [] { return 1000u; };
   const int codes[] = {kScanF1, kScanF2, kScanF3, kScanHome, kScanF9, kScanF8, kScanF7, kScanF5, kScanEsc};
   CActorInputGenerator gen(3);
   SMatchFrameInput input;

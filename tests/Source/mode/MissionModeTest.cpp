@@ -1961,6 +1961,10 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
     CGameCamera* camera = cameras->Current();
     ASSERT_NE(camera, nullptr);
     EXPECT_FALSE(camera->Occluders().empty());
+    // A goal's shots close in before the same stands and boards (without
+    // them a shot after a goal stood inside a stand's wall).
+    ASSERT_NE(cameras->Get(kCamGoal), nullptr);
+    EXPECT_EQ(cameras->Get(kCamGoal)->Occluders().size(), camera->Occluders().size());
     BrelVec3 ahead = camera->GetWorldMatrix().TransformVector(BrelVec3(0.0f, 0.0f, 1.0f));
     ahead.y = 0.0f;
     ahead = ahead.Normalized();

@@ -1057,6 +1057,25 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
   ASSERT_TRUE(p->SelectCamera(kCamGoal));
   p->AfterStep();
   EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f) << "under the goal's shots";
+  // A replay's viewer watches every figure: the recorder's own stays solid
+  // before the ball, and so does a team mate before him.
+  ASSERT_TRUE(p->SelectCamera(kCamTeamSide));
+  for (int i = 0; i < 30; ++i) p->AfterStep();
+  stand(ball + toCamera * 1.0f);
+  ASSERT_FLOAT_EQ(own->GetColor().a, 0.35f);
+  struct SNoRecords : IMatchPlaybackSource {
+    bool ReadFrame(uint32_t, SMatchFrameInput&) override { return false; }
+  } records;
+  mode.SetPlayback(&records);
+  stand(ball + toCamera * 1.0f);
+  EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f) << "in a replay";
+  for (const BrelRenderable* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, 1.0f) << "in a replay";
+  auto* mate = dynamic_cast<CCharacter*>(mode.World().FindPlayer(1));
+  ASSERT_NE(mate, nullptr);
+  mate->SetMatrix(BrelMat4::Translation(own->DrawnPosition() + toCamera * 1.5f));
+  p->AfterStep();
+  EXPECT_FLOAT_EQ(mate->GetColor().a, 1.0f) << "a team mate before him in a replay";
+  mode.SetPlayback(nullptr);
 }
 
 // Play restarts after a goal on the step the shots hand the view back: a
@@ -1105,7 +1124,10 @@ TEST_F(PresentedMatch, AGoalShotStandsInFrontOfAFigureOnItsPlace) {
     return shot;
   };
   const BrelVec3 was = firstShot()->GetWorldPosition();
-  const BrelVec3 point = p->Cameras()->Get(kCamGoal)->m_vPivot;
+  // The point it looks at (the gate): its pivot is still gliding in.
+  const auto gate = [&] { return dynamic_cast<const CGoalCamera&>(*p->Cameras()->Get(kCamGoal)).Gate(); };
+  const BrelVec3 point = gate();
+  ASSERT_LT((p->Cameras()->Get(kCamGoal)->m_vPivot - point).Length(), 0.25f);
   ASSERT_EQ(p->Cameras()->Get(kCamGoal)->FigureAt(was), nullptr);
   Step(6 * 30);  // the celebration over, play on
   ASSERT_FALSE(mode.World().Flow().goalInProgress);
@@ -1115,7 +1137,9 @@ TEST_F(PresentedMatch, AGoalShotStandsInFrontOfAFigureOnItsPlace) {
   mate->ResetPose(BrelVec3(was.x, 0.0f, was.z), 0.0f);
   StepFrame(mode, &input, true);
   const CGameCamera* shot = firstShot();
-  ASSERT_LT((shot->m_vPivot - point).Length(), 0.01f);  // the same shot
+  ASSERT_LT((gate() - point).Length(), 0.01f);  // the same shot
+  // (Its glide in would have passed through him: it cut to the shot.)
+  EXPECT_LT((shot->m_vPivot - point).Length(), 0.25f);
   ASSERT_EQ(shot->FigureAt(was), mate);
   const BrelVec3 now = shot->GetWorldPosition();
   EXPECT_EQ(shot->FigureAt(now, 0.3f), nullptr);
