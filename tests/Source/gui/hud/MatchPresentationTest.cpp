@@ -542,9 +542,9 @@ TEST_F(MatchPresentationTest, KeepersBallSoundsAndTheCamcordersCamera) {
   pres.Host()->SelectCamera(kCamTop);
   EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamTop);
   EXPECT_EQ(scene->Scene()->GetCamera(), scene->Cameras()->Get(kCamTop));
-  pres.Host()->SelectCamera(14);  // the second scene camera of the map
+  pres.Host()->SelectCamera(14);  // the second scene camera of the map (the red goal view)
   EXPECT_EQ(scene->Cameras()->CurrentKind(), 14);
-  EXPECT_EQ(scene->Cameras()->Current()->GetTargetDistance(), -60.0f);
+  EXPECT_EQ(scene->Cameras()->Current()->GetTargetDistance(), -12.0f);
   pres.End();
   EXPECT_EQ(pres.BallPart(), nullptr);
   shown.mode.ReleasePresentation();
