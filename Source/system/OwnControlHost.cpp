@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int kOptionPanel = 16;
+// The call for the ball in its balloon, and why no pass answers it.
+constexpr int kCallBallText = 4290;
+constexpr int kCallNoMateText = 4291;
 
 CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
 
@@ -226,6 +229,20 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
   }
   g_pMouseCursor->PushHint(text);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
+}
+
+void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
+  const char16_t* callText = GetResString(kCallBallText);
+  const std::u16string call(callText ? callText : u"");
+  const bool shown = g_pMatchPresentation != nullptr && g_pMatchPresentation->AddChatBubble(ownId, call) != nullptr;
+  BREL_Print("own control: ball called (%s), %s\n", shown ? "balloon" : "no balloon",
+             mateHolds ? "a team mate has it" : "no team mate has it");
+  if (mateHolds || g_pMouseCursor == nullptr) return;
+  const BrelString why(GetResStringA(kCallNoMateText));
+  if (g_pMouseCursor->CarriesNotice(why))
+    g_pMouseCursor->HoldHint(why);
+  else
+    g_pMouseCursor->PushHint(why);
 }
 
 void COwnControlHost::TellMouseControl() {
