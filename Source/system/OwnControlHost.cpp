@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int kOptionPanel = 16;
-// The call for the ball in its balloon, and why no pass answers it.
+// The call for the ball in the caller's speech bubble, and why no pass answers it.
 constexpr int kCallBallText = 4290;
 constexpr int kCallNoMateText = 4291;
 
@@ -234,8 +234,10 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
 void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
   const char16_t* callText = GetResString(kCallBallText);
   const std::u16string call(callText ? callText : u"");
-  const bool shown = g_pMatchPresentation != nullptr && g_pMatchPresentation->AddChatBubble(ownId, call) != nullptr;
-  BREL_Print("own control: ball called (%s), %s\n", shown ? "balloon" : "no balloon",
+  // Two seconds in his speech bubble, over his name rather than on it.
+  const bool shown =
+      g_pMatchPresentation != nullptr && g_pMatchPresentation->SayOver(ownId, call, 2 * g_pMatchPresentation->Fps());
+  BREL_Print("own control: ball called (%s), %s\n", shown ? "speech bubble" : "no bubble",
              mateHolds ? "a team mate has it" : "no team mate has it");
   if (mateHolds || g_pMouseCursor == nullptr) return;
   const BrelString why(GetResStringA(kCallNoMateText));
