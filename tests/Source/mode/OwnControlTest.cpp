@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <functional>
@@ -644,3 +645,42 @@ TEST_F(OwnControlMatch, InputBetweenPollsIsNotMissed) {
 }
 
 }  // namespace
+
+// A direction held on and on runs the own player to the pitch's wall on
+// each side, and the wall holds him there (the shipped map's collision).
+TEST_F(OwnControlMatch, AHeldKeyRunsToTheWallAndNoFurther) {
+  for (uint32_t key : {CInputMap::kKeyUp, CInputMap::kKeyDown, CInputMap::kKeyLeft, CInputMap::kKeyRight}) {
+    SMatchSetup setup = FourPlayers(3);
+    setup.matchFrames = 120 * 60;  // no half time while he runs
+    SClient a(setup);
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(a.builder.CollisionLoaded()) << a.builder.Error();
+    SScriptHost host;
+    host.type = 1;
+    SFakeInput input;
+    a.mode.SetControlHost(&host);
+    a.mode.InputMap()->SetBuffers(input.Buffers());
+    BrelVec3 start, held;
+    const auto own = [&] { return a.builder.Context().players.at(1u); };
+    for (uint32_t f = 1; f <= 2400; ++f) {
+      input.NextFrame();
+      if (f == 150) {
+        input.Set('k', static_cast<int>(key), true);
+        start = own()->Position();
+      }
+      a.mode.UpdateOwnControl();
+      a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+        ASSERT_TRUE(a.mode.OnChannelData(0, channel, data, size));
+      });
+      StepFrame(a.mode, nullptr, true);
+      if (f == 2100) held = own()->Position();
+    }
+    const BrelVec3 end = own()->Position();
+    const BrelVec3 ran = end - start, still = end - held;
+    EXPECT_GT(ran.Dot(ran), 3.0f * 3.0f) << "key " << key;
+    EXPECT_LT(still.Dot(still), 0.01f) << "key " << key << " still moving at (" << end.x << ", " << end.z << ")";
+    // Map 1's walls: the pitch and its run-off, |x| to 21.5, |z| to 12.5.
+    EXPECT_LE(std::fabs(end.x), 21.51f) << "key " << key;
+    EXPECT_LE(std::fabs(end.z), 12.51f) << "key " << key;
+  }
+}
