@@ -33,8 +33,8 @@ namespace {
 
 constexpr int kOptionPanel = 16;
 // The call for the ball in the caller's speech bubble, and why no pass answers it.
-constexpr int kCallBallText = 4290;
-constexpr int kCallNoMateText = 4291;
+constexpr int kTextCallBall = 4290;
+constexpr int kTextCallNoMate = 4291;
 
 CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
 
@@ -232,7 +232,7 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
 }
 
 void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
-  const char16_t* callText = GetResString(kCallBallText);
+  const char16_t* callText = GetResString(kTextCallBall);
   const std::u16string call(callText ? callText : u"");
   // Two seconds in his speech bubble, over his name rather than on it.
   const bool shown =
@@ -240,7 +240,7 @@ void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
   BREL_Print("own control: ball called (%s), %s\n", shown ? "speech bubble" : "no bubble",
              mateHolds ? "a team mate has it" : "no team mate has it");
   if (mateHolds || g_pMouseCursor == nullptr) return;
-  const BrelString why(GetResStringA(kCallNoMateText));
+  const BrelString why(GetResStringA(kTextCallNoMate));
   if (g_pMouseCursor->CarriesNotice(why))
     g_pMouseCursor->HoldHint(why);
   else

@@ -36,7 +36,8 @@ bool Excluded(const std::string& n) {
 }
 constexpr int kKindSA = 14, kKindUA = 13;
 // An empty key's text, and the same naming the key.
-constexpr int32_t kEmptyKeyText = 4106, kEmptyNamedKeyText = 4292;
+constexpr int kTextEmptyKey = 4106;
+constexpr int kTextEmptyKeyNamed = 4292;
 }  // namespace
 
 CStageGameSA::CStageGameSA(CInMatchPanels& panels)
@@ -222,9 +223,9 @@ void CStageGameSA::ShowStateText(int kind, int state, int block, int slot) {
   }
   std::u16string text = m_panels.Host().Text(m_stateText);
   // An empty key says which one it is, as its cap on the bar reads.
-  if (m_stateText == kEmptyKeyText && slot >= 0 && slot < 3) {
+  if (m_stateText == kTextEmptyKey && slot >= 0 && slot < 3) {
     static const char16_t* const kKeyCaps[3] = {u"Z", u"X", u"C"};
-    const std::u16string named = m_panels.Host().Text(kEmptyNamedKeyText);
+    const std::u16string named = m_panels.Host().Text(kTextEmptyKeyNamed);
     if (!named.empty()) text = FormatLocalized(named, {kKeyCaps[slot]});
   }
   w.SetTextW(text);
