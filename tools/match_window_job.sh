@@ -48,7 +48,8 @@
 # element on another and no solid name on the HUD or on another name, and
 # the clock shows its time in numbers; an arrow key pressed under the mouse
 # control has its hint enter the notice bar whole, and Z with nothing on it
-# says why over the special-action slots. The drive and the picture checks go
+# says why over the special-action slots, and Alt without the ball has the own
+# player's speech bubble call for it over his name. The drive and the picture checks go
 # by the console's marks (each control, kick, picture and the board's
 # arrival recorded), not by wall time: a watcher of its own pictures the
 # board from its arrival, wherever the drive is when the match ends. The pictures stay in build/<kind>/bin/match_window_job/.
@@ -152,6 +153,19 @@ drive() {
   else
     echo "$JOB: the Z key was not refused" >&2
   fi
+  # Alt without the ball calls for it: the own player's speech bubble says
+  # so over his name (a press while he holds the ball passes it instead,
+  # so a few tries, a second apart).
+  local calls try
+  for try in 1 2 3 4; do
+    calls=$(console | grep -c '^own control: ball called (speech bubble)')
+    xdotool key alt
+    if more_than '^own control: ball called (speech bubble)' "$calls" 4; then
+      saved_picture && CALL_SHOT=$(console | grep -c '^screenshot: ')
+      break
+    fi
+  done
+  [ -n "$CALL_SHOT" ] || echo "$JOB: the call for the ball showed no speech bubble" >&2
   # The first half: runs to points round the middle, two Space taps after
   # each, a quick-chat key, a picture every two seconds.
   local n=0
@@ -401,6 +415,7 @@ CHAT_SHOT=
 CURSOR_SHOT=
 HINT_SHOT=
 REFUSED_SHOT=
+CALL_SHOT=
 F2_SENT=0
 TIPS_SEEN=
 drive_client
@@ -1190,6 +1205,26 @@ if [ -n "$REFUSED_SHOT" ] && [ -e "${shots[$((REFUSED_SHOT - 1))]:-}" ]; then
 fi
 echo "$JOB: the refused Z key's reason shows $refusedWords of its words' pixels over the slots"
 [ "${refusedWords:-0}" -ge 40 ] || { failed_check "the refused key said nothing"; }
+# The call for the ball in the own player's speech bubble over his name:
+# its light plate and its dark words in the box over the picture's own
+# point (one unit over his feet), clear of the notice bar above.
+callPlate=0 callWords=0
+if [ -n "$CALL_SHOT" ] && [ -e "${shots[$((CALL_SHOT - 1))]:-}" ]; then
+  read -r ox oy < <(plain | awk -v n="$CALL_SHOT" '/^screenshot: /{ k++; next }
+    /^match view:/{ if (k == n && match($0, / own [-0-9.]+ [-0-9.]+ in;/)) {
+      split(substr($0, RSTART + 5, RLENGTH - 9), o, " "); print o[1], o[2]; exit } }')
+  if [ -n "${ox:-}" ]; then
+    cx=$(awk -v f="$ox" -v w="$PW" 'BEGIN { printf "%d", f * w }')
+    cy=$(awk -v f="$oy" -v h="$PH" 'BEGIN { printf "%d", f * h }')
+    box="$((cx - 60 * PW / 800)) $((cy - 140 * PH / 600)) $((130 * PW / 800)) $((100 * PH / 600))"
+    # shellcheck disable=SC2086
+    callPlate=$(near 235 235 230 25 $box "${shots[$((CALL_SHOT - 1))]}")
+    # shellcheck disable=SC2086
+    callWords=$(near 0 0 0 60 $box "${shots[$((CALL_SHOT - 1))]}")
+  fi
+fi
+echo "$JOB: the call for the ball shows $callPlate of its bubble's pixels and $callWords of its words' over the own player"
+[ "${callPlate:-0}" -ge 400 ] && [ "${callWords:-0}" -ge 30 ] || failed_check "the call for the ball showed no speech bubble"
 # The arrow keys go the way the team-side view shows: its pictures'
 # records say the right arrow runs along the picture's right, not against
 # it (nine in ten: one caught in the camera's short turn back from a goal's

@@ -80,6 +80,7 @@ SGuiServices BuiltIns() {
   s.DetachCursor = [] {};
   s.PlaceNotices = [](const SNoticePlace&) {};
   s.PushNoticeHint = [](const std::u16string&) {};
+  s.NoticeLinesShown = [] { return 0; };
   s.OpenDebugWindows = [] {
     if (ISystemHooks* hooks = SystemHooks()) hooks->OpenDebugWindows();
   };
@@ -193,6 +194,7 @@ void SetGuiServices(const SGuiServices& in) {
   Take(s.DetachCursor, in.DetachCursor);
   Take(s.PlaceNotices, in.PlaceNotices);
   Take(s.PushNoticeHint, in.PushNoticeHint);
+  Take(s.NoticeLinesShown, in.NoticeLinesShown);
   Take(s.OpenDebugWindows, in.OpenDebugWindows);
   Take(s.CloseDebugWindows, in.CloseDebugWindows);
   Take(s.SetupImeWindows, in.SetupImeWindows);

@@ -57,6 +57,9 @@ struct SGuiServices {
   std::function<void(BrelNode* view)> AttachCursor;
   std::function<void()> DetachCursor;
   std::function<void(const SNoticePlace& place)> PlaceNotices;
+  // Which of the notice lines show now, where PlaceNotices put them: 1 the
+  // notice bar, 2 the screenshot line (the figures' names keep off them).
+  std::function<int()> NoticeLinesShown;
   // A short hint of the client's own about the own player's state now on
   // the notice bar, before the other hints (one at a time: a hint already
   // running or queued is not pushed again).

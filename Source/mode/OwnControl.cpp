@@ -137,7 +137,12 @@ void COwnControl::HandlePassKey() {
   } else if (!f.ownHoldsBall && m_gate->CanAccept(kCmdCallBall)) {
     const auto index = static_cast<float>(f.ballHolderIndex);
     const BrelVec3 p(index, index, index);
-    Record(kCmdCallBall, &p, 1);
+    if (Record(kCmdCallBall, &p, 1)) {
+      bool mateHolds = false;
+      for (const SOwnControlFrame::SMate& m : f.teammates)
+        mateHolds = mateHolds || (f.ballHolderId >= 0 && m.id == f.ballHolderId);
+      m_host->TellBallCalled(f.ownId, mateHolds);
+    }
   }
 }
 
@@ -247,9 +252,11 @@ void COwnControl::MouseButtons(const BrelVec3& target, const BrelVec3& aim) {
 
 void COwnControl::MoveSteps(const SDir* dirs, int n, SMoveState& s) {
   const SOwnControlFrame& f = *m_frame;
-  const BrelVec3 right(m_map->m_rightAxis[0], m_map->m_rightAxis[1], m_map->m_rightAxis[2]);
-  const BrelVec3 up(m_map->m_upAxis[0], m_map->m_upAxis[1], m_map->m_upAxis[2]);
-  auto offset = [&](const SDir& d) { return right * d.right + up * d.up; };
+  if (!s.moving) {
+    s.right = BrelVec3(m_map->m_rightAxis[0], m_map->m_rightAxis[1], m_map->m_rightAxis[2]);
+    s.up = BrelVec3(m_map->m_upAxis[0], m_map->m_upAxis[1], m_map->m_upAxis[2]);
+  }
+  auto offset = [&](const SDir& d) { return s.right * d.right + s.up * d.up; };
   BrelVec3 target = f.ownPos;
   // A direction that went down while these steps were not run (the option
   // panel or the chat had the keys, play input was not handed out yet) is

@@ -96,6 +96,10 @@ class IOwnControlHost {
   // the person is told how to run with the keys (the host keeps one such
   // hint on show at a time).
   virtual void TellArrowsNeedKeyboard() {}
+  // The person's call for the ball went out (the pass key without the
+  // ball): he is shown his call; `mateHolds` false when no team mate has
+  // the ball, so no pass can answer it.
+  virtual void TellBallCalled(int32_t /*ownId*/, bool /*mateHolds*/) {}
   // Play control first comes on in a match under mouse control: the
   // person is told once, before he reaches for the arrows, how he runs.
   virtual void TellMouseControl() {}
@@ -143,6 +147,10 @@ class COwnControl {
     int32_t count = 0;
     int32_t counter = 0;
     bool changed = false;
+    // The axes the run started on: a camera or view that changes while a
+    // direction is held (a goal box's view, a camera key) turns the next
+    // run, never the one under the held key.
+    BrelVec3 right, up;
   };
   struct SDir {
     uint32_t command;

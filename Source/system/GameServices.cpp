@@ -71,6 +71,12 @@ SGuiServices MakeGameGuiServices() {
   s.PlaceNotices = [](const SNoticePlace& place) {
     if (g_pMouseCursor) g_pMouseCursor->PlaceNotices(place);
   };
+  s.NoticeLinesShown = [] {
+    if (g_pMouseCursor == nullptr) return 0;
+    const Brel2DRect* bar = g_pMouseCursor->NoticeBar();
+    const Brel2DString* shot = g_pMouseCursor->ScreenshotMessage();
+    return (bar && bar->IsRender() ? 1 : 0) | (shot && shot->IsRender() ? 2 : 0);
+  };
   s.PushNoticeHint = [](const std::u16string& text) {
     if (g_pMouseCursor == nullptr || text.empty()) return;
     const BrelString hint(yb::Utf16ToUtf8(text).c_str());

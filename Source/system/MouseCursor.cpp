@@ -277,27 +277,58 @@ int CMouseCursor::DrawnWidth(const BrelString& text) {
   return static_cast<int>(text.size()) * kNoticeGlyphWidth / 2;
 }
 
-void CMouseCursor::PushHint(const BrelString& text) {
-  if (m_pScroller->m_nPasses > 0) {
-    m_queue.push_back(SNoticeEntry{text, 1, true});
-    return;
+std::vector<BrelString> CMouseCursor::FitHint(const BrelString& text) const {
+  const int room = NoticeScreenWidth() - static_cast<int>(m_place.barLeft) - 24;
+  std::vector<BrelString> pieces;
+  BrelString rest = text;
+  while (DrawnWidth(rest) > room) {
+    // The most whole words that fit; a first word wider than the bar alone.
+    size_t cut = std::string::npos;
+    for (size_t space = rest.find(' '); space != std::string::npos; space = rest.find(' ', space + 1)) {
+      if (space > 0 && DrawnWidth(BrelString(rest.substr(0, space))) > room) break;
+      cut = space;
+    }
+    if (cut == std::string::npos || cut == 0) cut = rest.find(' ', 1);
+    if (cut == std::string::npos) break;
+    pieces.emplace_back(rest.substr(0, cut));
+    const size_t next = rest.find_first_not_of(' ', cut);
+    rest = BrelString(next == std::string::npos ? std::string() : rest.substr(next));
   }
-  ShowNotice(text, 1, true);
-  m_pBarRoot->EnableRender(true);
+  if (!rest.empty() || pieces.empty()) pieces.push_back(rest);
+  return pieces;
+}
+
+void CMouseCursor::PushHint(const BrelString& text) {
+  const std::vector<BrelString> pieces = FitHint(text);
+  const BrelString source = pieces.size() > 1 ? text : BrelString();
+  size_t i = 0;
+  if (m_pScroller->m_nPasses <= 0) {
+    ShowNotice(pieces[i++], 1, true, source);
+    m_pBarRoot->EnableRender(true);
+  }
+  for (; i < pieces.size(); ++i) m_queue.push_back(SNoticeEntry{pieces[i], 1, true, source});
 }
 
 void CMouseCursor::PushHintFirst(const BrelString& text) {
+  const std::vector<BrelString> pieces = FitHint(text);
+  const BrelString source = pieces.size() > 1 ? text : BrelString();
+  // The pieces after the first go next, in their order.
+  const auto queueFront = [&](size_t from) {
+    for (size_t i = pieces.size(); i-- > from;) m_queue.push_front(SNoticeEntry{pieces[i], 1, true, source});
+  };
   if (m_pScroller->m_nPasses > 0 && !m_bNoticeWhole) {
-    m_queue.push_front(SNoticeEntry{text, 1, true});
+    queueFront(0);
     return;
   }
-  if (m_pScroller->m_nPasses > 0) m_queue.push_front(SNoticeEntry{m_noticeWhole, 1, true});
-  ShowNotice(text, 1, true);
+  if (m_pScroller->m_nPasses > 0) m_queue.push_front(SNoticeEntry{m_noticeWhole, 1, true, m_noticeSource});
+  queueFront(1);
+  ShowNotice(pieces[0], 1, true, source);
   m_pBarRoot->EnableRender(true);
 }
 
-void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole) {
+void CMouseCursor::ShowNotice(const BrelString& text, int repeat, bool whole, const BrelString& source) {
   m_noticeWhole = text;
+  m_noticeSource = source;
   m_clipBytes = 0;
   m_bNoticeWhole = whole;
   m_pNoticeText->SetText(text);
@@ -339,18 +370,22 @@ bool CMouseCursor::UpdateNotice() {
   if (m_queue.empty()) return false;
   const SNoticeEntry next = m_queue.front();
   m_queue.pop_front();
-  ShowNotice(next.text, next.repeat, next.whole);
+  ShowNotice(next.text, next.repeat, next.whole, next.source);
   return true;
 }
 
 bool CMouseCursor::CarriesNotice(const BrelString& text) const {
-  if (m_pScroller->m_nPasses > 0 && m_noticeWhole == text) return true;
-  return std::any_of(m_queue.begin(), m_queue.end(), [&](const SNoticeEntry& e) { return e.text == text; });
+  if (m_pScroller->m_nPasses > 0 && (m_noticeWhole == text || (!m_noticeSource.empty() && m_noticeSource == text)))
+    return true;
+  return std::any_of(m_queue.begin(), m_queue.end(),
+                     [&](const SNoticeEntry& e) { return e.text == text || (!e.source.empty() && e.source == text); });
 }
 
 bool CMouseCursor::HoldHint(const BrelString& text) {
-  if (m_pScroller->m_nPasses <= 0 || !m_bNoticeWhole || m_noticeWhole != text) return false;
-  ShowNotice(text, 1, true);
+  if (m_pScroller->m_nPasses <= 0 || !m_bNoticeWhole) return false;
+  if (m_noticeWhole != text && (m_noticeSource.empty() || m_noticeSource != text)) return false;
+  // A piece of a hint stands again itself; the pieces after it still wait.
+  ShowNotice(BrelString(m_noticeWhole), 1, true, BrelString(m_noticeSource));
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "Engine/app/BrelEvent.h"
 #include "Engine/scene/Brel2DRect.h"
@@ -31,6 +32,7 @@ struct SNoticeEntry {
   BrelString text;
   int repeat = 1;
   bool whole = false;  // a hint: enters with all of it on the bar (PushHint)
+  BrelString source;   // the hint this piece of it was cut from (empty: itself)
 };
 
 struct SCursorState {
@@ -86,8 +88,12 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   // not scroll in from beyond the right edge, it starts with all of it on
   // the bar against the right end, stands there kHintHoldFrames frames and
   // then scrolls off to the left (over its drawn width). Queued behind a
-  // running notice as notices are.
+  // running notice as notices are. A hint wider than the bar runs as
+  // pieces of whole words one after the other, each whole on the bar.
   void PushHint(const BrelString& text);
+  // A hint in pieces of whole words that each fit the bar where it stands
+  // now (a word wider than the bar is a piece of its own).
+  std::vector<BrelString> FitHint(const BrelString& text) const;
   // A hint about the own player's state now (frozen in a block): shown at
   // once over a hint of the client's that runs, which comes back after it,
   // or next behind a running server notice.
@@ -97,7 +103,8 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   static int DrawnWidth(const BrelString& text);
   // Takes the next queued notice into the bar; false when none waits.
   bool UpdateNotice();
-  // The text runs on the bar now or waits in its queue.
+  // The text runs on the bar now or waits in its queue (a hint, also in
+  // pieces).
   bool CarriesNotice(const BrelString& text) const;
   // The hint running on the bar stands whole again for its hold, wherever
   // it had got to in leaving; false when it is not the one running.
@@ -131,7 +138,7 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
  private:
   void BuildNoticeNodes();
   void LayOutBar();
-  void ShowNotice(const BrelString& text, int repeat, bool whole = false);
+  void ShowNotice(const BrelString& text, int repeat, bool whole = false, const BrelString& source = BrelString());
 
   int m_nState = 0;
   CCursorRect* m_pCursor = nullptr;
@@ -150,6 +157,7 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   std::deque<SNoticeEntry> m_queue;
   SNoticePlace m_place;
   BrelString m_noticeWhole;  // the running notice's text, before any clip
+  BrelString m_noticeSource;  // the hint it is a piece of (empty: itself)
   size_t m_clipBytes = 0;    // bytes of it taken away at the bar's left end
   bool m_bNoticeWhole = false;  // the running notice is a hint (PushHint)
   Brel2DString* m_pScreenshotText = nullptr;

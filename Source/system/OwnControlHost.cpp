@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int kOptionPanel = 16;
+// The call for the ball in the caller's speech bubble, and why no pass answers it.
+constexpr int kTextCallBall = 4290;
+constexpr int kTextCallNoMate = 4291;
 
 CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
 
@@ -226,6 +229,22 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
   }
   g_pMouseCursor->PushHint(text);
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
+}
+
+void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
+  const char16_t* callText = GetResString(kTextCallBall);
+  const std::u16string call(callText ? callText : u"");
+  // Two seconds in his speech bubble, over his name rather than on it.
+  const bool shown =
+      g_pMatchPresentation != nullptr && g_pMatchPresentation->SayOver(ownId, call, 2 * g_pMatchPresentation->Fps());
+  BREL_Print("own control: ball called (%s), %s\n", shown ? "speech bubble" : "no bubble",
+             mateHolds ? "a team mate has it" : "no team mate has it");
+  if (mateHolds || g_pMouseCursor == nullptr) return;
+  const BrelString why(GetResStringA(kTextCallNoMate));
+  if (g_pMouseCursor->CarriesNotice(why))
+    g_pMouseCursor->HoldHint(why);
+  else
+    g_pMouseCursor->PushHint(why);
 }
 
 void COwnControlHost::TellMouseControl() {

@@ -19,6 +19,9 @@ class COwnControlHost : public IOwnControlHost {
   void SendQuickChat(int n) override;
   // A hint on the cursor's notice bar: the arrows run under keyboard control.
   void TellArrowsNeedKeyboard() override;
+  // The call over the own player's head in his speech bubble; with no team mate
+  // holding the ball the notice bar also says who answers a call.
+  void TellBallCalled(int32_t ownId, bool mateHolds) override;
   // The same bar at a normal match's first kick-off: how the mouse runs
   // and where the arrows are switched on.
   void TellMouseControl() override;

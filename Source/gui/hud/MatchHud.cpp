@@ -86,6 +86,15 @@ void CMatchHud::GatherPlates() {
   if (m_hudView) {
     m_labelPlates.clear();
     for (const SHudBox& b : m_plates) m_labelPlates.push_back({b.left, b.top, b.right, b.bottom});
+    // Nor on the notice bar or the screenshot line while they show: a
+    // far figure's name would stand half under the bar's words.
+    const int lines = GuiServices().NoticeLinesShown ? GuiServices().NoticeLinesShown() : 0;
+    if (lines != 0) {
+      const SNoticePlace p = NoticePlace();
+      if (lines & 1) m_labelPlates.push_back({p.barLeft, -p.barTop, brelhud::Screen().width, -p.barTop - kNoticeBarRows});
+      if (lines & 2)
+        m_labelPlates.push_back({p.shotLeft, -p.shotTop, p.shotLeft + kShotLineWidth, -p.shotTop - kShotLineRows});
+    }
     m_hudView->SetLabelPlates(m_labelPlates);
   }
 }

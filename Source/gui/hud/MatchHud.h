@@ -64,6 +64,8 @@ class CMatchHud {
   // both keep the menus' place.
   SNoticePlace NoticePlace() const;
   static constexpr float kNoticeBarRows = 27.0f, kNoticeGap = 4.0f;
+  // The screenshot line's plate under the bar.
+  static constexpr float kShotLineWidth = 400.0f, kShotLineRows = 25.0f;
   // The mission's process counter ("Complete Stat"), null in other modes.
   CNumberSprite* MissionStat() const { return m_stat.get(); }
   bool MissionStatShown() const { return m_statShown; }

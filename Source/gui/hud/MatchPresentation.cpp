@@ -1311,6 +1311,16 @@ CChatBubble* CMatchPresentation::AddChatBubble(int32_t playerId, const std::u16s
   return g_pChatBubbleManager->AddBubble(text, character, &m_hudView, true, CChatBubbleManager::kChatLifetime);
 }
 
+bool CMatchPresentation::SayOver(int32_t playerId, const std::u16string& text, int32_t frames) {
+  const auto it = m_players.find(playerId);
+  if (!m_mode || it == m_players.end() || !it->second) return false;
+  it->second->HideBubble();
+  it->second->Say(yb::Utf16ToUtf8(text), frames);
+  return true;
+}
+
+int32_t CMatchPresentation::Fps() const { return m_view ? m_view->Fps() : 60; }
+
 void CMatchPresentation::BuildPitch(CGameModeBase& mode) {
   // A mission builds its map's scene; the other modes' worlds leave the
   // scene out, so the screen gets the match map's here: the stadium, flags

@@ -139,6 +139,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // An in-match chat line in a balloon over the player's character, in
   // the HUD view; null when no match runs or no player has that id.
   CChatBubble* AddChatBubble(int32_t playerId, const std::u16string& text);
+  // A player's words in his speech bubble over his name, replacing what it
+  // held, for `frames` presentation frames; false when no match runs or no
+  // player has that id.
+  bool SayOver(int32_t playerId, const std::u16string& text, int32_t frames);
+  int32_t Fps() const;
   // A chat line of the match over its sender (the chat panel's bubbles).
   void ShowChatBubble(int32_t playerId, const std::u16string& text) override { AddChatBubble(playerId, text); }
   const CBallPresentation* BallPart() const { return m_ball.get(); }

@@ -9,6 +9,7 @@
 #include "Engine/scene/Brel2DView.h"
 #include "Engine/scene/BrelHud.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
 
@@ -34,6 +35,9 @@ bool Excluded(const std::string& n) {
   return false;
 }
 constexpr int kKindSA = 14, kKindUA = 13;
+// An empty key's text, and the same naming the key.
+constexpr int kTextEmptyKey = 4106;
+constexpr int kTextEmptyKeyNamed = 4292;
 }  // namespace
 
 CStageGameSA::CStageGameSA(CInMatchPanels& panels)
@@ -206,7 +210,7 @@ int32_t CStageGameSA::BlockTextId(int block) {
   }
 }
 
-void CStageGameSA::ShowStateText(int kind, int state, int block) {
+void CStageGameSA::ShowStateText(int kind, int state, int block, int slot) {
   m_stateText = StateTextId(kind, state);
   // "Can't be used right now" says why when the bar knows.
   if (state == 5 && BlockTextId(block) != 0 && !m_panels.Host().Text(BlockTextId(block)).empty())
@@ -217,7 +221,14 @@ void CStageGameSA::ShowStateText(int kind, int state, int block) {
     w.SetVisible(false);
     return;
   }
-  w.SetTextW(m_panels.Host().Text(m_stateText));
+  std::u16string text = m_panels.Host().Text(m_stateText);
+  // An empty key says which one it is, as its cap on the bar reads.
+  if (m_stateText == kTextEmptyKey && slot >= 0 && slot < 3) {
+    static const char16_t* const kKeyCaps[3] = {u"Z", u"X", u"C"};
+    const std::u16string named = m_panels.Host().Text(kTextEmptyKeyNamed);
+    if (!named.empty()) text = FormatLocalized(named, {kKeyCaps[slot]});
+  }
+  w.SetTextW(text);
   w.SetVisible(true);
   m_stateTextFrames = 2 * m_panels.Host().Fps();
 }
@@ -517,7 +528,7 @@ void CStageGameSA::KeySlotRelease(int slot) {
     UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
   else {  // 1: too little fury, 2 and 3: the ball rule, 5: no usable action
     BREL_Print("special-action bar: key of slot %d refused (state %d)\n", slot, SlotState(slot));
-    ShowStateText(kKindSA, SlotState(slot), SlotBlock(slot));
+    ShowStateText(kKindSA, SlotState(slot), SlotBlock(slot), slot);
   }
   CWidget(N("game_sa_key%d", slot)).SetProperty("MandatoryStateImagery", "Normal");
 }
@@ -588,7 +599,7 @@ int CStageGameSA::OnMouseClick(const BREL_UEvent& e) {
     if (b.IsEnabled())
       UseSlot(static_cast<int32_t>(b.GetUserData()), kKindSA);
     else
-      ShowStateText(kKindSA, SlotState(m_cursor), SlotBlock(m_cursor));
+      ShowStateText(kKindSA, SlotState(m_cursor), SlotBlock(m_cursor), m_cursor);
   };
   if (e.code == 0) {
     for (int i = 0; i < 3; ++i)

@@ -105,7 +105,8 @@ class CStageGameSA : public CStage, public IItemEventScreen {
   void SendMove(int32_t object, int32_t target);
   void Replied(int32_t character, int32_t selection);
   int BallRuleState(int32_t rule) const;
-  void ShowStateText(int kind, int state, int block = kBlockNone);
+  // `slot` 0..2: the key of that slot was pressed (an empty one names it).
+  void ShowStateText(int kind, int state, int block = kBlockNone, int slot = -1);
 
   bool OnMouseEnter(const BRELGUI::CEventArgs& a);
   bool OnMouseLeave(const BRELGUI::CEventArgs& a);

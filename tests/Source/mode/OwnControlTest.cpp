@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <functional>
@@ -38,6 +39,10 @@ struct SRecordingHost : IOwnControlHost {
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
   void TellMouseControl() override { ++mouseTold; }
+  void TellBallCalled(int32_t ownId, bool mateHolds) override {
+    calls.push_back(std::to_string(ownId) + (mateHolds ? " mate" : " none"));
+  }
+  std::vector<std::string> calls;
   void TellKeyboardControl(const CInputMap& map) override {
     ++keyboardTold;
     keyboardBindings = BindingCount(map);
@@ -312,6 +317,26 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     EXPECT_NEAR(rig.records[2].point[0], 17.0f, 1e-2f);
     EXPECT_NEAR(rig.records[2].point[2], -14.0f, 1e-2f);
   }
+  {  // The view turns while Up is held (a goal box's view, the camera
+     // key): the held run keeps the axes it started on, to its stop; the
+     // next press runs along the new ones.
+    SControlRig rig(1);
+    rig.Run({"k200+"});
+    rig.map.m_nAxisMode = 1;
+    rig.map.UpdateAxes(0);
+    rig.Idle(6);
+    rig.Run({"k200-"});
+    ASSERT_EQ(Describe(rig.records), "0:0 7:1 7:1 2:0");
+    for (const SMatchCommand& c : rig.records) {  // along +x, the first axes' up
+      EXPECT_GT(c.point[0], 15.9f) << int(c.kind);
+      EXPECT_NEAR(c.point[2], 0.0f, 1e-2f) << int(c.kind);
+    }
+    rig.Run({"k200+"});
+    ASSERT_GT(rig.records.size(), 4u);
+    EXPECT_EQ(rig.records[4].kind, kCmdRunTo);
+    EXPECT_NEAR(rig.records[4].point[0], 0.0f, 1e-2f);
+    EXPECT_NEAR(rig.records[4].point[2], 16.0f, 1e-2f);
+  }
   {  // The pass goes to the teammate the own player faces (yaw 0: +z),
      // named by his match index: ids this large do not fit the point. A
      // mate without an index (none in the record's range) is never named.
@@ -341,6 +366,18 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     EXPECT_EQ(rig.records[0].kind, kCmdCallBall);
     EXPECT_EQ(rig.records[0].flag, 1);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(matchindex::FromCoordinate(rig.records[0].point[i]), 5);
+    // The person is shown each call that went out, and whether a team
+    // mate holds the ball to answer it (here an opponent does).
+    EXPECT_EQ(rig.host.calls, std::vector<std::string>{"1 none"});
+    rig.frame.teammates = {{0x7E000005, BrelVec3(4.0f, 0.0f, 0.0f), 5}};
+    rig.Idle(CCommandState::LockFrames() + 1);
+    rig.Run({"k184-"});
+    ASSERT_EQ(rig.records.size(), 2u);
+    EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"1 none", "1 mate"}));
+    // The gate refusing the call (its lock): no record, nothing shown.
+    rig.Run({"k56-"});
+    EXPECT_EQ(rig.records.size(), 2u);
+    EXPECT_EQ(rig.host.calls.size(), 2u);
   }
 }
 
@@ -608,3 +645,42 @@ TEST_F(OwnControlMatch, InputBetweenPollsIsNotMissed) {
 }
 
 }  // namespace
+
+// A direction held on and on runs the own player to the pitch's wall on
+// each side, and the wall holds him there (the shipped map's collision).
+TEST_F(OwnControlMatch, AHeldKeyRunsToTheWallAndNoFurther) {
+  for (uint32_t key : {CInputMap::kKeyUp, CInputMap::kKeyDown, CInputMap::kKeyLeft, CInputMap::kKeyRight}) {
+    SMatchSetup setup = FourPlayers(3);
+    setup.matchFrames = 120 * 60;  // no half time while he runs
+    SClient a(setup);
+    ASSERT_TRUE(a.ok);
+    ASSERT_TRUE(a.builder.CollisionLoaded()) << a.builder.Error();
+    SScriptHost host;
+    host.type = 1;
+    SFakeInput input;
+    a.mode.SetControlHost(&host);
+    a.mode.InputMap()->SetBuffers(input.Buffers());
+    BrelVec3 start, held;
+    const auto own = [&] { return a.builder.Context().players.at(1u); };
+    for (uint32_t f = 1; f <= 2400; ++f) {
+      input.NextFrame();
+      if (f == 150) {
+        input.Set('k', static_cast<int>(key), true);
+        start = own()->Position();
+      }
+      a.mode.UpdateOwnControl();
+      a.mode.SendOwnRecords([&](const uint8_t* data, uint32_t size, int channel) {
+        ASSERT_TRUE(a.mode.OnChannelData(0, channel, data, size));
+      });
+      StepFrame(a.mode, nullptr, true);
+      if (f == 2100) held = own()->Position();
+    }
+    const BrelVec3 end = own()->Position();
+    const BrelVec3 ran = end - start, still = end - held;
+    EXPECT_GT(ran.Dot(ran), 3.0f * 3.0f) << "key " << key;
+    EXPECT_LT(still.Dot(still), 0.01f) << "key " << key << " still moving at (" << end.x << ", " << end.z << ")";
+    // Map 1's walls: the pitch and its run-off, |x| to 21.5, |z| to 12.5.
+    EXPECT_LE(std::fabs(end.x), 21.51f) << "key " << key;
+    EXPECT_LE(std::fabs(end.z), 12.51f) << "key " << key;
+  }
+}

@@ -290,6 +290,45 @@ TEST_F(NoticeBarTest, TheArrowKeysHintEntersWhole) {
   expectWhole("after the notice it waited behind");
 }
 
+// A hint wider than the bar is never cut off at its edge: it runs as
+// pieces of whole words, one after the other, each whole on the bar, and
+// counts as carried until its last piece has gone. A word wider than the
+// bar stands alone.
+TEST_F(NoticeBarTest, AHintWiderThanTheBarRunsInPiecesOfWholeWords) {
+  const BrelString hint(
+      "Your team mates pass to you when you call with Alt, but only the one who has the ball can answer the call now");
+  const int room = 1000 - 24;
+  ASSERT_GT(CMouseCursor::DrawnWidth(hint), room);
+  const std::vector<BrelString> pieces = cursor->FitHint(hint);
+  ASSERT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const BrelString& p : pieces) {
+    EXPECT_LE(CMouseCursor::DrawnWidth(p), room) << p;
+    EXPECT_NE(p.front(), ' ');
+    EXPECT_NE(p.back(), ' ');
+    joined += (joined.empty() ? "" : " ") + p;
+  }
+  EXPECT_EQ(joined, hint);
+  cursor->PushHint(hint);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(cursor->NoticeText()->GetText(), pieces[i]) << i;
+    EXPECT_GE(Scroller().m_nX, 0) << i;
+    EXPECT_LE(Scroller().m_nX + CMouseCursor::DrawnWidth(pieces[i]), 1000) << i;
+    EXPECT_TRUE(cursor->CarriesNotice(hint)) << i;
+    // Told again while a piece runs: that piece stands again, none doubles.
+    EXPECT_TRUE(cursor->HoldHint(hint));
+    EXPECT_EQ(cursor->NoticeText()->GetText(), pieces[i]);
+    EXPECT_EQ(cursor->QueuedNotices(), pieces.size() - 1 - i);
+    int frames = 0;
+    while (cursor->NoticeText()->GetText() == pieces[i] && Scroller().m_nPasses > 0 && frames++ < 60 * 60) Frames(1);
+  }
+  EXPECT_EQ(Scroller().m_nPasses, 0);
+  EXPECT_FALSE(cursor->CarriesNotice(hint));
+  const BrelString word(std::string(120, 'w') + " end");
+  EXPECT_EQ(cursor->FitHint(word), (std::vector<BrelString>{BrelString(std::string(120, 'w')), BrelString("end")}));
+  EXPECT_EQ(cursor->FitHint(BrelString("short")), std::vector<BrelString>{BrelString("short")});
+}
+
 // The own player's state (frozen in a block) takes the bar at once from
 // a client's hint, which runs again after it; behind a server notice it is
 // the next to run, before the hints queued earlier.

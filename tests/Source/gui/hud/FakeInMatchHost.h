@@ -57,7 +57,9 @@ struct CFakeInMatchHost : IInMatchHost {
   Brel2DView* HudView() override { return view; }
   int32_t SelfTeam() const override { return team; }
   int32_t GameTypeCode() const override { return gameType; }
+  std::map<int32_t, std::u16string> texts;  // ids with a text of their own, else "#id"
   std::u16string Text(int32_t id) const override {
+    if (const auto it = texts.find(id); it != texts.end()) return it->second;
     std::u16string t = u"#";
     for (char c : std::to_string(id)) t += static_cast<char16_t>(c);
     return t;

@@ -953,5 +953,20 @@ TEST(MatchHud, TheHudsPlatesKeepTheFiguresNamesOff) {
     hud.SetPanelPlates({});
     hud.Update(1.0f / 60.0f);
     EXPECT_FALSE(holds(v.hud.GetLabelPlates(), bar));
+    // The notice bar and the screenshot line keep the names off while they
+    // show, where the HUD places them; they are no plates of the HUD's own.
+    for (int lines : {1, 2, 3}) {
+      SGuiServices s;
+      s.NoticeLinesShown = [lines] { return lines; };
+      SetGuiServices(s);
+      hud.Update(1.0f / 60.0f);
+      const SNoticePlace p = hud.NoticePlace();
+      const SHudBox noticeBar{p.barLeft, -p.barTop, w, -p.barTop - CMatchHud::kNoticeBarRows};
+      const SHudBox shotLine{p.shotLeft, -p.shotTop, p.shotLeft + 400.0f, -p.shotTop - 25.0f};
+      EXPECT_EQ(holds(v.hud.GetLabelPlates(), noticeBar), (lines & 1) != 0) << lines;
+      EXPECT_EQ(holds(v.hud.GetLabelPlates(), shotLine), (lines & 2) != 0) << lines;
+      EXPECT_EQ(v.hud.GetLabelPlates().size(), hud.Plates().size() + (lines == 3 ? 2u : 1u));
+      ResetGuiServices();
+    }
   }
 }

@@ -324,6 +324,8 @@ TEST_F(SpecialBar, ARefusedKeySaysWhyForTwoSeconds) {
       // mission, where Tab opens none, the keys it plays with)...
       {200, 1, 46, "#4106"},
       {200, 1, 46, "#4131", 3},
+      // ... (the table's own words naming the key: the empty C says C) ...
+      {200, 1, 46, "none on C"},
       // ... play does not run yet (a set Z too, and the full gauge's V) ...
       {200, 1, 44, "#4130", 1, false},
       {1000, 1, 47, "#4130", 3, false},
@@ -333,6 +335,8 @@ TEST_F(SpecialBar, ARefusedKeySaysWhyForTwoSeconds) {
   };
   Build();
   for (const Case& c : cases) {
+    // Without the naming text the plain one shows.
+    host.texts[4292] = std::string(c.text) == "none on C" ? u"none on %s" : u"";
     host.fury = c.fury;
     host.hold = c.hold;
     host.kind = c.modeKind;
@@ -343,6 +347,7 @@ TEST_F(SpecialBar, ARefusedKeySaysWhyForTwoSeconds) {
     EXPECT_TRUE(GuiQuery::IsVisible("game_sa_state_text")) << c.text;
     EXPECT_EQ(GuiQuery::GetText("game_sa_state_text"), c.text);
   }
+  host.texts.clear();
   host.kind = 1;
   host.usable = true;
   host.smallerTeam = 3;
