@@ -68,7 +68,8 @@ f=${shots[2]}; read -r w h < <(size "$f")
 dark() { "$BIN/imagecheck" --colour 0 0 0 70 $((w * h / 16000)) --box $(box "$@") "$f" >/dev/null; }
 check "figure in its band" eval "! ground 80 545 214 55 100"
 check "nothing of the figure over the comment" ground 97 545 180 55 27
-check "nothing of the figure over the statistics" ground 97 545 322 55 24
+# (under the figure, left of the second column's labels)
+check "nothing of the figure over the statistics" ground 97 545 322 25 24
 check "info name" dark 450 98 150 24
 check "info rank name" dark 450 128 150 20
 check "info birthday" dark 515 152 150 22
