@@ -29,12 +29,12 @@ if [ "${#shots[@]}" -lt 4 ]; then
   exit 1
 fi
 text() { gui_colour 0 0 0 70 $((w * h / 16000)) "$@"; }
-# The question's box: its blue frame, the white text field with the
+# The question's box: its light dialog ground, the white text field with the
 # question, the white tick of yes and cross of no on their buttons; the
 # second picture (two seconds later) shows it still up.
 for i in 0 1; do
   use_picture "${shots[$i]}"
-  check "the question's frame ($i)" gui_colour 87 173 220 40 $((w * h / 400)) 202 195 20 170
+  check "the question's frame ($i)" gui_colour 232 236 245 24 $((w * h / 400)) 202 195 20 170
   check "the question's field ($i)" gui_colour 255 255 255 30 $((w * h / 40)) 230 225 340 80
   check "the question's text ($i)" text 225 212 220 20
   check "the yes button's tick ($i)" gui_colour 255 255 255 40 $((w * h / 8000)) 260 320 120 32
