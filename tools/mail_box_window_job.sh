@@ -51,7 +51,7 @@ drive() {
   picture 3 || return 1
   click 495 501   # Send
   step "mailbox: mail to 8001 sent" 30 || return 1
-  step "message box: Send successfully." 30 || return 1
+  step "message box: Sent." 30 || return 1
   click 400 345
   step "message box: closed" 30 || return 1
   sleep 1

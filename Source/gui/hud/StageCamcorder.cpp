@@ -83,6 +83,7 @@ void CStageCamcorder::Reset() {
   m_help = false;
   m_helpApplied = true;
   m_speed = 0;
+  m_wanted = -1;
   CWidget("gui_play_on").SetUserData(5);
   CWidget("gui_pause").SetUserData(4);
   const char* const speeds[4] = {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x"};
@@ -115,7 +116,12 @@ void CStageCamcorder::Update() {
     // The lit speed is the stepper's: a speed it did not take (asked while
     // it was not running), or one kept from an earlier show of the bar,
     // must not leave another speed's plate lit.
+    // A speed asked while the stepper could not take it (the opening
+    // flight, a pause) is asked again until it takes, so the click counts.
+    if (m_wanted >= 0 && !m_paused && h.SpeedMode() >= 0 && ShownSpeedOf(h.SpeedMode()) != m_wanted)
+      h.SetSpeed(kSpeedMode[m_wanted]);
     if (const int shown = ShownSpeedOf(h.SpeedMode()); shown >= 0) m_speed = shown;
+    if (m_speed == m_wanted) m_wanted = -1;
     CWidget("gui_camcorder_1x").SetVisible(m_speed != 0);
     CWidget("gui_camcorder_2x").SetVisible(m_speed != 1);
     CWidget("gui_camcorder_4x").SetVisible(m_speed != 2);
@@ -169,6 +175,7 @@ int CStageCamcorder::OnKeyboardKeyUp(const BREL_UEvent& e) {
     case 2: case 3: case 4: case 5:
       if (!m_paused) {
         m_speed = e.code - 2;
+        m_wanted = m_speed;
         h.SetSpeed(kSpeedMode[m_speed]);
       }
       break;
@@ -212,6 +219,7 @@ bool CStageCamcorder::OnSetSpeed(const BRELGUI::CEventArgs& a) {
   if (d <= 3) {
     h.SetSpeed(kSpeedMode[d]);
     m_speed = static_cast<int>(d);
+    m_wanted = m_speed;
   } else if (d == 4) {
     m_paused = true;
     h.Pause();

@@ -58,6 +58,7 @@ class CStageCamcorder : public CStage {
   int m_fixed = 0, m_fixedApplied = -1;
   int32_t m_length = 0;
   int m_speed = 0;
+  int m_wanted = -1;  // the speed last asked, until the stepper runs it
   bool m_paused = false, m_pausedApplied = true;
   bool m_help = false, m_helpApplied = true;
   float m_progress = 0.0f;

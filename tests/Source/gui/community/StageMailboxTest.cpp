@@ -318,7 +318,7 @@ TEST_F(StageMailboxTest, AGiftMailOpenedTakesItsItemOnce) {
   // Equipping a type-12 item equips it directly.
   ASSERT_TRUE(GuiQuery::Click("gui_mailbox_reciveitem_item_equip"));
   EXPECT_EQ(client.sent.back(), "equip 12 9001");
-  // Opened again: "Recieved." and nothing requested.
+  // Opened again: "Received." and nothing requested.
   client.sent.clear();
   gui->OpenStage(GUI_STAGE_MAILBOX, 0);
   mailbox->OpenMail(50);

@@ -72,8 +72,9 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
 }
 
 // The lit speed is the one the stepper runs: after the bar's reset on a
-// stepper still at 4x, after a speed the stepper did not take, and with a
-// stepper mode none of the four buttons names (the bar's choice stays).
+// stepper still at 4x, after a speed the stepper did not take (until it
+// takes it), and with a stepper mode none of the four buttons names (the
+// bar's choice stays).
 TEST_F(InMatchTest, CamcorderLightsTheSpeedInForce) {
   const char* const kButtons[4] = {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x"};
   const struct {
@@ -106,6 +107,19 @@ TEST_F(InMatchTest, CamcorderLightsTheSpeedInForce) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(GuiQuery::IsVisible(kButtons[i]), i != c.shown) << kButtons[i];
     TakeCalls();
   }
+  // A click the stepper could not take yet (its opening flight) is asked
+  // again once it can, and then lit.
+  host.speedMode = 2;
+  host.stepperTakesSpeed = false;
+  cam->Reset();
+  EXPECT_TRUE(GuiQuery::Click("gui_camcorder_4x"));
+  p.Update();
+  EXPECT_EQ(cam->SpeedShown(), 0);
+  host.stepperTakesSpeed = true;
+  p.Update();
+  EXPECT_EQ(host.speedMode, 4);
+  EXPECT_EQ(cam->SpeedShown(), 2);
+  TakeCalls();
 }
 
 // The bar as a player meets it: every button says what it does, the chosen
