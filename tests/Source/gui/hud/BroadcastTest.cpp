@@ -1,3 +1,4 @@
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct CBroadcastHost : CFakeInMatchHost {
   void PlayNoticeSound() override { ++sounds; }
   int achievements = 0;
   void NoteNewAchievement() override { ++achievements; }
+  MatchPlayerMap computers;
+  const MatchPlayerMap* ComputerPlayers() const override { return &computers; }
 };
 
 class Broadcast : public ::testing::Test {
@@ -90,6 +93,32 @@ TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
   EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_top"));
   EXPECT_FALSE(GuiQuery::IsVisible("game_broadcast_right_bottom"));
   EXPECT_EQ(host.sounds, 2);
+}
+
+// A computer player has no career: his goal names him with this match's
+// count and no total beside it, and so does his assist; a person's total
+// stays (this match's count plus the career).
+TEST_F(Broadcast, AComputerPlayersGoalShowsNoTotal) {
+  SMatchPlayerInfo& c = host.computers[7];
+  c.slot = 7;
+  c.team = 1;
+  const char16_t name[] = {u'C', u'7', 0};
+  std::memcpy(c.character.bytes + SMatchCharacterBlock::kNameOffset, name, sizeof name);
+  c.character.SetInt(SMatchCharacterBlock::kCountersOffset + 12, 40);
+  B()->AddGoalBroadcast(2, 1, 7, 0, false);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rt"), u"C7");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt", "Image"), "set:broadcast_04 image:numbig_2");
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_" + std::to_string(i), "Image"), "set:Default image:image") << i;
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rb_0", "Image"), "set:broadcast_04 image:numsmall_1");
+  Frames(300);
+  B()->AddGoalBroadcast(1, 3, 0, 7, false);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_0", "Image"), "set:broadcast_04 image:numsmall_1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_1", "Image"), "set:broadcast_04 image:numsmall_4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rb", "Image"), "set:broadcast_04 image:numbig_3");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rb_0", "Image"), "set:Default image:image");
 }
 
 // The scorer's and the assister's names stand in their own team's colour
