@@ -163,6 +163,19 @@ TEST_F(Broadcast, TheGoalPanelSlidesInFromTheRightEdgeAndOutAgain) {
   Frames(90 + 20);
   EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 5);
   EXPECT_GT(centreX(), width);
+  // Shown, a goal's plate and an own goal's stand whole inside the window
+  // (their centre at least half their width from the right edge).
+  for (bool own : {false, true}) {
+    B()->AddGoalBroadcast(1, 0, 0, 5, own);
+    Frames(20);
+    ASSERT_EQ(B()->State(CStageGameBroadcast::kRight), 2) << own;
+    const char* plate = own ? "game_broadcast_right_top_special" : "game_broadcast_right_top";
+    EXPECT_TRUE(GuiQuery::IsVisible(plate)) << own;
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(GuiQuery::GetCentre(plate, x, y));
+    EXPECT_LE(x + 0.15f * width, width) << plate;
+    Frames(90 + 20);
+  }
 }
 
 // The panels keep the match's time, not the screen's: drawn frames without
