@@ -1740,9 +1740,22 @@ def picture(cv, set_name, image, x, y, w, h, base):
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
         ink = GOLD if m.group(1) == "numbig" else WHITE
+
+        def figure(gx, gy, gw, gh, col):
+            cv.digit(m.group(2), gx, gy, gw, gh, col)
+            if m.group(2) == "1":
+                # Alone on a plate a bare upright reads as a bar, not a
+                # figure: a 1 with its flag and its foot.
+                t = max(2, gw // 6)
+                n = max(2, gh // 4)
+                for k in range(n):
+                    fx = gx + gw - t - (k * (gw // 3)) // n
+                    cv.rect(fx - t, gy + k, fx, gy + k + 1, col)
+                cv.rect(gx + gw // 4, gy + gh - t, gx + gw, gy + gh, col)
+
         for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
-            cv.digit(m.group(2), x + w // 6 + dx, y + 2 + dy, w * 2 // 3, h - 4, (10, 15, 30, 255))
-        cv.digit(m.group(2), x + w // 6, y + 2, w * 2 // 3, h - 4, ink)
+            figure(x + w // 6 + dx, y + 2 + dy, w * 2 // 3, h - 4, (10, 15, 30, 255))
+        figure(x + w // 6, y + 2, w * 2 // 3, h - 4, ink)
         return True
     if set_name == "broadcast_03" and low in BROADCAST_PLATES:
         # The goal broadcast's plates: opaque and framed, their caption

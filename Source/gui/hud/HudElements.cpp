@@ -156,7 +156,7 @@ int32_t CMatchClock::ShownSeconds(int64_t n, const IHudMatchView& view) {
   } else if (n < p || !view.HasHalfTime()) {
     frames = p - n;
   } else if (n < p + b) {
-    frames = p;
+    frames = 0;  // the first period has run out; the second starts full
   } else {
     frames = 2 * p + b - n;
   }

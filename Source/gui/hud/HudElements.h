@@ -60,7 +60,7 @@ class CMatchClock : public CHudBase {
   // The hand's turn so far (radians).
   float HandAngle() const { return m_angle; }
   // The time in numbers right of the dial ("m:ss"): what is left of the
-  // running period (the second period's length through half time), the
+  // running period (0:00 through half time: the first period is over), the
   // time played for a match without a limit. Its plate and its text.
   Brel2DRect* TimePlate() const { return m_timePlate; }
   Brel2DString* TimeText() const { return m_time; }

@@ -127,28 +127,32 @@ void CStageGameBroadcast::SetState(int state) {
 size_t CStageGameBroadcast::AddGoalBroadcast(int32_t goals, int32_t assists, int32_t scorerSlot, int32_t assisterSlot,
                                             bool ownGoal) {
   SGoalBroadcast r;
-  r.goals = r.scorerTotal = goals;
-  r.assists = r.assisterTotal = assists;
+  r.goals = goals;
+  r.assists = assists;
   r.ownGoal = ownGoal;
-  // People's records, then the computer players'.
+  // People's records, then the computer players'. Only a person has a
+  // career: a computer player's total stays 0, which leaves the small
+  // figure blank rather than repeating this match's count beside it.
   const CMatchSetup* s = m_panels.Host().MatchSetup();
   const MatchPlayerMap* computers = m_panels.Host().ComputerPlayers();
-  const auto find = [&](int32_t slot) -> const SMatchPlayerInfo* {
+  const auto find = [&](int32_t slot, bool& person) -> const SMatchPlayerInfo* {
+    person = false;
     if (s)
-      if (auto it = s->players.find(slot); it != s->players.end()) return &it->second;
+      if (auto it = s->players.find(slot); it != s->players.end()) return person = true, &it->second;
     if (computers)
       if (auto it = computers->find(slot); it != computers->end()) return &it->second;
     return nullptr;
   };
-  if (const SMatchPlayerInfo* scorer = find(scorerSlot)) {
+  bool person = false;
+  if (const SMatchPlayerInfo* scorer = find(scorerSlot, person)) {
     r.scorer = scorer->character.Name();
     r.scorerTeam = scorer->team;
-    r.scorerTotal = goals + scorer->character.Counter(3);
+    if (person) r.scorerTotal = goals + scorer->character.Counter(3);
   }
-  if (const SMatchPlayerInfo* assister = find(assisterSlot)) {
+  if (const SMatchPlayerInfo* assister = find(assisterSlot, person)) {
     r.assister = assister->character.Name();
     r.assisterTeam = assister->team;
-    r.assisterTotal = assists + assister->character.Counter(4);
+    if (person) r.assisterTotal = assists + assister->character.Counter(4);
   }
   BREL_Print("goal broadcast: %s%s, goals %d (total %d), assist %s, assists %d (total %d)\n",
              yb::Utf16ToUtf8(r.scorer).c_str(), ownGoal ? " (own goal)" : "", r.goals, r.scorerTotal,

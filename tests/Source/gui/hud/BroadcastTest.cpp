@@ -1,3 +1,4 @@
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct CBroadcastHost : CFakeInMatchHost {
   void PlayNoticeSound() override { ++sounds; }
   int achievements = 0;
   void NoteNewAchievement() override { ++achievements; }
+  MatchPlayerMap computers;
+  const MatchPlayerMap* ComputerPlayers() const override { return &computers; }
 };
 
 class Broadcast : public ::testing::Test {
@@ -92,6 +95,32 @@ TEST_F(Broadcast, GoalsQueueAndASecondGoalPushesTheFirstOut) {
   EXPECT_EQ(host.sounds, 2);
 }
 
+// A computer player has no career: his goal names him with this match's
+// count and no total beside it, and so does his assist; a person's total
+// stays (this match's count plus the career).
+TEST_F(Broadcast, AComputerPlayersGoalShowsNoTotal) {
+  SMatchPlayerInfo& c = host.computers[7];
+  c.slot = 7;
+  c.team = 1;
+  const char16_t name[] = {u'C', u'7', 0};
+  std::memcpy(c.character.bytes + SMatchCharacterBlock::kNameOffset, name, sizeof name);
+  c.character.SetInt(SMatchCharacterBlock::kCountersOffset + 12, 40);
+  B()->AddGoalBroadcast(2, 1, 7, 0, false);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_player_rt"), u"C7");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rt", "Image"), "set:broadcast_04 image:numbig_2");
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_" + std::to_string(i), "Image"), "set:Default image:image") << i;
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rb_0", "Image"), "set:broadcast_04 image:numsmall_1");
+  Frames(300);
+  B()->AddGoalBroadcast(1, 3, 0, 7, false);
+  Frames(1);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_0", "Image"), "set:broadcast_04 image:numsmall_1");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rt_1", "Image"), "set:broadcast_04 image:numsmall_4");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numbig_rb", "Image"), "set:broadcast_04 image:numbig_3");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_numsmall_rb_0", "Image"), "set:Default image:image");
+}
+
 // The scorer's and the assister's names stand in their own team's colour
 // (team 0 blue, team 1 red), whichever side scored; a name without a
 // record stays white. An own goal names its scorer in his team's colour.
@@ -134,6 +163,19 @@ TEST_F(Broadcast, TheGoalPanelSlidesInFromTheRightEdgeAndOutAgain) {
   Frames(90 + 20);
   EXPECT_EQ(B()->State(CStageGameBroadcast::kRight), 5);
   EXPECT_GT(centreX(), width);
+  // Shown, a goal's plate and an own goal's stand whole inside the window
+  // (their centre at least half their width from the right edge).
+  for (bool own : {false, true}) {
+    B()->AddGoalBroadcast(1, 0, 0, 5, own);
+    Frames(20);
+    ASSERT_EQ(B()->State(CStageGameBroadcast::kRight), 2) << own;
+    const char* plate = own ? "game_broadcast_right_top_special" : "game_broadcast_right_top";
+    EXPECT_TRUE(GuiQuery::IsVisible(plate)) << own;
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(GuiQuery::GetCentre(plate, x, y));
+    EXPECT_LE(x + 0.15f * width, width) << plate;
+    Frames(90 + 20);
+  }
 }
 
 // The panels keep the match's time, not the screen's: drawn frames without

@@ -405,7 +405,7 @@ TEST(MatchHud, ClockWithoutTimeLimitAndInQuest) {
 }
 
 // The clock's time in numbers: what is left of the running period (a
-// started second shows until it has run out), the second period's length
+// started second shows until it has run out), the first period's end
 // through half time, the time played without a limit, a quest's time to
 // its end.
 TEST(MatchHud, ClockShowsItsTimeInNumbers) {
@@ -420,8 +420,9 @@ TEST(MatchHud, ClockShowsItsTimeInNumbers) {
       {0, 100, 50, 250, true, 1, 10, "the first period's start"},
       {1, 100, 50, 250, true, 1, 10, "a started second"},
       {91, 100, 50, 250, true, 1, 1, "the last second"},
-      {100, 100, 50, 250, true, 1, 10, "half time: the second period's length"},
-      {149, 100, 50, 250, true, 1, 10, "half time's last frame"},
+      {100, 100, 50, 250, true, 1, 0, "half time: the first period's end"},
+      {149, 100, 50, 250, true, 1, 0, "half time's last frame"},
+      {150, 100, 50, 250, true, 1, 10, "the second period's start"},
       {160, 100, 50, 250, true, 1, 9, "the second period"},
       {260, 100, 50, 250, true, 1, 0, "past the end"},
       {120, 200, 0, 200, false, 1, 8, "one period"},
