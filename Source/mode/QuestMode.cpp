@@ -301,6 +301,7 @@ int32_t CQuestMode::EndGame(int32_t result) {
   if (m_client) m_client->SendGameEnd();
   m_resultShown = false;
   m_refreshWaited = 0;
+  m_resultRead = 0;
   m_refreshCame = false;
   if (onEnd) onEnd();
   if (result == kResultNormal) {
@@ -334,6 +335,15 @@ void CQuestMode::UpdateAfterMatch() {
     ClearResultEffects();
     if (onResult) onResult();
     ++f.afterMatchCounter;
+  }
+  // Just before the fade's frame the phase stands while the screen is up,
+  // bounded.
+  const int32_t fps = m_setup.fps > 0 ? m_setup.fps : 60;
+  if (m_resultShown && resultOpen && f.afterMatchCounter >= (f.afterMatchWait - m_setup.fadeTime) * fps - 1 &&
+      m_resultRead < kResultReadSeconds * fps && resultOpen()) {
+    ++m_resultRead;
+    --f.afterMatchCounter;
+    return;
   }
   // The screen shows what the refresh brings, so the phase waits for it;
   // bounded, as a server that never answers must not keep the player here.

@@ -122,6 +122,7 @@ class CQuestMode : public CGameModeBase,
   std::function<void()> onFrame;
   std::function<void()> onEnd;     // the match ended (the objectives panel goes)
   std::function<void()> onResult;  // the result screen's time
+  std::function<bool()> resultOpen;  // the result screen is up (not closed)
   std::function<void(int32_t stringId)> onGiveUpQuestion;
   bool Ended() const { return m_ended; }
   const CQuestData* Quest() const;
@@ -140,6 +141,11 @@ class CQuestMode : public CGameModeBase,
   // end have not come, the phase stands still, at most kRefreshWaitSeconds.
   void UpdateAfterMatch() override;
   static constexpr int32_t kRefreshWaitSeconds = 10;
+  // Before the fade the result screen stands this long unless its Close
+  // was pressed: with the phase's own length it stood only two seconds.
+  static constexpr int32_t kResultReadSeconds = 8;
+  // Frames the result phase has stood for the person to read the screen.
+  int32_t ResultReadFrames() const { return m_resultRead; }
   // Frames the result phase has stood waiting for the refresh.
   int32_t RefreshWaitFrames() const { return m_refreshWaited; }
   // The result phase's frame at which the result screen shows.
@@ -201,5 +207,6 @@ class CQuestMode : public CGameModeBase,
   bool m_resultShown = false;
   bool m_refreshCharacter = false;  // the next refresh may ask for the record
   int32_t m_refreshWaited = 0;
+  int32_t m_resultRead = 0;
   bool m_refreshCame = false;  // once in, a later request does not hold the phase again
 };

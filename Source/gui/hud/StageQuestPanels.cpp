@@ -442,6 +442,7 @@ void InstallQuestPanels() {
   g_pQuestMode->onResult = [] {
     if (OpenPanels()) g_result->Reset();
   };
+  g_pQuestMode->resultOpen = [] { return g_result && BRELGUIX::CWidget(g_result->GetName()).IsVisible(); };
 }
 
 void UninstallQuestPanels() {
@@ -449,6 +450,7 @@ void UninstallQuestPanels() {
     g_pQuestMode->onFrame = nullptr;
     g_pQuestMode->onEnd = nullptr;
     g_pQuestMode->onResult = nullptr;
+    g_pQuestMode->resultOpen = nullptr;
   }
   g_objects.reset();
   g_result.reset();

@@ -480,6 +480,41 @@ TEST_F(QuestMatch, TheResultPhaseWaitsForTheRefreshAfterTheEnd) {
   }
 }
 
+// The result screen stands before the fade while it is up: until its
+// Close, or for the reading time at most; the way back follows either way.
+TEST_F(QuestMatch, TheResultScreenStandsUntilClosedBeforeTheFade) {
+  struct Case {
+    int closeAfter;  // frames after the screen showed; -1 never
+  } cases[] = {{150}, {-1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Start(1));
+    client.characterData = true;
+    bool returned = false, open = false;
+    mode.onReturn = [&](int32_t) { returned = true; };
+    mode.onResult = [&] { open = true; };
+    mode.resultOpen = [&] { return open; };
+    mode.MatchEvent(1, true);
+    mode.EndGame(kResultNormal);
+    client.questRecords = true;  // the server's answer to the end
+    int frames = 0, shownAt = -1, fadeAt = -1;
+    for (; frames < 60 * 60 && !returned; ++frames) {
+      if (shownAt >= 0 && frames == shownAt + c.closeAfter) open = false;  // Close pressed
+      StepFrame(mode, nullptr, true);
+      if (shownAt < 0 && mode.ResultScreenShown()) shownAt = frames;
+      if (fadeAt < 0 && mode.World().Flow().resultFadePending == 0) fadeAt = frames;
+    }
+    ASSERT_TRUE(returned);
+    ASSERT_GE(shownAt, 0);
+    const int read = c.closeAfter >= 0 ? c.closeAfter : CQuestMode::kResultReadSeconds * 60;
+    // Closed: the fade follows the Close; left up: the phase's own two
+    // seconds between the screen and the fade, then the reading time.
+    EXPECT_NEAR(fadeAt - shownAt, c.closeAfter >= 0 ? read : 2 * 60 + read, 3) << c.closeAfter;
+    if (c.closeAfter < 0) EXPECT_EQ(mode.ResultReadFrames(), read);
+    mode.resultOpen = nullptr;
+    mode.onResult = nullptr;
+  }
+}
+
 TEST_F(QuestMatch, CountersAreInTheSnapshot) {
   ASSERT_TRUE(Start(1));
   for (int i = 0; i < 10; ++i) StepFrame(mode, nullptr, true);
