@@ -102,7 +102,7 @@ drive() {
   sleep 5
   # Off Exit the count goes on; in its last second the exit is clicked.
   point 400 300 || return 1
-  step "Game starts in 1 seconds." 10 || return 1
+  step "Game starts in 1 second." 10 || return 1
   click 736 535 || return 1   # the room's exit
   step "CStageRoom:SetState 1" 30 736 535 || return 1
   # Longer than the count had left: no match comes.
@@ -261,7 +261,7 @@ for b in "${badges[@]}"; do
   echo "$JOB: star badge ${b%%|*} ${b##*|}"
 done
 echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
-[ "$captions" = "Match star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+[ "$captions" = "Base star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
 # The awards: every place the server's result gives a row ("awards
 # (first/second row)" in its log) names a player on the result screen, and
 # only a place it gives none (-1) reads "None"; the computer players' special

@@ -48,6 +48,7 @@ constexpr int kTextNextCoopMap = 2375;    // the captain's own draw of the next 
 constexpr int kTextModeChanged = 2160;
 constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
+constexpr int kTextStartsInOneSecond = 4360;  // the count's last second, in the singular
 constexpr int kTextSecret = 2169;
 constexpr int kTextCannotChangeVs = 2170;
 constexpr int kTextComputersCoopOnly = 2361;
@@ -854,11 +855,18 @@ void CStageRoom::ClosePopups() {
 std::vector<std::u16string> CStageRoom::CountdownTexts() {
   // Every second the countdown can announce, 5 down to 0.
   std::vector<std::u16string> texts;
-  const std::u16string format = m_pWorld->Text(kTextStartsIn);
-  if (format.empty()) return texts;
+  if (m_pWorld->Text(kTextStartsIn).empty()) return texts;
   for (int seconds = 0; seconds <= kCountdownChatFrames / kCountUpdatesPerSecond; ++seconds)
-    texts.push_back(Replace(format, u"%d", Number(seconds)));
+    texts.push_back(StartsInText(seconds));
   return texts;
+}
+
+std::u16string CStageRoom::StartsInText(int seconds) {
+  if (seconds == 1) {
+    const std::u16string one = m_pWorld->Text(kTextStartsInOneSecond);
+    if (!one.empty()) return one;
+  }
+  return Replace(m_pWorld->Text(kTextStartsIn), u"%d", Number(seconds));
 }
 
 void CStageRoom::LeaveRoom() {
@@ -1064,7 +1072,7 @@ void CStageRoom::AutoReadyStep() {
     std::vector<uint32_t> to;
     for (int32_t id : ids)
       if (id) to.push_back(static_cast<uint32_t>(id));
-    m_pWorld->SendRoomChat(to, Replace(m_pWorld->Text(kTextStartsIn), u"%d", Number(seconds)));
+    m_pWorld->SendRoomChat(to, StartsInText(seconds));
   }
   if (m_nAutoReadyCountdown < 0) return;
   if (!occupied) {

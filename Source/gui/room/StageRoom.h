@@ -297,6 +297,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void LeaveRoom();
   // The chat lines of the start countdown, one a second it can announce.
   std::vector<std::u16string> CountdownTexts();
+  // The room chat's "Game starts in N seconds." for N.
+  std::u16string StartsInText(int seconds);
   // Closes the pop-ups open over the room (by their flag bits).
   void ClosePopups();
   static SAiEntry ReadAiEntry(const uint8_t* p);
