@@ -291,6 +291,7 @@ void CStageRoom::SetState(int state) {
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
+    m_bCountAwaitsRoom = 0;
     m_bLeaveSent = 0;
     m_nExitLock = 30;
     InitPlayerNumCombo();
@@ -419,6 +420,9 @@ void CStageRoom::ResumeCB() {
     LoadGoalkeepers(false);
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
+    // The person is still on the result's way back (the cover over the
+    // menus): the count waits to start until he sees the room.
+    m_bCountAwaitsRoom = 1;
     if (m_bKickOutPending) {
       m_bKickOutPending = 0;
       OnMSG_Room_KickOut(static_cast<uint16_t>(m_nKickOutRoomId));
@@ -1017,7 +1021,22 @@ void CStageRoom::ShowStartCount(int textId, int seconds) {
   m_strShownCount = text;
 }
 
+bool CStageRoom::RoomInSight() const {
+  if (!g_pGUISystem) return true;
+  return g_pGUISystem->m_bActive && !g_pGUISystem->IsFading() && g_pGUISystem->IsStageVisible(kSlot) && GetState() == 3;
+}
+
 void CStageRoom::AutoReadyStep() {
+  if (m_bCountAwaitsRoom && m_bAutoReady) {
+    if (!RoomInSight()) {
+      m_nAutoReadyCountdown = kAutoReadyFrames;
+      ShowStartCount(0, 0);
+      return;
+    }
+    m_bCountAwaitsRoom = 0;
+    m_nAutoReadyCountdown = kAutoReadyFrames;
+    BREL_Print("room: back from the match and in sight: the count starts from its beginning\n");
+  }
   if (!m_bAutoReady || OwnState() != 0 || m_bLeaveSent) {
     m_nAutoReadyCountdown = kAutoReadyFrames;
     ShowStartCount(0, 0);

@@ -1114,6 +1114,38 @@ TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
   EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
 }
 
+// Back from a room match the count waits for the room to be in sight: the
+// menus' cover still over it (the result's way back), no count runs and
+// nothing starts, however long; once the cover is off the person sees the
+// whole count, 15 s, and the start goes out 450 updates later.
+TEST_F(RoomTest, BackFromAMatchTheCountStartsWhenTheRoomIsInSight) {
+  UseShippedTexts();
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  svc.modeKind = 1;
+  room->OnMSG_GameStart(1);
+  gui->SuspendStages();
+  gui->StartCoverFade(true);
+  room->ResumeCB();
+  w.Take();
+  for (int frame = 0; frame < 1000; ++frame) {
+    room->Update();
+    for (const std::string& s : w.Take()) EXPECT_EQ(s.rfind("chat", 0), std::string::npos) << s;
+  }
+  EXPECT_EQ(room->GetAutoReadyCountdown(), 450);
+  EXPECT_EQ(GuiQuery::GetText("gui_room_start_count"), "");
+  gui->StartCoverFade(false);  // the cover has faded out
+  int readyAt = -1;
+  for (int frame = 1; frame <= 460; ++frame) {
+    room->Update();
+    if (frame == 1) EXPECT_NE(GuiQuery::GetText("gui_room_start_count").find("15 s"), std::string::npos);
+    for (const std::string& s : w.Take())
+      if (s == "ready" && readyAt < 0) readyAt = frame;
+  }
+  EXPECT_EQ(readyAt, 451);
+}
+
 // Back from a room match, the captain of a co-op room in a lobby of kind 2
 // asks for one of the co-op maps; other lobbies, a member and an empty map
 // list ask for nothing.
