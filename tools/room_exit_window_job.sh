@@ -76,6 +76,8 @@ drive() {
     sleep 0.25
   done
   step "back to the room (seat" 120 604 555 || return 1   # Continue, until it goes on
+  # The count starts only once the room is in sight, the menus' cover off.
+  step "room: back from the match and in sight" 60 || return 1
   sleep 1
   xdotool key Print
   # The Clothes pop-up holds the count while it is open (auto-ready off);
@@ -102,7 +104,7 @@ drive() {
   sleep 5
   # Off Exit the count goes on; in its last second the exit is clicked.
   point 400 300 || return 1
-  step "Game starts in 1 seconds." 10 || return 1
+  step "Game starts in 1 second." 10 || return 1
   click 736 535 || return 1   # the room's exit
   step "CStageRoom:SetState 1" 30 736 535 || return 1
   # Longer than the count had left: no match comes.
@@ -153,6 +155,20 @@ for mark in "back to the room (seat" "GUI: screen 21 opened"; do
     $((w * 400 / 800)) $((h * 22 / 600)) "$f" >/dev/null ||
     { echo "$JOB: the room's count does not show on the screen ($f)" >&2; status=1; }
 done
+# Back from the result, no count runs under the menus' cover: the cover is
+# off before the count starts, and the count the room shows first is the
+# whole 15 s.
+back=$(plain | awk '/^Loading state: back to the menus, back to the room/ { on = 1; next }
+  on && /^GUI: the cover over the menus is off/ { off = 1 }
+  on && /^room: count Game starts/ && !sight { early++ }
+  on && /^room: back from the match and in sight/ { sight = 1; next }
+  sight && /^room: count Game starts/ { first = $0; exit }
+  END { printf "%d %d %s\n", off + 0, early + 0, first }')
+echo "$JOB: back from the result (cover off, count lines before the room was in sight, first count): $back"
+case "$back" in
+  "1 0 room: count Game starts by itself in 15 s"*) ;;
+  *) echo "$JOB: the room's count did not wait for the room to be in sight" >&2; status=1 ;;
+esac
 held=$(plain | awk '/^GUI: screen 21 opened/ { on = 1; next } on && /^----EnableAutoReady:1/ { exit }
   on && /^room: count Game starts/ { n++ } END { print n + 0 }')
 echo "$JOB: $held count line(s) while the Clothes pop-up was open"
@@ -261,7 +277,7 @@ for b in "${badges[@]}"; do
   echo "$JOB: star badge ${b%%|*} ${b##*|}"
 done
 echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
-[ "$captions" = "Match star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
+[ "$captions" = "Base star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
 # The awards: every place the server's result gives a row ("awards
 # (first/second row)" in its log) names a player on the result screen, and
 # only a place it gives none (-1) reads "None"; the computer players' special

@@ -756,7 +756,10 @@ void CGUISystem::UpdateCoverFade() {
   if (m_bFading) {
     m_fFadeAlpha -= 0.033333335f;
     if (m_pCover) m_pCover->SetColor(0.0f, 0.0f, 0.0f, m_fFadeAlpha);
-    if (m_fFadeAlpha <= 0.0f) m_bFading = false;
+    if (m_fFadeAlpha <= 0.0f) {
+      m_bFading = false;
+      BREL_Print("GUI: the cover over the menus is off\n");
+    }
   }
   if (m_pCover) {
     m_pCover->EnableRender(m_bFading);

@@ -49,9 +49,13 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
                m_resultScore[1]);
   // A normal end offers to save the replay to a player holding the replay
   // ticket, except in event channels.
-  if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback() && HoldsReplayTicket()) {
-    SetReplayOffer(true);
-    BREL_Print("the replay may be saved (replay ticket held)\n");
+  if (result[0] != 0 && World().Flow().result == kResultNormal && !IsPlayback()) {
+    if (HoldsReplayTicket()) {
+      SetReplayOffer(true);
+      BREL_Print("the replay may be saved (replay ticket held)\n");
+    } else {
+      LogTicketPlaces();
+    }
   }
   // The end's last seconds count from the result: its words and music
   // stand three seconds, then the fade to the result screen.
@@ -88,6 +92,18 @@ bool CGameMode::HoldsReplayTicket() {
   for (size_t i = 0; i < 16; ++i)
     if (yb::LoadLE<uint16_t>(me->m_aData + kSkills + 2 * i) == kReplayTicket) return true;
   return false;
+}
+
+// Why no save question comes: the channel and the character's ticket places.
+void CGameMode::LogTicketPlaces() {
+  if (g_pGameDataManager == nullptr) return;
+  const SCharacterRecord* me = g_pGameDataManager->GetCurCharacter();
+  std::string places;
+  for (size_t i = 0; me != nullptr && i < 16; ++i)
+    places += " " + std::to_string(yb::LoadLE<uint16_t>(me->m_aData + 958 + 2 * i));
+  BREL_Print("no replay offer: channel %u, ticket places%s\n",
+             static_cast<unsigned>(g_pGameDataManager->m_Account.m_CurChannel.GetId()),
+             me != nullptr ? places.c_str() : " (no character)");
 }
 
 void CGameMode::RequestSelfCharacterData() {

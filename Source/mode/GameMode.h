@@ -48,6 +48,7 @@ class CGameMode : public CGameModeBase, public CSingleton<CGameMode>, public IRo
   // Whether the current character has the replay ticket active (outside
   // event channels).
   static bool HoldsReplayTicket();
+  static void LogTicketPlaces();
   // The result of the last match (empty: none came) and the two teams'
   // goals as the match stood when it came.
   const std::vector<uint8_t>& ServerResult() const { return m_result; }

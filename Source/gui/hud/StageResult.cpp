@@ -84,6 +84,12 @@ bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
     CWidget w(m_slideWidget);
     w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
   }
+  // The boards passed over count no more: the total reads the points after
+  // the match at once, as the gain beside it and the menus say.
+  if (!m_inputs.replay && m_inputs.channelId != 6) {
+    const int32_t after = m_model.before + m_model.gained;
+    if (m_before != after) AddStars(after - m_before);
+  }
   m_host.Continue();
   return true;
 }
@@ -734,7 +740,7 @@ void CStageResult::RunCode(int code, bool first) {
     case 1: LookUp(); SlideIn("gui_result_result"); break;
     case 4:
       Outcome();
-      StarBadge(m.piece[0], "Match star points +");
+      StarBadge(m.piece[0], "Base star points +");
       SpBadges(m.clubCoins, "set:result_09 image:clubcoins", m.clubPoints, "set:result_09 image:clubpoints");
       break;
     case 5: AddStars(m.share[0]); HideBadges(); SlideOut("gui_result_result"); break;

@@ -48,6 +48,7 @@ constexpr int kTextNextCoopMap = 2375;    // the captain's own draw of the next 
 constexpr int kTextModeChanged = 2160;
 constexpr int kTextLimitChanged = 2164;
 constexpr int kTextStartsIn = 2168;
+constexpr int kTextStartsInOneSecond = 4360;  // the count's last second, in the singular
 constexpr int kTextSecret = 2169;
 constexpr int kTextCannotChangeVs = 2170;
 constexpr int kTextComputersCoopOnly = 2361;
@@ -290,6 +291,7 @@ void CStageRoom::SetState(int state) {
     m_pWorld->ReArmGameStart();
     m_nPlayerNumRefresh = -1;
     m_bInMatch = 0;
+    m_bCountAwaitsRoom = 0;
     m_bLeaveSent = 0;
     m_nExitLock = 30;
     InitPlayerNumCombo();
@@ -418,6 +420,9 @@ void CStageRoom::ResumeCB() {
     LoadGoalkeepers(false);
     EnableAutoReady(true);
     m_nAutoReadyCountdown = kAutoReadyFrames;
+    // The person is still on the result's way back (the cover over the
+    // menus): the count waits to start until he sees the room.
+    m_bCountAwaitsRoom = 1;
     if (m_bKickOutPending) {
       m_bKickOutPending = 0;
       OnMSG_Room_KickOut(static_cast<uint16_t>(m_nKickOutRoomId));
@@ -854,11 +859,18 @@ void CStageRoom::ClosePopups() {
 std::vector<std::u16string> CStageRoom::CountdownTexts() {
   // Every second the countdown can announce, 5 down to 0.
   std::vector<std::u16string> texts;
-  const std::u16string format = m_pWorld->Text(kTextStartsIn);
-  if (format.empty()) return texts;
+  if (m_pWorld->Text(kTextStartsIn).empty()) return texts;
   for (int seconds = 0; seconds <= kCountdownChatFrames / kCountUpdatesPerSecond; ++seconds)
-    texts.push_back(Replace(format, u"%d", Number(seconds)));
+    texts.push_back(StartsInText(seconds));
   return texts;
+}
+
+std::u16string CStageRoom::StartsInText(int seconds) {
+  if (seconds == 1) {
+    const std::u16string one = m_pWorld->Text(kTextStartsInOneSecond);
+    if (!one.empty()) return one;
+  }
+  return Replace(m_pWorld->Text(kTextStartsIn), u"%d", Number(seconds));
 }
 
 void CStageRoom::LeaveRoom() {
@@ -1009,7 +1021,22 @@ void CStageRoom::ShowStartCount(int textId, int seconds) {
   m_strShownCount = text;
 }
 
+bool CStageRoom::RoomInSight() const {
+  if (!g_pGUISystem) return true;
+  return g_pGUISystem->m_bActive && !g_pGUISystem->IsFading() && g_pGUISystem->IsStageVisible(kSlot) && GetState() == 3;
+}
+
 void CStageRoom::AutoReadyStep() {
+  if (m_bCountAwaitsRoom && m_bAutoReady) {
+    if (!RoomInSight()) {
+      m_nAutoReadyCountdown = kAutoReadyFrames;
+      ShowStartCount(0, 0);
+      return;
+    }
+    m_bCountAwaitsRoom = 0;
+    m_nAutoReadyCountdown = kAutoReadyFrames;
+    BREL_Print("room: back from the match and in sight: the count starts from its beginning\n");
+  }
   if (!m_bAutoReady || OwnState() != 0 || m_bLeaveSent) {
     m_nAutoReadyCountdown = kAutoReadyFrames;
     ShowStartCount(0, 0);
@@ -1064,7 +1091,7 @@ void CStageRoom::AutoReadyStep() {
     std::vector<uint32_t> to;
     for (int32_t id : ids)
       if (id) to.push_back(static_cast<uint32_t>(id));
-    m_pWorld->SendRoomChat(to, Replace(m_pWorld->Text(kTextStartsIn), u"%d", Number(seconds)));
+    m_pWorld->SendRoomChat(to, StartsInText(seconds));
   }
   if (m_nAutoReadyCountdown < 0) return;
   if (!occupied) {

@@ -297,6 +297,10 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void LeaveRoom();
   // The chat lines of the start countdown, one a second it can announce.
   std::vector<std::u16string> CountdownTexts();
+  // The room chat's "Game starts in N seconds." for N.
+  std::u16string StartsInText(int seconds);
+  // The room stands on the screen: shown, the menus' cover gone.
+  bool RoomInSight() const;
   // Closes the pop-ups open over the room (by their flag bits).
   void ClosePopups();
   static SAiEntry ReadAiEntry(const uint8_t* p);
@@ -367,6 +371,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   uint32_t m_nRole = 1;
   std::vector<uint32_t> m_vPendingAiChanges;
   int32_t m_nExitLock = 0;
+  // Back from a room match: the count starts once the room is in sight.
+  uint8_t m_bCountAwaitsRoom = 0;
   uint8_t m_bExitHold = 0;  // the count stood still last frame for the pointer on Exit
   uint8_t m_bLeaveSent = 0;  // Exit pressed: the leave request waits for its answer
   uint8_t m_bRoleHover = 0;

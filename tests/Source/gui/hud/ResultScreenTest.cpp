@@ -302,7 +302,7 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
       // bare "Special actions" beside two numbers reads as a score.
       {"gui_result_result_label_sa", "Special actions used"},
       {"gui_result_rank_label_sa", "Special actions used"},
-      {"gui_result_sp_label", "Match star points +"},         {"gui_result_star_ring_label", "Star points"},
+      {"gui_result_sp_label", "Base star points +"},         {"gui_result_star_ring_label", "Star points"},
       {"gui_result_status_small_label0", "Best attacker"},
       {"gui_result_status_small_label3", "Best player"},
       {"gui_result_status_small_head0", "1st place"},
@@ -317,7 +317,7 @@ TEST_F(ResultScreen, TeamPlatesTakeTheKitsColoursAndContinueGoesOnOnce) {
   // Not greyed: the line under it says the way back is under way, and a
   // second press asks for nothing more.
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_result_continue"));
-  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room as soon as the menus are ready.");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room shortly.");
   GuiQuery::Click("gui_result_continue");
   EXPECT_EQ(host.continues, 1);
 }
@@ -622,7 +622,7 @@ TEST_F(ResultScreen, ScriptCodesRunToTheEnd) {
     }
     ASSERT_EQ(host.steps, before + 1) << "code " << code << " never settled";
   }
-  EXPECT_EQ(badges, (std::map<int, std::string>{{4, "Match star points + 00100"},
+  EXPECT_EQ(badges, (std::map<int, std::string>{{4, "Base star points + 00100"},
                                                   {8, "Attacker bonus + 00040"},
                                                   {10, "Assist bonus + 00000"},
                                                   {14, "Defender bonus + 00000"},
@@ -1028,7 +1028,36 @@ TEST_F(ResultScreen, TheTimeLeftCountsDownToTheReturn) {
   // Once the person went on, no time: the way back is under way.
   EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
   EXPECT_EQ(st->ShowTimeLeft(), -1);
-  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room as soon as the menus are ready.");
+  EXPECT_EQ(GuiQuery::GetText("gui_result_time_left"), "Back to the room shortly.");
+}
+
+// Skip passes over the boards still to come, and their shares with them:
+// the total under the ring reads the points after the match at once (the
+// gain the person's own board names), never the shares counted so far.
+// The line under Skip stays on its one line.
+TEST_F(ResultScreen, SkipShowsTheWholeGainAtOnce) {
+  for (const int stopAt : {1, 5, 12, 18}) {
+    SCOPED_TRACE("Skip after code " + std::to_string(stopAt));
+    BRELGUI::CGuiSystem::Get().Reset();
+    root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
+    root.SetRoot();
+    host = decltype(host)();
+    auto st = Open(Inputs());
+    for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22}) {
+      host.code = code;
+      const int before = host.steps;
+      for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
+      if (code == stopAt) break;
+    }
+    EXPECT_LT(st->StarPointsBefore(), 1300);
+    EXPECT_TRUE(GuiQuery::Click("gui_result_continue"));
+    EXPECT_EQ(st->StarPointsBefore(), 1300);
+    EXPECT_EQ(GuiQuery::GetText("gui_result_star_ring_num"), "1300");
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget("gui_result_time_left");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->GetFont(), nullptr);
+    EXPECT_EQ(w->GetFont()->BreakLines(GuiQuery::GetTextW("gui_result_time_left"), w->GetTextArea().w).size(), 1u);
+  }
 }
 
 // The own grade's D cannot pass for a 0 on its round mark: a bold upright

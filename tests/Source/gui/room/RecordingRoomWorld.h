@@ -148,6 +148,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2165: return u"%s entered.";
       case 2167: return u"%s changes to be the captain.";
       case 2168: return u"Game starts in %d seconds.";
+      case 4360: return u"Game starts in 1 second.";
       case 2169: return u"[Secret]";
       case 2160: return u"Captain changed game mode.";
       case 2161: return u"Captain changed the map to %s.";

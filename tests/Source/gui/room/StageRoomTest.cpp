@@ -389,7 +389,7 @@ TEST_F(RoomTest, TheCaptainsCountdownIsAnnouncedToTheRoom) {
   }
   ASSERT_EQ(chats.size(), 5u);  // 5 .. 1; at 0 the start goes out instead
   EXPECT_EQ(chats[0], "chat 2 Game starts in 5 seconds.");
-  EXPECT_EQ(chats[4], "chat 2 Game starts in 1 seconds.");
+  EXPECT_EQ(chats[4], "chat 2 Game starts in 1 second.");
   // The wire form keeps at most 126 characters and their terminator.
   EXPECT_EQ(RoomChatBytes(std::u16string(300, u'a')).size(), 254u);
   EXPECT_EQ(RoomChatBytes(u"ab").size(), 6u);
@@ -468,7 +468,7 @@ TEST_F(RoomTest, TheCountUnderTheButtonsSaysWhatTheChatSays) {
   ASSERT_EQ(said.size(), 5u);
   for (size_t i = 0; i < said.size(); ++i) {
     const std::string n = std::to_string(5 - i);
-    EXPECT_EQ(said[i].first, "chat 1 Game starts in " + n + " seconds.");
+    EXPECT_EQ(said[i].first, "chat 1 Game starts in " + n + (i == 4 ? " second." : " seconds."));
     EXPECT_EQ(said[i].second, "Game starts by itself in " + n + " s: Start now, or Exit to leave.");
   }
   EXPECT_EQ(readyAt, 451);
@@ -497,11 +497,11 @@ TEST_F(RoomTest, ThePointerOnExitHoldsTheAutomaticStart) {
     }
     return out;
   };
-  // To "Game starts in 1 seconds.", then onto Exit for far longer than the
+  // To "Game starts in 1 second.", then onto Exit for far longer than the
   // second the count had left.
   std::vector<std::string> before = run(421);
   ASSERT_FALSE(before.empty());
-  EXPECT_EQ(before.back(), "chat 1 Game starts in 1 seconds.");
+  EXPECT_EQ(before.back(), "chat 1 Game starts in 1 second.");
   input.InjectMousePosition(ex, ey);
   input.Update(0.0f);
   EXPECT_EQ(run(600), std::vector<std::string>{});
@@ -1112,6 +1112,38 @@ TEST_F(RoomTest, TheMenuCameraComesBackAfterARoomMatchOnly) {
   camera->SetMatrix(moved);
   room->ResumeCB();
   EXPECT_EQ(camera->GetMatrix().m[3][0], -40.0f);
+}
+
+// Back from a room match the count waits for the room to be in sight: the
+// menus' cover still over it (the result's way back), no count runs and
+// nothing starts, however long; once the cover is off the person sees the
+// whole count, 15 s, and the start goes out 450 updates later.
+TEST_F(RoomTest, BackFromAMatchTheCountStartsWhenTheRoomIsInSight) {
+  UseShippedTexts();
+  EnterAsCaptain(1);
+  room->OnRoomPositionChanged(0);
+  ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+  svc.modeKind = 1;
+  room->OnMSG_GameStart(1);
+  gui->SuspendStages();
+  gui->StartCoverFade(true);
+  room->ResumeCB();
+  w.Take();
+  for (int frame = 0; frame < 1000; ++frame) {
+    room->Update();
+    for (const std::string& s : w.Take()) EXPECT_EQ(s.rfind("chat", 0), std::string::npos) << s;
+  }
+  EXPECT_EQ(room->GetAutoReadyCountdown(), 450);
+  EXPECT_EQ(GuiQuery::GetText("gui_room_start_count"), "");
+  gui->StartCoverFade(false);  // the cover has faded out
+  int readyAt = -1;
+  for (int frame = 1; frame <= 460; ++frame) {
+    room->Update();
+    if (frame == 1) EXPECT_NE(GuiQuery::GetText("gui_room_start_count").find("15 s"), std::string::npos);
+    for (const std::string& s : w.Take())
+      if (s == "ready" && readyAt < 0) readyAt = frame;
+  }
+  EXPECT_EQ(readyAt, 451);
 }
 
 // Back from a room match, the captain of a co-op room in a lobby of kind 2
