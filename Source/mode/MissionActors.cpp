@@ -18,6 +18,10 @@
 namespace {
 // The coach walks at this pace (metres a second) times its animation speed.
 constexpr float kWalkSpeed = 2.0f;
+// A loose ball this close to a team mate waiting for it, and this slow, is
+// his to fetch: a pass that died just short of him is still a pass.
+constexpr float kTakeReach = 3.5f;
+constexpr float kTakeSpeed = 1.5f;
 
 bool IsBall(const BrelString& n) { return n == "BALL" || n == "ball"; }
 bool IsSelfName(const BrelString& n) { return n == "REALPLAYER" || n == "realplayer" || n == "SelfPlayer"; }
@@ -90,6 +94,7 @@ void CMissionFigure::Place(const BrelVec3& p, float yaw) {
 void CMissionFigure::Step(int32_t fps) {
   if (m_body) {
     StepCharge();
+    TakeBallInReach();
   } else if (m_moving) {
     // A bodiless figure walks by itself.
     const BrelVec3 here = Position();
@@ -106,6 +111,26 @@ void CMissionFigure::Step(int32_t fps) {
     }
   }
   RunPlayerScriptStep(*this);
+}
+
+// Only while his script waits for the ball (a WHILE NOBALL), standing, and
+// only for the self player's ball: his own shot gone wide stays the
+// person's to fetch, and a ball the person carries is not taken off him.
+void CMissionFigure::TakeBallInReach() {
+  const CBall* ball = m_mode.Ball();
+  const CPlayer* self = m_mode.SelfPlayer();
+  if (!ball || !self || ball->Holder() != nullptr || ball->LastToucherId() != self->Id()) return;
+  const SActorCommand& at = m_script.Current();
+  if (at.command != kActWhile || RemoveWideChar(at.text, u' ') != u"NOBALL") return;
+  if (std::string_view(m_body->BodyActionName() ? m_body->BodyActionName() : "") != "Breathing") return;
+  const BrelVec3 v = ball->Velocity();
+  if (v.x * v.x + v.z * v.z > kTakeSpeed * kTakeSpeed) return;
+  const BrelVec3 b = ball->SimPosition();
+  const BrelVec3 here = m_body->Position();
+  const float dx = b.x - here.x, dz = b.z - here.z;
+  if (dx * dx + dz * dz > kTakeReach * kTakeReach) return;
+  const float p[3] = {b.x, here.y, b.z};
+  m_body->MoveToPosition(p, 0);
 }
 
 void CMissionFigure::StepCharge() {

@@ -110,6 +110,7 @@ class CMissionFigure : public IScriptPlayer {
   BrelVec3 m_chargeTarget;
   float m_chargePower = 0.0f;
   void StepCharge();
+  void TakeBallInReach();
 };
 
 // The actor kind of the scripted characters in the match snapshot.

@@ -57,6 +57,18 @@ TEST_F(TestServerMissions, ALaterWinKeepsTheBetterResultAndNeverLosesAMedal) {
   EXPECT_EQ(states[30].result, 2.0f);
 }
 
+// The best of all players keeps the better of two results the same way the
+// own state does: a timed mission's shorter time, a counted one's more.
+TEST_F(TestServerMissions, TheBetterOfTwoResultsGoesByTheMissionsKind) {
+  EXPECT_TRUE(ts::IsBetterResult(&m_table, 5, 7450.0f, 11700.0f));
+  EXPECT_FALSE(ts::IsBetterResult(&m_table, 5, 11700.0f, 7450.0f));
+  EXPECT_FALSE(ts::IsBetterResult(&m_table, 5, 7450.0f, 7450.0f));
+  EXPECT_TRUE(ts::IsBetterResult(&m_table, 30, 3.0f, 2.0f));
+  EXPECT_FALSE(ts::IsBetterResult(&m_table, 30, 2.0f, 3.0f));
+  EXPECT_FALSE(ts::IsBetterResult(&m_table, 68, 1.0f, 2.0f));
+  EXPECT_FALSE(ts::IsBetterResult(nullptr, 5, 1.0f, 2.0f));
+}
+
 TEST_F(TestServerMissions, UnknownMissionsAndIdsOutOfRange) {
   States states;
   EXPECT_EQ(ts::RecordWin(states, &m_table, 69, 100.0f), ts::Recorded::kRefused);

@@ -7,6 +7,13 @@
 
 namespace testserver_missions {
 
+bool IsBetterResult(CMissionTable* table, int32_t mission, float candidate, float stored) {
+  const SMissionInfo* m = table ? table->GetMissionById(mission) : nullptr;
+  if (!m || m->IsNullMission()) return false;
+  const float v = std::fabs(candidate), w = std::fabs(stored);
+  return m->Type == 1 ? v < w : v > w;
+}
+
 Recorded RecordWin(std::map<int32_t, TestScenario::MissionState>& states, CMissionTable* table, int32_t mission,
                    float result) {
   if (mission < 0 || mission > 68) return Recorded::kRefused;
@@ -19,9 +26,7 @@ Recorded RecordWin(std::map<int32_t, TestScenario::MissionState>& states, CMissi
   if (inserted) return Recorded::kNew;
   if (!known) return Recorded::kKept;
   TestScenario::MissionState& s = it->second;
-  const float stored = std::fabs(s.result);
-  const bool better = m->Type == 1 ? v < stored : v > stored;
-  if (!better) return Recorded::kKept;
+  if (!IsBetterResult(table, mission, result, s.result)) return Recorded::kKept;
   s.result = result;
   if (medal < s.medal) s.medal = medal;
   return Recorded::kBetter;

@@ -22,6 +22,11 @@ enum class Recorded { kRefused, kNew, kBetter, kKept };
 // (lower for a timed mission, else higher) and never loses a medal it has.
 // Without a table, or for a mission the table does not know, a new state
 // has no medal and a known one stays as it is.
+// Whether `candidate` beats `stored` as a result of `mission`: lower for a
+// timed mission, else higher (signs ignored). False for a mission the table
+// does not know.
+bool IsBetterResult(CMissionTable* table, int32_t mission, float candidate, float stored);
+
 Recorded RecordWin(std::map<int32_t, TestScenario::MissionState>& states, CMissionTable* table, int32_t mission,
                    float result);
 

@@ -5,13 +5,15 @@
 // name check, refused for the names the scenario's characters use. Missions
 // and quests: the character's mission states (0x8065, 0x8067) are answered
 // with the scenario's played missions (0x8069, none by default) and a
-// mission's server best (0x8068) with the first won result it was sent (0x806a, none before one); a
+// mission's server best (0x8068) with the best won result it was sent (0x806a, none before one); a
 // mission result (0x806b) is logged and kept, graded by the shipped mission table. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
 // (0x807c) counts one win, a failed one (0x8080) none; every end (won,
 // failed or given up) is answered as paid (0x8082). A quest's match result
 // gives no star points (a given-up quest earns nothing).
+#include <optional>
+
 #include "Platform/ByteOrder.h"
 #include "Platform/ExeDirectory.h"
 #include "Platform/TextConvert.h"
@@ -107,13 +109,23 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     }
     const uint32_t asked = yb::LoadLE<uint32_t>(body + 4);
     const auto& states = m_scenario.missionStates;
-    if (const auto best = m_missionBests.find(static_cast<int32_t>(asked)); id == 0x8068 && best != m_missionBests.end()) {
+    // The best of all players: the best won result sent, or the asking
+    // character's own graded state where that is better (its own best is
+    // one of all the players' results).
+    std::optional<MissionBest> best;
+    if (const auto sent = m_missionBests.find(static_cast<int32_t>(asked)); sent != m_missionBests.end())
+      best = sent->second;
+    if (const auto own = states.find(static_cast<int32_t>(asked));
+        id == 0x8068 && own != states.end() && own->second.medal != testserver_missions::kUngraded &&
+        (!best || testserver_missions::IsBetterResult(Missions(), own->first, own->second.result, best->result)))
+      best = MissionBest{own->second.result, NameOf(peer.character)};
+    if (id == 0x8068 && best) {
       // One entry: the record's value and its holder's name.
       Body answer;
-      answer.Zeros(4).Put<uint32_t>(asked).Put<uint16_t>(1).Zeros(2).Zeros(4).Put<float>(best->second.result);
+      answer.Zeros(4).Put<uint32_t>(asked).Put<uint16_t>(1).Zeros(2).Zeros(4).Put<float>(best->result);
       for (size_t i = 0; i < kMissionRecordNameChars; ++i)
-        answer.Put<uint16_t>(i < best->second.name.size() ? static_cast<uint16_t>(best->second.name[i]) : 0);
-      Log("mission record for %u: %g", asked, static_cast<double>(best->second.result));
+        answer.Put<uint16_t>(i < best->name.size() ? static_cast<uint16_t>(best->name[i]) : 0);
+      Log("mission record for %u: %g", asked, static_cast<double>(best->result));
       Send(link, kMissionRecord, answer.bytes);
       return true;
     }
@@ -148,7 +160,12 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
     const float result = yb::LoadLE<float>(body + 12);
     const auto character = static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 4));
     Log("mission result: character %d, mission %d, result %g", character, mission, static_cast<double>(result));
-    if (mission >= 0 && mission <= 68) m_missionBests.try_emplace(mission, MissionBest{result, NameOf(character)});
+    // The best of all players is the best result any of them was sent.
+    if (mission >= 0 && mission <= 68) {
+      const auto [best, added] = m_missionBests.try_emplace(mission, MissionBest{result, NameOf(character)});
+      if (!added && testserver_missions::IsBetterResult(Missions(), mission, result, best->second.result))
+        best->second = MissionBest{result, NameOf(character)};
+    }
     // A won mission counts as played in the states asked for next (the
     // client reports only wins), with the medal its result earns.
     switch (testserver_missions::RecordWin(m_scenario.missionStates, Missions(), mission, result)) {

@@ -1,5 +1,6 @@
 #include "gui/hud/StageMission.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <cstdio>
@@ -63,6 +64,13 @@ constexpr uint32_t kTipWaitsForPrevious = 170, kTipNotOpen = 171;
 constexpr int kTextWaitsFor = 4345;
 constexpr int kTextClosed = 4346;
 constexpr int kTextFinishTraining = 4347;
+// An entry's label in its tips: the mode word its row's picture shows and
+// the mission's name (the words one per row, split at '|').
+constexpr int kTextModeWords = 4375;
+constexpr int kTextEntryLabel = 4376;
+// A locked entry's label and the mode word of the one that opens it (the
+// row a person sees just before it).
+constexpr int kTextLabelWaitsFor = 4377;
 // The tip text of kTipNotOpen: a place with no mission.
 constexpr int kTextNoMission = 20171;
 constexpr int32_t kTrainingMissions[] = {0, 5, 10, 15, 20, 25};
@@ -367,15 +375,37 @@ const SMissionInfo* CStageMission::Before(int row, int group) const {
   return Table()->GetMissionAt(row > 0 ? row - 1 : 6, row > 0 ? 1 : 0);
 }
 
+// The word on the row's picture ("SHOOT"), empty when the table has none.
+std::u16string CStageMission::ModeWord(int row) const {
+  const std::u16string words = Res(kTextModeWords);
+  size_t at = 0;
+  for (int i = 0; i <= row && at <= words.size(); ++i) {
+    const size_t end = std::min(words.find(u'|', at), words.size());
+    if (i == row) return words.substr(at, end - at);
+    at = end + 1;
+  }
+  return {};
+}
+
+// "SHOOT (Auto Shoot)": a person reads the word on the row's picture first.
+std::u16string CStageMission::EntryLabel(int row, const SMissionInfo& m) const {
+  const std::u16string word = ModeWord(row);
+  if (word.empty()) return Wide(m.Name);
+  return FormatLocalized(Res(kTextEntryLabel), {word, Wide(m.Name)});
+}
+
 std::u16string CStageMission::EntryTip(int row, int group) const {
   const SMissionInfo* m = Table()->GetMissionAt(row, group);
   if (!m || m->IsNullMission()) return Res(kTextNoMission);
-  const std::u16string name = Wide(m->Name);
-  if (!m->Opened) return FormatLocalized(Res(kTextClosed), {name});
+  const std::u16string label = EntryLabel(row, *m);
+  if (!m->Opened) return FormatLocalized(Res(kTextClosed), {label});
   const SMissionInfo* before = Before(row, group);
-  if (before && !before->IsNullMission() && !before->StateReceived)
-    return FormatLocalized(Res(kTextWaitsFor), {name, Wide(before->Name)});
-  return name;
+  if (before && !before->IsNullMission() && !before->StateReceived) {
+    const std::u16string word = ModeWord(group == 0 || row > 0 ? row - 1 : 6);
+    if (word.empty()) return FormatLocalized(Res(kTextWaitsFor), {label, Wide(before->Name)});
+    return FormatLocalized(Res(kTextLabelWaitsFor), {label, word});
+  }
+  return label;
 }
 
 std::u16string CStageMission::FinishHint() const {

@@ -87,6 +87,8 @@ class CStageMission : public CStage {
   bool IsBasicTrainingDone();
   // A list entry's tip: its mission's name, with what opens it when locked.
   std::u16string EntryTip(int row, int group) const;
+  std::u16string EntryLabel(int row, const SMissionInfo& m) const;
+  std::u16string ModeWord(int row) const;
   // The list's hint: which missions to finish before the lobby.
   std::u16string FinishHint() const;
   // The score text of a mission (`index` -1: the selection).

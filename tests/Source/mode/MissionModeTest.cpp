@@ -1573,6 +1573,45 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
   EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 0);
 }
 
+// "Assist Sander": a pass from too far dies short of Sander. A ball of the
+// person's at rest within his reach is his: he fetches it and finishes;
+// the person does not have to pass it again.
+TEST_F(ShippedMissions, SanderFetchesAPassThatDiedShortOfHim) {
+  ASSERT_TRUE(mode->StartMission(10));
+  RunToProcess(true);
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  CMissionFigure* sander = mode->Figures()->Find("sander");
+  ASSERT_NE(sander, nullptr);
+  ASSERT_NE(sander->Body(), nullptr);
+  const CPlayer& body = *sander->Body();
+  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
+    Frames(10);
+  }
+  ASSERT_EQ(ball->HolderId(), self->Id());
+  PassTo(body);
+  // The pass slows as it comes; he stands three metres aside of its line,
+  // as when it dies short of him.
+  const auto flat = [](const BrelVec3& a, const BrelVec3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  int i = 0;
+  for (; i < 300 && !(ball->HolderId() < 0 && ball->Velocity().Length() < 2.0f && flat(ball->SimPosition(), body.Position()) < 4.0f);
+       ++i)
+    Frames(1);
+  ASSERT_LT(i, 300);
+  sander->Place(body.Position() + BrelVec3(0.0f, 0.0f, 3.0f), body.Yaw());
+  float restGap = -1.0f;  // how far from him the loose ball first all but stood
+  for (i = 0; i < 200 && ball->HolderId() != body.Id(); ++i) {
+    Frames(1);
+    if (restGap < 0.0f && ball->HolderId() < 0 && ball->Velocity().Length() < 0.3f)
+      restGap = flat(ball->SimPosition(), body.Position());
+  }
+  EXPECT_GT(restGap, 1.5f) << "the pass did not stop short of him";
+  ASSERT_EQ(ball->HolderId(), body.Id());
+  for (i = 0; i < 600 && mode->Run().goals[0] == 0; ++i) Frames(1);
+  EXPECT_EQ(mode->Run().goals[0], 1);
+}
+
 TEST_F(ShippedMissions, OnlyTheMissionOfACellShowsItsProps) {
   BrelNode* map = mode->OwnMapScene();
   ASSERT_NE(map, nullptr);

@@ -41,6 +41,8 @@ class StageMissionTest : public GuiStateTest {
     GuiStateTest::SetUp();
     UseTextsAndMatchRoot({{1347, u"quit?"}, {1348, u"Not Complete"}, {1365, u"finish first"}, {1373, u"back to lobby?"},
                           {4345, u"%s waits for %s"}, {4346, u"%s closed"}, {4347, u"finish %s to %s"},
+                          {4375, u"MOVE|SHOOT|PASS|SKILL|ITEM|DEFENCE|CHALLENGE"}, {4376, u"%s (%s)"},
+                          {4377, u"%s after %s"},
                           {20171, u"none here"},
                           {4100, u"Welcome"}});
     CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
@@ -299,13 +301,16 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   struct Case {
     const char* pointed;
     const char* hit;
-    std::u16string tip;  // the tip shown while the pointer rests there: the names the records give
+    // The tip shown while the pointer rests there: the mode word the row's
+    // picture shows, then the name the records give.
+    std::u16string tip;
   } cases[] = {
-      {"gui_mission_list_basic_icon1", "gui_mission_list_basic_select1", u"Auto Shoot"},
-      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", u"Auto Shoot"},
-      {"gui_mission_list_basic_pai1", "gui_mission_list_basic_select1", u"Auto Shoot"},
-      {"gui_mission_list_basic_mod2", "gui_mission_list_basic_locked2", u"Assist Sander waits for Auto Shoot"},
-      {"gui_mission_list_advance_icon0", "gui_mission_list_advance_locked0", u"Goal with Sander waits for Challenge AI"},
+      {"gui_mission_list_basic_icon1", "gui_mission_list_basic_select1", u"SHOOT (Auto Shoot)"},
+      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", u"SHOOT (Auto Shoot)"},
+      {"gui_mission_list_basic_pai1", "gui_mission_list_basic_select1", u"SHOOT (Auto Shoot)"},
+      {"gui_mission_list_basic_mod2", "gui_mission_list_basic_locked2", u"PASS (Assist Sander) after SHOOT"},
+      {"gui_mission_list_advance_icon0", "gui_mission_list_advance_locked0",
+       u"MOVE (Goal with Sander) after CHALLENGE"},
       {"gui_mission_list_advance_mod1", "gui_mission_list_advance_locked1", u"none here"},
   };
   CTipsPanel* tips = global->GetTipsPanel();
