@@ -782,6 +782,39 @@ TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
   }
 }
 
+// Two plates laid against each other (the minimap and its key in the
+// bottom-right corner) hide a ball across their seam as one plate would:
+// the arrow shows; a ball half past the pair's outer edge is still seen.
+TEST(MatchHud, BallPointerShowsABallUnderTheSeamOfTwoPlates) {
+  BallHud f;
+  BrelNode& ball = f.ball;
+  CMatchHud& hud = f.hud;
+  const SHudBox key{520, -460, 620, -600}, map{620, -440, 800, -600};
+  hud.SetPanelPlates({key, map});
+  ball.Identity();
+  ball.Translate(1, 1, 10);
+  ball.Update(0, true, true);
+  const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
+  ASSERT_GT(unit.x, 0.0f);
+  const struct {
+    const char* what;
+    float x, y;
+    bool shown;
+  } cases[] = {
+      {"across the seam", 621, -520, true},
+      {"under the key alone", 570, -520, true},
+      {"across the key's left edge", 521, -520, false},
+      {"above the key, beside the map", 580, -450, false},
+  };
+  for (const auto& c : cases) {
+    ball.Identity();
+    ball.Translate((c.x - 400.0f) / 400.0f / unit.x, (c.y + 300.0f) / 300.0f / unit.y, 10);
+    ball.Update(0, true, true);
+    hud.Update(0.0f);
+    EXPECT_EQ(hud.Pointer()->IsRender(), c.shown) << c.what;
+  }
+}
+
 // The pointer and the minimap tell the same way to the ball under a
 // match's team-side view (above the near touchline, looking down across the
 // pitch): a ball beyond the far side points up and lies in the minimap's
