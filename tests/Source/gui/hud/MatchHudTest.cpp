@@ -49,6 +49,17 @@ struct BallHud {
     view.ball = ball;
     return view;
   }
+  // The ball 10 in front where it shows at screen pixel (sx, sy) (from the
+  // top left, y up, on the 800 x 600 screen).
+  void BallAtPixel(float sx, float sy) {
+    ball.Identity();
+    ball.Translate(1, 1, 10);
+    ball.Update(0, true, true);
+    const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
+    ball.Identity();
+    ball.Translate((sx - 400.0f) / 400.0f / unit.x, (sy + 300.0f) / 300.0f / unit.y, 10);
+    ball.Update(0, true, true);
+  }
 };
 
 // The ball `x, y` off the middle, 10 in front; the HUD updated, its pointer.
@@ -787,15 +798,9 @@ TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
 // the arrow shows; a ball half past the pair's outer edge is still seen.
 TEST(MatchHud, BallPointerShowsABallUnderTheSeamOfTwoPlates) {
   BallHud f;
-  BrelNode& ball = f.ball;
   CMatchHud& hud = f.hud;
   const SHudBox key{520, -460, 620, -600}, map{620, -440, 800, -600};
   hud.SetPanelPlates({key, map});
-  ball.Identity();
-  ball.Translate(1, 1, 10);
-  ball.Update(0, true, true);
-  const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
-  ASSERT_GT(unit.x, 0.0f);
   const struct {
     const char* what;
     float x, y;
@@ -807,9 +812,7 @@ TEST(MatchHud, BallPointerShowsABallUnderTheSeamOfTwoPlates) {
       {"above the key, beside the map", 580, -450, false},
   };
   for (const auto& c : cases) {
-    ball.Identity();
-    ball.Translate((c.x - 400.0f) / 400.0f / unit.x, (c.y + 300.0f) / 300.0f / unit.y, 10);
-    ball.Update(0, true, true);
+    f.BallAtPixel(c.x, c.y);
     hud.Update(0.0f);
     EXPECT_EQ(hud.Pointer()->IsRender(), c.shown) << c.what;
   }
