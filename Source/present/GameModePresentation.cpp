@@ -69,7 +69,9 @@ constexpr const char* kChargeArrowFile = "./Resource/character/indicator/jiantou
 // The own player's side arrow over his head, by team (the same files).
 constexpr const char* kSideArrowFiles[2] = {"./Resource/character/indicator/room_arrow_blue.model",
                                             "./Resource/character/indicator/room_arrow_red.model"};
-constexpr float kSideArrowHeight = 2.7f;
+// Its tip a little over his head: hung higher, the view from behind him
+// set it over the figure further up the pitch, as if it marked that one.
+constexpr float kSideArrowHeight = 2.1f;
 
 // The model of that name in the resource groups when it has the bone, else
 // the file.

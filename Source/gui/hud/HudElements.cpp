@@ -439,10 +439,17 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   // just clear of the plate.
   if (!off && ball && p.w > 0.0f && m_plates) {
     const float bx = x + brelhud::Screen().width * 0.5f, by = y - brelhud::Screen().height * 0.5f;
-    const SHudBox spot{bx - kBallReach, by + kBallReach, bx + kBallReach, by - kBallReach};
-    for (const SHudBox& plate : *m_plates)
-      if (spot.left >= plate.left && spot.right <= plate.right && spot.top <= plate.top && spot.bottom >= plate.bottom)
-        off = true;
+    // Hidden whole by the plates together: one laid against another (the
+    // minimap and its key) covers a ball across their seam as well.
+    const auto covered = [&](float px, float py) {
+      for (const SHudBox& plate : *m_plates)
+        if (px >= plate.left && px <= plate.right && py <= plate.top && py >= plate.bottom) return true;
+      return false;
+    };
+    bool hidden = true;
+    for (float dx : {-kBallReach, 0.0f, kBallReach})
+      for (float dy : {-kBallReach, 0.0f, kBallReach}) hidden = hidden && covered(bx + dx, by + dy);
+    if (hidden) off = true;
   }
   const bool visible = off && ball && m_view->BallRendered();
   if (visible) {

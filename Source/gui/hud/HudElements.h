@@ -181,8 +181,8 @@ struct SHudBox {
 // marks (or lay under it). Where a plate of the HUD still stands at that
 // border the arrow comes in along its line just far enough to clear it,
 // so it never lies over the kick gauge or another plate. A ball hidden
-// whole under a plate gets the arrow too, just clear of that plate on the
-// ball's line from the centre.
+// whole under the plates (one, or plates laid against each other) gets
+// the arrow too, just clear of them on the ball's line from the centre.
 class CBallPointer : public Brel2DRect {
  public:
   // Half the side of the ball's picture in pixels: a ball this far inside

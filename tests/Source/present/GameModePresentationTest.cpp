@@ -484,6 +484,8 @@ TEST_F(PresentedMatch, TheFootRingStandsUnderTheDrawnFigure) {
 
 // The own player's side arrow hangs over his drawn figure, in his team's
 // colour whatever he wears: team 0's blue arrow here, team 1's red below.
+// Its tip (the model's origin) stands just over his head (1.8 high), not so
+// high that the view from behind puts it over a figure further off.
 void ExpectSideArrowOver(CModePresentation& p, const CCharacter& own, const char* material) {
   const BrelModelNode* arrow = p.SideArrow();
   ASSERT_NE(arrow, nullptr);
@@ -494,7 +496,8 @@ void ExpectSideArrowOver(CModePresentation& p, const CCharacter& own, const char
   EXPECT_EQ(std::string(arrow->GetModel()->GetMeshes()[0].materials[0]), material);
   const BrelVec3 at = arrow->GetMatrix().GetTranslation() - own.DrawnPosition();
   EXPECT_NEAR(at.x, 0.0f, 1e-4f);
-  EXPECT_NEAR(at.y, 2.7f, 1e-4f);
+  EXPECT_GT(at.y, 1.9f);
+  EXPECT_LE(at.y, 2.2f);
   EXPECT_NEAR(at.z, 0.0f, 1e-4f);
 }
 

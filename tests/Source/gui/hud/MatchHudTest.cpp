@@ -49,6 +49,17 @@ struct BallHud {
     view.ball = ball;
     return view;
   }
+  // The ball 10 in front where it shows at screen pixel (sx, sy) (from the
+  // top left, y up, on the 800 x 600 screen).
+  void BallAtPixel(float sx, float sy) {
+    ball.Identity();
+    ball.Translate(1, 1, 10);
+    ball.Update(0, true, true);
+    const BrelVec4 unit = ball.ProjectVector(BrelVec4(0, 0, 0, 1));
+    ball.Identity();
+    ball.Translate((sx - 400.0f) / 400.0f / unit.x, (sy + 300.0f) / 300.0f / unit.y, 10);
+    ball.Update(0, true, true);
+  }
 };
 
 // The ball `x, y` off the middle, 10 in front; the HUD updated, its pointer.
@@ -780,6 +791,31 @@ TEST(MatchHud, BallPointerShowsABallHiddenUnderAPlate) {
     EXPECT_GE(b.bottom, bar.top) << c.what;
     EXPECT_LT(b.bottom - bar.top, 60.0f) << c.what;
     EXPECT_GT(std::fabs(p->Rotation()), 2.3f) << c.what;
+  }
+}
+
+// Two plates laid against each other (the minimap and its key in the
+// bottom-right corner) hide a ball across their seam as one plate would:
+// the arrow shows; a ball half past the pair's outer edge is still seen.
+TEST(MatchHud, BallPointerShowsABallUnderTheSeamOfTwoPlates) {
+  BallHud f;
+  CMatchHud& hud = f.hud;
+  const SHudBox key{520, -460, 620, -600}, map{620, -440, 800, -600};
+  hud.SetPanelPlates({key, map});
+  const struct {
+    const char* what;
+    float x, y;
+    bool shown;
+  } cases[] = {
+      {"across the seam", 621, -520, true},
+      {"under the key alone", 570, -520, true},
+      {"across the key's left edge", 521, -520, false},
+      {"above the key, beside the map", 580, -450, false},
+  };
+  for (const auto& c : cases) {
+    f.BallAtPixel(c.x, c.y);
+    hud.Update(0.0f);
+    EXPECT_EQ(hud.Pointer()->IsRender(), c.shown) << c.what;
   }
 }
 
