@@ -86,21 +86,18 @@ UrlOpenResult OpenUrl(const std::string& url) {
   }
   if (pid == 0) {
     ::close(report[0]);
+    const auto tell = [&report](int error) {
+      ssize_t written;
+      do written = ::write(report[1], &error, sizeof error);
+      while (written < 0 && errno == EINTR);
+    };
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       ::execvp(argv[0], const_cast<char* const*>(argv));
-      const int error = errno;
-      ssize_t written;
-      do written = ::write(report[1], &error, sizeof error);
-      while (written < 0 && errno == EINTR);
+      tell(errno);
       ::_exit(127);
     }
-    if (grandchild < 0) {
-      const int error = errno;
-      ssize_t written;
-      do written = ::write(report[1], &error, sizeof error);
-      while (written < 0 && errno == EINTR);
-    }
+    if (grandchild < 0) tell(errno);
     ::_exit(0);
   }
   ::close(report[1]);
