@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "Platform/TextConvert.h"
@@ -13,14 +14,36 @@
 namespace yb {
 namespace {
 
+// SDL falls back to its offscreen or dummy driver when the display's own
+// fails to start; asked for no driver, with a display named, that is a
+// failure: the window would exist nowhere a person (or an input job) sees.
+bool FellBackFromDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return false;
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
 // SDL keeps its video subsystem counted; the window layer takes one count
-// per open window.
+// per open window. Under load the display's driver sometimes fails to
+// start (seen when the subsystem starts a second time in one process):
+// a fallback is retried before it is reported.
 bool InitVideo(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start the video system: ") + SDL_GetError();
-    return false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start the video system: ") + SDL_GetError();
+      return false;
+    }
+    if (!FellBackFromDisplay()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  return true;
+  const char* x = std::getenv("DISPLAY");
+  error = std::string("the display ") + (x && *x ? x : "of WAYLAND_DISPLAY") +
+          " did not open (the video system fell back to a driver without a screen)";
+  return false;
 }
 
 // The GL driver keeps some allocations for the life of the process; when
@@ -158,11 +181,14 @@ bool GameWindow::ScreenSize(int& width, int& height) const {
 }
 
 bool GameWindow::DesktopSize(int& width, int& height) {
+  // The count taken here stays: the first window then starts on the same
+  // driver, not on a second start of it (see InitVideo).
+  static bool held = false;
   std::string error;
-  if (!InitVideo(error)) return false;
+  if (!held && !InitVideo(error)) return false;
+  held = true;
   SDL_DisplayMode mode;
   const bool known = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (!known) return false;
   width = mode.w;
   height = mode.h;

@@ -47,6 +47,7 @@ class GameWindow {
   bool ScreenSize(int& width, int& height) const;
   // The first screen's desktop size before any window is open (false when
   // the video system cannot tell): a window can open at a size it offers.
+  // The video system it starts stays started for the process's windows.
   static bool DesktopSize(int& width, int& height);
   // Window or full-screen mode and client size; no-ops when unchanged.
   void SetMode(int width, int height, bool fullScreen);
