@@ -59,13 +59,13 @@ BUILD=${1:?usage: match_window_job.sh <build folder>}
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 JOB="match window job"
 BIN="$(cd "$BUILD/bin" && pwd)" || { echo "$JOB: no installation folder in $BUILD" >&2; exit 1; }
-for tool in xvfb-run xdotool; do
+for tool in xdotool; do
   command -v "$tool" >/dev/null || { echo "$JOB: $tool is missing" >&2; exit 1; }
 done
 [ -x "$BIN/imagecheck" ] || { echo "$JOB: $BIN/imagecheck is missing" >&2; exit 1; }
 # An X server of its own, so the events reach only this client.
 if [ -z "${YB_XINPUT_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" env YB_XINPUT_DISPLAY=1 "$0" "$@"
+  exec "$HERE/x_server.sh" 1280x1024x24 env YB_XINPUT_DISPLAY=1 "$0" "$@"
 fi
 export YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-400}
 # Halves of 30 s: the second half's drive (a focus press, both slots'

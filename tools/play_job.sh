@@ -21,7 +21,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$DOCS/lsan.supp}
 export YB_WINDOW=1 XDG_DOCUMENTS_DIR=$DOCS YB_MAIN_JOB_SECONDS=${YB_MAIN_JOB_SECONDS:-300}
 export YB_MAIN_JOB_CONSOLE_COPY=$BIN/play.console.html
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1024x768x24" "$HERE/scenario_job.sh" play "$BUILD"
+  "$HERE/x_server.sh" 1024x768x24 "$HERE/scenario_job.sh" play "$BUILD"
 else
   [ -n "${DISPLAY:-}" ] || export SDL_VIDEODRIVER=offscreen
   "$HERE/scenario_job.sh" play "$BUILD"
