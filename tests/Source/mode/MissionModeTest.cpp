@@ -1573,6 +1573,49 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
   EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 0);
 }
 
+// "Assist Sander": the person runs with the ball straight through Sander's
+// place and on past him. The two bodies keep apart (0.8, so his figure is
+// never inside the person's), and Sander, who waits for a pass, stands at
+// his place again once the person is by, facing the play.
+TEST_F(ShippedMissions, APersonRunningThroughSandersPlaceLeavesHimAtIt) {
+  ASSERT_TRUE(mode->StartMission(10));
+  RunToProcess(true);
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  const CMissionFigure* sander = mode->Figures()->Find("sander");
+  ASSERT_NE(sander, nullptr);
+  ASSERT_NE(sander->Body(), nullptr);
+  const CPlayer& body = *sander->Body();
+  const BrelVec3 place = body.Position();
+  const float facing = body.Yaw();
+  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
+    Frames(10);
+  }
+  ASSERT_EQ(ball->HolderId(), self->Id());
+  const BrelVec3 from = self->Position();
+  const BrelVec3 past = place + (place - from) * (4.0f / std::hypot(place.x - from.x, place.z - from.z));
+  ClickAt(past);
+  float nearest = 100.0f, farthest = 0.0f;
+  for (int i = 0; i < 600 && std::hypot(self->Position().x - past.x, self->Position().z - past.z) > 0.5f; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, std::hypot(body.Position().x - self->Position().x, body.Position().z - self->Position().z));
+    farthest = std::max(farthest, std::hypot(body.Position().x - place.x, body.Position().z - place.z));
+  }
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, std::hypot(body.Position().x - self->Position().x, body.Position().z - self->Position().z));
+  }
+  // A frame's run may close in a little before the next parting.
+  EXPECT_GT(nearest, 0.7f);
+  // Pushed aside while the person went by, then back where a run to his
+  // place ends, turned to the play as at the start.
+  EXPECT_GT(farthest, 1.0f);
+  EXPECT_LT(std::hypot(body.Position().x - place.x, body.Position().z - place.z), 0.75f);
+  EXPECT_EQ(ball->HolderId(), self->Id());
+  EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f);
+}
+
 // "Assist Sander": a pass from too far dies short of Sander. A ball of the
 // person's at rest within his reach is his: he fetches it and finishes;
 // the person does not have to pass it again.
