@@ -1208,6 +1208,21 @@ class ShippedMissions : public SampleMission {
     Send(kCmdShoot, p, 1);
   }
   // The pass key with the ball: to the team mate, by his match index.
+  // "Assist Sander" running and the person holding the ball he ran into at
+  // its spot: Sander's body (null when it did not come to that).
+  const CPlayer* AssistSanderWithTheBall() {
+    if (!mode->StartMission(10)) return nullptr;
+    RunToProcess(true);
+    const CPlayer* self = mode->SelfPlayer();
+    const CBall* ball = mode->Ball();
+    const CMissionFigure* sander = mode->Figures()->Find("sander");
+    if (self == nullptr || ball == nullptr || sander == nullptr || sander->Body() == nullptr) return nullptr;
+    for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+      ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
+      Frames(10);
+    }
+    return ball->HolderId() == self->Id() ? sander->Body() : nullptr;
+  }
   void PassTo(const CPlayer& mate) {
     const auto index = static_cast<float>(mode->World().PlayerIndex(mate.Id()));
     Send(kCmdPassToPlayer, {index, index, index}, 1);
@@ -1535,21 +1550,12 @@ TEST_F(ShippedMissions, ARightClickOnTheGoalsMiddleScoresFromWhereHeStands) {
 // pass again. Sander goes back to his place and waits for the pass; he
 // does not chase it himself (the drill is the person's assists).
 TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
-  ASSERT_TRUE(mode->StartMission(10));
-  RunToProcess(true);
-  const CPlayer* self = mode->SelfPlayer();
-  const CBall* ball = mode->Ball();
-  const CMissionFigure* sander = mode->Figures()->Find("sander");
+  const CPlayer* sander = AssistSanderWithTheBall();
   ASSERT_NE(sander, nullptr);
-  ASSERT_NE(sander->Body(), nullptr);
-  const CPlayer& body = *sander->Body();
+  const CBall* ball = mode->Ball();
+  const CPlayer& body = *sander;
   const BrelVec3 place = body.Position();
   const float facing = body.Yaw();
-  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
-    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
-    Frames(10);
-  }
-  ASSERT_EQ(ball->HolderId(), self->Id());
   PassTo(body);
   for (int i = 0; i < 300 && ball->HolderId() != body.Id(); ++i) Frames(1);
   ASSERT_EQ(ball->HolderId(), body.Id());
@@ -1578,21 +1584,13 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
 // never inside the person's), and Sander, who waits for a pass, stands at
 // his place again once the person is by, facing the play.
 TEST_F(ShippedMissions, APersonRunningThroughSandersPlaceLeavesHimAtIt) {
-  ASSERT_TRUE(mode->StartMission(10));
-  RunToProcess(true);
+  const CPlayer* sander = AssistSanderWithTheBall();
+  ASSERT_NE(sander, nullptr);
   const CPlayer* self = mode->SelfPlayer();
   const CBall* ball = mode->Ball();
-  const CMissionFigure* sander = mode->Figures()->Find("sander");
-  ASSERT_NE(sander, nullptr);
-  ASSERT_NE(sander->Body(), nullptr);
-  const CPlayer& body = *sander->Body();
+  const CPlayer& body = *sander;
   const BrelVec3 place = body.Position();
   const float facing = body.Yaw();
-  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
-    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
-    Frames(10);
-  }
-  ASSERT_EQ(ball->HolderId(), self->Id());
   const BrelVec3 from = self->Position();
   const BrelVec3 past = place + (place - from) * (4.0f / std::hypot(place.x - from.x, place.z - from.z));
   ClickAt(past);
