@@ -1614,6 +1614,33 @@ TEST_F(ShippedMissions, APersonRunningThroughSandersPlaceLeavesHimAtIt) {
   EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f);
 }
 
+// A run at a point beyond a side wall (the pointer over the stand) ends
+// with the body against the wall: its centre, a body's radius (0.5) inside
+// the wall at 13, stands on the drawn touchline at 12.5, never past it;
+// with the ball at his feet, the ball against the wall, a metre short.
+TEST_F(ShippedMissions, ARunAtTheStandEndsOnTheTouchline) {
+  const struct {
+    float side;
+    bool ball;
+    float stop;
+  } cases[] = {{1.0f, false, 12.5f}, {-1.0f, false, 12.5f}, {1.0f, true, 11.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.side << (c.ball ? " with the ball" : ""));
+    if (c.ball) {
+      ASSERT_NE(AssistSanderWithTheBall(), nullptr);
+    } else {
+      ASSERT_TRUE(mode->StartMission(10));
+      RunToProcess(true);
+    }
+    const CPlayer* self = mode->SelfPlayer();
+    ClickAt(BrelVec3(self->Position().x, 0.0f, 20.0f * c.side));
+    Frames(360);
+    EXPECT_NEAR(self->Position().z * c.side, c.stop, 0.05f);
+    mode->StopMission();
+    Frames(1);
+  }
+}
+
 // "Assist Sander": a pass from too far dies short of Sander. A ball of the
 // person's at rest within his reach is his: he fetches it and finishes;
 // the person does not have to pass it again.
