@@ -11,7 +11,8 @@
 # scenario). Success: the console lines of tutorial_window.wants; in each
 # picture both pages show their drawn picture (the pitch's green in the
 # picture's box) and their lesson's dark text in the box under it
-# (imagecheck --colour --box); each picture differs from the one before; no
+# (imagecheck --colour --box); the chapter tabs each show their word in the
+# last; each picture differs from the one before; no
 # click on the open book gave an own-control record (the pitch's).
 #   tools/tutorial_window_job.sh <build folder>
 set -uo pipefail
@@ -82,6 +83,20 @@ for shot in "${SHOTS[@]}"; do
   # shellcheck disable=SC2046
   if ! "$BIN/imagecheck" --away $(box 300 506 190 34) 220 165 45 45 99 "$shot" >/dev/null; then
     echo "$JOB: $(basename "$shot"): the page arrows stand over the item bar's slots" >&2
+    status=1
+  fi
+done
+# Every chapter's tab, past the book's right edge, says its chapter: the
+# white pixels of its word on each of the eight ribbons where they stand
+# out of the book (722 to 758 across, from 108 down a row of 43.2, 38
+# high, of the layout) in the items chapter's picture.
+last=${SHOTS[3]}
+read -r w h < <(picture_size "$last")
+for k in 0 1 2 3 4 5 6 7; do
+  y=$((108 + 432 * k / 10))
+  # shellcheck disable=SC2046
+  if ! "$BIN/imagecheck" --colour 255 255 255 60 12 --box $((w * 722 / 800)) $((h * y / 600)) $((w * 36 / 800)) $((h * 38 / 600)) "$last" >/dev/null; then
+    echo "$JOB: $(basename "$last"): chapter tab $((k + 1)) shows no word" >&2
     status=1
   fi
 done

@@ -196,6 +196,8 @@ void CWindow::SetProperty(const std::string& name, const std::string& value) {
     SetZOrderingEnabled(ParseBool(value));
   } else if (name == "RiseOnClick") {
     SetRiseOnClick(ParseBool(value));
+  } else if (name == "ClippedByParent") {
+    SetClippedByParent(ParseBool(value));
   } else if (name == "ID") {
     SetUserData(static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10)));
   }
@@ -209,6 +211,7 @@ std::string CWindow::GetProperty(const std::string& name) const {
   if (name == "Disabled") return BoolText(!m_enabled);
   if (name == "Font") return m_font;
   if (name == "AlwaysOnTop") return BoolText(m_alwaysOnTop);
+  if (name == "ClippedByParent") return BoolText(m_clipped);
   auto it = m_props.find(name);
   return it == m_props.end() ? std::string() : it->second;
 }

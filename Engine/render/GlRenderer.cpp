@@ -1133,6 +1133,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     size_t slot;
     float depth;
     std::array<float, 4> box;  // window pixels, y down
+    int32_t precedence;
   };
   // Kept between frames: a match's labels are arranged without allocating.
   static std::vector<Label> labels;
@@ -1149,6 +1150,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
       if (b[0] < k[2] && k[0] < b[2] && b[1] < k[3] && k[1] < b[3]) return true;
     return false;
   };
+  constexpr size_t kUnplaced = static_cast<size_t>(-1);
   // A label on a plate is taken out of the view's items (after the
   // arrangement, whose slots it keeps): null entity and effect.
   bool dropped = false;
@@ -1178,7 +1180,7 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
       drop(i);
       continue;
     }
-    labels.push_back({i, label->HeadDepth(), box});
+    labels.push_back({i, label->HeadDepth(), box, label->Precedence()});
   }
   const auto note = [&] {
     DrawnLabels& drawn = DrawnLabelsKept();
@@ -1196,10 +1198,13 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     removeDropped();
     return;
   }
-  // Nearest first: it keeps its place at its head; each farther one takes
-  // the lowest row that clears those placed before it, or the row it
-  // covers least of them in when none is clear.
-  std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.depth < b.depth; });
+  // The own player's name first, then the ball holder's, then nearest
+  // first: the first keeps its place at its head; each after it takes the
+  // lowest row that clears those placed before it. One that no row clears
+  // is not drawn: a name half under others reads as none of them.
+  std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
+    return a.precedence != b.precedence ? a.precedence > b.precedence : a.depth < b.depth;
+  });
   placed.clear();
   const auto overlap = [&](const std::array<float, 4>& b) {
     float area = 0.0f;
@@ -1211,32 +1216,44 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     return area;
   };
   for (Label& l : labels) {
-    const float row = l.box[3] - l.box[1] + kLabelGap;
-    int best = 0;
-    float bestArea = 0.0f;
-    for (int k = 0; k <= kLabelRows; ++k) {
+    // At its head, or just over a name placed before it (so a stack's
+    // rows sit on each other whatever the heads' heights), at most
+    // kLabelRows rows up: the lowest place clear of them all.
+    const float height = l.box[3] - l.box[1], row = height + kLabelGap;
+    const float highest = l.box[1] - row * static_cast<float>(kLabelRows) - 0.5f;
+    float lift = -1.0f;
+    const auto consider = [&](float top) {
+      if (top > l.box[1] || top < highest) return;
+      const float up = l.box[1] - top;
+      if (lift >= 0.0f && up >= lift) return;
       std::array<float, 4> b = l.box;
-      b[1] -= row * static_cast<float>(k);
-      b[3] -= row * static_cast<float>(k);
-      // Never lifted onto a plate (its own row is clear of them all).
-      if (k > 0 && onPlate(b)) break;
-      const float area = overlap(b);
-      if (k == 0 || area < bestArea) best = k, bestArea = area;
-      if (area <= 0.0f) break;
+      b[1] = top;
+      b[3] = top + height;
+      // Never lifted onto a plate (its own place is clear of them all).
+      if (up > 0.0f && onPlate(b)) return;
+      if (overlap(b) <= 0.0f) lift = up;
+    };
+    consider(l.box[1]);
+    for (size_t k = 0; k < placed.size() && lift != 0.0f; ++k) consider(placed[k][1] - kLabelGap - height);
+    if (lift < 0.0f) {
+      drop(l.slot);
+      l.slot = kUnplaced;
+      continue;
     }
-    const float lift = row * static_cast<float>(best);
     l.box[1] -= lift;
     l.box[3] -= lift;
-    items[l.slot].alpha = bestArea > 0.0f ? kFadedLabel : 1.0f;
     placed.push_back(l.box);
-    if (best > 0) {
+    if (lift > 0.0f) {
       BrelVec3 t = items[l.slot].world.GetTranslation();
       t.y += lift / ky;
       items[l.slot].world.SetTranslation(t);
     }
   }
+  labels.erase(std::remove_if(labels.begin(), labels.end(), [](const Label& l) { return l.slot == kUnplaced; }),
+               labels.end());
   note();
-  // Farthest drawn first, in the places the labels held in the draw order.
+  // The first placed drawn last (over any rim of the others), in the
+  // places the labels held in the draw order.
   moved.clear();
   for (auto it = labels.rbegin(); it != labels.rend(); ++it) moved.push_back(items[it->slot]);
   std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.slot < b.slot; });

@@ -256,21 +256,20 @@ class GlRenderer {
   };
   // A 2D view's pieces in drawing order (by render layer, tree order within).
   void Collect2DView(Brel2DView& view, std::vector<Item2D>& items);
-  // The names over figures in a collected view: a farther figure's label
-  // that lies on a nearer one's is lifted by whole rows (at most
-  // kLabelRows) to the first clear one, and the labels are drawn farthest
-  // first, so the nearest name always reads whole and a group standing in
-  // one place shows a short stack of names over it instead of one block.
-  // A label whose place meets one of the view's label plates is not drawn,
-  // and none is lifted onto one. A farther label that no row clears of the
-  // nearer ones is drawn faded (kFadedLabel of its alpha) under them, so
-  // the nearer names read whole over it.
+  // The names over figures in a collected view, placed in turn: the own
+  // player's first, then the ball holder's, then the others nearest
+  // first (CHudText::Precedence). A label that lies on one placed before
+  // it is lifted to the lowest clear place just over one of them (at most
+  // kLabelRows rows over its head), so a group standing in one place
+  // shows a short stack of names over it instead of one block. One that no row clears is not drawn,
+  // so every name shown reads whole. A label whose place meets one of the
+  // view's label plates is not drawn, and none is lifted onto one.
   void ArrangeFigureLabels(std::vector<Item2D>& items, const std::vector<Brel2DView::SBox>& plates);
 
  public:
   // The figures' labels the last frame drew where the arrangement put
   // them: text, box in the views' units (left, top, right, bottom; y down
-  // from the top edge) and whether it was faded under a nearer one.
+  // from the top edge) and whether it was drawn faded (a look of its own).
   struct DrawnLabel {
     std::string text;
     float box[4];
@@ -287,7 +286,6 @@ class GlRenderer {
   };
   static DrawnLabels& DrawnLabelsKept();
   static constexpr int kLabelRows = 3;
-  static constexpr float kFadedLabel = 0.3f;
   // The backdrops only (drawn before the 3D nodes), or everything else.
   void Draw2DItems(const std::vector<Item2D>& items, bool backdrops);
   static bool IsBackdrop(const Item2D& item);

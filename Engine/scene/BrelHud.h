@@ -106,11 +106,17 @@ class CHudText : public Brel2DString {
   // (the projection's w): the renderer draws a nearer figure's name over a
   // farther one's.
   float HeadDepth() const { return m_headDepth; }
+  // Which name a crowd shows first where names meet: the own player's
+  // (kFirstOwn), then the ball holder's (kFirstHolder), then the nearest.
+  static constexpr int32_t kFirstNone = 0, kFirstHolder = 1, kFirstOwn = 2;
+  void SetPrecedence(int32_t rank) { m_precedence = rank; }
+  int32_t Precedence() const { return m_precedence; }
 
  private:
   const BrelNode* m_pTarget;
   bool m_bHeadOnScreen = false;
   float m_headDepth = 0.0f;
+  int32_t m_precedence = kFirstNone;
 };
 
 // A row of 30 x 30 digit cells under a parent; cells are kept between texts

@@ -24,6 +24,12 @@ void SplitActor(const BrelWString& text, BrelString& actor, BrelString& rest) {
 
 BrelVec3 Point(const SActorCommand& c) { return {c.values[0], c.values[1], c.values[2]}; }
 
+// A POSITION's "[actor>]x y z yaw" as the command places it.
+void PositionValues(const BrelString& rest, float (&v)[4]) {
+  const auto parts = BrelStringUtil::Split(rest, " ");
+  for (size_t i = 0; i < parts.size() && i < 4; ++i) v[i] = BrelStringConverter::ToFloat(parts[i]);
+}
+
 void Talk(IScriptPlayer& p, const SActorCommand& c) {
   if (c.text.empty()) {
     p.Talk(-1, false);
@@ -92,9 +98,8 @@ void ExecutePlayerCommand(IScriptPlayer& p, const SActorCommand& c) {
     }
     case kActPosition: {
       SplitActor(c.text, actor, rest);
-      const auto parts = BrelStringUtil::Split(rest, " ");
       float v[4] = {0, 0, 0, 0};
-      for (size_t i = 0; i < parts.size() && i < 4; ++i) v[i] = BrelStringConverter::ToFloat(parts[i]);
+      PositionValues(rest, v);
       if (actor.empty() || p.ActorKind(actor) != 0) p.PlaceActor(actor, {v[0], v[1], v[2]}, v[3]);
       return;
     }
@@ -173,4 +178,24 @@ void ExecutePlayerCommand(IScriptPlayer& p, const SActorCommand& c) {
     default:
       return;  // the commands a player does nothing for
   }
+}
+
+bool LastOwnPlace(const CActorScript& script, int32_t line, BrelVec3& place, float& yawDegrees) {
+  static const BrelWString kPosition(u"POSITION:");
+  for (int32_t i = std::min<int32_t>(line, static_cast<int32_t>(script.LineCount())) - 1; i >= 0; --i) {
+    const BrelWString& text = script.Line(static_cast<size_t>(i));
+    if (text.size() <= kPosition.size() || text.compare(0, kPosition.size(), kPosition) != 0) continue;
+    // "POSITION:parameter:speed".
+    const size_t end = text.find(u':', kPosition.size());
+    BrelString actor, rest;
+    SplitActor(BrelWString(text.substr(kPosition.size(), end == BrelWString::npos ? BrelWString::npos : end - kPosition.size())),
+               actor, rest);
+    if (!actor.empty()) continue;
+    float v[4] = {0, 0, 0, 0};
+    PositionValues(rest, v);
+    place = BrelVec3(v[0], v[1], v[2]);
+    yawDegrees = v[3];
+    return true;
+  }
+  return false;
 }

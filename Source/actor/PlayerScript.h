@@ -60,5 +60,8 @@ class IScriptPlayer : public IScriptCharacter {
 
 // Runs one step: the next command when the player is ready.
 void RunPlayerScriptStep(IScriptPlayer& player);
+// The place (and yaw in degrees) of the last POSITION before `line` that
+// places the script's own player; false when none does.
+bool LastOwnPlace(const CActorScript& script, int32_t line, BrelVec3& place, float& yawDegrees);
 // Executes one command (control flow first).
 void ExecutePlayerCommand(IScriptPlayer& player, const SActorCommand& command);

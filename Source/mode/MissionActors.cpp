@@ -1,6 +1,7 @@
 #include "mode/MissionActors.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string_view>
 
@@ -22,6 +23,12 @@ constexpr float kWalkSpeed = 2.0f;
 // his to fetch: a pass that died just short of him is still a pass.
 constexpr float kTakeReach = 3.5f;
 constexpr float kTakeSpeed = 1.5f;
+// A team mate waiting for a pass at his place, pushed farther off it than
+// this (a person run through it), walks back to it: a body standing by his
+// place (0.8 off, pressed by a person beside it) stays where it is.
+constexpr float kPlaceSlack = 1.0f;
+// He sets off back once no body stands this close to his.
+constexpr float kPlaceClear = 1.5f;
 
 bool IsBall(const BrelString& n) { return n == "BALL" || n == "ball"; }
 bool IsSelfName(const BrelString& n) { return n == "REALPLAYER" || n == "realplayer" || n == "SelfPlayer"; }
@@ -94,7 +101,7 @@ void CMissionFigure::Place(const BrelVec3& p, float yaw) {
 void CMissionFigure::Step(int32_t fps) {
   if (m_body) {
     StepCharge();
-    TakeBallInReach();
+    if (!TakeBallInReach()) KeepWaitingPlace();
   } else if (m_moving) {
     // A bodiless figure walks by itself.
     const BrelVec3 here = Position();
@@ -116,21 +123,50 @@ void CMissionFigure::Step(int32_t fps) {
 // Only while his script waits for the ball (a WHILE NOBALL), standing, and
 // only for the self player's ball: his own shot gone wide stays the
 // person's to fetch, and a ball the person carries is not taken off him.
-void CMissionFigure::TakeBallInReach() {
+bool CMissionFigure::WaitsForTheBall() const {
+  const SActorCommand& at = m_script.Current();
+  if (at.command != kActWhile || RemoveWideChar(at.text, u' ') != u"NOBALL") return false;
+  return std::string_view(m_body->BodyActionName() ? m_body->BodyActionName() : "") == "Breathing";
+}
+
+bool CMissionFigure::TakeBallInReach() {
   const CBall* ball = m_mode.Ball();
   const CPlayer* self = m_mode.SelfPlayer();
-  if (!ball || !self || ball->Holder() != nullptr || ball->LastToucherId() != self->Id()) return;
-  const SActorCommand& at = m_script.Current();
-  if (at.command != kActWhile || RemoveWideChar(at.text, u' ') != u"NOBALL") return;
-  if (std::string_view(m_body->BodyActionName() ? m_body->BodyActionName() : "") != "Breathing") return;
+  if (!ball || !self || ball->Holder() != nullptr || ball->LastToucherId() != self->Id()) return false;
+  if (!WaitsForTheBall()) return false;
   const BrelVec3 v = ball->Velocity();
-  if (v.x * v.x + v.z * v.z > kTakeSpeed * kTakeSpeed) return;
+  if (v.x * v.x + v.z * v.z > kTakeSpeed * kTakeSpeed) return false;
   const BrelVec3 b = ball->SimPosition();
   const BrelVec3 here = m_body->Position();
   const float dx = b.x - here.x, dz = b.z - here.z;
-  if (dx * dx + dz * dz > kTakeReach * kTakeReach) return;
+  if (dx * dx + dz * dz > kTakeReach * kTakeReach) return false;
   const float p[3] = {b.x, here.y, b.z};
   m_body->MoveToPosition(p, 0);
+  return true;
+}
+
+// He waits where his script placed him, turned as it turned him: pushed
+// well off it he runs back, and once there faces the play again.
+void CMissionFigure::KeepWaitingPlace() {
+  if (!WaitsForTheBall() || m_body->HasEffectFlag(0x20)) return;
+  BrelVec3 place;
+  float yawDegrees = 0.0f;
+  if (!LastOwnPlace(m_script, m_script.CurrentLine(), place, yawDegrees)) return;
+  const BrelVec3 here = m_body->Position();
+  const float dx = place.x - here.x, dz = place.z - here.z;
+  if (dx * dx + dz * dz > kPlaceSlack * kPlaceSlack) {
+    // Not while a body still presses on his: he would run into it.
+    for (const auto& [id, o] : m_body->Context().players) {
+      if (o == m_body) continue;
+      const float ox = o->Position().x - here.x, oz = o->Position().z - here.z;
+      if (ox * ox + oz * oz < kPlaceClear * kPlaceClear) return;
+    }
+    const float p[3] = {place.x, here.y, place.z};
+    m_body->MoveToPosition(p, 0);
+    return;
+  }
+  const float turn = std::remainder(yawDegrees * (BrelMath::PI / 180.0f) - m_body->Yaw(), 2.0f * BrelMath::PI);
+  if (std::abs(turn) > 0.01f) m_body->TurnBy(turn);
 }
 
 void CMissionFigure::StepCharge() {

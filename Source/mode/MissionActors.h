@@ -110,7 +110,11 @@ class CMissionFigure : public IScriptPlayer {
   BrelVec3 m_chargeTarget;
   float m_chargePower = 0.0f;
   void StepCharge();
-  void TakeBallInReach();
+  // Standing at his script's WHILE NOBALL.
+  bool WaitsForTheBall() const;
+  // True when it sent him running at the ball.
+  bool TakeBallInReach();
+  void KeepWaitingPlace();
 };
 
 // The actor kind of the scripted characters in the match snapshot.

@@ -11,6 +11,7 @@ SKeeperLook LookOf(const CGoalKeeper& k) {
   l.team = k.Team();
   l.position = k.DrawnPosition();
   l.yaw = k.Yaw();
+  l.holdsBall = k.HoldState() != 0;
   return l;
 }
 
@@ -39,6 +40,7 @@ void CKeeperPresentation::Update(const SKeeperLook& look) {
   m_anchor.Translate(look.position);
   m_anchor.RotateY(look.yaw);
   m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
+  m_label->SetPrecedence(look.holdsBall ? CHudText::kFirstHolder : CHudText::kFirstNone);
   if (m_footRing) {
     m_footRing->Identity();
     m_footRing->Translate(look.position + BrelVec3(0.0f, 0.01f, 0.0f));

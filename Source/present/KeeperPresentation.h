@@ -17,6 +17,7 @@ struct SKeeperLook {
   int32_t team = 0;
   BrelVec3 position;
   float yaw = 0.0f;
+  bool holdsBall = false;
 };
 SKeeperLook LookOf(const CGoalKeeper& keeper);
 

@@ -24,6 +24,7 @@ void LookOf(const CPlayer& p, SPlayerLook& l) {
   l.fury = p.Fury();
   l.emoteText = p.EmoteText();
   l.passTarget = p.passTarget != 0;
+  l.holdsBall = p.HoldState() != 0;
   l.items.clear();
   for (int i = 0; i < p.GetItemCount(); ++i)
     if (const SCarriedItem* it = p.GetItemAt(i)) l.items.push_back(it->id);
@@ -203,6 +204,9 @@ void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* loc
   m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
   m_effectRoot.EnableRender(!look.hidden);
   m_2dRoot.EnableRender(!look.hidden);
+  m_label->SetPrecedence(local && local->id == look.id ? CHudText::kFirstOwn
+                         : look.holdsBall                  ? CHudText::kFirstHolder
+                                                           : CHudText::kFirstNone);
 
   // Emotes: the simulation says which text and for how long.
   if (look.emoteText != m_shownEmote) {

@@ -35,6 +35,7 @@ struct SPlayerLook {
   float fury = 0.0f;
   int32_t emoteText = -1;  // string id of the emote shown, -1 none
   bool passTarget = false;
+  bool holdsBall = false;  // holds the ball or has just received it
   std::vector<int32_t> items;  // carried item ids, first first
   std::string animation;
   float animationTime = 0.0f;

@@ -2306,9 +2306,10 @@ def picture(cv, set_name, image, x, y, w, h, base):
             polygon(cv, [tri[0], tri[1], (tri[0][0] + (tri[1][0] - tri[0][0]) * 0.5, tri[0][1] + (tri[1][1] - tri[0][1]) * 0.5 + 1)], fold)
             return True
         if low.startswith("tab_"):
-            # A chapter's bookmark: a ribbon in the chapter's colour with its
-            # number, muted and short at rest, lighter under the pointer, full
-            # length and bright for the chapter shown.
+            # A chapter's bookmark: a ribbon in the chapter's colour that the
+            # chapter's word stands on (the layout's text), muted at rest,
+            # lighter under the pointer, bright with a light edge for the
+            # chapter shown.
             chapter, state = low[len("tab_"):].rsplit("_", 1)
             order = ["control", "fury", "action", "item", "sp", "npc", "camera", "ground"]
             hues = [(60, 120, 220), (220, 70, 50), (240, 150, 30), (60, 170, 80),
@@ -2316,18 +2317,15 @@ def picture(cv, set_name, image, x, y, w, h, base):
             n = order.index(chapter) if chapter in order else 0
             col = hues[n]
             if state == "normal":
-                col, right = tuple(v * 3 // 4 for v in col), x + w * 3 // 4
+                col = tuple(v * 3 // 5 for v in col)
             elif state == "hover":
-                col, right = tuple(min(255, v + 60) for v in col), x + w * 7 // 8
-            else:
-                right = x + w
+                col = tuple(v * 4 // 5 for v in col)
+            right = x + w
             col = col + (255,)
             cv.rect(x, y + 1, right - 3, y + h - 1, col)
             polygon(cv, [(right - 3, y + 1), (right, y + 1), (right - 3, y + h / 2)], col)
             polygon(cv, [(right - 3, y + h / 2), (right, y + h - 1), (right - 3, y + h - 1)], col)
-            cv.frame(x, y + 1, right - 2, y + h - 1, (60, 40, 20, 255))
-            dw, dh = max(3, (right - x) // 3), max(5, h * 3 // 5)
-            cv.digit(str(n + 1), x + (right - x - 3 - dw) // 2, y + (h - dh) // 2, dw, dh, WHITE)
+            cv.frame(x, y + 1, right - 2, y + h - 1, (250, 240, 200, 255) if state == "pushed" else (60, 40, 20, 255))
             return True
         if low.startswith("arrow_"):
             # The turn buttons under the spread: a round gold plate with a

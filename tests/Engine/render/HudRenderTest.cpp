@@ -480,6 +480,68 @@ TEST_F(HudRenderTest, NamesOfFiguresStandingTogetherStackAboveTheNearest) {
   }
 }
 
+// A crowd in one place with more names than rows: the own player's name
+// and the ball holder's are placed first, whoever stands nearer (the own
+// at its head, lowest of all), the others nearest first; the names no row
+// clears are not drawn, and no two drawn ones meet.
+TEST_F(HudRenderTest, ACrowdShowsTheOwnAndTheHoldersNamesFirst) {
+  BrelCamera camera;
+  LookAtPitch(camera);
+  BrelCamera::SetCurrent(&camera);
+  const struct {
+    const char* what;
+    int own, holder;  // places in the crowd, 0 nearest; -1 none
+  } cases[] = {
+      {"own and holder the farthest", 5, 4},
+      {"own nearest, holder farthest", 0, 5},
+      {"the own holding the ball", 3, 3},
+      {"neither in the crowd", -1, -1},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<BrelNode>> crowd;
+    std::vector<CHudText*> names;
+    for (int k = 0; k < 6; ++k) {
+      crowd.push_back(std::make_unique<BrelNode>(BrelString("player")));
+      crowd.back()->SetPosition(BrelVec3(0.02f * static_cast<float>(k), 0, 0.2f * static_cast<float>(k)));
+      crowd.back()->Update(0, true, true);
+      names.push_back(new CHudText(crowd.back().get(), BrelString("Name " + std::to_string(k)), BrelColor(0, 0, 1, 1), 20));
+      names.back()->SetPrecedence(k == c.own      ? CHudText::kFirstOwn
+                                  : k == c.holder ? CHudText::kFirstHolder
+                                                  : CHudText::kFirstNone);
+      view->AddChild(names.back());
+    }
+    Frame();
+    std::map<std::string, std::array<float, 4>> drawn;
+    for (size_t i = 0; i < yb::render::GlRenderer::DrawnLabelCount(); ++i) {
+      const auto& l = yb::render::GlRenderer::DrawnLabelAt(i);
+      EXPECT_FALSE(l.faded) << c.what << ": " << l.text;
+      drawn[l.text] = {l.box[0], l.box[1], l.box[2], l.box[3]};
+    }
+    // Four rows: the head's and three over it; two names find none.
+    EXPECT_EQ(drawn.size(), 4u) << c.what;
+    for (auto a = drawn.begin(); a != drawn.end(); ++a)
+      for (auto b = std::next(a); b != drawn.end(); ++b)
+        EXPECT_FALSE(a->second[0] < b->second[2] && b->second[0] < a->second[2] && a->second[1] < b->second[3] &&
+                     b->second[1] < a->second[3])
+            << c.what << ": " << a->first << " on " << b->first;
+    // Who was placed first keeps the lowest row (y grows downwards).
+    const std::string first = "Name " + std::to_string(c.own >= 0 ? c.own : c.holder >= 0 ? c.holder : 0);
+    ASSERT_TRUE(drawn.count(first)) << c.what << ": " << first << " not drawn";
+    for (const auto& [text, box] : drawn) EXPECT_LE(box[1], drawn[first][1] + 0.5f) << c.what << ": " << text;
+    if (c.holder >= 0) {
+      EXPECT_TRUE(drawn.count("Name " + std::to_string(c.holder))) << c.what << ": holder";
+    }
+    // Of the others the nearest comes first.
+    int nearestPlain = 0;
+    while (nearestPlain == c.own || nearestPlain == c.holder) ++nearestPlain;
+    EXPECT_TRUE(drawn.count("Name " + std::to_string(nearestPlain))) << c.what;
+    for (CHudText* n : names) {
+      view->RemoveChild(n);
+      delete n;
+    }
+  }
+}
+
 // The view's label plates (a HUD's score plate, gauges and bars, given in
 // the view's units): a name whose place meets one is not drawn at all, not
 // half under it; one clear of them all is; and a farther figure's name is

@@ -1208,6 +1208,21 @@ class ShippedMissions : public SampleMission {
     Send(kCmdShoot, p, 1);
   }
   // The pass key with the ball: to the team mate, by his match index.
+  // "Assist Sander" running and the person holding the ball he ran into at
+  // its spot: Sander's body (null when it did not come to that).
+  const CPlayer* AssistSanderWithTheBall() {
+    if (!mode->StartMission(10)) return nullptr;
+    RunToProcess(true);
+    const CPlayer* self = mode->SelfPlayer();
+    const CBall* ball = mode->Ball();
+    const CMissionFigure* sander = mode->Figures()->Find("sander");
+    if (self == nullptr || ball == nullptr || sander == nullptr || sander->Body() == nullptr) return nullptr;
+    for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
+      ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
+      Frames(10);
+    }
+    return ball->HolderId() == self->Id() ? sander->Body() : nullptr;
+  }
   void PassTo(const CPlayer& mate) {
     const auto index = static_cast<float>(mode->World().PlayerIndex(mate.Id()));
     Send(kCmdPassToPlayer, {index, index, index}, 1);
@@ -1535,21 +1550,12 @@ TEST_F(ShippedMissions, ARightClickOnTheGoalsMiddleScoresFromWhereHeStands) {
 // pass again. Sander goes back to his place and waits for the pass; he
 // does not chase it himself (the drill is the person's assists).
 TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
-  ASSERT_TRUE(mode->StartMission(10));
-  RunToProcess(true);
-  const CPlayer* self = mode->SelfPlayer();
-  const CBall* ball = mode->Ball();
-  const CMissionFigure* sander = mode->Figures()->Find("sander");
+  const CPlayer* sander = AssistSanderWithTheBall();
   ASSERT_NE(sander, nullptr);
-  ASSERT_NE(sander->Body(), nullptr);
-  const CPlayer& body = *sander->Body();
+  const CBall* ball = mode->Ball();
+  const CPlayer& body = *sander;
   const BrelVec3 place = body.Position();
   const float facing = body.Yaw();
-  for (int i = 0; i < 600 && ball->HolderId() != self->Id(); i += 10) {
-    ClickAt(ball->SimPosition() + BrelVec3(1.0f, 0.0f, 0.0f));
-    Frames(10);
-  }
-  ASSERT_EQ(ball->HolderId(), self->Id());
   PassTo(body);
   for (int i = 0; i < 300 && ball->HolderId() != body.Id(); ++i) Frames(1);
   ASSERT_EQ(ball->HolderId(), body.Id());
@@ -1571,6 +1577,68 @@ TEST_F(ShippedMissions, SanderWaitsForTheNextPassAfterAMiss) {
   // comes to his front, not into his back.
   EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f) << body.Yaw() << " " << facing;
   EXPECT_EQ(mode->Run().goals[0] + mode->Run().goals[1], 0);
+}
+
+// "Assist Sander": the person runs with the ball straight through Sander's
+// place and on past him. The two bodies keep apart (0.8, so his figure is
+// never inside the person's), and Sander, who waits for a pass, stands at
+// his place again once the person is by, facing the play.
+TEST_F(ShippedMissions, APersonRunningThroughSandersPlaceLeavesHimAtIt) {
+  const CPlayer* sander = AssistSanderWithTheBall();
+  ASSERT_NE(sander, nullptr);
+  const CPlayer* self = mode->SelfPlayer();
+  const CBall* ball = mode->Ball();
+  const CPlayer& body = *sander;
+  const BrelVec3 place = body.Position();
+  const float facing = body.Yaw();
+  const BrelVec3 from = self->Position();
+  const BrelVec3 past = place + (place - from) * (4.0f / std::hypot(place.x - from.x, place.z - from.z));
+  ClickAt(past);
+  float nearest = 100.0f, farthest = 0.0f;
+  for (int i = 0; i < 600 && std::hypot(self->Position().x - past.x, self->Position().z - past.z) > 0.5f; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, std::hypot(body.Position().x - self->Position().x, body.Position().z - self->Position().z));
+    farthest = std::max(farthest, std::hypot(body.Position().x - place.x, body.Position().z - place.z));
+  }
+  for (int i = 0; i < 240; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, std::hypot(body.Position().x - self->Position().x, body.Position().z - self->Position().z));
+  }
+  // A frame's run may close in a little before the next parting.
+  EXPECT_GT(nearest, 0.7f);
+  // Pushed aside while the person went by, then back where a run to his
+  // place ends, turned to the play as at the start.
+  EXPECT_GT(farthest, 1.0f);
+  EXPECT_LT(std::hypot(body.Position().x - place.x, body.Position().z - place.z), 0.75f);
+  EXPECT_EQ(ball->HolderId(), self->Id());
+  EXPECT_LT(std::abs(std::remainder(body.Yaw() - facing, 2.0f * BrelMath::PI)), 0.05f);
+}
+
+// A run at a point beyond a side wall (the pointer over the stand) ends
+// with the body against the wall: its centre, a body's radius (0.5) inside
+// the wall at 13, stands on the drawn touchline at 12.5, never past it;
+// with the ball at his feet, the ball against the wall, a metre short.
+TEST_F(ShippedMissions, ARunAtTheStandEndsOnTheTouchline) {
+  const struct {
+    float side;
+    bool ball;
+    float stop;
+  } cases[] = {{1.0f, false, 12.5f}, {-1.0f, false, 12.5f}, {1.0f, true, 11.8f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.side << (c.ball ? " with the ball" : ""));
+    if (c.ball) {
+      ASSERT_NE(AssistSanderWithTheBall(), nullptr);
+    } else {
+      ASSERT_TRUE(mode->StartMission(10));
+      RunToProcess(true);
+    }
+    const CPlayer* self = mode->SelfPlayer();
+    ClickAt(BrelVec3(self->Position().x, 0.0f, 20.0f * c.side));
+    Frames(360);
+    EXPECT_NEAR(self->Position().z * c.side, c.stop, 0.05f);
+    mode->StopMission();
+    Frames(1);
+  }
 }
 
 // "Assist Sander": a pass from too far dies short of Sander. A ball of the

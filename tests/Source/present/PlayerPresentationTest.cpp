@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/scene/BrelCamera.h"
+#include "Engine/scene/BrelHud.h"
 #include "present/PlayerPresentation.h"
 
 namespace {
@@ -92,6 +93,30 @@ TEST(PlayerPresentation, TeammateArrowBeyondFiveUnits) {
   // Without a local player there is no arrow.
   mate.Update(Look(2, 0, 0, 8), nullptr, f.ctx);
   EXPECT_FALSE(mate.FootArrow()->IsRender());
+}
+
+// Which name a crowd places first: the own player's, holding the ball or
+// not, then the holder's; the rest by nearness alone.
+TEST(PlayerPresentation, TheOwnAndTheHoldersNamesComeFirst) {
+  Fixture f;
+  const SPlayerLook me = Look(1, 0, 0, 0);
+  CPlayerPresentation p(Look(1, 0, 0, 0), &f.world, &f.hud);
+  const struct {
+    int32_t id;
+    bool holds;
+    bool local;
+    int32_t rank;
+  } cases[] = {
+      {1, false, true, CHudText::kFirstOwn},   {1, true, true, CHudText::kFirstOwn},
+      {2, true, true, CHudText::kFirstHolder}, {2, false, true, CHudText::kFirstNone},
+      {1, true, false, CHudText::kFirstHolder}, {2, false, false, CHudText::kFirstNone},
+  };
+  for (const auto& c : cases) {
+    SPlayerLook look = Look(c.id, 0, 0, 2);
+    look.holdsBall = c.holds;
+    p.Update(look, c.local ? &me : nullptr, f.ctx);
+    EXPECT_EQ(p.NameLabel()->Precedence(), c.rank) << c.id << " " << c.holds << " " << c.local;
+  }
 }
 
 TEST(PlayerPresentation, EmoteBubbleFollowsTheSimulationsText) {

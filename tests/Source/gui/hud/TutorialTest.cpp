@@ -3,6 +3,7 @@
 #include "gui/hud/StageGameTutorial.h"
 #include "Source/gui/WidgetRects.h"
 #include "Platform/ResourceLibrary.h"
+#include "Engine/gui/GuiFont.h"
 #include "gui/GuiServices.h"
 
 #include <iterator>
@@ -185,6 +186,44 @@ TEST_F(Tutorial, TheTurningControlsStayClearOfTheItemBar) {
   for (int page : {0, 27}) {
     const BRELGUI::SRect p = WidgetRect(CStageGameTutorial::PageWidget(page));
     EXPECT_LE(p.y + p.h, WidgetRect("tutorial_prev").y) << page;
+  }
+}
+
+// Every chapter's tab says its chapter in a word that fits on it, stands
+// on the screen clear of the item bar, and takes its click where it sticks
+// out past the book's edge.
+TEST_F(Tutorial, EveryTabNamesItsChapterAndOpensItWhereItSticksOut) {
+  CStageGameTutorial* b = Book();
+  ASSERT_NE(b, nullptr);
+  const BRELGUI::SRect book = WidgetRect("tutorial_book"), bar = WidgetRect("game_item_bar");
+  const float sw = static_cast<float>(GuiServices().GetScreenWidth()), sh = static_cast<float>(GuiServices().GetScreenHeight());
+  const struct {
+    const char* tab;
+    const char16_t* word;
+    int page;
+  } cases[] = {
+      {"tutorial_label_control", u"Controls", 2}, {"tutorial_label_fury", u"Fury", 8},
+      {"tutorial_label_action", u"Kicks", 10},    {"tutorial_label_item", u"Items", 14},
+      {"tutorial_label_sp", u"Specials", 16},     {"tutorial_label_npc", u"People", 18},
+      {"tutorial_label_camera", u"Camera", 20},   {"tutorial_label_ground", u"Pitch", 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(c.tab);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->GetText(), c.word);
+    ASSERT_NE(w->GetFont(), nullptr);
+    const BRELGUI::SRect r = WidgetRect(c.tab);
+    EXPECT_LT(w->GetFont()->GetTextExtent(w->GetText()) + 4.0f, r.w);
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= sw && r.y + r.h <= sh) << r.x << ", " << r.y;
+    EXPECT_FALSE(RectsMeet(r, bar));
+    ASSERT_GT(r.x + r.w, book.x + book.w + 4.0f);
+    // Its part beyond the book.
+    BRELGUIX::InjectMousePosition((book.x + book.w + r.x + r.w) / 2, r.y + r.h / 2);
+    BRELGUIX::InjectMouseButtonDown(0);
+    BRELGUIX::InjectMouseButtonUp(0);
+    panels->Update();
+    EXPECT_EQ(b->Page(), c.page);
   }
 }
 
