@@ -145,20 +145,21 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_name"), "First Touch");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_info_difficulty", "Image"), "set:questsucceed_05 image:d");
-  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "100 star points");  // grade 0: no wins yet
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "10 brain points");  // grade 0: no wins yet
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "50");  // its coins
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Score 1 goal.");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:yes");
-  // 100: the digits 1, 0, 0 in widgets 1, 2, 3; widget 0 hidden.
-  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");
+  // 10: the digits 1, 0 in widgets 2, 3; widgets 0 and 1 hidden.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_2", "Image"), "set:questsucceed_05 image:1");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
-  // They read 1 0 0 from left to right, each a picture the shipped set
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_1"));
+  // They read 1 0 from left to right, each a picture the shipped set
   // draws (a missing one shows nothing).
   float last = -1.0f;
-  for (int w = 1; w <= 3; ++w) {
+  for (int w = 2; w <= 3; ++w) {
     const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
     ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
     const float x = GuiQuery::FindWidget(name)->GetAbsRect().x;
@@ -209,6 +210,44 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   result.Reset();
   for (int i = 0; i < 5 && result.Animating(); ++i) result.ShowObjectives();
   EXPECT_FALSE(result.Animating());
+}
+
+// The reward's digits from the least significant in widgets 3, 2, 1, 0,
+// without leading zeros; none at a full group.
+TEST_F(StageQuestPanelsTest, TheRewardDigitsHaveNoLeadingZeros) {
+  UninstallQuestPanels();
+  SCharacterRecord character;
+  SLevelupTable levels;
+  levels.brain[0] = 10;
+  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
+  result.LoadLayout(true, "gui_root");
+  result.Init();
+  Start(1);
+  mode->MatchEvent(1, true);
+  struct Case {
+    int32_t amount;
+    uint8_t brainLevel;
+    const char* digits;  // widgets 0 to 3, '-' hidden
+  };
+  const Case cases[] = {{305, 0, "-305"}, {7, 0, "---7"}, {1000, 0, "1000"}, {40, 0, "--40"}, {0, 0, "----"},
+                        {40, 10, "----"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.amount << " at brain level " << int(c.brainLevel));
+    list.Find(1)->m_aGrades[0].m_nBonusValue = c.amount;
+    character.m_aData[896] = c.brainLevel;
+    result.Init();
+    result.Reset();
+    for (int w = 0; w < 4; ++w) {
+      const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
+      if (c.digits[w] == '-') {
+        EXPECT_FALSE(GuiQuery::IsVisible(name)) << name;
+      } else {
+        EXPECT_TRUE(GuiQuery::IsVisible(name)) << name;
+        EXPECT_EQ(GuiQuery::GetProperty(name, "Image"), std::string("set:questsucceed_05 image:") + c.digits[w]) << name;
+      }
+    }
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_4"));
+  }
 }
 
 TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
