@@ -198,6 +198,15 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   EXPECT_TRUE(result.Animating());
   // Filling steps the bar, and so does drawing the rows: 90, then 93.
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_9999"), "93/100");
+  // The line grows in screen units over its track: 93 of 100 points is 191
+  // of a full line's 206 on 800 of the screen's width, from the track's start.
+  const BRELGUI::SRect screenRect = GuiQuery::FindWidget("gui_questresult")->GetAbsRect();
+  const BRELGUI::SRect line = GuiQuery::FindWidget("gui_questresult_success_reward_line")->GetAbsRect();
+  const BRELGUI::SRect track = GuiQuery::FindWidget("gui_questresult_success_reward_bar")->GetAbsRect();
+  EXPECT_NEAR(line.w, 191.0f * screenRect.w / 800.0f, 1.0f);
+  EXPECT_NEAR(line.h, 8.0f * screenRect.h / 600.0f, 1.0f);
+  EXPECT_NEAR(line.x, track.x, 1.0f);
+  EXPECT_NEAR(track.w, 206.0f * screenRect.w / 800.0f, 1.5f);
   for (int i = 0; i < 100 && result.Animating(); ++i) result.ShowObjectives();
   EXPECT_FALSE(result.Animating());
   EXPECT_EQ(result.ShownLevel(), 4);
@@ -210,6 +219,56 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   result.Reset();
   for (int i = 0; i < 5 && result.Animating(); ++i) result.ShowObjectives();
   EXPECT_FALSE(result.Animating());
+}
+
+// The rewarded group's pictures (its cells, bar, growing line, icon and
+// maximum mark), each one the quest's scheme draws; a grade naming no
+// group shows none of them.
+TEST_F(StageQuestPanelsTest, TheRewardedGroupsBarIsDrawnInItsPictures) {
+  UninstallQuestPanels();
+  SCharacterRecord character;
+  SLevelupTable levels;
+  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
+  result.LoadLayout(true, "gui_root");
+  result.Init();
+  Start(1);
+  mode->MatchEvent(1, true);
+  struct Case {
+    int32_t kind;
+    const char *cell, *bar, *line, *icon, *max;
+  };
+  const Case cases[] = {
+      {0, "reward_red_bg4", "heart_bar", "red", "heart", "max_a"},
+      {1, "reward_yellow_bg4", "brain_bar", "yellow", "brain", "max_b"},
+      {2, "reward_green_bg4", "leg_bar", "green", "leg", "max_c"},
+      {3, "reward_blue_bg4", "foot_bar", "blue", "foot", "max_d"},
+      {4, nullptr, nullptr, nullptr, nullptr, nullptr},
+  };
+  const std::string empty = "set:Default image:image";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    list.Find(1)->m_aGrades[0].m_nBonusType = c.kind;
+    result.Reset();
+    const std::pair<const char*, std::string> widgets[] = {
+        {"gui_questresult_success_reward_bg4", c.cell ? std::string("set:questsucceed_07 image:") + c.cell : empty},
+        {"gui_questresult_success_reward_bar", c.bar ? std::string("set:questsucceed_07 image:") + c.bar : empty},
+        {"gui_questresult_success_reward_line", c.line ? std::string("set:questsucceed_05 image:") + c.line : empty},
+        {"gui_questresult_success_reward_icon", c.icon ? std::string("set:questsucceed_07 image:") + c.icon : empty},
+        {"gui_questresult_success_max", c.max ? std::string("set:questsucceed_05 image:") + c.max : empty}};
+    for (const auto& [widget, image] : widgets) {
+      EXPECT_EQ(GuiQuery::GetProperty(widget, "Image"), image) << widget;
+      std::string set, name;
+      BRELGUI::SImageRect cell;
+      ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(image, set, name));
+      if (image != empty) EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, name, cell)) << image;
+    }
+  }
+  // The level-up mark the bar shows on its way is drawn too.
+  std::string set, name;
+  BRELGUI::SImageRect cell;
+  ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(
+      GuiQuery::GetProperty("gui_questresult_success_levelup", "Image"), set, name));
+  EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, name, cell)) << set << " " << name;
 }
 
 // The reward's digits from the least significant in widgets 3, 2, 1, 0,
