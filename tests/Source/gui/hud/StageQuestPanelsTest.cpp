@@ -88,6 +88,22 @@ class StageQuestPanelsTest : public GuiStateTest {
   void Frames(int n) {
     for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) StepFrame(*mode, nullptr, true);
   }
+  // A result screen of its own over a character and a level table, with
+  // quest 1 won.
+  struct SOwnResult {
+    SCharacterRecord character;
+    SLevelupTable levels;
+    std::unique_ptr<CStageQuestResult> screen;
+  };
+  void WinQuest1With(SOwnResult& r) {
+    UninstallQuestPanels();
+    r.screen = std::make_unique<CStageQuestResult>(
+        *mode, CStageQuestResult::SSources{[&r] { return &r.character; }, [&r] { return &r.levels; }});
+    r.screen->LoadLayout(true, "gui_root");
+    r.screen->Init();
+    Start(1);
+    mode->MatchEvent(1, true);
+  }
   // Frames of the result phase until the result screen's time (bounded).
   void ToResultScreen() {
     for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) StepFrame(*mode, nullptr, true);
@@ -225,14 +241,9 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
 // maximum mark), each one the quest's scheme draws; a grade naming no
 // group shows none of them.
 TEST_F(StageQuestPanelsTest, TheRewardedGroupsBarIsDrawnInItsPictures) {
-  UninstallQuestPanels();
-  SCharacterRecord character;
-  SLevelupTable levels;
-  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
-  result.LoadLayout(true, "gui_root");
-  result.Init();
-  Start(1);
-  mode->MatchEvent(1, true);
+  SOwnResult own;
+  WinQuest1With(own);
+  CStageQuestResult& result = *own.screen;
   struct Case {
     int32_t kind;
     const char *cell, *bar, *line, *icon, *max;
@@ -274,15 +285,11 @@ TEST_F(StageQuestPanelsTest, TheRewardedGroupsBarIsDrawnInItsPictures) {
 // The reward's digits from the least significant in widgets 3, 2, 1, 0,
 // without leading zeros; none at a full group.
 TEST_F(StageQuestPanelsTest, TheRewardDigitsHaveNoLeadingZeros) {
-  UninstallQuestPanels();
-  SCharacterRecord character;
-  SLevelupTable levels;
-  levels.brain[0] = 10;
-  CStageQuestResult result(*mode, {[&] { return &character; }, [&] { return &levels; }});
-  result.LoadLayout(true, "gui_root");
-  result.Init();
-  Start(1);
-  mode->MatchEvent(1, true);
+  SOwnResult own;
+  own.levels.brain[0] = 10;
+  WinQuest1With(own);
+  CStageQuestResult& result = *own.screen;
+  SCharacterRecord& character = own.character;
   struct Case {
     int32_t amount;
     uint8_t brainLevel;
