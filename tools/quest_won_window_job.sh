@@ -9,9 +9,13 @@
 # First the quest is given up and its result screen closed with its Close
 # (the way back goes on at once), then the quest is started again from the
 # status screen and won.
-# Success: the console lines of quest_won_window.wants; two pictures a
-# second apart show the won quest's result screen at full light on its
-# plate, its outcome's word on the success's plate and its reward digits.
+# Back at the menus the status screen is opened again and pictured: it
+# shows the heart group with the points the win paid.
+# Success: the console lines of quest_won_window.wants and the test
+# server's of quest_won_window.server.wants (the win paid into the heart
+# group); two pictures a second apart show the won quest's result screen
+# at full light on its plate, its outcome's word on the success's plate
+# and its reward digits.
 # The pictures stay in build/<kind>/bin/quest_won_window_job/.
 #   tools/quest_won_window_job.sh <build folder>
 set -uo pipefail
@@ -67,12 +71,22 @@ drive() {
     RESULT+=("$(shots)")
   done
   step_count "Loading state: back to the menus" 2 120 || return 1
+  # Back at the menus the status screen shows the heart group the win paid
+  # into (its 20 points from level 0, whose need is 10: level 1 with 10 of
+  # the next 11), pictured.
+  step_count "room list: the own character stands beside the list" 3 60 || return 1
+  sleep 2
+  step_count "status screen: 10 games" 3 30 247 13 || return 1
+  sleep 1
+  snap || return 1
+  STATUS=$(shots)
 }
+STATUS=
 drive_client
 status=$?
 saved_pictures 1 || exit 1
 mkdir -p "$BIN/quest_won_window_job" && cp -f "${SHOTS[@]}" "$BIN/quest_won_window_job/"
-echo "$JOB: result pictures ${RESULT[*]}"
+echo "$JOB: result pictures ${RESULT[*]}, status screen picture $STATUS"
 [ "${#RESULT[@]}" -eq 2 ] || exit 1
 use_picture() { f=$1; read -r w h < <(picture_size "$f"); }
 gui_colour() {

@@ -300,6 +300,15 @@ class RecordingClient : public CGameClient {
   void OnMSG_BREL_S2C_GET_CHARID(const char16_t* name, uint32_t id, uint32_t) override {
     events.push_back("char id " + yb::Utf16ToUtf8(name) + " " + std::to_string(id));
   }
+  void OnMSG_VORA_S2C_QUEST_PAYEND(uint32_t character, uint32_t quest, uint8_t) override {
+    events.push_back("quest paid " + std::to_string(character) + " " + std::to_string(quest));
+  }
+  // A character record: its heart group's level and points.
+  void OnMSG_BREL_DB2X_CHARACTERDATA(uint32_t character, uint16_t, CNetBytes block, uint32_t) override {
+    if (block.size < 912) return;
+    events.push_back("character " + std::to_string(character) + " heart level " + std::to_string(block.data[897]) +
+                     ", points " + std::to_string(yb::LoadLE<int32_t>(block.data + 908)));
+  }
   void OnMSG_BREL_DB2C_CHECKLIMIT_MAIL(uint32_t receiver, uint16_t sent, uint16_t limit) override {
     events.push_back("mail limit " + std::to_string(receiver) + " " + std::to_string(sent) + "/" +
                      std::to_string(limit));
@@ -495,6 +504,35 @@ TEST_F(DirectLoginTest, BaseRequestsAreAnsweredAsTheClientExpects) {
   const std::vector<std::string> expected = {"created 5001",         "selected 5001", "friend 2002 Friend 2",
                                              "no such name ghost", "char id bob 6001", "mail limit 2002 3/10"};
   EXPECT_EQ(c->events, expected);
+}
+
+// Every quest's end is answered as paid; only a win pays, into the group
+// its grade names (the shipped "Hold the Lead": 20 heart points, the
+// level table's heart needs 10, 11, 12, 13), and the character record the
+// client asks for then carries the group's level and points.
+TEST_F(DirectLoginTest, AWonQuestPaysItsGroupIntoTheCharacterRecord) {
+  RecordingClient* c = LogIn("result accept");
+  struct Step {
+    uint16_t end;  // 0x807c won, 0x8081 given up, 0x8080 failed
+    const char* record;
+  };
+  const Step steps[] = {{0x8081, "character 7001 heart level 0, points 0"},
+                        {0x8080, "character 7001 heart level 0, points 0"},
+                        {0x807c, "character 7001 heart level 1, points 10"},
+                        {0x807c, "character 7001 heart level 3, points 7"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << std::hex << s.end);
+    c->events.clear();
+    if (s.end == 0x807c) c->SendQuestUpdate(7001, 4, 0);
+    else if (s.end == 0x8080) c->SendMsg8080(7001, 4, 0);
+    else c->SendMsg8081(7001, 4, 0);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "quest paid 7001 4"); })) << server.Log();
+    c->SendRequest3015(7001);
+    ASSERT_TRUE(PollUntil([&] { return !c->events.empty() && c->events.back().rfind("character ", 0) == 0; }))
+        << server.Log();
+    EXPECT_EQ(c->events.back(), s.record);
+  }
+  EXPECT_EQ(Count(server.Log(), "paid character 7001 20 heart points"), 2u) << server.Log();
 }
 
 // A UDP port of 127.0.0.1 that nothing holds right now.

@@ -504,6 +504,9 @@ COMPLETED = {"practice_01": [str(d) for d in range(10)],  # the practice goal di
              "status_08": ["d", "c", "b", "a", "s"],
              # The quest result's difficulty grade and its reward's digits.
              "questsucceed_05": ["d", "c", "b", "a", "s"] + [str(d) for d in range(10)],
+             # The quest result's ground cells of the rewarded group's bar,
+             # nine in the group's colour.
+             "questsucceed_07": ["reward_%s_bg%d" % (c, i) for c in ("red", "yellow", "green", "blue") for i in range(9)],
              # The result's rank grade letters: S to C in one set, D in the
              # small digits' set.
              "result_05": ["s", "a", "b", "c"],
@@ -541,6 +544,9 @@ CELL_SIZES = {("room_01", "attacker"): (128.0, 36.0), ("room_01", "helper"): (12
               # The medals, 32 x 32 wherever they show (the list's counters too).
               ("mission_01", "pai_"): (64.0, 64.0)}
 CELL_SIZES.update({("mission_09", kind): (128.0, 32.0) for kind in MISSION_KINDS})
+# The quest result's maximum marks, 32 x 16, and its level-up mark, 64 x 20,
+# large enough for their words.
+CELL_SIZES.update({("questsucceed_05", "max_"): (64.0, 32.0), ("questsucceed_05", "levelup"): (128.0, 40.0)})
 # A mission goal's tick, 32 x 32 (its widget 40 x 38).
 CELL_SIZES[("mission_12", "down")] = (64.0, 64.0)
 # The one dialog ground of every message box and question, drawn wide so
@@ -1434,6 +1440,51 @@ def group_icon(cv, group, x, y, w, h):
                      (cx - r * 0.9, cy + r * 0.5)], (150, 90, 40, 255))
 
 
+# The attribute groups of a quest's reward and their colours (heart red,
+# brain yellow, leg green, foot blue), as the result screen names them.
+QUEST_GROUPS = ("heart", "brain", "leg", "foot")
+QUEST_GROUP_COLOURS = {"red": (215, 50, 60, 255), "yellow": (230, 190, 40, 255), "green": (60, 170, 80, 255),
+                       "blue": (50, 110, 210, 255)}
+QUEST_GROUP_MAX = {"max_a": "red", "max_b": "yellow", "max_c": "green", "max_d": "blue"}
+
+
+def quest_reward_cell(cv, set_name, low, x, y, w, h):
+    """The quest result's pictures of the rewarded group: the nine ground
+    cells in its colour (a pale band with a rim above and below), its
+    bar's dark track, the line that grows over it, its icon, its maximum
+    mark and the level-up mark. False for any other name."""
+    colours = list(QUEST_GROUP_COLOURS)
+    if set_name == "questsucceed_07" and low.startswith("reward_") and "_bg" in low:
+        colour = QUEST_GROUP_COLOURS.get(low[len("reward_"):low.index("_bg")])
+        if not colour:
+            return False
+        pale = tuple(min(255, (v + 2 * 255) // 3) for v in colour[:3]) + (255,)
+        cv.rect(x, y, x + w, y + h, pale)
+        rim = max(1, h // 8)
+        cv.rect(x, y, x + w, y + rim, colour)
+        cv.rect(x, y + h - rim, x + w, y + h, colour)
+        return True
+    if set_name == "questsucceed_07" and low.endswith("_bar") and low[:-4] in QUEST_GROUPS:
+        colour = QUEST_GROUP_COLOURS[colours[QUEST_GROUPS.index(low[:-4])]]
+        cv.rect(x, y, x + w, y + h, tuple(v // 3 for v in colour[:3]) + (255,))
+        cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (40, 42, 50, 255))
+        return True
+    if set_name == "questsucceed_07" and low in QUEST_GROUPS:
+        group_icon(cv, low, x, y, w, h)
+        return True
+    if set_name == "questsucceed_05" and low in QUEST_GROUP_COLOURS:
+        colour = QUEST_GROUP_COLOURS[low]
+        cv.vgrad(x, y, x + w, y + h, tuple(min(255, v + 60) for v in colour[:3]) + (255,), colour)
+        return True
+    if set_name == "questsucceed_05" and low in QUEST_GROUP_MAX:
+        word_plate(cv, x, y, w, h, "MAX", QUEST_GROUP_COLOURS[QUEST_GROUP_MAX[low]])
+        return True
+    if (set_name, low) == ("questsucceed_05", "levelup"):
+        word_plate(cv, x, y, w, h, "LEVEL UP", (200, 120, 30, 255))
+        return True
+    return False
+
+
 def star_ring(cv, k, x, y, w, h):
     """Frame k of the star ring: a dark track, its first k twentieths lit
     gold clockwise from the top, a star in the middle; see-through around."""
@@ -2036,6 +2087,8 @@ def picture(cv, set_name, image, x, y, w, h, base):
         cv.rect(x, y, x + w, y + h, (120, 20, 30, 255))
         cv.rect(x + 1, y + 1, x + w - 1, y + h - 1, (200, 40, 50, 255))
         letters(cv, "GAVE UP", x + 2, y + 2, w - 4, h - 4, WHITE, KEY_GLYPHS)
+        return True
+    if set_name in ("questsucceed_05", "questsucceed_07") and quest_reward_cell(cv, set_name, low, x, y, w, h):
         return True
     if set_name == "questsucceed_05" and low in ("complete", "failed"):
         # The quest result's outcome in words over its plate: green for a

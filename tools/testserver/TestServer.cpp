@@ -426,6 +426,7 @@ void CTestServer::OnLoginRequest(CNetSocketLink* link, Peer& peer, const uint8_t
 
 void CTestServer::Accept(CNetSocketLink* link, Peer& peer) {
   peer.loggedIn = true;
+  peer.loggedInAt = std::chrono::steady_clock::now();
   Log("login accepted: player %u", peer.player);
   TellClubOnLine(peer, true);
   Send(link, BREL_F2C_LOGINOK, {});
@@ -779,7 +780,13 @@ std::vector<uint8_t> CTestServer::CharacterBlock(int32_t id) const {
   // The thirteen attribute levels from byte 895; the groups' are those of
   // attributes 2, 1, 6 and 5.
   constexpr size_t kGroupLevelAt[4] = {895 + 2, 895 + 1, 895 + 6, 895 + 5};
-  for (size_t g = 0; g < 4; ++g) b[kGroupLevelAt[g]] = c.groupLevels[g];
+  // What won quests paid into the groups, else the scenario's levels; the
+  // groups' points follow from byte 908.
+  const auto paid = m_questGroups.find(id);
+  for (size_t g = 0; g < 4; ++g) {
+    b[kGroupLevelAt[g]] = paid != m_questGroups.end() ? paid->second.level[g] : c.groupLevels[g];
+    if (paid != m_questGroups.end()) put32(908 + 4 * g, static_cast<uint32_t>(paid->second.points[g]));
+  }
   b[1080] = ClubClassOf(id);
   b[1081] = m_clubUniformWorn.count(id) != 0 ? 1 : 0;  // shows the club uniform
   if (shop != m_shopCharacters.end())

@@ -18,9 +18,12 @@
 
 #include "FrameClock.h"
 #include "TestScenario.h"
+#include "data/CharacterTables.h"
 #include "data/MissionTable.h"
+#include "data/QuestList.h"
 #include "data/BonusTables.h"
 #include "TestServerCoop.h"
+#include "TestServerQuests.h"
 
 class CNetListenSocket;
 class CNetSocketLink;
@@ -71,6 +74,7 @@ class CTestServer {
     int account = -1;        // index of the account once its credentials matched
     uint32_t player = 0;     // the player id of the login
     int32_t character = -1;  // the character shown to other players
+    std::chrono::steady_clock::time_point loggedInAt;  // with the login's online time, a quest's pay
     uint16_t room = 0;       // 0: in no room
     uint8_t slot = 0;        // slot in that room
     uint16_t channel = 0;    // the lobby channel joined (0x3003), 0 none
@@ -230,6 +234,14 @@ class CTestServer {
   std::unique_ptr<CMissionTable> m_missions;
   bool m_missionsRead = false;
   std::map<int32_t, std::map<int32_t, int32_t>> m_questWins;  // by character: wins by quest id
+  // The attribute groups a won quest pays into, by character (taken from
+  // the scenario's levels at the first pay); the shipped quest list and
+  // level table beside the executable price the pay (read at the first).
+  std::map<int32_t, testserver_quests::Groups> m_questGroups;
+  bool PayQuest(const Peer& peer, int32_t character, int32_t quest);
+  std::unique_ptr<CQuestList> m_quests;
+  std::unique_ptr<SLevelupTable> m_levels;
+  bool m_questDataRead = false;
   // The shops and the inventory (TestServerShop.cpp): the shop list after
   // the login, each shop's goods, buying, equipping, moving, splitting,
   // stacking, dropping and using owned items, and the balances.

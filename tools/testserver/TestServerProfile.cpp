@@ -9,9 +9,12 @@
 // mission result (0x806b) is logged and kept, graded by the shipped mission table. The
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest won
-// (0x807c) counts one win, a failed one (0x8080) none; every end (won,
-// failed or given up) is answered as paid (0x8082). A quest's match result
-// gives no star points (a given-up quest earns nothing).
+// (0x807c) counts one win and pays its grade's reward into the character's
+// attribute group (TestServerQuests.h), a failed one (0x8080) neither;
+// every end (won, failed or given up) is answered as paid (0x8082), after
+// which the client asks for the records and the character anew. A quest's
+// match result gives no star points (a given-up quest earns nothing).
+#include <algorithm>
 #include <optional>
 
 #include "Platform/ByteOrder.h"
@@ -20,7 +23,10 @@
 #include "TestBody.h"
 #include "TestServer.h"
 #include "TestServerMissions.h"
+#include "TestServerQuests.h"
+#include "data/CharacterTables.h"
 #include "data/MissionTable.h"
+#include "data/QuestList.h"
 
 namespace {
 
@@ -44,6 +50,47 @@ CMissionTable* CTestServer::Missions() {
     if (!m_missions->LoadMissionInfoFrom(path)) Log("the mission table %s does not read: won missions get no medal", path.c_str());
   }
   return m_missions.get();
+}
+
+bool CTestServer::PayQuest(const Peer& peer, int32_t character, int32_t quest) {
+  if (!m_questDataRead) {
+    m_questDataRead = true;
+    char dir[260] = {};
+    yb::GetExeDirectory(dir, sizeof dir);
+    const std::string root = std::string(dir) + "/Resource/1033";
+    m_quests = std::make_unique<CQuestList>();
+    m_levels = std::make_unique<SLevelupTable>();
+    if (!m_quests->Load(CQuestList::PathUnder(root)) || !LoadLevelup(root + "/Export/Levelup_C.xml", *m_levels)) {
+      Log("the quest list or the level table under %s does not read: won quests pay nothing", root.c_str());
+      m_quests.reset();
+    }
+  }
+  const CQuestData* q = m_quests ? m_quests->Find(quest) : nullptr;
+  if (!q) {
+    Log("quest %d is not in the quest list: nothing paid", quest);
+    return false;
+  }
+  auto at = m_questGroups.find(character);
+  if (at == m_questGroups.end()) {
+    testserver_quests::Groups fresh;
+    fresh.level = m_scenario.CharacterOf(character).groupLevels;
+    at = m_questGroups.emplace(character, fresh).first;
+  }
+  testserver_quests::Groups& g = at->second;
+  // This server hands out no double rewards (0x807b says none are left).
+  // The time online is the login's, counted on as the client counts it.
+  const auto since = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - peer.loggedInAt);
+  const int32_t online = std::max(m_scenario.onlineTime, 0) + static_cast<int32_t>(since.count());
+  const testserver_quests::Reward r = testserver_quests::RewardOf(*q, m_questWins[character][quest], false, online);
+  const int32_t paid = testserver_quests::Pay(g, r, *m_levels);
+  static const char* const kGroups[4] = {"heart", "brain", "leg", "foot"};
+  if (r.group < 0)
+    Log("quest %d paid character %d nothing: its grade names no attribute group", quest, character);
+  else
+    Log("quest %d paid character %d %d %s points: level %u, points %d", quest, character, paid,
+        kGroups[r.group], static_cast<unsigned>(g.level[static_cast<size_t>(r.group)]),
+        g.points[static_cast<size_t>(r.group)]);
+  return paid > 0;
 }
 
 bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t length, CNetSocketLink* link,
@@ -217,7 +264,10 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
           static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 12)));
     else
       Log("quest %d %s by character %u", quest, what, character);
-    if (id == 0x807c) ++m_questWins[static_cast<int32_t>(character)][quest];
+    if (id == 0x807c) {
+      ++m_questWins[static_cast<int32_t>(character)][quest];
+      PayQuest(peer, static_cast<int32_t>(character), quest);
+    }
     if (auto room = m_rooms.find(peer.room); id == 0x807e && peer.room != 0 && room != m_rooms.end())
       room->second.quest = true;
     if (id != 0x807e)

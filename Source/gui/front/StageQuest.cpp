@@ -429,8 +429,11 @@ void CStageQuest::OnMSG_QuestWins(uint32_t characterId, uint32_t coins, uint32_t
       BREL_Print("ID:%d,win:%d\n", id, wins);
     }
   }
-  if (g_pQuestMode) g_pQuestMode->SetRewardFlags(m_freeQuests > 0, m_doubleRewards > 0);
-  if (!g_pGUISystem || g_pGUISystem->m_bActive) RefreshList();
+  // The counts before a quest decide its play; the records asked for at
+  // its end (while its match runs) carry what the play used up.
+  const bool menus = !g_pGUISystem || g_pGUISystem->m_bActive;
+  if (g_pQuestMode && menus) g_pQuestMode->SetRewardFlags(m_freeQuests > 0, m_doubleRewards > 0);
+  if (menus) RefreshList();
 }
 
 void CStageQuest::ShowBox(const std::u16string& text, int kind) {

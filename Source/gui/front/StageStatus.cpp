@@ -320,6 +320,8 @@ void CStageStatus::PaintGradeBar(const uint8_t* d) {
 void CStageStatus::PaintAbilities(const uint8_t* d) {
   const L& table = FrontClient()->Levelup();
   float chart[4];
+  // The groups as the panel shows them, so a log shows what a quest paid.
+  std::string shown;
   for (int g = 0; g < 4; ++g) {
     const SGroupLook& look = kGroupLooks[g];
     const SAbility& u = m_rows[static_cast<size_t>(look.upper)];
@@ -335,22 +337,26 @@ void CStageStatus::PaintAbilities(const uint8_t* d) {
     const uint32_t v = u.base;
     CWidget bar(stem + "_lv_bar");
     Text(stem + "_lv_l", Printf("%2d", static_cast<long long>(v)));
+    shown += std::string(g ? "; " : "") + look.word + " level " + std::to_string(v);
     if (v > 9) {
       CWidget(look.marker).SetVisible(true);
       Text(stem + "_lv_number", "");
       bar.SetSize(0.2575f, 0.013333334f);
+      shown += ", full";
     } else {
       CWidget(look.marker).SetVisible(false);
       Text(stem + "_lv_s", Printf("%2d", static_cast<long long>(v + 1)));
       const int32_t points = I32(d, look.points);
       const int32_t need = look.requirement(table)[v];
       Text(stem + "_lv_number", std::to_string(points) + "/" + std::to_string(need));
+      shown += ", " + std::to_string(points) + "/" + std::to_string(need) + " points";
       // No requirement: the bar is full; never wider than full.
       const float px = need <= 0 ? 206.0f : std::clamp(static_cast<float>(points) * 206.0f / static_cast<float>(need), 0.0f, 206.0f);
       bar.SetSize(px * kPxX, 0.013333334f);
     }
     chart[g] = (static_cast<float>(u.base) + 5.0f + static_cast<float>(u.bonus + w.bonus) * 0.5f) / 30.0f;
   }
+  BREL_Print("status screen: %s\n", shown.c_str());
   float values[4];
   for (int k = 0; k < 4; ++k) values[k] = chart[kChartGroups[k]];
   if (m_pOwnChart) {
@@ -439,6 +445,9 @@ void CStageStatus::CloseStatus() {
 
 void CStageStatus::OnClose() {
   if (g_pGUISystem && (g_pGUISystem->m_nFlags & kStatusBit)) CloseStatus();
+  // The 2D view and the scene go next and take the charts and the model
+  // with them: drop them first, shown or not.
+  ReleaseScene();
 }
 
 bool CStageStatus::OnModeChange(const BRELGUI::CEventArgs& e) {

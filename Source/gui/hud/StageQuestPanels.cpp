@@ -310,17 +310,27 @@ void CStageQuestResult::Fill() {
              yb::Utf16ToUtf8(m_mode.DoubleReward() ? g.m_strExBonus : g.m_strBonus).c_str(),
              q->m_nState == -1 ? "-" : std::to_string(q->m_nState).c_str());
   if (m_succeeded) {
+    // The rewarded group's pictures: its colour's cells, its bar's ground,
+    // the line that grows over it, its icon and its maximum mark.
     static const char* const kColours[] = {"red", "yellow", "green", "blue"};
-    static const char* const kBars[] = {"heart", "brain", "leg", "foot"};
+    static const char* const kBars[] = {"set:questsucceed_07 image:heart_bar", "set:questsucceed_07 image:brain_bar",
+                                        "set:questsucceed_07 image:leg_bar", "set:questsucceed_07 image:foot_bar"};
+    static const char* const kLines[] = {"set:questsucceed_05 image:red", "set:questsucceed_05 image:yellow",
+                                         "set:questsucceed_05 image:green", "set:questsucceed_05 image:blue"};
+    static const char* const kIcons[] = {"set:questsucceed_07 image:heart", "set:questsucceed_07 image:brain",
+                                         "set:questsucceed_07 image:leg", "set:questsucceed_07 image:foot"};
+    static const char* const kMaxMarks[] = {"set:questsucceed_05 image:max_a", "set:questsucceed_05 image:max_b",
+                                            "set:questsucceed_05 image:max_c", "set:questsucceed_05 image:max_d"};
     const bool valid = m_rewardKind >= 0 && m_rewardKind <= 3;
+    const auto k = static_cast<size_t>(valid ? m_rewardKind : 0);
     for (int i = 0; i < 9; ++i)
       Image("gui_questresult_success_reward_bg" + std::to_string(i),
-            valid ? std::string("set:questsucceed_07 image:reward_") + kColours[m_rewardKind] + "_bg" + std::to_string(i)
+            valid ? std::string("set:questsucceed_07 image:reward_") + kColours[k] + "_bg" + std::to_string(i)
                   : std::string(kEmpty));
-    Image("gui_questresult_success_reward_bar",
-          valid ? std::string("set:questsucceed_07 image:") + kBars[m_rewardKind] + "_bar" : std::string(kEmpty));
-    Image("gui_questresult_success_reward_icon",
-          valid ? std::string("set:questsucceed_07 image:") + kBars[m_rewardKind] : std::string(kEmpty));
+    Image("gui_questresult_success_reward_bar", valid ? kBars[k] : kEmpty);
+    Image("gui_questresult_success_reward_line", valid ? kLines[k] : kEmpty);
+    Image("gui_questresult_success_reward_icon", valid ? kIcons[k] : kEmpty);
+    Image("gui_questresult_success_max", valid ? kMaxMarks[k] : kEmpty);
     for (const char* n : {"gui_questresult_success_reward_lv1", "gui_questresult_success_reward_lv2",
                           "gui_questresult_success_reward_9999"})
       Visible(n, valid);

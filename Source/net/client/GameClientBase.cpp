@@ -49,8 +49,11 @@ class CGameClientBase::CWorldGate : public IGameClientWorld {
   CGameClientBase& m_client;
 };
 
-// The character, player-list, quest and room-list screens, reachable only
-// while the GUI state is the running engine state.
+// The character, player-list and room-list screens, reachable only while
+// the GUI state is the running engine state. The quest screen keeps the
+// wins the quest mode asks for anew at a quest's end and its result screen
+// reads, so the quest record reaches it while the match runs too (it
+// redraws its list only while the GUI runs).
 class CGameClientBase::CCharacterScreensGate : public ICharacterScreens {
  public:
   explicit CCharacterScreensGate(CWorldGate& world) : m_world(world) {}
@@ -59,7 +62,7 @@ class CGameClientBase::CCharacterScreensGate : public ICharacterScreens {
   IStageCharacterView* Character() override { return Open() ? m_pScreens->Character() : nullptr; }
   IStageCharacterView* CharacterRecords() override { return m_pScreens ? m_pScreens->CharacterRecords() : nullptr; }
   IStagePlayerListView* PlayerList() override { return Open() ? m_pScreens->PlayerList() : nullptr; }
-  IStageQuestView* Quest() override { return Open() ? m_pScreens->Quest() : nullptr; }
+  IStageQuestView* Quest() override { return m_pScreens ? m_pScreens->Quest() : nullptr; }
   IStageRoomlistView* Roomlist() override { return Open() ? m_pScreens->Roomlist() : nullptr; }
 
  private:

@@ -178,7 +178,7 @@ TEST(QuestListTest, EmbeddedSampleList) {
   EXPECT_EQ(q1->m_strQuestName, u"First Touch");
   EXPECT_NE(q1->m_strDescription.find(u'\n'), std::u16string::npos);
   EXPECT_EQ(q1->m_strFunction, "1");
-  EXPECT_EQ(q1->m_aGrades[2].m_nBonusValue, 300);
+  EXPECT_EQ(q1->m_aGrades[2].m_nBonusValue, 20);
   ASSERT_EQ(q1->m_vecAI.size(), 1u);
   EXPECT_EQ(q1->m_vecAI[0].m_nTeam, 1);
   const CQuestData* q2 = list.Find(2);
@@ -206,6 +206,37 @@ TEST(QuestListTest, EmbeddedPricesAreAmountsOrNone) {
       }
     }
   EXPECT_GT(priced, 0);
+}
+
+// What a shipped grade says it gives is what a win pays: points of the
+// attribute group the quest trains (its Type, which is also its list's
+// category), BonusValue of them, or BonusEx with a double reward.
+TEST(QuestListTest, EmbeddedRewardsNameTheGroupAndThePointsPaid) {
+  CQuestList list;
+  ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+  static const char* const kGroups[4] = {"heart", "brain", "leg", "foot"};
+  auto says = [](int32_t amount, int32_t group) {
+    const std::string text = std::to_string(amount) + " " + kGroups[group] + " points";
+    return std::u16string(text.begin(), text.end());
+  };
+  int grades = 0;
+  for (const auto& [id, q] : list.m_mapQuestList) {
+    ASSERT_GE(q.m_nType, 0) << "quest " << id;
+    ASSERT_LE(q.m_nType, 3) << "quest " << id;
+    for (const CQuestInfo& g : q.m_aGrades) {
+      if (g.m_nGrade < 0) continue;
+      SCOPED_TRACE(testing::Message() << "quest " << id << " grade " << g.m_nGrade);
+      ++grades;
+      EXPECT_EQ(g.m_nBonusType, q.m_nType);
+      EXPECT_GT(g.m_nBonusValue, 0);
+      EXPECT_GE(g.m_nBonusEx, g.m_nBonusValue);
+      EXPECT_EQ(g.m_strBonus, says(g.m_nBonusValue, q.m_nType));
+      EXPECT_EQ(g.m_strExBonus, says(g.m_nBonusEx, q.m_nType));
+      // The digits the result screen draws: at most four.
+      EXPECT_LT(g.m_nBonusEx, 10000);
+    }
+  }
+  EXPECT_GT(grades, 0);
 }
 
 TEST(QuestListTest, EmbeddedQuestKeysExistInTheQuestTables) {

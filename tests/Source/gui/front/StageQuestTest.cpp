@@ -17,6 +17,7 @@
 #include "data/AccountData.h"
 #include "data/CharacterTables.h"
 #include "data/QuestList.h"
+#include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
 #include "gui/hud/StageQuestPanels.h"
 #include "mode/QuestMode.h"
@@ -133,6 +134,30 @@ TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "3");
   EXPECT_EQ(GuiQuery::GetText("gui_quest_freequest"), "1");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
+}
+
+// The records asked for at a quest's end come while its match runs: the
+// wins reach the list (the result screen reads the grade they select),
+// while the free quests and double rewards the play started with stay the
+// quest mode's; back at the menus a record sets them for the next play.
+TEST_F(StageQuestTest, RecordsDuringTheMatchKeepThePlaysRewardFlags) {
+  CQuestMode mode;
+  ASSERT_EQ(g_pQuestMode, &mode);
+  auto gui = std::make_unique<CGUISystem>();
+  mode.SetRewardFlags(true, true);
+  uint8_t record[20] = {};
+  yb::StoreLE<int32_t>(record + 4, 1);
+  yb::StoreLE<int32_t>(record + 12, 2);
+  gui->m_bActive = 0;  // the match runs
+  screen->OnMSG_QuestWins(42, 500, 0, 0, 1, CNetBytes{record, sizeof record});
+  EXPECT_EQ(list.Find(1)->m_nState, 2);
+  EXPECT_EQ(list.Find(1)->CurrentGrade(), 1);  // the shipped grade from 2 wins
+  EXPECT_TRUE(mode.FreeQuest());
+  EXPECT_TRUE(mode.DoubleReward());
+  gui->m_bActive = 1;  // the menus
+  screen->OnMSG_QuestWins(42, 500, 0, 0, 1, CNetBytes{record, sizeof record});
+  EXPECT_FALSE(mode.FreeQuest());
+  EXPECT_FALSE(mode.DoubleReward());
 }
 
 // The four groups beside the list read as what they are: each line names

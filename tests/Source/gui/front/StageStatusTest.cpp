@@ -228,6 +228,20 @@ TEST_F(StageStatusTest, StarsCycleAndTheChartsSitOverEachOther) {
   EXPECT_NEAR(screen->OwnChart()->Positions()[0].y, 55.0f * 7.0f / 30.0f, 1e-3f);
 }
 
+// The GUI's close takes the 2D view and the scene, and the charts with
+// them: the screen lets go of its charts first, also when its covering
+// flag is no longer up (the program's end found it so, and the screen's
+// own end then freed the charts a second time).
+TEST_F(StageStatusTest, ClosingTheGuiDropsTheCharts) {
+  Open();
+  ASSERT_NE(screen->OwnChart(), nullptr);
+  ASSERT_NE(screen->StarChart(), nullptr);
+  gui->m_nFlags &= ~0x20u;
+  gui->Close(true);
+  EXPECT_EQ(screen->OwnChart(), nullptr);
+  EXPECT_EQ(screen->StarChart(), nullptr);
+}
+
 TEST_F(StageStatusTest, CommentsAreFilteredAndThePresentationIsRemembered) {
   Open();
   EXPECT_FALSE(screen->Complex());

@@ -88,6 +88,22 @@ class StageQuestPanelsTest : public GuiStateTest {
   void Frames(int n) {
     for (int i = 0; i < n && mode->Phase() != kPhaseEnded; ++i) StepFrame(*mode, nullptr, true);
   }
+  // A result screen of its own over a character and a level table, with
+  // quest 1 won.
+  struct SOwnResult {
+    SCharacterRecord character;
+    SLevelupTable levels;
+    std::unique_ptr<CStageQuestResult> screen;
+  };
+  void WinQuest1With(SOwnResult& r) {
+    UninstallQuestPanels();
+    r.screen = std::make_unique<CStageQuestResult>(
+        *mode, CStageQuestResult::SSources{[&r] { return &r.character; }, [&r] { return &r.levels; }});
+    r.screen->LoadLayout(true, "gui_root");
+    r.screen->Init();
+    Start(1);
+    mode->MatchEvent(1, true);
+  }
   // Frames of the result phase until the result screen's time (bounded).
   void ToResultScreen() {
     for (int i = 0; i < 60 * 20 && !mode->ResultScreenShown(); ++i) StepFrame(*mode, nullptr, true);
@@ -145,20 +161,21 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_quest_objects"));  // hidden at the end
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_name"), "First Touch");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_info_difficulty", "Image"), "set:questsucceed_05 image:d");
-  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "100 star points");  // grade 0: no wins yet
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_reward"), "10 brain points");  // grade 0: no wins yet
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_cost_value"), "50");  // its coins
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_info_times"), "-");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "1/1");
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Score 1 goal.");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:yes");
-  // 100: the digits 1, 0, 0 in widgets 1, 2, 3; widget 0 hidden.
-  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_1", "Image"), "set:questsucceed_05 image:1");
+  // 10: the digits 1, 0 in widgets 2, 3; widgets 0 and 1 hidden.
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_2", "Image"), "set:questsucceed_05 image:1");
   EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_success_reward_num_3", "Image"), "set:questsucceed_05 image:0");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_0"));
-  // They read 1 0 0 from left to right, each a picture the shipped set
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_1"));
+  // They read 1 0 from left to right, each a picture the shipped set
   // draws (a missing one shows nothing).
   float last = -1.0f;
-  for (int w = 1; w <= 3; ++w) {
+  for (int w = 2; w <= 3; ++w) {
     const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
     ASSERT_TRUE(GuiQuery::IsVisible(name)) << name;
     const float x = GuiQuery::FindWidget(name)->GetAbsRect().x;
@@ -197,6 +214,15 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   EXPECT_TRUE(result.Animating());
   // Filling steps the bar, and so does drawing the rows: 90, then 93.
   EXPECT_EQ(GuiQuery::GetText("gui_questresult_success_reward_9999"), "93/100");
+  // The line grows in screen units over its track: 93 of 100 points is 191
+  // of a full line's 206 on 800 of the screen's width, from the track's start.
+  const BRELGUI::SRect screenRect = GuiQuery::FindWidget("gui_questresult")->GetAbsRect();
+  const BRELGUI::SRect line = GuiQuery::FindWidget("gui_questresult_success_reward_line")->GetAbsRect();
+  const BRELGUI::SRect track = GuiQuery::FindWidget("gui_questresult_success_reward_bar")->GetAbsRect();
+  EXPECT_NEAR(line.w, 191.0f * screenRect.w / 800.0f, 1.0f);
+  EXPECT_NEAR(line.h, 8.0f * screenRect.h / 600.0f, 1.0f);
+  EXPECT_NEAR(line.x, track.x, 1.0f);
+  EXPECT_NEAR(track.w, 206.0f * screenRect.w / 800.0f, 1.5f);
   for (int i = 0; i < 100 && result.Animating(); ++i) result.ShowObjectives();
   EXPECT_FALSE(result.Animating());
   EXPECT_EQ(result.ShownLevel(), 4);
@@ -209,6 +235,85 @@ TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   result.Reset();
   for (int i = 0; i < 5 && result.Animating(); ++i) result.ShowObjectives();
   EXPECT_FALSE(result.Animating());
+}
+
+// The rewarded group's pictures (its cells, bar, growing line, icon and
+// maximum mark), each one the quest's scheme draws; a grade naming no
+// group shows none of them.
+TEST_F(StageQuestPanelsTest, TheRewardedGroupsBarIsDrawnInItsPictures) {
+  SOwnResult own;
+  WinQuest1With(own);
+  CStageQuestResult& result = *own.screen;
+  struct Case {
+    int32_t kind;
+    const char *cell, *bar, *line, *icon, *max;
+  };
+  const Case cases[] = {
+      {0, "reward_red_bg4", "heart_bar", "red", "heart", "max_a"},
+      {1, "reward_yellow_bg4", "brain_bar", "yellow", "brain", "max_b"},
+      {2, "reward_green_bg4", "leg_bar", "green", "leg", "max_c"},
+      {3, "reward_blue_bg4", "foot_bar", "blue", "foot", "max_d"},
+      {4, nullptr, nullptr, nullptr, nullptr, nullptr},
+  };
+  const std::string empty = "set:Default image:image";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+    list.Find(1)->m_aGrades[0].m_nBonusType = c.kind;
+    result.Reset();
+    const std::pair<const char*, std::string> widgets[] = {
+        {"gui_questresult_success_reward_bg4", c.cell ? std::string("set:questsucceed_07 image:") + c.cell : empty},
+        {"gui_questresult_success_reward_bar", c.bar ? std::string("set:questsucceed_07 image:") + c.bar : empty},
+        {"gui_questresult_success_reward_line", c.line ? std::string("set:questsucceed_05 image:") + c.line : empty},
+        {"gui_questresult_success_reward_icon", c.icon ? std::string("set:questsucceed_07 image:") + c.icon : empty},
+        {"gui_questresult_success_max", c.max ? std::string("set:questsucceed_05 image:") + c.max : empty}};
+    for (const auto& [widget, image] : widgets) {
+      EXPECT_EQ(GuiQuery::GetProperty(widget, "Image"), image) << widget;
+      std::string set, name;
+      BRELGUI::SImageRect cell;
+      ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(image, set, name));
+      if (image != empty) EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, name, cell)) << image;
+    }
+  }
+  // The level-up mark the bar shows on its way is drawn too.
+  std::string set, name;
+  BRELGUI::SImageRect cell;
+  ASSERT_TRUE(BRELGUI::CSchemeManager::ParseImageRef(
+      GuiQuery::GetProperty("gui_questresult_success_levelup", "Image"), set, name));
+  EXPECT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(set, name, cell)) << set << " " << name;
+}
+
+// The reward's digits from the least significant in widgets 3, 2, 1, 0,
+// without leading zeros; none at a full group.
+TEST_F(StageQuestPanelsTest, TheRewardDigitsHaveNoLeadingZeros) {
+  SOwnResult own;
+  own.levels.brain[0] = 10;
+  WinQuest1With(own);
+  CStageQuestResult& result = *own.screen;
+  SCharacterRecord& character = own.character;
+  struct Case {
+    int32_t amount;
+    uint8_t brainLevel;
+    const char* digits;  // widgets 0 to 3, '-' hidden
+  };
+  const Case cases[] = {{305, 0, "-305"}, {7, 0, "---7"}, {1000, 0, "1000"}, {40, 0, "--40"}, {0, 0, "----"},
+                        {40, 10, "----"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.amount << " at brain level " << int(c.brainLevel));
+    list.Find(1)->m_aGrades[0].m_nBonusValue = c.amount;
+    character.m_aData[896] = c.brainLevel;
+    result.Init();
+    result.Reset();
+    for (int w = 0; w < 4; ++w) {
+      const std::string name = "gui_questresult_success_reward_num_" + std::to_string(w);
+      if (c.digits[w] == '-') {
+        EXPECT_FALSE(GuiQuery::IsVisible(name)) << name;
+      } else {
+        EXPECT_TRUE(GuiQuery::IsVisible(name)) << name;
+        EXPECT_EQ(GuiQuery::GetProperty(name, "Image"), std::string("set:questsucceed_05 image:") + c.digits[w]) << name;
+      }
+    }
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_questresult_success_reward_num_4"));
+  }
 }
 
 TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {

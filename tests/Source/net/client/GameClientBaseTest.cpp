@@ -224,16 +224,18 @@ TEST(GameClientBaseTest, FlagsTheRestOfTheGameReads) {
   EXPECT_EQ(f.Out(), (std::vector<std::string>{"Login.ReportLoginProgress(3)", "Login.ReportLoginStatus(-2,2,0)"}));
 
   // Character data and the quest record are marked even without a screen;
-  // the character record, refreshed while a match runs, still reaches the
-  // records the character screen keeps.
+  // both, asked for anew at a quest's end while its match runs, still reach
+  // what the screens keep: the character record and the quest's wins the
+  // result screen reads.
   f.GuiInactive();
   f.client.OnMSG_BREL_DB2X_CHARACTERDATA(7, 1, CNetBytes(), 0);
   f.client.OnMSG_VORA_S2C_GET_QUEST_RECORD(7, 0, 0, 0, 0, CNetBytes());
   EXPECT_EQ(f.client.m_bCharacterDataReceived, 1);
   EXPECT_EQ(f.client.m_bQuestRecordReceived, 1);
   const std::vector<std::string> out = f.Out();
-  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].rfind("Character.OnMSG_CharacterData(7,1,", 0), 0u) << out[0];
+  EXPECT_EQ(out[1].rfind("Quest.OnMSG_QuestWins(7,0,0,0,0", 0), 0u) << out[1];
 
   // The level table and the club list each count once toward the game's
   // entry, the club list also without the club screen.
