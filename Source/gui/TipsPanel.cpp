@@ -434,7 +434,8 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
   root.SetVisible(true);
   BRELGUIX::CWidget("gui_tips_root").SetVisible(false);
   m_fTips2Height = h;
-  LogTip("item tip", title + u"\n" + text, "gui_tips2_root");
+  // What the box shows: its title row only when it holds one.
+  LogTip("item tip", top > 0.0f ? title + u"\n" + text : text, "gui_tips2_root");
 }
 
 bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint) {
