@@ -98,16 +98,17 @@ if ! "$BIN/imagecheck" --near $((w * 260 / 800)) $((h * 310 / 600)) $((w * 280 /
   status=1
 fi
 # The mission list once the first mission is won, SHOOT clicked on its
-# label and the pointer resting on the locked PASS: SHOOT's row in the
-# chosen row's highlight (right of its pictures, where MOVE's row shows
-# the panel's ground), and a tip with the reason's dark ground beside the
-# row it explains (over the advance group), not on the row.
+# label and the pointer resting on the locked PASS's picture: SHOOT's row
+# in the chosen row's highlight (right of its pictures, where MOVE's row
+# shows the panel's ground), and a tip with the reason's dark ground just
+# above the row it explains, by the pointer, not on the row (the highlight
+# above shows past it).
 read -r w h < <(size "${shots[8]}")
 at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
 "$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[8]}" >/dev/null &&
   ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[8]}" >/dev/null ||
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
-"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 600 224 90 12) "${shots[8]}" >/dev/null ||
+"$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box $(at 120 188 90 12) "${shots[8]}" >/dev/null ||
   { echo "mission window job: pointing at a locked mission shows no reason" >&2; status=1; }
 # The result panel in its rows: each of its four labels (this run, own
 # best, reward, best of all players) in dark text down the left, the run's

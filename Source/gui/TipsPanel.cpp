@@ -56,9 +56,6 @@ std::u16string withText(int id, const std::u16string& s) {
 }
 // The names of the four currencies after a price (" Star Points" ...).
 constexpr int kCurrencyNameText = 645;
-// A star-point price option with its whole star pieces of 6000 points.
-constexpr int kStarPointOptionText = 684;
-constexpr long long kStarPiecePoints = 6000;
 
 // The lines of a skill: required level, kind, fury; on the action coach
 // also what learning it costs (the first option of the first priced entry
@@ -252,7 +249,7 @@ void CTipsPanel::OnLoaded() {
               {"gui_tips2_bg_4", 0, 6, 6, 38},     {"gui_tips2_bg_5", 6, 6, 228, 38},
               {"gui_tips2_bg_6", 234, 6, 6, 38},   {"gui_tips2_bg_7", 0, 44, 6, 6},
               {"gui_tips2_bg_8", 6, 44, 228, 6},   {"gui_tips2_bg_9", 234, 44, 6, 6},
-              {"gui_tips2_title", 8, 6, 224, 20},  {"gui_tips2_text", 8, 28, 224, 16}};
+              {"gui_tips2_title", 8, 6, 224, 20},  {"gui_tips2_text", 8, 8, 224, 16}};
   for (const auto& p : box2) {
     BRELGUIX::CWidget w(p.name);
     w.SetAbsPosition(p.x, p.y);
@@ -411,8 +408,15 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
     return;
   }
   root.SetAbsPosition(0.0f, 0.0f);
-  BRELGUIX::CWidget("gui_tips2_title").SetTextW(title);
+  // The text's first line is the item's name already: a title above it
+  // would name the item twice, so the title row stays empty and hidden and
+  // the text stands at the top of the box.
+  BRELGUIX::CWidget heading("gui_tips2_title");
+  heading.SetTextW(text.rfind(title + u"\n", 0) == 0 || text == title ? std::u16string() : title);
+  const float top = heading.GetTextW().empty() ? 0.0f : 20.0f;
+  heading.SetVisible(top > 0.0f);
   BRELGUIX::CWidget body("gui_tips2_text");
+  body.SetAbsPosition(8.0f, 8.0f + top);
   body.SetTextW(text);
   // The text's height: its font's line spacing for each line it takes at its width.
   const float h = body.GetLineSpacing() * static_cast<float>(body.GetTextLineCount()) + 0.5f;
@@ -420,17 +424,18 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
   for (int i = 4; i <= 9; ++i) {
     BRELGUIX::CWidget piece("gui_tips2_bg_" + std::to_string(i));
     if (i <= 6)
-      piece.SetAbsSize(piece.GetAbsSize().x, h + 22.0f);
+      piece.SetAbsSize(piece.GetAbsSize().x, h + 2.0f + top);
     else
-      piece.SetAbsPosition(piece.GetAbsPosition().x - root.GetAbsPosition().x, h + 28.0f);
+      piece.SetAbsPosition(piece.GetAbsPosition().x - root.GetAbsPosition().x, h + 8.0f + top);
   }
-  root.SetAbsSize(root.GetAbsSize().x, h + 34.0f);
+  root.SetAbsSize(root.GetAbsSize().x, h + 14.0f + top);
   root.SetAbsPosition(Tips2X(static_cast<float>(x), ScreenWidth(), false), Tips2Y(static_cast<float>(y), h));
   root.SetRenderGroup(1);
   root.SetVisible(true);
   BRELGUIX::CWidget("gui_tips_root").SetVisible(false);
   m_fTips2Height = h;
-  LogTip("item tip", title + u"\n" + text, "gui_tips2_root");
+  // What the box shows: its title row only when it holds one.
+  LogTip("item tip", top > 0.0f ? title + u"\n" + text : text, "gui_tips2_root");
 }
 
 bool CTipsPanel::ShowItemTips(uint32_t itemKey, int category, int x, int y, int hint) {
@@ -544,12 +549,9 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
     }
     if (goods) {
       line(text, TableText(638));
-      // The grid counts star-point prices in star pieces: the tip gives
-      // both, so the cell's figure and the points charged meet here.
       for (int c = 0; c < 4; ++c)
         for (const auto& [days, option] : goods->options[static_cast<size_t>(c)])
-          line(text, c == 0 ? withNumbers(kStarPointOptionText, {option.price, option.price / kStarPiecePoints, option.days})
-                            : withNumbers(680 + c, {option.price, option.days}));
+          line(text, withNumbers(680 + c, {option.price, option.days}));
     }
     if (!rec->CanExchange) line(text, TableText(640));
     if (fixing.empty()) line(text, TableText(639));

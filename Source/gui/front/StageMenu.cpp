@@ -654,6 +654,18 @@ void CStageMenu::VisibilityStep() {
     m_nLastFlags = flags;
   }
   for (int g = 0; g < kGroups; ++g) CWidget(kGroupPanels[g]).SetVisible(g == m_nCurrentGroup);
+  CWidget("gui_menu_popup_veil").SetVisible(VeilsScreenBelow(*g_pGUISystem));
+}
+
+// The pop-ups a person must deal with before going on: the screen under
+// them (a shop's Back, its figure) would otherwise show round their panels
+// as a second screen's buttons. The room's own pop-ups stand beside the
+// room, which stays in sight; the friend list lies under the bar.
+bool CStageMenu::VeilsScreenBelow(const CGUISystem& gui) {
+  for (int slot : {GUI_STAGE_STATUS, GUI_STAGE_QUEST, GUI_STAGE_REPLAY, GUI_STAGE_OPTION, GUI_STAGE_GMMAIL,
+                   GUI_STAGE_MAILBOX})
+    if (gui.IsStageVisible(slot)) return true;
+  return false;
 }
 
 void CStageMenu::PaintDigits(const char* prefix, int digits, int64_t value) {

@@ -15,6 +15,7 @@
 #include "gui/Stage.h"
 #include "net/client/ScreenInterfaces.h"
 
+class CGUISystem;
 class BrelAnimationController;
 class BrelNode;
 class CThrottledEffectNode;
@@ -132,6 +133,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
 
   void OpenNext(int next);
   void OpenChargePage();
+  // Whether an open pop-up hides the screen it opens over (the veil under the bar).
+  static bool VeilsScreenBelow(const CGUISystem& gui);
   void VisibilityStep();
   void BalanceStep();
   void GroupStep();

@@ -839,13 +839,15 @@ bool CStageMission::OnTipsEnter(const BRELGUI::CEventArgs& e) {
     inmatch_tips::Enter(e);
     return true;
   }
-  // A list entry's tip names its mission and stays off the row it explains.
+  // A list entry's tip names its mission and stays off the row it explains,
+  // just above or below it by the pointer: beside the row it would stand
+  // over the other column's entries, away from what it names.
   const int index = static_cast<int>(w->GetUserData() & 0xFFFF);
   const BRELGUIX::SGuiPoint p = w->GetMousePosition();
   tips->SetWordsTip(EntryTip(index / 5, index % 5), static_cast<int>(p.x), static_cast<int>(p.y));
   if (const BRELGUI::CWindow* window = w->GetWindow()) {
     const BRELGUI::SRect r = window->GetAbsRect();
-    tips->KeepClearOf(r.x, r.y, r.w, r.h, true);
+    tips->KeepClearOf(r.x, r.y, r.w, r.h);
   }
   return true;
 }

@@ -742,4 +742,36 @@ TEST_F(StageMenuTest, EscapeOpensOptionsOnlyWithButtonsShownAndNothingCovering) 
   EXPECT_EQ(menu->OnKeyboardKeyUp(esc), 1);
 }
 
+// A pop-up the person must deal with hides the screen it opens over: the
+// shop's buttons beside the GM mail's panel neither show nor take the
+// click, while the bar's balance stays in sight. The room's own pop-ups
+// stand beside the room, which stays as it is.
+TEST_F(StageMenuTest, APopupVeilsTheScreenItOpensOver) {
+  const struct {
+    int stage;
+    bool veiled;
+  } cases[] = {
+      {GUI_STAGE_STATUS, true}, {GUI_STAGE_QUEST, true},       {GUI_STAGE_REPLAY, true},
+      {GUI_STAGE_OPTION, true}, {GUI_STAGE_GMMAIL, true},      {GUI_STAGE_MAILBOX, true},
+      {-1, false},              {GUI_STAGE_ROOM_SKILL, false}, {GUI_STAGE_FRIENDLIST, false},
+  };
+  gui->OpenStage(GUI_STAGE_COMMON_SHOP, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stage);
+    if (c.stage >= 0) gui->SetStageFlag(c.stage, true);
+    gui->m_nFlags |= (1u << 21) | (1u << 22);
+    gui->RefreshStages();
+    menu->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("gui_menu_popup_veil"), c.veiled);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_money"));
+    // The shop's Page button, below the GM mail's panel.
+    if (c.stage == GUI_STAGE_GMMAIL) EXPECT_EQ(GuiQuery::HitAtCentre("common_shop_change_page"), "gui_menu_popup_veil");
+    if (c.stage == -1) EXPECT_EQ(GuiQuery::HitAtCentre("common_shop_change_page"), "common_shop_change_page");
+    if (c.stage >= 0) gui->SetStageFlag(c.stage, false);
+    gui->RefreshStages();
+  }
+  menu->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_popup_veil"));
+}
+
 }  // namespace

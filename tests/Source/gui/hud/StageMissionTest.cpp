@@ -4,6 +4,7 @@
 // score, grade and reward-text rules the panels share.
 #include "gui/hud/StageMission.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -335,6 +336,46 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   EXPECT_EQ(screen->Selected(), 0);
   EXPECT_TRUE(Shown("gui_mission_mission"));
   EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 35 s");
+}
+
+// A row's tip stands just above or below the row, by the pointer: not
+// beside it, where it would cover the other column's entries.
+TEST_F(StageMissionTest, ARowsTipStandsByTheRowNotOverTheOtherColumn) {
+  ResultsArrive({0});
+  Frame();
+  ASSERT_TRUE(Shown("gui_mission_list"));
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const auto meets = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  const struct {
+    const char* pointed;
+    const char* row;
+    const char* across;  // the entry of the other column on the same line
+  } cases[] = {
+      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", "gui_mission_list_advance_locked1"},
+      {"gui_mission_list_basic_mod3", "gui_mission_list_basic_locked3", "gui_mission_list_advance_locked3"},
+      {"gui_mission_list_advance_mod3", "gui_mission_list_advance_locked3", "gui_mission_list_basic_locked3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointed);
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.pointed, x, y));
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
+    for (int i = 0; i <= CTipsPanel::kShowDelay; ++i) global->Update();
+    ASSERT_TRUE(tips->IsTipShown());
+    const BRELGUI::SRect box = GuiQuery::FindWidget("gui_tips_root")->GetAbsRect();
+    const BRELGUI::SRect row = GuiQuery::FindWidget(c.row)->GetAbsRect();
+    EXPECT_FALSE(meets(box, row));
+    EXPECT_FALSE(meets(box, GuiQuery::FindWidget(c.across)->GetAbsRect()));
+    // Touching the row's top or bottom edge (a small gap), across the pointer.
+    EXPECT_TRUE(std::abs(box.y + box.h - row.y) <= 4.0f || std::abs(row.y + row.h - box.y) <= 4.0f)
+        << box.y << " " << box.h << " row " << row.y << " " << row.h;
+    EXPECT_TRUE(box.x <= x && x <= box.x + box.w) << box.x << " " << box.w << " pointer " << x;
+    BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
+    global->Update();
+  }
 }
 
 TEST_F(StageMissionTest, SampleMissionToTheResultPanel) {
