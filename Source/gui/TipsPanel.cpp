@@ -56,6 +56,9 @@ std::u16string withText(int id, const std::u16string& s) {
 }
 // The names of the four currencies after a price (" Star Points" ...).
 constexpr int kCurrencyNameText = 645;
+// A star-point price option with its whole star pieces of 6000 points.
+constexpr int kStarPointOptionText = 684;
+constexpr long long kStarPiecePoints = 6000;
 
 // The lines of a skill: required level, kind, fury; on the action coach
 // also what learning it costs (the first option of the first priced entry
@@ -549,9 +552,12 @@ std::u16string CTipsPanel::ActionTipsText(uint32_t itemId, int percent, int hint
     }
     if (goods) {
       line(text, TableText(638));
+      // The grid counts star-point prices in star pieces: the tip gives
+      // both, so the cell's figure and the points charged meet here.
       for (int c = 0; c < 4; ++c)
         for (const auto& [days, option] : goods->options[static_cast<size_t>(c)])
-          line(text, withNumbers(680 + c, {option.price, option.days}));
+          line(text, c == 0 ? withNumbers(kStarPointOptionText, {option.price, option.price / kStarPiecePoints, option.days})
+                            : withNumbers(680 + c, {option.price, option.days}));
     }
     if (!rec->CanExchange) line(text, TableText(640));
     if (fixing.empty()) line(text, TableText(639));

@@ -49,12 +49,17 @@ const char* const kFrames[3] = {"set:kuang_temp_02 image:kuang_fashionplaza_temp
 
 int CategoryOf(const SItemRecord& item) { return item.SubType == 100 ? 12 : item.Type; }
 
-// Every price the shop shows is the amount charged, in the currency the
-// balance counts (star points as the bar's star-point figure gives them),
-// beside that currency's mark: the grid, the info panel, the basket and the
-// result lists, the item box and the buy question all read alike.
+// A star piece is 6000 star points (five make a full star): the grid and
+// the basket and result lists count star-point prices in whole pieces,
+// beside the piece mark; the info panel and the item tooltip give the
+// points charged.
+constexpr uint32_t kStarPiece = 6000;
+// The info panel's currency mark looks like the grid's, but its figure is
+// the points charged, not pieces: its tip names the unit.
 constexpr int kInfoCurrencyTip[3] = {CTipsPanel::kStarPointPriceTip, 1, 2};
-std::string ListPrice(const SShopPriceOption& o) { return std::to_string(o.price); }
+std::string ListPrice(const SShopPriceOption& o) {
+  return std::to_string(o.currency == 0 ? o.price / kStarPiece : o.price);
+}
 
 }  // namespace
 
@@ -753,7 +758,10 @@ std::u16string CStageCommonShop::PriceLine() const {
   SShopPriceOption o;
   int32_t kind = 0;
   if (!item || !FindPrice(m_nSelected, o, kind)) return u"";
-  const std::string price = ListPrice(o) + " " + CurrencyName(o.currency) + ",";
+  // A star-point price in both the grid's pieces and the points charged.
+  const char* pieces = o.price / kStarPiece == 1 ? " star piece (" : " star pieces (";
+  const std::string price = o.currency == 0 ? ListPrice(o) + pieces + std::to_string(o.price) + " star points),"
+                                            : std::to_string(o.price) + " " + CurrencyName(o.currency) + ",";
   return Widen(item->Name.c_str()) + u": " + Widen(price) + u" " + CountWithUnit(std::to_string(o.days), 1304);
 }
 

@@ -269,6 +269,7 @@ TEST(ActionTips, LinesByItemRange) {
       case 680: return u"%d Star Points - %d Days";
       case 681: return u"%d Full Stars - %d Days";
       case 682: return u"%d Coins - %d Days";
+      case 684: return u"%d Star Points (%d Star Pieces) - %d Days";
       case 690: return u"%d Star Points - %d Units";
       case 692: return u"%d Coins - %d Units";
       default: return u"";
@@ -291,7 +292,7 @@ TEST(ActionTips, LinesByItemRange) {
       {2001, 100, nullptr, 0, u"Required level: Lv.5\nSkill type: Has ball\nRequired fury: 30"},
       {7102, 0, nullptr, 0, u"Required level: Lv.3\nSkill type: \nRequired fury: 20"},
       {10001, 100, &goods, 0,
-       u"Thing\nItem Price:\n12000 Star Points - 30 Days\n50 Coins - 7 Days\nCan't be sent as gift\nCan't be fixed"},
+       u"Thing\nItem Price:\n12000 Star Points (2 Star Pieces) - 30 Days\n50 Coins - 7 Days\nCan't be sent as gift\nCan't be fixed"},
       {10001, 100, nullptr, 0, u"Thing\nCan't be sent as gift\nCan't be fixed"},
       {99999, 100, nullptr, 1, u""},
   };

@@ -117,8 +117,8 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_lab_empty5"));
   EXPECT_EQ(screen->CurrentTab(), 7);
   EXPECT_EQ(screen->SelectedItem(), 1601u);
-  // 500 star points read 500 in the grid as in the detail.
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "500");
+  // 500 star points are no whole piece in the grid; the detail gives them.
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_nothing_text"));
@@ -272,7 +272,7 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   EXPECT_TRUE(GuiQuery::IsVisible("gui_common_shop_msg"));
   // The question names the item, its price and days on its second line.
   EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"),
-            shop::Text(601) + u"\n" + shop::Widen(top.Name.c_str()) + u": 1500 star points, 7" + shop::Text(1304));
+            shop::Text(601) + u"\n" + shop::Widen(top.Name.c_str()) + u": 0 star pieces (1500 star points), 7" + shop::Text(1304));
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
   EXPECT_EQ(client.Take(), (std::vector<std::string>{"buy 1 1201 100 0 7"}));
   EXPECT_EQ(screen->ShownBalance(0), -1500);  // charged until the server answers
@@ -289,10 +289,10 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
 }
 
-// The shipped jersey, 90000 star points for 7 days: the grid, the info
-// panel, the item box over its cell, the buy question and the basket all
-// give the points charged, the unit the bar's balance counts, beside one mark.
-TEST_F(StageCommonShopTest, StarPointPricesReadAsThePointsChargedEverywhere) {
+// The shipped jersey, 90000 star points for 7 days: the grid and the basket
+// count it in star pieces of 6000 beside the piece mark; the info panel,
+// the item box over its cell and the buy question give the points charged.
+TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWhereCharged) {
   data->LoadItemInfo();
   data->LoadItemPriceInfo();
   UseShippedTexts();
@@ -302,12 +302,12 @@ TEST_F(StageCommonShopTest, StarPointPricesReadAsThePointsChargedEverywhere) {
   OpenShop();
   screen->Update();
   ASSERT_EQ(screen->SelectedItem(), 1202u);
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "90000");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "15");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
 
   // The item box: the name once, as its text's first line (no title row
-  // over it), then every price option in points.
+  // over it), then every price option in points and in the grid's pieces.
   float x = 0, y = 0;
   ASSERT_TRUE(GuiQuery::GetCentre("common_shop_select0", x, y));
   BRELGUI::CGuiSystem::Get().InjectMousePosition(x, y);
@@ -317,14 +317,15 @@ TEST_F(StageCommonShopTest, StarPointPricesReadAsThePointsChargedEverywhere) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_tips2_title"));
   const std::u16string tip = GuiQuery::GetTextW("gui_tips2_text");
   EXPECT_EQ(tip.rfind(name + u"\n", 0), 0u) << std::string(tip.begin(), tip.end());
-  EXPECT_NE(tip.find(u"\n90000 Star Points - 7 Days\n210000 Star Points - 30 Days"),
+  EXPECT_NE(tip.find(u"\n90000 Star Points (15 Star Pieces) - 7 Days\n210000 Star Points (35 Star Pieces) - 30 Days"),
             std::u16string::npos)
       << std::string(tip.begin(), tip.end());
   BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
   screen->Update();
   EXPECT_EQ(GuiQuery::GetProperty("gui_tips2_root", "Visible"), "False");
 
-  // The info panel's mark, as the grid's, stands by points: its tip says so.
+  // The info panel's mark looks like the grid's but stands by points: its
+  // tip says so.
   CTipsPanel* tips = global->GetTipsPanel();
   ASSERT_NE(tips, nullptr);
   const auto tipAt = [&](const char* widget) {
@@ -338,12 +339,12 @@ TEST_F(StageCommonShopTest, StarPointPricesReadAsThePointsChargedEverywhere) {
     global->Update();
     return shown;
   };
-  EXPECT_EQ(tipAt("common_shop_money_info"), u"Star points");
+  EXPECT_EQ(tipAt("common_shop_money_info"), u"Star points (6000 make one star piece)");
 
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   screen->Update();
   EXPECT_EQ(GuiQuery::GetTextW("common_shop_message_text"),
-            shop::Text(601) + u"\n" + name + u": 90000 star points, 7" + shop::Text(1304));
+            shop::Text(601) + u"\n" + name + u": 15 star pieces (90000 star points), 7" + shop::Text(1304));
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_no"));
 
   screen->TryOn(1202);
@@ -351,7 +352,7 @@ TEST_F(StageCommonShopTest, StarPointPricesReadAsThePointsChargedEverywhere) {
   ASSERT_TRUE(GuiQuery::Click("common_shop_BuyAll"));
   screen->Update();
   ASSERT_TRUE(GuiQuery::IsVisible("common_shop_shoplist"));
-  EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_money_text01"), "90000");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_money_text01"), "15");
   // The basket's two totals are of full stars and coins, each by its mark.
   EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_moneystar_text"), "0");
   EXPECT_EQ(GuiQuery::GetText("common_shop_shoplist_moneycoin_text"), "0");
