@@ -179,6 +179,7 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[2] = GetTargetYaw();
   if (FollowsOnThePitch()) {
     FrameTheBall();
+    ShowTheGoalAheadUnderThePlates();
     StandOverTheGround();
     KeepTheGoalUnderTheBars();
     KeepTargetUnderThePlates();
@@ -603,6 +604,51 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
     place(hi, back, up);
     m_fTarget[1] = BrelMath::Atan2(up, back);
     m_fTarget[0] = -BrelMath::Sqrt(back * back + up * up);
+  }
+}
+
+void CGameCamera::ShowTheGoalAheadUnderThePlates() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || GetKind() == kCamScroll || !(m_fTarget[0] < 0.0f)) return;
+  const IMatchActor* own = OwnPlayer();
+  if (!own || GetTarget() != own) return;
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float tx = ty * GetAspect();
+  if (!(ty > 0.0f) || !(tx > 0.0f)) return;
+  // By his own goal line the ground behind him decides the view
+  // (StandOverTheGround): the flattening fades out on the way there.
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  float share = 1.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f) || forward.Dot(n) <= 0.05f) continue;
+    const float room = (m_vTargetPivot - gate.position).Dot(n) / length;
+    share = std::min(share, std::clamp((room - kFlatFadeEnd) / (kFlatFadeStart - kFlatFadeEnd), 0.0f, 1.0f));
+  }
+  if (!(share > 0.0f)) return;
+  const float settings = m_fTarget[1];
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    const BrelVec3 bar = gate.position + BrelVec3(0.0f, kGoalFrameTop, 0.0f);
+    // Only a goal in front of the eye and within the picture's width: one
+    // off its side or behind is not under the plates.
+    const BrelVec3 local = InTargetView(m_vTargetPivot, bar);
+    if (!(local.z > 0.0f) || BrelMath::Abs(local.x / (local.z * tx)) > kOpenSide) continue;
+    if (TargetRow(m_vTargetPivot, bar) <= kOpenTop) continue;
+    const float pitch = m_fTarget[1];
+    const float flattest = std::max(settings - kMostFlatter * share, 0.0f);
+    m_fTarget[1] = flattest;
+    const bool reachable = TargetRow(m_vTargetPivot, bar) <= kOpenTop;
+    float lo = flattest, hi = pitch;  // lo shows the bar under the plates
+    if (reachable) {
+      for (int i = 0; i < 20; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        m_fTarget[1] = mid;
+        (TargetRow(m_vTargetPivot, bar) <= kOpenTop ? lo : hi) = mid;
+      }
+    }
+    m_fTarget[1] = lo;
   }
 }
 

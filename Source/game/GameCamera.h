@@ -192,6 +192,11 @@ class CGameCamera : public COrbitCamera {
   // Framing the ball near the followed own player (FrameTheBall).
   static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
   static constexpr float kOpenSide = 0.85f, kOpenTop = 0.85f;
+  // The most a view looks flatter to show the goal ahead under the plates.
+  static constexpr float kMostFlatter = 10.0f * 0.0174532925199432957692f;
+  // It fades out as the own goal line behind comes from kFlatFadeStart to
+  // kFlatFadeEnd away.
+  static constexpr float kFlatFadeStart = 14.0f, kFlatFadeEnd = 9.0f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -292,6 +297,13 @@ class CGameCamera : public COrbitCamera {
   // picture's bottom edge; else the view comes nearer and steeper on the
   // way StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
+  // The same cameras, following the own player, show a goal the view looks
+  // towards under the top plates: its crossbar (with kGoalFrameTop's room)
+  // stood behind the score plates at the picture's top, where a right
+  // click at it was one on the HUD. The view looks a little flatter, by as
+  // little as brings the bar under the open part's top, no more than
+  // kMostFlatter.
+  void ShowTheGoalAheadUnderThePlates();
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.
   virtual bool SmoothedEyeBlocked() const { return false; }
