@@ -609,7 +609,9 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
 
 void CGameCamera::ShowTheGoalAheadUnderThePlates() {
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
-  if (!map || GetKind() == kCamScroll || !(m_fTarget[0] < 0.0f)) return;
+  // Not the person's scrolled view, nor the tracking view, whose look
+  // across the pitch turns with him rather than looking at that goal.
+  if (!map || GetKind() == kCamScroll || GetKind() == kCamTracking || !(m_fTarget[0] < 0.0f)) return;
   const IMatchActor* own = OwnPlayer();
   if (!own || GetTarget() != own) return;
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);

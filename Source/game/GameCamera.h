@@ -297,7 +297,8 @@ class CGameCamera : public COrbitCamera {
   // picture's bottom edge; else the view comes nearer and steeper on the
   // way StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
-  // The same cameras, following the own player, show a goal the view looks
+  // The same cameras (the scrolled and tracking views apart), following
+  // the own player, show a goal the view looks
   // towards under the top plates: its crossbar (with kGoalFrameTop's room)
   // stood behind the score plates at the picture's top, where a right
   // click at it was one on the HUD. The view looks a little flatter, by as
