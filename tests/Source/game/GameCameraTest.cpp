@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -1089,6 +1090,76 @@ TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
     near.SetSmooth(false);
     near.Update(0.0f, false, true);
     EXPECT_FLOAT_EQ(near.m_fPitch, 25.0f * kDeg) << name;
+  }
+}
+
+// In the half-time break the teams stand lined up by the touch lines:
+// following the own player there, the views keep their yaw and pitch but
+// carry the pivot across towards the line between the goals, so the pitch
+// fills the picture beside him (the stand behind his line filled half of
+// it) while he stays in its open part; out of the break the pivot is his.
+TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
+  for (const char* name : {"default", "river", "temple", "beach", "street", "training"}) {
+    Host host;
+    SMapLoadSetup setup;
+    setup.gameModeKind = 2;
+    setup.mapFolder = std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/";
+    CMapInfo shipped(setup);
+    shipped.Load();
+    host.map = &shipped;
+    ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
+    host.ball->at = shipped.m_ballStartPosition;
+    const BrelVec3 a = shipped.m_goalGates[0].position, b = shipped.m_goalGates[1].position;
+    const BrelVec3 along = BrelVec3(b.x - a.x, 0, b.z - a.z).Normalized();
+    // How far a point stands off the line between the goals.
+    const auto offLine = [&](const BrelVec3& p) {
+      BrelVec3 d(p.x - a.x, 0, p.z - a.z);
+      return (d - along * d.Dot(along)).Length();
+    };
+    int lined = 0;
+    for (int32_t team : {0, 1})
+      for (int32_t i = 0; i < shipped.m_teamLocations[team].GetCount(); ++i) {
+        const CNpcPlacement* half = shipped.m_teamLocations[team].GetValue(i).FindPlacement(BrelString("Half"));
+        if (!half) continue;
+        for (int kind : {kCamTeamSide, kCamFollow}) {
+          float inPlay = 0.0f;  // the pivot's way off the line in play
+          for (bool inBreak : {false, true}) {
+            host.own->team = team;
+            host.own->at = half->position;
+            host.halfTimeBreak = [inBreak] { return inBreak; };
+            std::unique_ptr<CGameCamera> cam;
+            if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+            else cam = std::make_unique<CFollowCamera>(&host);
+            cam->SetActive(true);
+            cam->SetTarget(host.own, false);
+            cam->SetSmooth(false);
+            cam->Update(0.0f, false, true);
+            cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+            const std::string what = std::string(name) + ", team " + std::to_string(team) + ", place " +
+                                     std::to_string(i) + ", kind " + std::to_string(kind) +
+                                     (inBreak ? ", break" : ", play");
+            const BrelVec3 him = Seen(*cam, host.own->at);
+            EXPECT_TRUE(InOpen(him)) << what;
+            const float across = offLine(host.own->at);
+            if (!inBreak) {
+              inPlay = offLine(cam->m_vPivot);
+              continue;
+            }
+            EXPECT_FLOAT_EQ(cam->m_fYaw, cam->GetTargetYaw()) << what;
+            // By a touch line: he stands out to the side (the pitch filling
+            // the rest) or the pivot reached the line between the goals.
+            if (across < 8.0f) continue;
+            ++lined;
+            const float side = std::abs(him.x - 0.5f) * 2.0f;
+            EXPECT_TRUE(side > CGameCamera::kLineUpSide - 0.02f || offLine(cam->m_vPivot) < 0.05f)
+                << what << ": at " << side << " of the way to the side, pivot " << offLine(cam->m_vPivot)
+                << " off the line, he " << across;
+            EXPECT_LE(side, CGameCamera::kLineUpSide + 1e-3f) << what;
+            EXPECT_LT(offLine(cam->m_vPivot), std::min(across, inPlay) - 2.0f) << what;
+          }
+        }
+      }
+    EXPECT_GT(lined, 0) << name << ": no line-up by a touch line";
   }
 }
 

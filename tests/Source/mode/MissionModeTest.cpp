@@ -2037,6 +2037,51 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
   mode->ReleasePresentation();
 }
 
+// Every shipped mission's closing view (its results over the mission
+// camera, looking across the pitch from the own player's start) stands in
+// front of the mission map's stands and boards, so it shows him on the
+// pitch: it stood behind the side stand and showed its wall.
+TEST_F(ShippedMissions, TheClosingViewShowsTheOwnPlayerOnThePitch) {
+  CModePresentation* shown = mode->BuildPresentation();
+  ASSERT_NE(shown, nullptr);
+  const auto step = [&] {
+    StepFrame(*mode, nullptr, true);
+    shown->AfterStep();
+    shown->Scene()->Update(1.0f / 30.0f, false, true);
+  };
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(mode->StartMission(id));
+    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
+    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    mode->ShowResult();
+    for (int i = 0; i < 60; ++i) step();
+    const CGameCameraSet* cameras = shown->Cameras();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->CurrentKind(), kCamMission);
+    CGameCamera* camera = cameras->Current();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(camera->Occluders().empty());
+    const CPlayer* self = mode->SelfPlayer();
+    ASSERT_NE(self, nullptr);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(InPicture(*camera, self->Position(), x, y));
+    EXPECT_LT(std::abs(x), 0.5f);
+    EXPECT_LT(std::abs(y), 0.5f);
+    // Nothing stands between the eye and him, nor round the eye.
+    const BrelVec3 chest = self->Position() + BrelVec3(0.0f, 1.0f, 0.0f);
+    const BrelNode* before = camera->OccluderBefore(chest);
+    EXPECT_EQ(before, nullptr) << (before ? before->GetName().c_str() : "");
+    const BrelVec3 eye = camera->GetWorldMatrix().GetTranslation();
+    for (const SCameraOccluder& o : camera->Occluders())
+      EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
+          << o.node->GetName().c_str();
+    mode->StopMission();
+    step();
+  }
+  mode->ReleasePresentation();
+}
+
 // The pitch's bounds hold in every shipped mission: clicks far out through
 // the stands on each side and past a goal run the own player to the fence
 // round the pitch (a little past the goal lines and the touch lines) and
