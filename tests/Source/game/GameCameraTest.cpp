@@ -58,6 +58,29 @@ struct AimedAt {
 };
 using Aimed = AimedAt<>;
 
+// A shipped map's description (without a level), as the match loads it.
+std::unique_ptr<CMapInfo> ShippedMap(const char* name) {
+  SMapLoadSetup setup;
+  setup.gameModeKind = 2;
+  setup.mapFolder = std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/";
+  auto map = std::make_unique<CMapInfo>(setup);
+  map->Load();
+  return map;
+}
+
+// A team-side or follow camera on the own player, settled at once.
+std::unique_ptr<CGameCamera> SettledOnHim(Host& host, int kind) {
+  std::unique_ptr<CGameCamera> cam;
+  if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+  else cam = std::make_unique<CFollowCamera>(&host);
+  cam->SetActive(true);
+  cam->SetTarget(host.own, false);
+  cam->SetSmooth(false);
+  cam->Update(0.0f, false, true);
+  cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+  return cam;
+}
+
 TEST(GameCamera, SmoothingMovesAFifthOfTheWayAndSettles) {
   Host host;
   Aimed a(host);
@@ -822,14 +845,7 @@ TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
       host.ball->at = BrelVec3(0, 0, 200);
       host.own->team = 0;
       host.own->at = BrelVec3(c.x, c.y, 1.0f);
-      std::unique_ptr<CGameCamera> cam;
-      if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
-      else cam = std::make_unique<CFollowCamera>(&host);
-      cam->SetActive(true);
-      cam->SetTarget(host.own, false);
-      cam->SetSmooth(false);
-      cam->Update(0.0f, false, true);
-      cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+      const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
       const std::string what = "kind " + std::to_string(kind) + " at x " + std::to_string(c.x);
       const BrelVec4 head = cam->GetViewProjection().Transform(BrelVec4(c.x, c.y + 1.8f, 1.0f, 1.0f));
       ASSERT_GT(head.w, 0.0f) << what;
@@ -1042,12 +1058,9 @@ namespace {
 TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
   for (const char* name : {"default", "river", "temple", "beach", "street", "training"}) {
     Host host;
-    SMapLoadSetup setup;
-    setup.gameModeKind = 2;  // the description without a level
-    setup.mapFolder = std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/";
-    CMapInfo shipped(setup);
-    shipped.Load();
-    host.map = &shipped;
+    const std::unique_ptr<CMapInfo> map = ShippedMap(name);
+    const CMapInfo& shipped = *map;
+    host.map = map.get();
     ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
     host.ball->at = BrelVec3(0, 0, 200);
     for (int32_t team : {0, 1})
@@ -1061,14 +1074,7 @@ TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
             const GoalGateRecord& gate =
                 shipped.m_goalGates[0].position.x * ahead > 0.0f ? shipped.m_goalGates[0] : shipped.m_goalGates[1];
             host.own->at = BrelVec3(fromCentre * ahead, 0, 0);
-            std::unique_ptr<CGameCamera> cam;
-            if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
-            else cam = std::make_unique<CFollowCamera>(&host);
-            cam->SetActive(true);
-            cam->SetTarget(host.own, false);
-            cam->SetSmooth(false);
-            cam->Update(0.0f, false, true);
-            cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+            const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
             const std::string what = std::string(name) + ", team " + std::to_string(team) + ", half " +
                                      std::to_string(half) + ", kind " + std::to_string(kind) + ", at " +
                                      std::to_string(fromCentre);
@@ -1101,12 +1107,9 @@ TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
 TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
   for (const char* name : {"default", "river", "temple", "beach", "street", "training"}) {
     Host host;
-    SMapLoadSetup setup;
-    setup.gameModeKind = 2;
-    setup.mapFolder = std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/";
-    CMapInfo shipped(setup);
-    shipped.Load();
-    host.map = &shipped;
+    const std::unique_ptr<CMapInfo> map = ShippedMap(name);
+    const CMapInfo& shipped = *map;
+    host.map = map.get();
     ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
     host.ball->at = shipped.m_ballStartPosition;
     const BrelVec3 a = shipped.m_goalGates[0].position, b = shipped.m_goalGates[1].position;
@@ -1127,14 +1130,7 @@ TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
             host.own->team = team;
             host.own->at = half->position;
             host.halfTimeBreak = [inBreak] { return inBreak; };
-            std::unique_ptr<CGameCamera> cam;
-            if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
-            else cam = std::make_unique<CFollowCamera>(&host);
-            cam->SetActive(true);
-            cam->SetTarget(host.own, false);
-            cam->SetSmooth(false);
-            cam->Update(0.0f, false, true);
-            cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+            const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
             const std::string what = std::string(name) + ", team " + std::to_string(team) + ", place " +
                                      std::to_string(i) + ", kind " + std::to_string(kind) +
                                      (inBreak ? ", break" : ", play");

@@ -1163,6 +1163,19 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
 // items: the lent items and the specials' uses reach the process.
 class ShippedMissions : public SampleMission {
  protected:
+  // One frame shown: the step, the presentation after it and its scene.
+  void StepShown(CModePresentation& shown) {
+    StepFrame(*mode, nullptr, true);
+    shown.AfterStep();
+    shown.Scene()->Update(1.0f / 30.0f, false, true);
+  }
+  // Starts a shipped mission and steps until its process runs (bounded).
+  template <class Step>
+  void StartToProcess(int32_t id, Step step) {
+    ASSERT_TRUE(mode->StartMission(id));
+    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
+    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  }
   void SetUp() override {
     CMatchSetup records;
     records.gameType = 5;
@@ -1983,15 +1996,12 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
       EXPECT_TRUE(mode->OnChannelData(ownSlot, channel, data, size));
     });
     input.NextFrame();
-    StepFrame(*mode, nullptr, true);
-    shown->AfterStep();
-    shown->Scene()->Update(1.0f / 30.0f, false, true);
+    StepShown(*shown);
   };
   for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
     SCOPED_TRACE(id);
-    ASSERT_TRUE(mode->StartMission(id));
-    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
-    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    StartToProcess(id, step);
+    if (HasFatalFailure()) return;
     // The camera settles on him.
     for (int i = 0; i < 30; ++i) step();
     const CGameCameraSet* cameras = shown->Cameras();
@@ -2044,16 +2054,11 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
 TEST_F(ShippedMissions, TheClosingViewShowsTheOwnPlayerOnThePitch) {
   CModePresentation* shown = mode->BuildPresentation();
   ASSERT_NE(shown, nullptr);
-  const auto step = [&] {
-    StepFrame(*mode, nullptr, true);
-    shown->AfterStep();
-    shown->Scene()->Update(1.0f / 30.0f, false, true);
-  };
+  const auto step = [&] { StepShown(*shown); };
   for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
     SCOPED_TRACE(id);
-    ASSERT_TRUE(mode->StartMission(id));
-    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
-    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    StartToProcess(id, step);
+    if (HasFatalFailure()) return;
     mode->ShowResult();
     for (int i = 0; i < 60; ++i) step();
     const CGameCameraSet* cameras = shown->Cameras();
