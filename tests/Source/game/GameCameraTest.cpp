@@ -58,7 +58,9 @@ struct AimedAt {
 };
 using Aimed = AimedAt<>;
 
-// A shipped map's description (without a level), as the match loads it.
+// The shipped maps, and one's description (without a level) as the match
+// loads it.
+constexpr const char* kShippedMaps[] = {"default", "river", "temple", "beach", "street", "training"};
 std::unique_ptr<CMapInfo> ShippedMap(const char* name) {
   SMapLoadSetup setup;
   setup.gameModeKind = 2;
@@ -1056,7 +1058,7 @@ namespace {
 // them, he staying in the open part; near that goal the settings' view
 // shows it already and is kept.
 TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
-  for (const char* name : {"default", "river", "temple", "beach", "street", "training"}) {
+  for (const char* name : kShippedMaps) {
     Host host;
     const std::unique_ptr<CMapInfo> map = ShippedMap(name);
     const CMapInfo& shipped = *map;
@@ -1105,7 +1107,7 @@ TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
 // fills the picture beside him (the stand behind his line filled half of
 // it) while he stays in its open part; out of the break the pivot is his.
 TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
-  for (const char* name : {"default", "river", "temple", "beach", "street", "training"}) {
+  for (const char* name : kShippedMaps) {
     Host host;
     const std::unique_ptr<CMapInfo> map = ShippedMap(name);
     const CMapInfo& shipped = *map;
