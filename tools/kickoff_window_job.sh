@@ -83,14 +83,18 @@ done < <(echo "$plain" | sed -n "/^own control: mouse control told at the kick-o
 echo "$JOB: of $marks pictures with the own player in view, the blue side arrow over him shows in $arrows, the blue ring at his feet in $rings"
 [ "$marks" -gt 0 ] && [ $((2 * arrows)) -ge "$marks" ] && [ $((2 * rings)) -ge "$marks" ] || status=1
 # The kick-offs under the team-side view: the settings' view on the own
-# player (20 back at 25 degrees), its eye at one height in every picture,
-# in either half; pinned to his goal line it had swung up and down with
-# each run and looked down at his feet, the far goal lost over the top.
+# player (20 back at 25 degrees, its eye 8.45 up) or that view looking a
+# little flatter to show the far goal under the top plates (no more than
+# 10 degrees: 5.18 up), its eye at one height in every picture, in either
+# half; pinned to his goal line it had swung up and down with each run and
+# looked down at his feet, the far goal lost over the top.
 views=$(echo "$plain" | grep -c '^match view: camera 0 ')
 swung=$(echo "$plain" | sed -n 's/^match view: camera 0 .* eye [-0-9.]* \([-0-9.]*\) [-0-9.]*;.*$/\1/p' |
-  awk '{ d = $1 - 8.45; if (d < 0) d = -d; if (d > 0.1) n++ } END { print n + 0 }')
+  awk '{ h[NR] = $1; k = sprintf("%.1f", $1); if (++c[k] > best) { best = c[k]; mode = $1 } }
+    END { for (i = 1; i <= NR; i++) { d = h[i] - mode; if (d < 0) d = -d
+      if (d > 0.1 || h[i] < 5.08 || h[i] > 8.55) n++ }; print n + 0 }')
 placed=$(echo "$plain" | grep '^match view: camera 0 ' | grep -c ' eye [-0-9.]* [-0-9.]* [-0-9.]*;')
-echo "$JOB: $swung of $views pictures under the team-side view look from other than its settings' height"
+echo "$JOB: $swung of $views pictures under the team-side view look from other than one height within its settings' and the flatter look's"
 # The first picture of a count may catch the end of the glide from the
 # fly-over's or the other side's picture: one in five.
 [ "$views" -gt 0 ] && [ "$placed" -eq "$views" ] && [ $((5 * swung)) -le "$views" ] || status=1

@@ -38,9 +38,19 @@ has_ball() {
   console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
 }
 to_near_stand() {
-  local n k view z
+  local n k view z eye last= bottom=585
   while ! seen "match ended with reason"; do
     view=$(console | grep '^match view:' | tail -1)
+    # A click at the picture's bottom edge meets no ground when the view
+    # stands over the gap between the ground's end and the end stand (the
+    # view unchanged after it): the next one goes a little higher.
+    eye=$(sed -n 's/.* eye \([-0-9. ]*\);.*/\1/p' <<<"$view")
+    if [ -n "$eye" ] && [ "$eye" = "$last" ]; then
+      bottom=$((bottom > 495 ? bottom - 30 : 585))
+    else
+      bottom=585
+    fi
+    last=$eye
     if [[ $view == *" ball "*" in;"*" in front of ball: "*" faded;"* ]]; then
       THROUGH=$(console | grep -c '^screenshot: ')
       return 0
@@ -52,10 +62,10 @@ to_near_stand() {
       # his keeper takes the ball and the net hides the grass.
       z=$(console | sed -n 's/^own control: .*at ([-0-9.]*, \([-0-9.]*\))$/\1/p' | tail -1)
       # shellcheck disable=SC2046
-      click $(sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2/p' <<<"$view" | awk -v z="${z:-0}" '
+      click $(sed -n 's/.* own \([-0-9.]*\) \([-0-9.]*\) in;.*/\1 \2/p' <<<"$view" | awk -v z="${z:-0}" -v b="$bottom" '
         { x = $1 * 800; y = $2 * 600 } END {
           if (NR == 0) { x = 400; y = 300 }
-          if (z > -4.5 && z < 4.5) { x += 120; y += 60; if (y > 440) y = 440 } else y = 585
+          if (z > -4.5 && z < 4.5) { x += 120; y += 60; if (y > 440) y = 440 } else y = b
           printf "%d %d\n", (x > 790 ? 790 : x), y }')
       # The run to the clicked point and the camera's glide after it take
       # some 80 steps (30 a second): a picture sooner can catch the camera

@@ -128,22 +128,27 @@ for n in "${INTRO[@]}" "${START[@]}"; do
   fi
 done
 # The start under the team-side view: the settings' view on the own
-# player (20 back at 25 degrees), its eye at that one height; pinned to
-# the goal line it swung up and down with each run and dropped low behind
-# him. The first picture may catch the end of the glide from the flight's
-# view: one in five.
-fronts=0 swung=0
+# player (20 back at 25 degrees, its eye 8.45 up) or that view looking a
+# little flatter to show the far goal under the top plates (no more than
+# 10 degrees: 5.18 up), its eye at one height; pinned to the goal line it
+# swung up and down with each run and dropped low behind him. The first
+# picture may catch the end of the glide from the flight's view: one in
+# five.
+fronts=0 swung=0 heights=()
 for n in "${START[@]}"; do
   v=$(view_of "${SHOTS[$((n - 1))]}")
   [[ $v == "match view: camera 0 "* ]] || continue
   y=$(sed -n 's/^.* eye [-0-9.]* \([-0-9.]*\) [-0-9.]*;.*$/\1/p' <<< "$v")
   fronts=$((fronts + 1))
-  if [ -z "$y" ] || awk -v y="$y" 'BEGIN { d = y - 8.45; exit !(d < -0.1 || d > 0.1) }'; then
-    echo "$JOB: picture $n of the start looks from other than the settings' height: $v" >&2
-    swung=$((swung + 1))
-  fi
+  heights+=("${y:-none}")
 done
-echo "$JOB: $swung of $fronts pictures of the start look from other than the settings' height"
+swung=$(printf '%s\n' "${heights[@]}" | awk '
+  { h[NR] = $1; if ($1 == "none") next; k = sprintf("%.1f", $1); if (++c[k] > best) { best = c[k]; mode = $1 } }
+  END { for (i = 1; i <= NR; i++) { if (h[i] == "none") { n++; continue }; d = h[i] - mode; if (d < 0) d = -d
+    if (d > 0.1 || h[i] < 5.08 || h[i] > 8.55) n++ }; print n + 0 }')
+[ "$fronts" -gt 0 ] || swung=0
+echo "$JOB: heights of the start's team-side pictures: ${heights[*]}"
+echo "$JOB: $swung of $fronts pictures of the start look from other than one height within the settings' and the flatter look's"
 [ "$fronts" -gt 0 ] && [ $((5 * swung)) -le "$fronts" ] || status=1
 # Up held: every picture under the team-side view has the own player in it
 # and no camera inside a stand; he stays inside the pitch's walls.

@@ -179,8 +179,11 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[2] = GetTargetYaw();
   if (FollowsOnThePitch()) {
     FrameTheBall();
+    ShowTheGoalAheadUnderThePlates();
     StandOverTheGround();
     KeepTheGoalUnderTheBars();
+    // Across the view only, on the view those give.
+    FrameTheLineUp();
     KeepTargetUnderThePlates();
   }
   float* value[4] = {&m_fDistance, &m_fPitch, &m_fYaw, &m_fHeight};
@@ -478,6 +481,47 @@ void CGameCamera::FrameTheBall() {
   m_vTargetPivot = m_vTargetPivot + to * (hi * weight);
 }
 
+void CGameCamera::FrameTheLineUp() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || !m_pHost->HalfTimeBreak() || GetKind() == kCamScroll || GetKind() == kCamTracking) return;
+  if (map->m_goalGates.size() < 2) return;
+  const IMatchActor* own = OwnPlayer();
+  BrelVec3 at;
+  float facing = 0.0f;
+  if (!own || GetTarget() != own || !m_pHost->PlaceOf(own, at, facing)) return;
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float tx = ty * GetAspect();
+  if (!(tx > 0.0f)) return;
+  // Across the view (on the ground), how far the pivot stands from the
+  // line through both goals.
+  const float yaw = m_fTarget[2];
+  const BrelVec3 side(BrelMath::Cos(yaw), 0.0f, -BrelMath::Sin(yaw));
+  const BrelVec3 a = map->m_goalGates[0].position, b = map->m_goalGates[1].position;
+  BrelVec3 length(b.x - a.x, 0.0f, b.z - a.z);
+  if (!(length.Length() > 0.0f)) return;
+  length = length.Normalized();
+  BrelVec3 off = m_vTargetPivot - a;
+  off.y = 0.0f;
+  off = off - length * off.Dot(length);
+  const float across = off.Dot(side);
+  if (BrelMath::Abs(across) < 0.01f) return;
+  const BrelVec3 toLine = side * -across;
+  const auto placed = [&](float share) {
+    const BrelVec3 local = InTargetView(m_vTargetPivot + toLine * share, at);
+    return local.z > 0.0f && BrelMath::Abs(local.x / (local.z * tx)) <= kLineUpSide;
+  };
+  if (!placed(0.0f)) return;
+  float lo = 0.0f, hi = 1.0f;
+  if (!placed(hi)) {
+    for (int i = 0; i < 20; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (placed(mid) ? lo : hi) = mid;
+    }
+    hi = lo;
+  }
+  m_vTargetPivot = m_vTargetPivot + toLine * hi;
+}
+
 void CGameCamera::StandOverTheGround() {
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
   if (!map || !(m_fTarget[0] < 0.0f)) return;
@@ -606,6 +650,53 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
   }
 }
 
+void CGameCamera::ShowTheGoalAheadUnderThePlates() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  // Not the person's scrolled view, nor the tracking view, whose look
+  // across the pitch turns with him rather than looking at that goal.
+  if (!map || GetKind() == kCamScroll || GetKind() == kCamTracking || !(m_fTarget[0] < 0.0f)) return;
+  const IMatchActor* own = OwnPlayer();
+  if (!own || GetTarget() != own) return;
+  const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float tx = ty * GetAspect();
+  if (!(ty > 0.0f) || !(tx > 0.0f)) return;
+  // By his own goal line the ground behind him decides the view
+  // (StandOverTheGround): the flattening fades out on the way there.
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  float share = 1.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f) || forward.Dot(n) <= 0.05f) continue;
+    const float room = (m_vTargetPivot - gate.position).Dot(n) / length;
+    share = std::min(share, std::clamp((room - kFlatFadeEnd) / (kFlatFadeStart - kFlatFadeEnd), 0.0f, 1.0f));
+  }
+  if (!(share > 0.0f)) return;
+  const float settings = m_fTarget[1];
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    const BrelVec3 bar = gate.position + BrelVec3(0.0f, kGoalFrameTop, 0.0f);
+    // Only a goal in front of the eye and within the picture's width: one
+    // off its side or behind is not under the plates.
+    const BrelVec3 local = InTargetView(m_vTargetPivot, bar);
+    if (!(local.z > 0.0f) || BrelMath::Abs(local.x / (local.z * tx)) > kOpenSide) continue;
+    if (TargetRow(m_vTargetPivot, bar) <= kOpenTop) continue;
+    const float pitch = m_fTarget[1];
+    const float flattest = std::max(settings - kMostFlatter * share, 0.0f);
+    m_fTarget[1] = flattest;
+    const bool reachable = TargetRow(m_vTargetPivot, bar) <= kOpenTop;
+    float lo = flattest, hi = pitch;  // lo shows the bar under the plates
+    if (reachable) {
+      for (int i = 0; i < 20; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        m_fTarget[1] = mid;
+        (TargetRow(m_vTargetPivot, bar) <= kOpenTop ? lo : hi) = mid;
+      }
+    }
+    m_fTarget[1] = lo;
+  }
+}
+
 float CGameCamera::TargetRow(const BrelVec3& pivot, const BrelVec3& point) const {
   const BrelVec3 local = InTargetView(pivot, point);
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
@@ -684,24 +775,22 @@ BrelVec3 CHolderCamera::GetTargetPosition() {
   return HolderPlace(m_pHost, pos, yaw) ? pos : m_vPivot;
 }
 
-float CGoalCamera::StandClearDistance(const BrelVec3& from, const BrelVec3& back) const {
-  const float distance = m_aDistance[Shot()];
-  const float reach = BrelMath::Abs(distance);
+float CGameCamera::ClearOfTheStands(const BrelVec3& from, const BrelVec3& back, float reach) const {
   float clear = reach;
   for (const SCameraOccluder& o : m_occluders) {
     if (!o.node) continue;
     const BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
     float t = 0.0f;
-    // A box round the point looked at (the shooter by a board) is not in
-    // the way.
     if (box.Contains(from) || !box.RayIntersection(from, back, &t) || t >= clear) continue;
     clear = t;
   }
   if (clear >= reach) return reach;
-  // Half a unit short of the stand's face, never nearer than that to
-  // the point looked at.
   constexpr float kMargin = 0.5f;
   return clear - kMargin > kMargin ? clear - kMargin : kMargin;
+}
+
+float CGoalCamera::StandClearDistance(const BrelVec3& from, const BrelVec3& back) const {
+  return ClearOfTheStands(from, back, BrelMath::Abs(m_aDistance[Shot()]));
 }
 
 CGoalCamera::SShotPlace CGoalCamera::Place() const {
@@ -837,6 +926,22 @@ BrelVec3 CScrollCamera::GetTargetPosition() {
 
 float CMissionOrbitCamera::GetTargetPitch() { return 30.0f * kDeg; }
 float CMissionCamera::GetTargetPitch() { return 15.0f * kDeg; }
+
+float CMissionCamera::GetTargetDistance() {
+  const float distance = m_fOwnDistance;
+  if (distance == 0.0f || m_occluders.empty()) return distance;
+  // The line the orbit backs along from the target, at distances 0 and 1.
+  BrelNode place("mission view");
+  place.Translate(GetTargetPosition());
+  place.RotateY(GetTargetYaw());
+  place.RotateX(GetTargetPitch());
+  place.WTranslate(0.0f, GetTargetHeight(), 0.0f);
+  const BrelVec3 from = place.GetMatrix().GetTranslation();
+  const float sign = distance < 0.0f ? -1.0f : 1.0f;
+  place.TranslateZ(sign);
+  const BrelVec3 back = place.GetMatrix().GetTranslation() - from;
+  return sign * ClearOfTheStands(from, back, BrelMath::Abs(distance));
+}
 float CMissionSideCamera::GetTargetYaw() { return 90.0f * kDeg; }
 
 CAnimationCamera::CAnimationCamera(ICameraHost* host) : CGameCamera(host) {

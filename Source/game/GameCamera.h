@@ -36,6 +36,9 @@ class ICameraHost {
   // 0 until the second half starts, then 1 (to the end): the half whose
   // ends the team-side views take.
   virtual int32_t Half() const { return 0; }
+  // Whether the half-time break runs (the teams lined up by the touch
+  // lines, no one playing).
+  virtual bool HalfTimeBreak() const { return false; }
   virtual void PlayGoalCameraSound(const BrelVec3& /*at*/) {}
   virtual BrelNode* CameraAnimationNode() const { return nullptr; }
   virtual void OnCameraAnimationEnd() {}
@@ -65,6 +68,7 @@ class CWorldCameraHost : public ICameraHost {
     if (onInputView) onInputView(view);
   }
   int32_t Half() const override { return half ? half() : 0; }
+  bool HalfTimeBreak() const override { return halfTimeBreak && halfTimeBreak(); }
   void PlayGoalCameraSound(const BrelVec3& at) override {
     if (onGoalSound) onGoalSound(at);
   }
@@ -89,6 +93,7 @@ class CWorldCameraHost : public ICameraHost {
   int32_t fps = 60;
   std::function<void(int32_t)> onInputView;
   std::function<int32_t()> half;
+  std::function<bool()> halfTimeBreak;
   std::function<void(const BrelVec3&)> onGoalSound;
   std::function<void()> onAnimationEnd;
   std::function<bool(const IMatchActor*, BrelVec3&, float&)> placeOf;
@@ -192,6 +197,14 @@ class CGameCamera : public COrbitCamera {
   // Framing the ball near the followed own player (FrameTheBall).
   static constexpr float kFrameNear = 10.0f, kFrameFar = 15.0f, kMostFrameShift = 5.0f;
   static constexpr float kOpenSide = 0.85f, kOpenTop = 0.85f;
+  // Where the half-time line-up's own player stands, of the way from the
+  // picture's middle to its side edge (FrameTheLineUp).
+  static constexpr float kLineUpSide = 0.7f;
+  // The most a view looks flatter to show the goal ahead under the plates.
+  static constexpr float kMostFlatter = 10.0f * 0.0174532925199432957692f;
+  // It fades out as the own goal line behind comes from kFlatFadeStart to
+  // kFlatFadeEnd away.
+  static constexpr float kFlatFadeStart = 14.0f, kFlatFadeEnd = 9.0f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -271,6 +284,12 @@ class CGameCamera : public COrbitCamera {
   // less as the ball gets from kFrameNear out to kFrameFar from him. The
   // settings' view is kept otherwise.
   void FrameTheBall();
+  // The same cameras in the half-time break: the own player lined up on a
+  // touch line had the stand behind it fill half the picture. The pivot
+  // goes across the view towards the line through both goals, until he
+  // stands kLineUpSide of the way to the picture's side edge, never past
+  // that line; the view's yaw and pitch stay the settings'.
+  void FrameTheLineUp();
   // Whether `point` stands in the open part of the picture the target
   // distance, pitch, yaw and height show round `pivot`.
   bool InOpenPart(const BrelVec3& pivot, const BrelVec3& point) const;
@@ -292,6 +311,14 @@ class CGameCamera : public COrbitCamera {
   // picture's bottom edge; else the view comes nearer and steeper on the
   // way StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
+  // The same cameras (the scrolled and tracking views apart), following
+  // the own player, show a goal the view looks
+  // towards under the top plates: its crossbar (with kGoalFrameTop's room)
+  // stood behind the score plates at the picture's top, where a right
+  // click at it was one on the HUD. The view looks a little flatter, by as
+  // little as brings the bar under the open part's top, no more than
+  // kMostFlatter.
+  void ShowTheGoalAheadUnderThePlates();
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.
   virtual bool SmoothedEyeBlocked() const { return false; }
@@ -303,6 +330,11 @@ class CGameCamera : public COrbitCamera {
   float TargetRow(const BrelVec3& pivot, const BrelVec3& point) const;
   // `point` in the camera's own space under the target values round `pivot`.
   BrelVec3 InTargetView(const BrelVec3& pivot, const BrelVec3& point) const;
+  // How far from `from` along `back` (a unit step) an eye may stand, up to
+  // `reach`: half a unit short of the first stand or board in the way (one
+  // round `from` itself, a figure by a board, is not), never nearer than
+  // that half unit to `from`.
+  float ClearOfTheStands(const BrelVec3& from, const BrelVec3& back, float reach) const;
 
   ICameraHost* m_pHost;
   float m_fTarget[4] = {0, 0, 0, 0};
@@ -472,7 +504,10 @@ class CMissionCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
   int32_t GetKind() const override { return kCamMission; }
-  float GetTargetDistance() override { return m_fOwnDistance; }
+  // Its own distance, or nearer, in front of a stand or board that stands
+  // behind the target on the view's line: the mission's closing view stood
+  // behind the mission map's side stand and showed its grey wall.
+  float GetTargetDistance() override;
   float GetTargetPitch() override;
   float GetTargetHeight() override { return 0.0f; }
   void ZoomStep() {

@@ -138,7 +138,7 @@ namespace {
 
 // The cameras whose sight the mission map's stands and boards may block:
 // the play's side view and the goal's shots.
-constexpr int32_t kOccludedCameras[] = {kCamMissionSide, kCamGoal};
+constexpr int32_t kOccludedCameras[] = {kCamMissionSide, kCamGoal, kCamMission};
 
 // The map load's own draws: never the match's generator.
 class CLoadRandom : public IMatchRandom {
@@ -967,8 +967,9 @@ void CMissionMode::ApplyCamera() {
   if (cameras != m_cameraSet) {
     if (!cameras->Get(kCamMissionOrbit)) cameras->CreateMissionCameras();
     // The stands and boards fade while they stand between the play camera
-    // and the own player, as they do in a match; the goal's shots stand
-    // in front of them (without them a shot stood inside the stand's wall).
+    // and the own player, as they do in a match; the goal's shots and the
+    // closing view stand in front of them (without them a shot stood
+    // inside the stand's wall, the closing view behind it).
     for (int32_t kind : kOccludedCameras)
       if (CGameCamera* c = cameras->Get(kind); c && m_map) {
         m_map->RemoveOccludersFrom(*c);

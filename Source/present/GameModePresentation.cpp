@@ -213,6 +213,11 @@ void CModePresentation::Build(CGameModeBase& mode) {
   // The input map's half, kept past the end: the view stays put when the
   // final whistle gives the map back its first half.
   m_cameraHost.half = [&world] { return std::strcmp(world.Flow().period, "Second") == 0 ? 1 : 0; };
+  // The line-up stands from half time until the reset for the kick-off,
+  // which gives the play input back.
+  m_cameraHost.halfTimeBreak = [&world] {
+    return std::strcmp(world.Flow().period, "Half") == 0 && world.Flow().playInput == 0;
+  };
   // The intro fly-over's node ("camera_Null"): the model "bg_camera" of the
   // map's groups, else the embedded map's (its bone "camera" carries the
   // path).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -56,6 +57,31 @@ struct AimedAt {
   Camera cam;
 };
 using Aimed = AimedAt<>;
+
+// The shipped maps, and one's description (without a level) as the match
+// loads it.
+constexpr const char* kShippedMaps[] = {"default", "river", "temple", "beach", "street", "training"};
+std::unique_ptr<CMapInfo> ShippedMap(const char* name) {
+  SMapLoadSetup setup;
+  setup.gameModeKind = 2;
+  setup.mapFolder = std::string(YB_SOURCE_DIR) + "/Resource/map/" + name + "/";
+  auto map = std::make_unique<CMapInfo>(setup);
+  map->Load();
+  return map;
+}
+
+// A team-side or follow camera on the own player, settled at once.
+std::unique_ptr<CGameCamera> SettledOnHim(Host& host, int kind) {
+  std::unique_ptr<CGameCamera> cam;
+  if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+  else cam = std::make_unique<CFollowCamera>(&host);
+  cam->SetActive(true);
+  cam->SetTarget(host.own, false);
+  cam->SetSmooth(false);
+  cam->Update(0.0f, false, true);
+  cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+  return cam;
+}
 
 TEST(GameCamera, SmoothingMovesAFifthOfTheWayAndSettles) {
   Host host;
@@ -726,9 +752,12 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
     EXPECT_GT(feetRow, 0.12f) << c.what;
     EXPECT_LT(feetRow, 5.0f / 6.0f) << c.what;
     if (c.settings) {
+      // The settings' view, a little flatter where that shows the goal
+      // ahead under the top plates.
       EXPECT_FLOAT_EQ(cam.m_fDistance, -20.0f) << c.what;
-      EXPECT_FLOAT_EQ(cam.m_fPitch, 25.0f * kDeg) << c.what;
-      EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(25.0f * kDeg), 1e-3f) << c.what;
+      EXPECT_LE(cam.m_fPitch, 25.0f * kDeg) << c.what;
+      EXPECT_GE(cam.m_fPitch, 25.0f * kDeg - CGameCamera::kMostFlatter - 1e-5f) << c.what;
+      EXPECT_NEAR(cam.GetWorldPosition().y, 20.0f * std::sin(cam.m_fPitch), 1e-3f) << c.what;
       EXPECT_NEAR(feet.x, 0.0f, 1e-3f) << c.what;
       EXPECT_NEAR(feet.y, 0.0f, 1e-3f) << c.what;
       const BrelVec3 behind = at(c.x + 3.0f * back, c.z);
@@ -818,14 +847,7 @@ TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
       host.ball->at = BrelVec3(0, 0, 200);
       host.own->team = 0;
       host.own->at = BrelVec3(c.x, c.y, 1.0f);
-      std::unique_ptr<CGameCamera> cam;
-      if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
-      else cam = std::make_unique<CFollowCamera>(&host);
-      cam->SetActive(true);
-      cam->SetTarget(host.own, false);
-      cam->SetSmooth(false);
-      cam->Update(0.0f, false, true);
-      cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+      const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
       const std::string what = "kind " + std::to_string(kind) + " at x " + std::to_string(c.x);
       const BrelVec4 head = cam->GetViewProjection().Transform(BrelVec4(c.x, c.y + 1.8f, 1.0f, 1.0f));
       ASSERT_GT(head.w, 0.0f) << what;
@@ -838,13 +860,15 @@ TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
 // Walking in to his own goal line the view comes in and steepens by small
 // steps as he goes, one way only: no jump, no swing back and forth (a
 // view that did swung the ground under a held pointer, turning the run).
+// From the middle of his half on, the flatter look that showed the goal
+// ahead fades into it the same way.
 TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
   Host host;
   GoalLinesAtTwenty(host);
   host.ball->at = BrelVec3(0, 0, 200);
   host.own->team = 0;
-  float distance = -20.0f, pitch = 25.0f * kDeg;
-  for (float x = -4.0f; x >= -21.0f; x -= 0.05f) {
+  float distance = 0.0f, pitch = 0.0f;
+  for (float x = -8.0f; x >= -21.0f; x -= 0.05f) {
     SCOPED_TRACE(testing::Message() << "at " << x);
     host.own->at = BrelVec3(x, 0, 0);
     CTeamSideCamera cam(&host);
@@ -852,6 +876,11 @@ TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
     cam.SetTarget(host.own, false);
     cam.SetSmooth(false);
     cam.Update(0.0f, false, true);
+    if (x == -8.0f) {
+      distance = cam.m_fDistance;
+      pitch = cam.m_fPitch;
+      continue;
+    }
     EXPECT_GE(cam.m_fDistance, distance - 1e-4f);
     EXPECT_LT(cam.m_fDistance - distance, 0.25f);
     EXPECT_GE(cam.m_fPitch, pitch - 1e-5f);
@@ -1015,6 +1044,120 @@ TEST(GameCamera, TheBallsFramingFadesOutWithItsDistance) {
     if (was >= 0.0f) EXPECT_LT(std::fabs(moved - was), 0.2f);
     if (z >= CGameCamera::kFrameFar) EXPECT_LT(moved, 1e-4f);
     was = moved;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// At the kick-off and wherever he runs in his own half the settings' view
+// behind him had the goal he attacks at the picture's top, behind the
+// score plates. On each shipped map, for either team and half, the views
+// that follow him look a little flatter until its crossbar shows under
+// them, he staying in the open part; near that goal the settings' view
+// shows it already and is kept.
+TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
+  for (const char* name : kShippedMaps) {
+    Host host;
+    const std::unique_ptr<CMapInfo> map = ShippedMap(name);
+    const CMapInfo& shipped = *map;
+    host.map = map.get();
+    ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
+    host.ball->at = BrelVec3(0, 0, 200);
+    for (int32_t team : {0, 1})
+      for (int32_t half : {0, 1})
+        for (int kind : {kCamTeamSide, kCamFollow})
+          for (float fromCentre : {0.0f, -3.0f}) {
+            host.own->team = team;
+            host.half = [half] { return half; };
+            // The attacked end: team 0 attacks +x in the first half.
+            const float ahead = (team == 0) == (half == 0) ? 1.0f : -1.0f;
+            const GoalGateRecord& gate =
+                shipped.m_goalGates[0].position.x * ahead > 0.0f ? shipped.m_goalGates[0] : shipped.m_goalGates[1];
+            host.own->at = BrelVec3(fromCentre * ahead, 0, 0);
+            const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
+            const std::string what = std::string(name) + ", team " + std::to_string(team) + ", half " +
+                                     std::to_string(half) + ", kind " + std::to_string(kind) + ", at " +
+                                     std::to_string(fromCentre);
+            const BrelVec3 bar = Seen(*cam, gate.position + BrelVec3(0, CGameCamera::kGoalFrameTop, 0));
+            ASSERT_GT(bar.z, 0.0f) << what;
+            EXPECT_LE(bar.y, CGameCamera::kOpenTop + 1e-3f) << what;
+            EXPECT_TRUE(InOpen(Seen(*cam, host.own->at))) << what;
+            EXPECT_GE(cam->m_fPitch, 25.0f * kDeg - CGameCamera::kMostFlatter - 1e-4f) << what;
+            EXPECT_LT(cam->m_fPitch, 25.0f * kDeg) << what;  // the settings' view hid it
+          }
+    // A few strides before that goal the settings' view shows it.
+    host.own->team = 0;
+    host.half = [] { return 0; };
+    const float line = std::max(shipped.m_goalGates[0].position.x, shipped.m_goalGates[1].position.x);
+    host.own->at = BrelVec3(line - 10.0f, 0, 0);
+    CTeamSideCamera near(&host);
+    near.SetActive(true);
+    near.SetTarget(host.own, false);
+    near.SetSmooth(false);
+    near.Update(0.0f, false, true);
+    EXPECT_FLOAT_EQ(near.m_fPitch, 25.0f * kDeg) << name;
+  }
+}
+
+// In the half-time break the teams stand lined up by the touch lines:
+// following the own player there, the views keep their yaw and pitch but
+// carry the pivot across towards the line between the goals, so the pitch
+// fills the picture beside him (the stand behind his line filled half of
+// it) while he stays in its open part; out of the break the pivot is his.
+TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
+  for (const char* name : kShippedMaps) {
+    Host host;
+    const std::unique_ptr<CMapInfo> map = ShippedMap(name);
+    const CMapInfo& shipped = *map;
+    host.map = map.get();
+    ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
+    host.ball->at = shipped.m_ballStartPosition;
+    const BrelVec3 a = shipped.m_goalGates[0].position, b = shipped.m_goalGates[1].position;
+    const BrelVec3 along = BrelVec3(b.x - a.x, 0, b.z - a.z).Normalized();
+    // How far a point stands off the line between the goals.
+    const auto offLine = [&](const BrelVec3& p) {
+      BrelVec3 d(p.x - a.x, 0, p.z - a.z);
+      return (d - along * d.Dot(along)).Length();
+    };
+    int lined = 0;
+    for (int32_t team : {0, 1})
+      for (int32_t i = 0; i < shipped.m_teamLocations[team].GetCount(); ++i) {
+        const CNpcPlacement* half = shipped.m_teamLocations[team].GetValue(i).FindPlacement(BrelString("Half"));
+        if (!half) continue;
+        for (int kind : {kCamTeamSide, kCamFollow}) {
+          float inPlay = 0.0f;  // the pivot's way off the line in play
+          for (bool inBreak : {false, true}) {
+            host.own->team = team;
+            host.own->at = half->position;
+            host.halfTimeBreak = [inBreak] { return inBreak; };
+            const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
+            const std::string what = std::string(name) + ", team " + std::to_string(team) + ", place " +
+                                     std::to_string(i) + ", kind " + std::to_string(kind) +
+                                     (inBreak ? ", break" : ", play");
+            const BrelVec3 him = Seen(*cam, host.own->at);
+            EXPECT_TRUE(InOpen(him)) << what;
+            const float across = offLine(host.own->at);
+            if (!inBreak) {
+              inPlay = offLine(cam->m_vPivot);
+              continue;
+            }
+            EXPECT_FLOAT_EQ(cam->m_fYaw, cam->GetTargetYaw()) << what;
+            // By a touch line: he stands out to the side (the pitch filling
+            // the rest) or the pivot reached the line between the goals.
+            if (across < 8.0f) continue;
+            ++lined;
+            const float side = std::abs(him.x - 0.5f) * 2.0f;
+            EXPECT_TRUE(side > CGameCamera::kLineUpSide - 0.02f || offLine(cam->m_vPivot) < 0.05f)
+                << what << ": at " << side << " of the way to the side, pivot " << offLine(cam->m_vPivot)
+                << " off the line, he " << across;
+            EXPECT_LE(side, CGameCamera::kLineUpSide + 1e-3f) << what;
+            EXPECT_LT(offLine(cam->m_vPivot), std::min(across, inPlay) - 2.0f) << what;
+          }
+        }
+      }
+    EXPECT_GT(lined, 0) << name << ": no line-up by a touch line";
   }
 }
 

@@ -1163,6 +1163,19 @@ TEST(MissionItemEvents, ABoxPickedUpAndTheLentItemUsedReachTheProcess) {
 // items: the lent items and the specials' uses reach the process.
 class ShippedMissions : public SampleMission {
  protected:
+  // One frame shown: the step, the presentation after it and its scene.
+  void StepShown(CModePresentation& shown) {
+    StepFrame(*mode, nullptr, true);
+    shown.AfterStep();
+    shown.Scene()->Update(1.0f / 30.0f, false, true);
+  }
+  // Starts a shipped mission and steps until its process runs (bounded).
+  template <class Step>
+  void StartToProcess(int32_t id, Step step) {
+    ASSERT_TRUE(mode->StartMission(id));
+    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
+    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+  }
   void SetUp() override {
     CMatchSetup records;
     records.gameType = 5;
@@ -2051,15 +2064,12 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
       EXPECT_TRUE(mode->OnChannelData(ownSlot, channel, data, size));
     });
     input.NextFrame();
-    StepFrame(*mode, nullptr, true);
-    shown->AfterStep();
-    shown->Scene()->Update(1.0f / 30.0f, false, true);
+    StepShown(*shown);
   };
   for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
     SCOPED_TRACE(id);
-    ASSERT_TRUE(mode->StartMission(id));
-    for (int i = 0; i < 900 && mode->ProcessState() != kProcessRunning; ++i) step();
-    ASSERT_EQ(mode->ProcessState(), kProcessRunning);
+    StartToProcess(id, step);
+    if (HasFatalFailure()) return;
     // The camera settles on him.
     for (int i = 0; i < 30; ++i) step();
     const CGameCameraSet* cameras = shown->Cameras();
@@ -2102,6 +2112,46 @@ TEST_F(ShippedMissions, ThePlayCameraLooksDownThePitchAndUpRunsUpThePicture) {
     step();
   }
   mode->SetControlHost(nullptr);
+  mode->ReleasePresentation();
+}
+
+// Every shipped mission's closing view (its results over the mission
+// camera, looking across the pitch from the own player's start) stands in
+// front of the mission map's stands and boards, so it shows him on the
+// pitch: it stood behind the side stand and showed its wall.
+TEST_F(ShippedMissions, TheClosingViewShowsTheOwnPlayerOnThePitch) {
+  CModePresentation* shown = mode->BuildPresentation();
+  ASSERT_NE(shown, nullptr);
+  const auto step = [&] { StepShown(*shown); };
+  for (const int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    SCOPED_TRACE(id);
+    StartToProcess(id, step);
+    if (HasFatalFailure()) return;
+    mode->ShowResult();
+    for (int i = 0; i < 60; ++i) step();
+    const CGameCameraSet* cameras = shown->Cameras();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->CurrentKind(), kCamMission);
+    CGameCamera* camera = cameras->Current();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_FALSE(camera->Occluders().empty());
+    const CPlayer* self = mode->SelfPlayer();
+    ASSERT_NE(self, nullptr);
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(InPicture(*camera, self->Position(), x, y));
+    EXPECT_LT(std::abs(x), 0.5f);
+    EXPECT_LT(std::abs(y), 0.5f);
+    // Nothing stands between the eye and him, nor round the eye.
+    const BrelVec3 chest = self->Position() + BrelVec3(0.0f, 1.0f, 0.0f);
+    const BrelNode* before = camera->OccluderBefore(chest);
+    EXPECT_EQ(before, nullptr) << (before ? before->GetName().c_str() : "");
+    const BrelVec3 eye = camera->GetWorldMatrix().GetTranslation();
+    for (const SCameraOccluder& o : camera->Occluders())
+      EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
+          << o.node->GetName().c_str();
+    mode->StopMission();
+    step();
+  }
   mode->ReleasePresentation();
 }
 
