@@ -111,11 +111,12 @@ check "the empty slot's post in sight after the create" gui_colour 150 169 199 2
 use_picture "${shots[6]}"
 check "create panel after Back" text 560 108 140 26
 text 530 66 60 20 && failed+=("no info panel after Back")
-# The delete dialog: its light box (the dialog every message box wears),
-# its code, and the character's name on the info panel beside it.
+# The delete dialog across the middle of the window below the info panel:
+# its light box (the dialog every message box wears), its code, and the
+# character's name on the info panel above it.
 use_picture "${shots[8]}"
-check "delete dialog's box" gui_colour 232 236 245 24 $((w * h / 300)) 420 310 36 160
-check "delete dialog's code" text 100 330 70 20
+check "delete dialog's box" gui_colour 232 236 245 24 $((w * h / 300)) 556 286 36 160
+check "delete dialog's code" text 236 306 70 20
 check "deleted character's name beside the dialog" text 530 66 60 20
 # Esc's exit question: the box in the middle of the window (its light
 # ground right of the middle, between its text and its buttons) and its

@@ -74,11 +74,14 @@ for popup in clothes skills items; do
   # His shirt in his side's blue (team 0's place), as the match draws it.
   check "the own figure beside the $popup pop-up" gui_colour 36 72 180 45 200 316 226 48 40
 done
-# The delete dialog's title (its dark blue words over the code on the
-# light dialog ground, 104, 308, 104 x 14 of the GUI).
+# The delete dialog across the middle below the info panel: its title
+# (dark blue words over the code on the light dialog ground, 240, 282,
+# 104 x 14 of the GUI), and none of that ground at the lower left where it
+# once stood.
 if [ -n "$(picture character_delete_dialog)" ]; then
   use_picture "$(picture character_delete_dialog)"
-  check "the delete dialog's title" gui_colour 30 50 100 60 $((w * h / 20000)) 104 308 104 14
+  check "the delete dialog's title" gui_colour 30 50 100 60 $((w * h / 20000)) 240 282 104 14
+  check "no dialog at the lower left" "$BIN/imagecheck" --away $(gui_box 70 420 110 40) 232 236 245 12 90 "$f"
 fi
 # Each figure's name and level in pale gold on the floor before its stand:
 # the left one's on the first view (60, 470, 150 x 45 of the GUI), the

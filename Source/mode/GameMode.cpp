@@ -56,6 +56,10 @@ void CGameMode::OnMatchResult(const uint8_t* result, uint32_t length) {
     } else {
       LogTicketPlaces();
     }
+  } else if (!IsPlayback()) {
+    BREL_Print("no replay offer: %s (end reason %d)\n",
+               result[0] == 0 ? "the server's result holds no valid match" : "the match did not end normally",
+               static_cast<int>(World().Flow().result));
   }
   // The end's last seconds count from the result: its words and music
   // stand three seconds, then the fade to the result screen.

@@ -393,8 +393,7 @@ def coach_speech():
 def logo_pictures():
     out = os.path.join(LOCAL, "logo")
 
-    for n, (sky, grass) in enumerate((((40, 110, 200), (40, 150, 60)), ((20, 40, 110), (30, 120, 50)))):
-        cv = Canvas(1024, 1024)
+    def pitch(cv, sky, grass, turn):
         cv.vgrad(0, 0, 800, 360, sky + (255,), (200, 230, 255, 255))
         cv.vgrad(0, 360, 800, 600, grass + (255,), (20, 90, 30, 255))
         for k in range(6):
@@ -403,13 +402,22 @@ def logo_pictures():
         cv.ring(400, 472, 90, 4, (240, 240, 240, 255))
         cv.disc(400, 300, 60, WHITE)
         for k in range(5):
-            a = k * 2 * math.pi / 5 + n * 0.3
+            a = k * 2 * math.pi / 5 + turn
             cv.disc(400 + 36 * math.sin(a), 300 - 36 * math.cos(a), 14, (30, 30, 30, 255))
         cv.disc(400, 300, 14, (30, 30, 30, 255))
+
+    for n, (sky, grass) in enumerate((((40, 110, 200), (40, 150, 60)), ((20, 40, 110), (30, 120, 50)))):
+        cv = Canvas(1024, 1024)
+        pitch(cv, sky, grass, n * 0.3)
         cv.save(os.path.join(out, "logo_%02d.png" % n))
-    # The gauge: cover, fill and background strips of 206 x 33.
+    # The picture of the menus' build (the seconds after the login), its
+    # word on a dark plate over the gauge at the lower right (581, 554 to
+    # 789, 587); under it the gauge's cover, fill and background strips of
+    # 206 x 33.
     cv = Canvas(1024, 1024)
-    cv.vgrad(0, 0, 800, 600, (10, 30, 70, 255), (10, 60, 40, 255))
+    pitch(cv, (30, 80, 170), (35, 135, 55), 0.6)
+    cv.rect(569, 504, 800, 600, (10, 30, 70, 255))
+    letters(cv, "LOADING", 581, 512, 208, 32, WHITE)
     cv.frame(409, 601, 615, 634, WHITE, 2)
     cv.vgrad(409, 635, 615, 668, (140, 255, 120, 255), (20, 150, 40, 255))
     cv.panel(409, 669, 615, 702, (30, 30, 40, 255))

@@ -55,6 +55,14 @@ std::string Fmt(const char* f, int a, int c) {
   return b;
 }
 
+// The level as the info panel names it: the rank item's name.
+std::string RankName(const SCharacterRecord& r) {
+  int32_t rank[2] = {0, 2};
+  CGameDataManager::GetRankIconByExp(yb::LoadLE<int32_t>(r.m_aData + 216), rank);
+  const SItemRecord* item = g_pGameDataManager ? g_pGameDataManager->GetItem(rank[0]) : nullptr;
+  return item ? std::string(item->Name.c_str()) : std::string();
+}
+
 bool Visible(const char* name) { return CWidget(name).IsVisible(); }
 void ShowWidget(const char* name, bool on) { CWidget(name).SetVisible(on); }
 // The info panel with its play and delete buttons, which stand below it.
@@ -849,6 +857,8 @@ void CStageCharacter::ShowCharacterInfo(int slot) {
   }
   const int c = CurrentSlot();
   if (c < 0 || c > 2) return;
+  m_iGuideArrow = -2;
+  ShowGuide(-1);
   if (SlotId(c) == -1) {
     ShowInfoPanel(false);
     ShowWidget("gui_character_create", true);
@@ -876,12 +886,10 @@ void CStageCharacter::ShowSlotPlate(int i) {
   }
   // The name, then the level as the info panel names it (the rank item's name).
   const SCharacterRecord& r = Account().m_aCharacters[i];
-  int32_t rank[2] = {0, 2};
-  CGameDataManager::GetRankIconByExp(yb::LoadLE<int32_t>(r.m_aData + 216), rank);
-  const SItemRecord* rankItem = g_pGameDataManager ? g_pGameDataManager->GetItem(rank[0]) : nullptr;
+  const std::string rankName = RankName(r);
   std::string text = yb::Utf16ToUtf8(FieldText16(r.m_aData + 4, 64));
   // Two lines: the right-hand figure's plate stays inside the window.
-  if (rankItem && !rankItem->Name.empty()) text += "\n" + rankItem->Name;
+  if (!rankName.empty()) text += "\n" + rankName;
   if (m_apSlotPlate[i] && text == m_aSlotPlateText[i]) return;
   static const float kColour[4] = {1.0f, 0.96f, 0.78f, 1.0f};
   const std::string font = GuiServices().GetMessageFont ? GuiServices().GetMessageFont() : std::string("times_12");
@@ -1338,13 +1346,42 @@ int CStageCharacter::OnMouseMove(const BREL_UEvent& e) {
   BrelRay ray;
   if (c < 0 || c > 2 || !figure_view::PickRay(static_cast<float>(e.x), static_cast<float>(e.y), ray)) return 1;
   // The normal arrow's mesh decides, also while it is hidden.
+  int over = -1;
   for (const char* side : {"l", "r"}) {
     const std::string holder = Fmt("arrow%d_select_", c) + side + "_node", arrow = std::string("arrow_select_") + side;
     const bool hit = figure_view::HitsChild(ray, SceneRoot(), holder.c_str(), arrow.c_str());
     ShowNodeChild(holder, arrow, !hit);
     ShowNodeChild(holder, arrow + "_on", hit);
+    if (hit && over < 0) over = side[0] == 'l' ? 0 : 1;
   }
+  ShowGuide(over);
   return 1;
+}
+
+std::u16string CStageCharacter::SlotSummary(int slot) const {
+  if (slot < 0 || slot > 2) return {};
+  if (SlotId(slot) == -1) return CharacterScreenText(4443);
+  const SCharacterRecord& r = Account().m_aCharacters[slot];
+  std::u16string text = FieldText16(r.m_aData + 4, 64);
+  if (const std::string rankName = RankName(r); !rankName.empty()) text += u" (" + yb::Utf8ToUtf16(rankName) + u")";
+  return text;
+}
+
+void CStageCharacter::ShowGuide(int arrow) {
+  const int c = CurrentSlot();
+  const bool on = c >= 0 && c <= 2;
+  ShowWidget("gui_character_guide", on);
+  if (!on || arrow == m_iGuideArrow) return;
+  m_iGuideArrow = arrow;
+  std::u16string text = CharacterScreenText(4440);
+  if (arrow >= 0) {
+    // The left arrow and the Left key turn to the next place, the right
+    // ones to the previous place.
+    text = CharacterScreenText(arrow == 0 ? 4441 : 4442);
+    if (const size_t at = text.find(u"%s"); at != std::u16string::npos)
+      text.replace(at, 2, SlotSummary(arrow == 0 ? (c + 1) % 3 : (c + 2) % 3));
+  }
+  CWidget("gui_character_guide_text").SetTextW(text);
 }
 
 void CStageCharacter::HoverMakeArrows(const BREL_UEvent& e) {

@@ -208,6 +208,10 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // start at half speed, else back from its end).
   void PlayMakeArrows(const std::string& name, bool forward);
   void HoverMakeArrows(const BREL_UEvent& e);
+  // The guide line under the stage: what the arrows and figures do, or,
+  // with the pointer over an arrow (0 left, 1 right), where it turns.
+  void ShowGuide(int arrow);
+  std::u16string SlotSummary(int slot) const;
   void ShowTips();
   // Check takes the name once it is long enough.
   void RefreshNameCheck();
@@ -244,6 +248,7 @@ class CStageCharacter : public CStage, public IStageCharacterView, public IStage
   // A box's button closed it with this frame's release: the click that
   // release makes is the box's, not the figure's behind it.
   bool m_bBoxClick = false;
+  int m_iGuideArrow = -2;  // the arrow the guide line names; -2 before it is written
   // A click on the scene while the camera flies to the main view (the
   // opening move, a turn's two legs) picks when the view arrives, by its
   // ray taken where the camera stood: the figure aimed at is the one taken.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
 
 #include "Ai/AIManager.h"
+#include "Platform/ByteOrder.h"
 #include "Engine/scene/BrelMath.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
 #include "Engine/scene/BrelEntity.h"
@@ -83,6 +85,43 @@ TEST(GameMode, KeepsTheServersResultOfTheMatchItRuns) {
   EXPECT_EQ(mode.ServerResult().size(), CGameMode::kResultSize);  // kept for the way back
   mode.EnterMatch();
   EXPECT_TRUE(mode.ServerResult().empty());  // a new match starts without one
+}
+
+// The save question comes to a character whose ticket places hold the
+// replay ticket (in any of the sixteen), never in an event channel; the
+// official replay ticket alone does not bring it.
+TEST(GameMode, TheReplayOfferFollowsTheReplayTicketInUse) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  CGameDataManager* saved = g_pGameDataManager;
+  {
+    CGameDataManager data;
+    struct Case {
+      const char* what;
+      int slot;                  // the current slot, -1 none
+      std::vector<uint16_t> places;
+      uint32_t channel;
+      bool offered;
+    };
+    const Case cases[] = {
+        {"in the first place", 0, {9008}, 1, true},
+        {"in the last place", 1, {9001, 9007, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9008}, 3, true},
+        {"only the official ticket", 0, {9007}, 1, false},
+        {"no ticket", 2, {}, 1, false},
+        {"an event channel", 0, {9008}, 6, false},
+        {"no character chosen", -1, {9008}, 1, false},
+    };
+    for (const Case& c : cases) {
+      for (SCharacterRecord& r : data.m_Account.m_aCharacters) std::fill(std::begin(r.m_aData), std::end(r.m_aData), 0);
+      data.m_Account.m_iCurCharacter = c.slot;
+      for (size_t i = 0; c.slot >= 0 && i < c.places.size(); ++i)
+        yb::StoreLE<uint16_t>(data.m_Account.m_aCharacters[c.slot].m_aData + 958 + 2 * i, c.places[i]);
+      // The other slots hold the ticket too: only the current one counts.
+      if (c.slot < 0) yb::StoreLE<uint16_t>(data.m_Account.m_aCharacters[0].m_aData + 958, 9008);
+      data.m_Account.m_CurChannel.m_uId = c.channel;
+      EXPECT_EQ(CGameMode::HoldsReplayTicket(), c.offered) << c.what;
+    }
+  }
+  g_pGameDataManager = saved;
 }
 
 // The program's set-up of a normal match on the default pitch (map 1):

@@ -749,6 +749,7 @@ TEST_F(FigureTest, SkinRolesFollowTheItems) {
 
 #include "Engine/scene/Brel2DString.h"
 #include "gui/FigureView.h"
+#include "Source/gui/WidgetRects.h"
 
 namespace {
 
@@ -859,6 +860,44 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   right.code = 1;
   screen->OnMouseClick(right);
   EXPECT_TRUE(client.sent.empty());
+}
+
+// The guide line under the stage says what the arrows and figures do; over
+// an arrow it names the place that arrow turns to (the left one the next
+// place, the right one the previous), and it comes back off the arrows.
+TEST_F(CharacterPickTest, TheGuideLineNamesWhereEachArrowTurns) {
+  UseShippedTexts();
+  TwoCharacters();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_character_guide"));
+  const std::u16string guide = GuiQuery::GetTextW("gui_character_guide_text");
+  EXPECT_NE(guide.find(u"yellow stand"), std::u16string::npos);
+  EXPECT_NE(guide.find(u"back row"), std::u16string::npos);
+  struct Case {
+    float x;
+    const char16_t* opens;
+    const char16_t* names;
+  };
+  // Slot 0 stands at x -3, its arrows 1.2 to either side; slot 1 holds
+  // Bob, slot 2 is empty.
+  for (const Case& c : {Case{-4.2f, u"Left arrow", u"turn to Bob"}, Case{-1.8f, u"Right arrow", u"empty place"}}) {
+    Aim(c.x, 1.0f, 0.0f);
+    screen->OnMouseMove(Centre());
+    const std::u16string text = GuiQuery::GetTextW("gui_character_guide_text");
+    EXPECT_EQ(text.rfind(c.opens, 0), 0u) << c.x;
+    EXPECT_NE(text.find(c.names), std::u16string::npos) << c.x;
+    EXPECT_EQ(text.find(u"%s"), std::u16string::npos) << c.x;
+  }
+  Aim(20.0f, 20.0f, 0.0f);
+  screen->OnMouseMove(Centre());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_character_guide_text"), guide);
+  // The delete dialog stands across the middle of the screen, below the
+  // info panel: Play and Delete stay uncovered.
+  ASSERT_TRUE(GuiQuery::Click("gui_character_info_delete"));
+  const BRELGUI::SRect box = WidgetRect("gui_character_del"), screenBox = WidgetRect("gui_character");
+  EXPECT_NEAR(box.x + box.w / 2, screenBox.x + screenBox.w / 2, 2.0f);
+  for (const char* button : {"gui_character_info_play", "gui_character_info_delete"})
+    EXPECT_FALSE(RectsMeet(box, WidgetRect(button))) << button;
+  EXPECT_LE(box.y + box.h, screenBox.y + screenBox.h);
 }
 
 // A button pressed and released through the engine's input, then the click
