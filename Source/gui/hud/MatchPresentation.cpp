@@ -335,9 +335,14 @@ class CMatchPresentation::CHost : public IInMatchHost {
   int32_t CountdownFrames() const override { return m_mode.ReplayCountdown() > 0 ? m_mode.ReplayCountdown() : 0; }
   void SaveReplay() override {
     CReplay* replay = m_mode.Replay();
-    if (replay && replay->Save(u""))
+    const bool saved = replay && replay->Save(u"");
+    if (saved)
       BREL_Print("match presentation: the replay is saved as %s\n", yb::Utf16ToUtf8(replay->LastFileName()).c_str());
     else BREL_Print("match presentation: the replay could not be saved\n");
+    // The yes answers on the screen too: where the saved match is found.
+    const std::u16string said = ResText(saved ? kReplaySavedText : kReplayNotSavedText);
+    if (GuiServices().PushNoticeHint) GuiServices().PushNoticeHint(said);
+    BREL_Print("match presentation: the notice bar says \"%s\"\n", yb::Utf16ToUtf8(said).c_str());
   }
   uint32_t MatchFrame() const override { return m_mode.World().Frame(); }
 

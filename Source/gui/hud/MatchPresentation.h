@@ -261,6 +261,9 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (790), under the ball pointer (810) and the GUI's widgets (820).
   static constexpr int kHudLayer = 800;
   static constexpr int32_t kFrozenNoticeText = 3973;
+  // The replay question's answer on the notice bar: saved, or not.
+  static constexpr int32_t kReplaySavedText = 4470;
+  static constexpr int32_t kReplayNotSavedText = 4471;
   CGameModeBase* m_mode = nullptr;
   Brel2DView m_hudView{"HUD_VIEW"};
   Brel2DView m_firstView{"HUD_FIRST_VIEW"};
