@@ -1599,26 +1599,8 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
     EXPECT_GT(e->GetPosition().y - 80.0f, -0.5f * height + 20.0f) << name;
     EXPECT_NEAR(e->GetPosition().x, brelhud::Screen().width * 0.5f, 1.0f) << name;
   }
-  pres.End();
-}
-
-// An in-match dialog opened during a kick-off (the options, a question in
-// the message box) stands over the half's name and the count, which go
-// back over the fade cover once it closes.
-TEST_F(MatchPresentationTest, AnInMatchDialogStandsOverTheKickOffsWords) {
-  SMatchSetup setup = SixPlayerSetup();
-  setup.intro = true;
-  SClient c(setup);
-  ASSERT_TRUE(c.ok);
-  ASSERT_NE(c.mode.BuildPresentation(), nullptr);
-  CMatchPresentation pres;
-  pres.Begin(c.mode);
-  const auto effect = [&](const char* name) { return HudEffectNamed(pres, name); };
-  for (int f = 0; f < 60 * 40 && effect("eff_321_start") == nullptr; ++f) {
-    StepFrame(c.mode, nullptr, true);
-    pres.Frame();
-  }
-  ASSERT_NE(effect("eff_321_start"), nullptr);
+  // An in-match dialog opened then (the options, a question in the message
+  // box) stands over both, which go back over the fade cover once it closes.
   CInMatchPanels& panels = *pres.Panels();
   const int widgets = 820;  // the widgets' layer (render group 0) the game system sets
   const struct {
@@ -1641,6 +1623,7 @@ TEST_F(MatchPresentationTest, AnInMatchDialogStandsOverTheKickOffsWords) {
   }
   pres.End();
 }
+
 
 namespace {
 
