@@ -842,6 +842,14 @@ void SetEffectWordsSource(std::function<Announcement(const std::string& effect)>
   SourcedWords().clear();
 }
 
+float EffectWordsAlpha(bool oneShot, float seconds) {
+  // Solid until the one-shot's last few tenths: a goal's camera turns to
+  // the scorer in its first second, and a fade over the whole last second
+  // left the words see-through while a person first looked at them.
+  constexpr float kLength = 3.0f, kFade = 0.4f;
+  return oneShot ? std::clamp((kLength - seconds) / kFade, 0.0f, 1.0f) : 1.0f;
+}
+
 EffectWords EffectBanner(const std::string& name, float seconds) {
   // The match's screen announcements: the effect's own words across it.
   if (WordsSource() && name != "eff_321_start") {
@@ -1035,9 +1043,8 @@ void GlRenderer::DrawEffect(const BrelEffectNode& effect, float x, float y, floa
     const std::u16string text(words.text);
     const float size = std::max(24.0f, std::min(radius * 0.6f, 72.0f));
     const float w = TextWidth(font->GetFile(), size, text);
-    // Steady words and plate (the glow pulses); a one-shot effect's stay
-    // solid through its first two seconds and fade over its last.
-    const float a = effect.GetFlag() ? std::clamp(3.0f - t, 0.0f, 1.0f) : 1.0f;
+    // Steady words and plate (the glow pulses).
+    const float a = EffectWordsAlpha(effect.GetFlag(), t);
     const float top = y - size * 0.5f + static_cast<float>(words.line) * size * 1.1f;
     const float padX = size * 0.45f, padY = size * 0.1f, rim = std::max(2.0f, size * 0.05f);
     const float px = x - w * 0.5f - padX, py = top - padY, pw = w + 2.0f * padX, ph = size * 1.05f + 2.0f * padY;

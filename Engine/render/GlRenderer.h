@@ -63,6 +63,10 @@ struct EffectWords {
   int line = 0;
 };
 EffectWords EffectBanner(const std::string& name, float seconds);
+// How opaque an announcement's words and plate are after `seconds`: a
+// steady effect's always whole; a one-shot's (three seconds) whole until
+// its last few tenths, then fading out.
+float EffectWordsAlpha(bool oneShot, float seconds);
 // The coach's shooting hint, drawn as its target sign rather than a glow.
 bool IsShootingHint(const std::string& name);
 // A mission's target box ("eff_target_box") lies on the grass as a frame

@@ -917,6 +917,13 @@ void CMatchPresentation::UpdateFlowShow() {
     BREL_Print("mission countdown: the count shows for %d frames\n", mission->Run().tasks.waitLeft);
   }
   FollowKickOffWait();
+  // An in-match dialog (the options and their pages, the message box's
+  // questions) stands over the kick-off's words: they stay over the fade
+  // cover only while none is open, or the half's name would hide the
+  // dialog's first buttons.
+  const bool dialog = m_panels && (m_panels->IsShown(CInMatchPanels::kOptions) ||
+                                   m_panels->IsShown(CInMatchPanels::kMessage));
+  for (BrelEffectNode* e : m_kickOffEffects) e->SetRenderLayer(dialog ? kHudLayer : kKickOffLayer);
   // The fade covers: half time's there and back, the end's to black.
   float alpha = 0.0f;
   for (ETaskKind kind : {ETaskKind::HalfTimeFade, ETaskKind::ResultFade})
@@ -952,6 +959,17 @@ void CMatchPresentation::UpdateFlowShow() {
   // mod 5, row k / 5 of 39 x 41 cells from row 105), units right of tens.
   const auto* count = dynamic_cast<const CTimeCountTask*>(tasks.FindByKind(ETaskKind::TimeCount));
   const bool counting = count != nullptr && count->Status() != kTaskInactive && !replay;
+  if (counting && m_countPlate == nullptr) {
+    // A dark plate under the count and its words: over the top-left of the
+    // pitch they stand on the figures and their name labels, and the gold
+    // read as part of a player's hair or a label's text.
+    m_countPlate = new Brel2DRect("PeriodCountPlate");
+    m_countPlate->SetShader("common/fade_in_out");
+    m_countPlate->SetXY(kPeriodCountPlate[0], -kPeriodCountPlate[1], kPeriodCountPlate[2], -kPeriodCountPlate[3]);
+    m_countPlate->SetColor(0.04f, 0.06f, 0.16f, 0.85f);
+    m_hudView.AddChild(m_countPlate);
+  }
+  if (m_countPlate != nullptr) m_countPlate->EnableRender(counting);
   if (counting && m_countDigits[0] == nullptr)
     for (int i = 0; i < 2; ++i) {
       m_countDigits[i] = new Brel2DRect("PeriodCount");
@@ -1263,6 +1281,7 @@ void CMatchPresentation::End() {
   m_fadeCover = nullptr;
   m_countDigits[0] = m_countDigits[1] = nullptr;
   m_countCaption = nullptr;
+  m_countPlate = nullptr;
   m_countCaptionKind = 0;
   m_countSeen = -1;
   m_clock.fill(nullptr);

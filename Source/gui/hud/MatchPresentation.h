@@ -88,6 +88,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (the clock's dial ends at 131): the panels that slide in at the left
   // stand below them.
   static constexpr float kPeriodCountTop = 133.0f, kPeriodCountBottom = 173.0f;
+  // The dark plate under the count and its caption (left, top, right,
+  // bottom, rows from the top): the two digits (12 .. 89) and the longest
+  // caption to their right, clear of the clock's dial above.
+  static constexpr float kPeriodCountPlate[4] = {6.0f, kPeriodCountTop - 2.0f, 236.0f, kPeriodCountBottom + 3.0f};
   CMatchPresentation();
   ~CMatchPresentation() override;
   int Execute() override;
@@ -324,6 +328,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // What the period count's digits count, beside them: the break's end or
   // the half's last seconds.
   Brel2DString* m_countCaption = nullptr;
+  Brel2DRect* m_countPlate = nullptr;  // under the digits and the caption
   int m_countCaptionKind = 0;  // its words: 0 none yet, 1 the break's, 2 a half's
   int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
   static constexpr int32_t kTickThreshold = 6;

@@ -14,6 +14,8 @@
 namespace {
 using BRELGUIX::CWidget;
 constexpr float kStep = 0.04f, kRightOut = 0.32f, kLeftOut = -0.32f;
+// The sums of steps drift by a few ulps; a test against an edge allows it.
+constexpr float kSlack = 1e-4f;
 constexpr float kNoticeOut = 0.16333333f, kNoticeIn = 0.0033333334f, kNoticeStep = 0.053333335f;
 const char* const kRightWidgets[5] = {"game_broadcast_right_top", "game_broadcast_right_top_special",
                                "game_broadcast_right_top_common", "game_broadcast_right_bottom",
@@ -295,18 +297,30 @@ void CStageGameBroadcast::UpdateRight() {
   const auto move = [&](float dx) {
     for (const char* w : kRightWidgets) MoveX(w, dx);
   };
+  // Gone, the panels stand wholly past the edge: seven steps of 0.04 add
+  // up to a little over 0.28, and the last step's test would leave them
+  // there, a sliver of the plate cut at the window's right edge.
+  const auto gone = [&] {
+    s = 5;
+    for (const char* w : kRightWidgets) m_widgets.Get(w).SetXPosition(kRightOut);
+  };
   switch (s) {
     case 0:
-      if (x - kStep < 0.0f) s = 2; else move(-kStep);
+      if (x - kStep < -kSlack) {
+        s = 2;
+        for (const char* w : kRightWidgets) m_widgets.Get(w).SetXPosition(0.0f);
+      } else {
+        move(-kStep);
+      }
       break;
     case 2:
-      if (x + kStep > kRightOut) s = 5;
+      if (x + kStep > kRightOut + kSlack) gone();
       else if (!m_goals.empty()) s = 4;
       else if (m_countdown[0] > 0) --m_countdown[0];
       else move(kStep);
       break;
     case 4:
-      if (x + kStep > kRightOut) s = 5; else move(kStep);
+      if (x + kStep > kRightOut + kSlack) gone(); else move(kStep);
       break;
     case 5:
       if (!m_goals.empty()) {
@@ -331,11 +345,17 @@ void CStageGameBroadcast::UpdateSingleLeft(bool top) {
   const bool frontIsPair = !m_achievements.empty() && m_achievements.front().second != 0;
   switch (s) {
     case 0:
-      if (x + kStep > 0.0f) s = 2; else MoveX(panel, kStep);
+      if (x + kStep > kSlack) {
+        s = 2;
+        m_widgets.Get(panel).SetXPosition(0.0f);
+      } else {
+        MoveX(panel, kStep);
+      }
       break;
     case 2:
-      if (x - kStep < kLeftOut) {
+      if (x - kStep < kLeftOut - kSlack) {
         s = 5;
+        m_widgets.Get(panel).SetXPosition(kLeftOut);
         if (top) m_leftOrder = true;
       } else if (!m_achievements.empty() && (other == 0 || other == 2 || frontIsPair)) {
         s = 4;
@@ -346,8 +366,9 @@ void CStageGameBroadcast::UpdateSingleLeft(bool top) {
       }
       break;
     case 4:
-      if (x - kStep < kLeftOut) {
+      if (x - kStep < kLeftOut - kSlack) {
         s = 5;
+        m_widgets.Get(panel).SetXPosition(kLeftOut);
         if (top) m_leftOrder = true;
       } else {
         MoveX(panel, -kStep);
@@ -380,11 +401,17 @@ void CStageGameBroadcast::UpdatePair() {
   };
   switch (s) {
     case 0:
-      if (x + kStep > 0.0f) s = 2; else both(kStep);
+      if (x + kStep > kSlack) {
+        s = 2;
+        for (const char* w : {kTop, kBottom}) m_widgets.Get(w).SetXPosition(0.0f);
+      } else {
+        both(kStep);
+      }
       break;
     case 2:
-      if (x - kStep < kLeftOut) {
+      if (x - kStep < kLeftOut - kSlack) {
         s = 5;
+        for (const char* w : {kTop, kBottom}) m_widgets.Get(w).SetXPosition(kLeftOut);
         m_pairPending = false;
       } else if (!m_achievements.empty()) {
         s = 4;
@@ -395,8 +422,9 @@ void CStageGameBroadcast::UpdatePair() {
       }
       break;
     case 4:
-      if (x - kStep < kLeftOut) {
+      if (x - kStep < kLeftOut - kSlack) {
         s = 5;
+        for (const char* w : {kTop, kBottom}) m_widgets.Get(w).SetXPosition(kLeftOut);
         m_pairPending = false;
       } else {
         both(-kStep);
@@ -426,13 +454,20 @@ void CStageGameBroadcast::UpdateNotice() {
       if (y < kNoticeIn) s = 2; else panel.SetYPosition(y - kNoticeStep);
       break;
     case 2:
-      if (y + kNoticeStep > kNoticeOut) s = 5;
-      else if (!m_notices.empty()) s = 4;
+      if (y + kNoticeStep > kNoticeOut + kSlack) {
+        s = 5;
+        panel.SetYPosition(kNoticeOut);
+      } else if (!m_notices.empty()) s = 4;
       else if (m_countdown[3] > 0) --m_countdown[3];
       else panel.SetYPosition(y + kNoticeStep);
       break;
     case 4:
-      if (y + kNoticeStep > kNoticeOut) s = 5; else panel.SetYPosition(y + kNoticeStep);
+      if (y + kNoticeStep > kNoticeOut + kSlack) {
+        s = 5;
+        panel.SetYPosition(kNoticeOut);
+      } else {
+        panel.SetYPosition(y + kNoticeStep);
+      }
       break;
     case 5:
       if (!m_notices.empty()) {

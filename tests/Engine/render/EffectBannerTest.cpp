@@ -31,3 +31,23 @@ TEST(EffectBanner, TheWordsComeFromTheSourceTheProgramSets) {
 }
 
 }  // namespace
+
+// A one-shot announcement (a goal, a ball reset) reads whole for most of
+// its three seconds and goes only at the end; a steady one never fades.
+TEST(EffectBanner, AOneShotsWordsStayWholeUntilTheirLastTenths) {
+  const struct {
+    bool oneShot;
+    float seconds;
+    float low, high;  // the alpha's bounds
+  } cases[] = {
+      {true, 0.0f, 1.0f, 1.0f},  {true, 1.0f, 1.0f, 1.0f}, {true, 2.0f, 1.0f, 1.0f},
+      {true, 2.5f, 1.0f, 1.0f},  {true, 2.8f, 0.3f, 0.7f}, {true, 3.0f, 0.0f, 0.0f},
+      {true, 4.0f, 0.0f, 0.0f},  {false, 0.0f, 1.0f, 1.0f}, {false, 2.9f, 1.0f, 1.0f},
+      {false, 60.0f, 1.0f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    const float a = yb::render::EffectWordsAlpha(c.oneShot, c.seconds);
+    EXPECT_GE(a, c.low) << c.oneShot << " at " << c.seconds;
+    EXPECT_LE(a, c.high) << c.oneShot << " at " << c.seconds;
+  }
+}

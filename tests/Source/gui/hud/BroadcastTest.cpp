@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
 #include "FakeInMatchHost.h"
 #include "gui/hud/MatchPresentation.h"
@@ -291,4 +292,61 @@ TEST_F(Broadcast, TheLeftPanelsStandBelowTheClockAndItsCountApart) {
     EXPECT_LE(b.bottom, 278.0f / 600.0f) << b.name;
   }
   EXPECT_LE(boxes[0].bottom, boxes[1].top);
+}
+
+// Every sliding plate either stands whole inside the window or wholly past
+// its edge: a run of steps that ends a hair short of the out position must
+// not leave a sliver of the plate showing at the edge between goals.
+TEST_F(Broadcast, APlateIsWholeInsideOrWhollyOutsideTheWindow) {
+  const float width = BRELGUIX::GetDisplayWidth();
+  ASSERT_GT(width, 0.0f);
+  struct Case {
+    const char* what;
+    std::vector<const char*> plates;  // checked while the machine shows and after it left
+    int machine;
+    void (*start)(CStageGameBroadcast&);
+  };
+  const std::vector<Case> cases = {
+      {"goal",
+       {"game_broadcast_right_top", "game_broadcast_right_bottom"},
+       CStageGameBroadcast::kRight,
+       [](CStageGameBroadcast& b) { b.AddGoalBroadcast(1, 1, 0, 1, false); }},
+      {"own goal",
+       {"game_broadcast_right_top_special"},
+       CStageGameBroadcast::kRight,
+       [](CStageGameBroadcast& b) { b.AddGoalBroadcast(1, 0, 0, 5, true); }},
+      // The first goal of the match (row 101): one single panel.
+      {"single achievement",
+       {"game_broadcast_left_top"},
+       CStageGameBroadcast::kLeftTop,
+       [](CStageGameBroadcast& b) { b.OnPlayerStat(0, 1, 100); }},
+      // The third goal with 97 before: a pair on both panels.
+      {"pair",
+       {"game_broadcast_left_top", "game_broadcast_left_bottom"},
+       CStageGameBroadcast::kLeftPair,
+       [](CStageGameBroadcast& b) { b.OnPlayerStat(0, 3, 100); }},
+  };
+  for (const Case& c : cases) {
+    c.start(*B());
+    int shownFrames = 0;
+    bool wasShown = false;
+    for (int i = 0; i < 400; ++i) {
+      Frames(1);
+      const int s = B()->State(c.machine);
+      for (const char* name : c.plates) {
+        const BRELGUIX::CWidget w(name);
+        if (!w.IsVisible()) continue;
+        const float left = w.GetAbsPosition().x, right = left + w.GetAbsSize().x;
+        const bool inside = left >= 0.0f && right <= width;
+        const bool outside = right <= 0.0f || left >= width;
+        if (s == 2 && !wasShown) EXPECT_TRUE(inside) << c.what << ": " << name << " " << left << ".." << right;
+        if (s == 5) EXPECT_TRUE(outside) << c.what << ": " << name << " " << left << ".." << right;
+      }
+      if (s == 2) ++shownFrames;
+      wasShown = wasShown || s == 2;
+      if (wasShown && s == 5) break;
+    }
+    EXPECT_GT(shownFrames, 80) << c.what;
+    EXPECT_EQ(B()->State(c.machine), 5) << c.what;
+  }
 }

@@ -820,6 +820,26 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
                  std::fabs(e->GetPosition().x - brelhud::Screen().width * 0.5f) < 1.0f;
     return false;
   };
+  // The dark plate under the count and its words while they show (drawn
+  // before them on the view, round the digits and the caption's start);
+  // none without them.
+  const auto plate = [&](bool shown) {
+    int plateAt = -1, firstWords = -1;
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i) {
+      const auto* n = dynamic_cast<const BrelNode*>(pres.HudView()->GetChild(i));
+      if (n == nullptr) continue;
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(n); r && r->GetName() == BrelString("PeriodCountPlate")) {
+        if (!r->IsRender()) continue;
+        const BrelVec4 xy = r->GetXY();
+        if (!(xy.x <= 12.0f && xy.z >= 200.0f && xy.y >= -133.0f && xy.w <= -173.0f)) return false;
+        plateAt = i;
+      }
+      if (firstWords < 0 && (n->GetName() == BrelString("PeriodCount") || n->GetName() == BrelString("PeriodCountCaption")))
+        firstWords = i;
+    }
+    return shown ? plateAt >= 0 && plateAt < firstWords : plateAt < 0;
+  };
+  bool plateUnder = true;
   bool firstHalf = false, firstCount = false, rest = false, digits = false, restClear = false;
   std::string restCaption;
   float darkest = 0.0f;
@@ -837,9 +857,13 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
       if (digitsShown() > 0) {
         digits = true;
         restCaption = caption();
+        plateUnder = plateUnder && plate(true);
       }
     }
-    if (digitsShown() == 0) EXPECT_EQ(caption(), "") << "frame " << f;
+    if (digitsShown() == 0) {
+      EXPECT_EQ(caption(), "") << "frame " << f;
+      EXPECT_TRUE(plate(false)) << "frame " << f;
+    }
   }
   EXPECT_TRUE(firstHalf);
   EXPECT_TRUE(firstCount);
@@ -848,6 +872,7 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
   EXPECT_TRUE(restClear);
   EXPECT_TRUE(digits);
   EXPECT_EQ(restCaption, "Second half in");
+  EXPECT_TRUE(plateUnder);
   ASSERT_EQ(c.mode.World().Flow().phase, kPhaseSecondHalf);
   // Into the second half's play: the rest effect goes, the screen clears.
   for (int f = 0; f < 60 * 8 && !c.mode.World().Flow().playInput; ++f) {
@@ -1574,8 +1599,31 @@ TEST_F(MatchPresentationTest, TheKickOffsHalfAndCountStandAboveTheOwnPlayer) {
     EXPECT_GT(e->GetPosition().y - 80.0f, -0.5f * height + 20.0f) << name;
     EXPECT_NEAR(e->GetPosition().x, brelhud::Screen().width * 0.5f, 1.0f) << name;
   }
+  // An in-match dialog opened then (the options, a question in the message
+  // box) stands over both, which go back over the fade cover once it closes.
+  CInMatchPanels& panels = *pres.Panels();
+  const int widgets = 820;  // the widgets' layer (render group 0) the game system sets
+  const struct {
+    const char* what;
+    int slot;
+  } dialogs[] = {{"options", CInMatchPanels::kOptions}, {"message box", CInMatchPanels::kMessage}};
+  for (const auto& d : dialogs) {
+    panels.Show(d.slot, true);
+    pres.Frame();
+    ASSERT_TRUE(panels.IsShown(d.slot)) << d.what;
+    for (const char* name : {"eff_1st_half", "eff_321_start"}) {
+      const BrelEffectNode* e = effect(name);
+      ASSERT_NE(e, nullptr) << d.what << ": " << name;
+      EXPECT_LT(e->GetRenderLayer(), widgets) << d.what << ": " << name;
+    }
+    panels.Show(d.slot, false);
+    pres.Frame();
+    for (const char* name : {"eff_1st_half", "eff_321_start"})
+      EXPECT_GT(effect(name)->GetRenderLayer(), 850) << d.what << ": " << name << " after it closed";
+  }
   pres.End();
 }
+
 
 namespace {
 
