@@ -280,8 +280,8 @@ echo "$JOB: the badges add up to $sum of the gain ${gain:-?}"
 [ "$captions" = "Base star points +;Attacker bonus +;Assist bonus +;Defender bonus +;Player bonus +;Ranking star points +;" ] && [ -n "$gain" ] && [ "$sum" -eq "$gain" ] || status=1
 # The awards: every place the server's result gives a row ("awards
 # (first/second row)" in its log) names a player on the result screen, and
-# only a place it gives none (-1) reads "None"; the computer players' special
-# actions win the attacker's award at least.
+# only a place it gives none (-1) reads "None"; what the computer players do
+# in the match wins one award at least.
 read -r -a rows < <(sed -n 's/^.*awards (first\/second row): attacker \(-*[0-9]*\)\/\(-*[0-9]*\), assist \(-*[0-9]*\)\/\(-*[0-9]*\), defender \(-*[0-9]*\)\/\(-*[0-9]*\), player \(-*[0-9]*\)\/\(-*[0-9]*\)$/\1 \2 \3 \4 \5 \6 \7 \8/p' \
   "$BIN/room_exit_window.server.log" 2>/dev/null | tail -1)
 named=0 i=0

@@ -11,6 +11,7 @@
 #include "Platform/TextConvert.h"
 #include "Platform/ExeDirectory.h"
 #include "TestBody.h"
+#include "TestServerAwards.h"
 #include "data/GuildTables.h"
 #include "net/client/BrelMessageIds.h"
 #include "net/transport/MessageEmit.h"
@@ -1300,51 +1301,6 @@ void CTestServer::CheckRoomProgress(uint16_t key, RoomState& r) {
   }
 }
 
-// The four awards of a match from what its rows did: each row's value of
-// an award, and the first and second places, the rows of the two highest
-// values above 0 (a tie goes to the earlier row); a place nobody earned
-// names no row (-1), so the client shows "None" there.
-//   attacker: 100 a goal, 10 a special action;
-//   assist:   100 an assist, 10 a pass;
-//   defender: 50 a ball won, 30 a push;
-//   player:   the three together, 50 more for a win that row helped to.
-// Values stop at the block's 16-bit limit.
-void CTestServer::WriteAwards(uint8_t* result, const std::array<int32_t, 6>& rowIds,
-                              const std::array<std::array<int16_t, 7>, 6>& rowCounts,
-                              const std::array<uint8_t, 6>& outcomeOf) {
-  // Where the block keeps the award values (by award: attacker, assist,
-  // defender, player) and the winner rows (first places then second
-  // places, each in the order attacker, defender, assister, player).
-  static constexpr size_t kValueAt[4] = {274, 286, 298, 310};
-  static constexpr size_t kFirstAt[4] = {322, 326, 324, 328};
-  std::array<std::array<int32_t, 6>, 4> value{};
-  for (size_t row = 0; row < 6; ++row) {
-    if (rowIds[row] == 0) continue;
-    const auto& n = rowCounts[row];
-    value[0][row] = 100 * n[0] + 10 * n[6];
-    value[1][row] = 100 * n[1] + 10 * n[2];
-    value[2][row] = 50 * n[3] + 30 * n[4];
-    const int32_t all = value[0][row] + value[1][row] + value[2][row];
-    value[3][row] = all + (all > 0 && outcomeOf[row] == 0 ? 50 : 0);
-  }
-  for (size_t a = 0; a < 4; ++a) {
-    int first = -1, second = -1;
-    for (int row = 0; row < 6; ++row) {
-      const int32_t v = value[a][static_cast<size_t>(row)] = std::min<int32_t>(value[a][static_cast<size_t>(row)], INT16_MAX);
-      yb::StoreLE<int16_t>(result + kValueAt[a] + 2 * static_cast<size_t>(row), static_cast<int16_t>(v));
-      if (v <= 0) continue;
-      if (first < 0 || v > value[a][static_cast<size_t>(first)]) {
-        second = first;
-        first = row;
-      } else if (second < 0 || v > value[a][static_cast<size_t>(second)]) {
-        second = row;
-      }
-    }
-    yb::StoreLE<int16_t>(result + kFirstAt[a], static_cast<int16_t>(first));
-    yb::StoreLE<int16_t>(result + kFirstAt[a] + 8, static_cast<int16_t>(second));
-  }
-}
-
 // The 352-byte match result: its first byte marks it valid; the goals of
 // each side (even slots play for side 0) and one row per player, the room's
 // members under their slots and the match's computer players in the rows
@@ -1427,7 +1383,7 @@ std::vector<uint8_t> CTestServer::MatchResultBlock(const RoomState& r) const {
     const int team = slotOfRow[row] % 2;
     outcomeOf[static_cast<size_t>(row)] = side[0] == side[1] ? 2 : side[team] > side[1 - team] ? 0 : 1;
   }
-  WriteAwards(result.data(), rowIds, rowCounts, outcomeOf);
+  testserver_awards::Write(result.data(), rowIds, rowCounts, outcomeOf);
   // Where the block keeps each kind's count: goals, assists, passes,
   // steals, pushes, items, specials.
   static constexpr size_t kCountAt[7] = {40, 52, 100, 112, 124, 136, 88};

@@ -164,10 +164,6 @@ class CTestServer {
   // when it asked).
   void LeaveRoom(CNetSocketLink* link, Peer& peer, bool answer);
   std::vector<uint8_t> MatchResultBlock(const RoomState& r) const;
-  // The awards' values and winner rows of a result block.
-  static void WriteAwards(uint8_t* result, const std::array<int32_t, 6>& rowIds,
-                          const std::array<std::array<int16_t, 7>, 6>& rowCounts,
-                          const std::array<uint8_t, 6>& outcomeOf);
   void SendRoomData(const RoomState& room, const std::vector<uint8_t>& payload);
   // room_ready: the seat table to every member, and ready / unready outside
   // a match (true when the commands were taken).

@@ -76,14 +76,9 @@ bool CStageResult::OnContinue(const BRELGUI::CEventArgs& a) {
   // more to pass over, and the line under the button says what comes
   // (the menus may still be building behind the screen).
   ShowTimeLeft();
-  // The cover fades in over the screen as it stands: a panel still on its
-  // way ends its slide now, not cut by the screen's edge or half over the
-  // one before it.
-  if (!m_slideWidget.empty() && m_slideX >= 0.0f && m_slideX != m_slideTarget) {
-    m_slideX = m_slideTarget;
-    CWidget w(m_slideWidget);
-    w.SetPosition(m_slideX / 800.0f, w.GetPosition().y);
-  }
+  // The pages still to come are passed over, not only the one on its
+  // way: the cover fades in over the screen as it stands at its end.
+  PassOverPages();
   // The boards passed over count no more: the total reads the points after
   // the match at once, as the gain beside it and the menus say.
   if (!m_inputs.replay && m_inputs.channelId != 6) {
@@ -243,7 +238,12 @@ void CStageResult::Init() {
     const int32_t ws = m.winnerSlot[kSmallOrder[i / 2]][i % 2];
     stagewidgets::FitLine(F("gui_result_status_small_name%d", i), ws >= 0 ? m.slots[static_cast<size_t>(ws)].name : none, true);
   }
-  for (int i = 0; i < 4; ++i) Visible(F("gui_result_status_small_root%d", i), true);
+  for (int i = 0; i < 4; ++i) {
+    const std::string row = F("gui_result_status_small_root%d", i);
+    m_awardRowY[i] = CWidget(row).GetPosition().y;
+    m_awardRowShown[i] = true;
+    Visible(row, true);
+  }
   Visible("gui_result_status_small_plate", true);
   const bool event = m_inputs.channelId == 6;
   Visible("gui_result_rank_event", event);
@@ -532,6 +532,26 @@ void CStageResult::SpBadges(int32_t a, const char* aImage, int32_t b, const char
   }
 }
 
+void CStageResult::HideAwardRow(int row) {
+  m_awardRowShown[row] = false;
+  Visible(F("gui_result_status_small_root%d", row), false);
+  int place = 0;
+  for (int i = 0; i < 4; ++i)
+    if (m_awardRowShown[i]) CWidget(F("gui_result_status_small_root%d", i)).SetYPosition(m_awardRowY[place++]);
+}
+
+void CStageResult::PassOverPages() {
+  // Every board off the screen at its right edge, as at the script's end.
+  for (const char* p : kPanels) CWidget(p).SetXPosition(1.0f);
+  m_slideWidget.clear();
+  m_slideX = -1.0f;
+  m_starShown = m_statusShown = false;
+  for (const char* w : {"gui_result_sp", "gui_result_status", "gui_result_sp1", "gui_result_sp2"}) Visible(w, false);
+  for (int i = 0; i < 4; ++i) HideAwardRow(i);
+  Visible("gui_result_status_small_plate", false);
+  BREL_Print("result screen: the pages are passed over\n");
+}
+
 void CStageResult::HideBadges() {
   m_starShown = false;
   Visible("gui_result_sp1", false);
@@ -748,21 +768,21 @@ void CStageResult::RunCode(int code, bool first) {
     case 8: Celebrate(kAwardAttacker); StarBadge(m.piece[1], "Attacker bonus +"); StatusBadge(1, mine[0]); break;
     case 9:
       AddStars(m.share[1]);
-      Visible("gui_result_status_small_root0", false);
+      HideAwardRow(0);
       LookUp();
       SlideIn("gui_result_best_h");
       break;
     case 10: Celebrate(kAwardAssist); StarBadge(m.piece[2], "Assist bonus +"); StatusBadge(2, mine[1]); break;
     case 12:
       AddStars(m.share[2]);
-      Visible("gui_result_status_small_root1", false);
+      HideAwardRow(1);
       LookUp();
       SlideIn("gui_result_best_d");
       break;
     case 14: Celebrate(kAwardDefender); StarBadge(m.piece[3], "Defender bonus +"); StatusBadge(3, mine[2]); break;
     case 15:
       AddStars(m.share[3]);
-      Visible("gui_result_status_small_root2", false);
+      HideAwardRow(2);
       LookUp();
       SlideIn("gui_result_best_p");
       break;
@@ -772,7 +792,7 @@ void CStageResult::RunCode(int code, bool first) {
       for (const char* p : {"gui_result_best", "gui_result_best_a", "gui_result_best_h", "gui_result_best_d", "gui_result_best_p"})
         CWidget(p).SetXPosition(0.0f);
       m_starShown = false;
-      Visible("gui_result_status_small_root3", false);
+      HideAwardRow(3);
       // The rows' plate goes with the last of them.
       Visible("gui_result_status_small_plate", false);
       SlideOut("gui_result_best");
@@ -806,6 +826,9 @@ void CStageResult::RunCode(int code, bool first) {
 }
 
 void CStageResult::Update() {
+  // Skipped: the pages passed over do not come back while the way back
+  // is under way.
+  if (m_continued) return;
   const int code = m_host.ScriptCode();
   static constexpr int kCodes[] = {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18, 19, 22, 23, 24, 25, 26};
   bool mine = false;

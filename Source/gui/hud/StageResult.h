@@ -126,6 +126,12 @@ class CStageResult : public CStage {
   void StatusBadge(int icon, int32_t value);
   void SpBadges(int32_t a, const char* aImage, int32_t b, const char* bImage);
   void HideBadges();
+  // Hides an award value row; the rows still shown stand one under
+  // another from the first row's place: a row gone leaves no gap.
+  void HideAwardRow(int row);
+  // Skip: every page still to come is passed over, the screen stands as
+  // at its end.
+  void PassOverPages();
   void AddStars(int32_t n);
   // The star points the ring stands for, as a number beside it.
   void ShowStarCount();
@@ -192,4 +198,7 @@ class CStageResult : public CStage {
   float m_ringTime = 0.0f, m_ringTarget = 0.0f;
   int m_ringFrame = -1;
   int m_timeLeft = -1;  // last shown (it only counts down)
+  // The award value rows' places in the layout, top to bottom.
+  float m_awardRowY[4] = {};
+  bool m_awardRowShown[4] = {};
 };

@@ -510,11 +510,26 @@ TEST_F(ResultScreen, AwardValueRowsStandOnTheirPlateUnderTheirHeadings) {
   for (int i = 0; i < 8; ++i)
     EXPECT_EQ(GuiQuery::GetTextW("gui_result_status_small_name" + std::to_string(i)), kNames[i]) << i;
   EXPECT_EQ(GuiQuery::GetTextW("gui_result_status_small_head2"), u"Award points");
+  // As each award's board passes, its row goes and the rows left close up
+  // under the headings from the first row's place: no gap above them.
+  float placeY[4];
+  for (int row = 0; row < 4; ++row)
+    placeY[row] = BRELGUIX::CWidget(("gui_result_status_small_root" + std::to_string(row)).c_str()).GetPosition().y;
+  const std::map<int, int> firstShown = {{9, 1}, {12, 2}, {15, 3}, {18, 4}};
+  int first = 0;
   for (int code : {1, 4, 5, 6, 8, 9, 10, 12, 14, 15, 17, 18}) {
     host.code = code;
     const int before = host.steps;
     for (int guard = 0; host.steps == before && guard < 2000; ++guard) st->Update();
     EXPECT_EQ(GuiQuery::IsVisible("gui_result_status_small_plate"), code != 18) << code;
+    if (firstShown.count(code)) first = firstShown.at(code);
+    for (int row = 0; row < 4; ++row) {
+      const std::string name = "gui_result_status_small_root" + std::to_string(row);
+      EXPECT_EQ(GuiQuery::IsVisible(name), row >= first && code != 18) << code << " row " << row;
+      if (row >= first) {
+        EXPECT_NEAR(BRELGUIX::CWidget(name.c_str()).GetPosition().y, placeY[row - first], 1e-5f) << code << " row " << row;
+      }
+    }
   }
 }
 
@@ -744,25 +759,31 @@ TEST_F(ResultScreen, TheExperienceGaugeStandsWhereItsPixelPlacesPutIt) {
 // screen as it stands, so the panel on its way ends its slide at once, in
 // or out, rather than stay cut by the screen's edge or half over the one
 // before it.
-TEST_F(ResultScreen, ContinueEndsThePanelsSlide) {
-  const struct {
-    std::vector<int> codes;  // run to their ends, then the last one for a few frames
-    const char* panel;
-    float x;  // where it rests, of the layout's 800
-  } cases[] = {{{1}, "gui_result_result", 188.0f},
-               {{1, 4, 5}, "gui_result_result", 800.0f},
-               {{1, 4, 5, 6, 8, 9}, "gui_result_best_h", 188.0f}};
-  for (const auto& c : cases) {
+TEST_F(ResultScreen, SkipPassesOverEveryPageStillToCome) {
+  // Skip pressed on a board sliding in, on one at rest and on one sliding
+  // out: no board stays on the screen (each stands at the right edge, as
+  // at the script's end), nor a badge or an award value row.
+  const std::vector<int> cases[] = {{1}, {1, 4}, {1, 4, 5}, {1, 4, 5, 6, 8, 9}, {1, 4, 5, 6, 8, 9, 10, 12, 14, 15}};
+  const char* const kBoards[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a", "gui_result_best_h",
+                                 "gui_result_best_d", "gui_result_best_p", "gui_result_level"};
+  for (const auto& codes : cases) {
+    SCOPED_TRACE("Skip at code " + std::to_string(codes.back()));
     auto st = Open(Inputs());
-    for (size_t i = 0; i < c.codes.size(); ++i) {
-      host.code = c.codes[i];
+    for (size_t i = 0; i < codes.size(); ++i) {
+      host.code = codes[i];
       const int before = host.steps;
-      const bool last = i + 1 == c.codes.size();
+      const bool last = i + 1 == codes.size();
       for (int guard = 0; host.steps == before && guard < (last ? 5 : 2000); ++guard) st->Update();
     }
     ASSERT_TRUE(GuiQuery::Click("gui_result_continue"));
     EXPECT_EQ(host.continues, 1);
-    EXPECT_NEAR(BRELGUIX::CWidget(c.panel).GetPosition().x, c.x / 800.0f, 1e-5f) << c.panel;
+    for (const char* b : kBoards) EXPECT_NEAR(BRELGUIX::CWidget(b).GetPosition().x, 1.0f, 1e-5f) << b;
+    for (const char* w : {"gui_result_sp", "gui_result_status", "gui_result_status_small_plate",
+                          "gui_result_status_small_root0", "gui_result_status_small_root3"})
+      EXPECT_FALSE(GuiQuery::IsVisible(w)) << w;
+    // Frames the screen may still get before the cover closes change nothing.
+    for (int f = 0; f < 40; ++f) st->Update();
+    for (const char* b : kBoards) EXPECT_NEAR(BRELGUIX::CWidget(b).GetPosition().x, 1.0f, 1e-5f) << b;
     st.reset();
     host.continues = 0;
     BRELGUI::CGuiSystem::Get().Reset();
