@@ -454,6 +454,8 @@ SOwnControlFrame CGameModeBase::OwnControlFrame() const {
   f.ballHolderId = HolderOf(m_world.Ball());
   f.ownHoldsBall = f.ballHolderId >= 0 && f.ballHolderId == f.ownId;
   f.ballHolderIndex = f.ballHolderId >= 0 ? m_world.PlayerIndex(f.ballHolderId) : -1;
+  float ballYaw = 0.0f;
+  f.ballKnown = m_world.Ball() != nullptr && PlaceOf(m_world.Ball(), f.ballPos, ballYaw);
   for (size_t i = 0; i < m_world.ActorCount(); ++i) {
     const IMatchActor& p = m_world.Actor(i);
     if (p.Kind() != EMatchActorKind::Player || &p == own || p.Team() != own->Team()) continue;

@@ -105,6 +105,28 @@ void COwnControl::Update(const SOwnControlFrame& frame, const CInputMap& map, co
   m_queue = nullptr;
 }
 
+namespace {
+
+// A team mate this near a ball nobody holds stands at it (ground distance).
+constexpr float kAtBallReach = 1.5f;
+
+int32_t MateAtLooseBall(const SOwnControlFrame& f) {
+  if (f.ballHolderId >= 0 || !f.ballKnown) return -1;
+  int32_t nearest = -1;
+  float best = kAtBallReach * kAtBallReach;
+  for (const SOwnControlFrame::SMate& m : f.teammates) {
+    const float dx = m.pos.x - f.ballPos.x, dz = m.pos.z - f.ballPos.z;
+    const float d2 = dx * dx + dz * dz;
+    if (d2 <= best) {
+      best = d2;
+      nearest = m.id;
+    }
+  }
+  return nearest;
+}
+
+}  // namespace
+
 void COwnControl::HandlePassKey() {
   const SOwnControlFrame& f = *m_frame;
   if (f.chatActive || f.passKeyDisabled || (f.optionShown && f.optionActive) || !f.hasOwn) return;
@@ -141,7 +163,7 @@ void COwnControl::HandlePassKey() {
       bool mateHolds = false;
       for (const SOwnControlFrame::SMate& m : f.teammates)
         mateHolds = mateHolds || (f.ballHolderId >= 0 && m.id == f.ballHolderId);
-      m_host->TellBallCalled(f.ownId, mateHolds);
+      m_host->TellBallCalled(f.ownId, mateHolds, mateHolds ? -1 : MateAtLooseBall(f));
     }
   }
 }

@@ -64,6 +64,9 @@ struct SOwnControlFrame {
   // The holder's match index (matchindex, MatchInput.h): what the call for
   // the ball names; -1 with no holder.
   int32_t ballHolderIndex = -1;
+  // Where the ball is (for the answer to a call while nobody holds it).
+  bool ballKnown = false;
+  BrelVec3 ballPos;
   struct SMate {
     int32_t id;
     BrelVec3 pos;
@@ -98,8 +101,9 @@ class IOwnControlHost {
   virtual void TellArrowsNeedKeyboard() {}
   // The person's call for the ball went out (the pass key without the
   // ball): he is shown his call; `mateHolds` false when no team mate has
-  // the ball, so no pass can answer it.
-  virtual void TellBallCalled(int32_t /*ownId*/, bool /*mateHolds*/) {}
+  // the ball, so no pass can answer it; `mateAtLooseBall` the id of a team
+  // mate standing at the ball nobody holds (-1: none).
+  virtual void TellBallCalled(int32_t /*ownId*/, bool /*mateHolds*/, int32_t /*mateAtLooseBall*/) {}
   // Play control first comes on in a match under mouse control: the
   // person is told once, before he reaches for the arrows, how he runs.
   virtual void TellMouseControl() {}

@@ -35,6 +35,7 @@ constexpr int kOptionPanel = 16;
 // The call for the ball in the caller's speech bubble, and why no pass answers it.
 constexpr int kTextCallBall = 4290;
 constexpr int kTextCallNoMate = 4291;
+constexpr int kTextCallLooseAtMate = 4463;
 
 CChatPanel* MatchChat() { return g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr; }
 
@@ -231,16 +232,20 @@ void COwnControlHost::TellArrowsNeedKeyboard() {
   BREL_Print("own control: an arrow key under mouse control; told: %s\n", text.c_str());
 }
 
-void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds) {
+void COwnControlHost::TellBallCalled(int32_t ownId, bool mateHolds, int32_t mateAtLooseBall) {
   const char16_t* callText = GetResString(kTextCallBall);
   const std::u16string call(callText ? callText : u"");
   // Two seconds in his speech bubble, over his name rather than on it.
   const bool shown =
       g_pMatchPresentation != nullptr && g_pMatchPresentation->SayOver(ownId, call, 2 * g_pMatchPresentation->Fps());
   BREL_Print("own control: ball called (%s), %s\n", shown ? "speech bubble" : "no bubble",
-             mateHolds ? "a team mate has it" : "no team mate has it");
+             mateHolds                  ? "a team mate has it"
+             : mateAtLooseBall >= 0 ? "a team mate stands at the loose ball"
+                                    : "no team mate has it");
   if (mateHolds || g_pMouseCursor == nullptr) return;
-  const BrelString why(GetResStringA(kTextCallNoMate));
+  // A mate beside a ball nobody holds has not taken it: no pass can come
+  // yet, and the notice says why rather than that no mate is there.
+  const BrelString why(mateAtLooseBall >= 0 ? GetResStringA(kTextCallLooseAtMate) : GetResStringA(kTextCallNoMate));
   if (g_pMouseCursor->CarriesNotice(why))
     g_pMouseCursor->HoldHint(why);
   else

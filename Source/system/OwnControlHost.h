@@ -21,7 +21,7 @@ class COwnControlHost : public IOwnControlHost {
   void TellArrowsNeedKeyboard() override;
   // The call over the own player's head in his speech bubble; with no team mate
   // holding the ball the notice bar also says who answers a call.
-  void TellBallCalled(int32_t ownId, bool mateHolds) override;
+  void TellBallCalled(int32_t ownId, bool mateHolds, int32_t mateAtLooseBall) override;
   // The same bar at a normal match's first kick-off: how the mouse runs
   // and where the arrows are switched on.
   void TellMouseControl() override;

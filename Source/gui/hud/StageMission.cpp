@@ -68,6 +68,10 @@ constexpr int kTextFinishTraining = 4347;
 // the mission's name (the words one per row, split at '|').
 constexpr int kTextModeWords = 4375;
 constexpr int kTextEntryLabel = 4376;
+// The failed panel's reason.
+constexpr int kTextTooSlow = 4460;
+constexpr int kTextTimeUpNeeded = 4461;
+constexpr int kTextNeeded = 4462;
 // A locked entry's label and the mode word of the one that opens it (the
 // row a person sees just before it).
 constexpr int kTextLabelWaitsFor = 4377;
@@ -613,6 +617,17 @@ void CStageMission::FillResultPanel() {
              yb::Utf16ToUtf8(rewardLabel).c_str());
 }
 
+namespace {
+
+std::string ClockText(int32_t t) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%02d:%02d.%02d", static_cast<int>(t / 6000 % 60), static_cast<int>(t / 100 % 60),
+                static_cast<int>(t % 100));
+  return time;
+}
+
+}  // namespace
+
 std::string CStageMission::FailedSummary() const {
   const SMissionCounter& c = m_mode.Counter();
   std::string reached;
@@ -621,22 +636,31 @@ std::string CStageMission::FailedSummary() const {
   else if (c.fraction)
     reached = std::to_string(c.value) + "/" + std::to_string(c.of);
   const int32_t t = m_mode.Run().elapsed;
-  if (t > 0) {
-    char time[32];
-    std::snprintf(time, sizeof time, "%02d:%02d.%02d", static_cast<int>(t / 6000 % 60),
-                  static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
-    reached = reached.empty() ? std::string(time) : reached + " in " + time;
+  if (t > 0) reached = reached.empty() ? ClockText(t) : reached + " in " + ClockText(t);
+  const SMissionInfo record = m_mode.GetMissionRecord();
+  const bool real = !record.IsNullMission();
+  const bool counted = c.fraction && !c.text && c.of > 0;
+  // Why the run failed, from the mission's own record: a timed mission
+  // (TYPE 1, the result its time) whose count was reached but past the
+  // bronze time failed by its pace, not by its count.
+  std::string why;
+  if (real && record.Type == 1 && record.ResultType == 0 && counted && c.value >= c.of &&
+      static_cast<float>(t) > record.Bronze) {
+    why = yb::Utf16ToUtf8(FormatLocalized(Res(kTextTooSlow), {WidenAscii(ClockText(static_cast<int32_t>(record.Bronze)))}));
+  } else {
+    // What was to be reached beside it: the counter's total, or for a score
+    // the mission's first goal (its bronze medal's words).
+    std::u16string needed;
+    if (counted)
+      needed = WidenAscii(std::to_string(c.of));
+    else if (real)
+      needed = Wide(record.BronzeGoal);
+    if (needed.empty()) return reached;
+    // The process clock ran to the mission's limit.
+    const bool timeUp = real && record.Time > 0 && t >= record.Time;
+    why = yb::Utf16ToUtf8(FormatLocalized(timeUp ? Res(kTextTimeUpNeeded) : Res(kTextNeeded), {needed}));
   }
-  // What was to be reached beside it: the counter's total, or for a score
-  // the mission's first goal (its bronze medal's words).
-  std::string needed;
-  if (c.fraction && !c.text && c.of > 0) {
-    needed = std::to_string(c.of);
-  } else if (const SMissionInfo record = m_mode.GetMissionRecord(); !record.IsNullMission()) {
-    needed = record.BronzeGoal.c_str();
-  }
-  if (needed.empty()) return reached;
-  return reached.empty() ? "needed " + needed : reached + " \u2014 needed " + needed;
+  return reached.empty() ? why : reached + " \u2014 " + why;
 }
 
 void CStageMission::ShowFailedPanel(bool show) {

@@ -39,8 +39,9 @@ struct SRecordingHost : IOwnControlHost {
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
   void TellMouseControl() override { ++mouseTold; }
-  void TellBallCalled(int32_t ownId, bool mateHolds) override {
-    calls.push_back(std::to_string(ownId) + (mateHolds ? " mate" : " none"));
+  void TellBallCalled(int32_t ownId, bool mateHolds, int32_t mateAtLooseBall) override {
+    calls.push_back(std::to_string(ownId) + (mateHolds ? " mate" : " none") +
+                    (mateAtLooseBall >= 0 ? " at " + std::to_string(mateAtLooseBall) : ""));
   }
   std::vector<std::string> calls;
   void TellKeyboardControl(const CInputMap& map) override {
@@ -378,6 +379,40 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     rig.Run({"k56-"});
     EXPECT_EQ(rig.records.size(), 2u);
     EXPECT_EQ(rig.host.calls.size(), 2u);
+  }
+}
+
+// The answer to a call while nobody holds the ball: a team mate standing at
+// the loose ball is named as such (he has not taken it, so no pass comes
+// yet); a holder, or a loose ball away from every mate, keeps its answer.
+TEST(OwnControlTest, ACallAtALooseBallByAMateSaysHeStandsAtIt) {
+  const struct {
+    const char* what;
+    int32_t holder;  // -1 loose
+    bool ballKnown;
+    BrelVec3 ball;
+    const char* told;
+  } cases[] = {
+      {"loose at a mate's feet", -1, true, BrelVec3(4.8f, 0.1f, 0.6f), "1 none at 7"},
+      {"loose, the nearer of two mates", -1, true, BrelVec3(8.0f, 0.1f, 1.0f), "1 none at 8"},
+      {"loose, out of every mate's reach", -1, true, BrelVec3(0.0f, 0.1f, 12.0f), "1 none"},
+      {"held by the mate at it", 7, true, BrelVec3(4.5f, 0.1f, 0.0f), "1 mate"},
+      {"held by an opponent beside a mate", 0x7E000005, true, BrelVec3(4.5f, 0.1f, 0.0f), "1 none"},
+      {"no ball in the world", -1, false, BrelVec3(4.0f, 0.0f, 0.0f), "1 none"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SControlRig rig(0);
+    rig.frame.teammates = {{7, BrelVec3(4.0f, 0.0f, 0.0f), 2}, {8, BrelVec3(8.5f, 0.0f, 0.5f), 3}};
+    rig.frame.ballHolderId = c.holder;
+    rig.frame.ballHolderIndex = c.holder == 7 ? 2 : c.holder >= 0 ? 5 : -1;
+    rig.frame.ballKnown = c.ballKnown;
+    rig.frame.ballPos = c.ball;
+    rig.Run({"k56-"});
+    // The call's record is the same whatever the answer says.
+    ASSERT_EQ(rig.records.size(), 1u);
+    EXPECT_EQ(rig.records[0].kind, kCmdCallBall);
+    EXPECT_EQ(rig.host.calls, std::vector<std::string>{c.told});
   }
 }
 

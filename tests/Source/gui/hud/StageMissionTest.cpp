@@ -44,6 +44,8 @@ class StageMissionTest : public GuiStateTest {
                           {4345, u"%s waits for %s"}, {4346, u"%s closed"}, {4347, u"finish %s to %s"},
                           {4375, u"MOVE|SHOOT|PASS|SKILL|ITEM|DEFENCE|CHALLENGE"}, {4376, u"%s (%s)"},
                           {4377, u"%s after %s"},
+                          {4460, u"too slow: within %s for bronze"}, {4461, u"time up: needed %s"},
+                          {4462, u"needed %s"},
                           {20171, u"none here"},
                           {4100, u"Welcome"}});
     CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
@@ -460,6 +462,31 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   EXPECT_LT(reached, "10/30 in 00:03") << reached;
   EXPECT_EQ(screen->LastControlState(), 11);
   EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
+}
+
+// A timed mission whose count was reached but past its bronze time failed
+// by its pace: the panel names the time it had to beat, not the count it
+// reached.
+TEST_F(StageMissionTest, AFinishedRunPastTheBronzeTimeSaysItWasTooSlow) {
+  ResultsArrive();
+  Frame();
+  SMissionInfo* record = mode->Table().GetMissionById(0);
+  ASSERT_NE(record, nullptr);
+  record->Gold = 10.0f;
+  record->Silver = 20.0f;
+  record->Bronze = 50.0f;  // half a second: no run beats it
+  ASSERT_TRUE(screen->StartSelected(-1));
+  RunTo(kProcessRunning);
+  for (int i = 0; i < 60; ++i) Frame();
+  for (const char* f : {"flag0", "flag1", "flag2"}) BallThrough(f);
+  mode->OnMissionEvent(102, {1, 6001});
+  for (int i = 0; i < 1500 && !(screen->Panels() & (CStageMission::kFailed | CStageMission::kResult)); ++i) Frame();
+  ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
+  const std::string shown = GuiQuery::GetText("gui_mission_failed_score");
+  const std::string why = " \u2014 too slow: within 00:00.50 for bronze";
+  ASSERT_GT(shown.size(), why.size()) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - why.size()), why) << shown;
+  EXPECT_EQ(shown.find("needed"), std::string::npos) << shown;
 }
 
 TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
