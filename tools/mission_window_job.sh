@@ -228,8 +228,7 @@ read -r w h < <(size "${shots[9]}")
   { echo "mission window job: SHOOT's start shows no target box before the goal" >&2; status=1; }
 # SHOOT's start puts the ball a step before the own player under the view
 # from behind him: the picture of its start has the ball in view and the
-# own player drawn solid (his own ball at his feet never makes him a
-# see-through ghost over it; the console's line before it).
+# own player drawn see-through over it (the console's line before it).
 start=$(echo "$plain" | sed -n '/^mission 5 &quot;Auto Shoot&quot; started/,$p')
 view=$(echo "$start" | sed -n '/^screenshot: /{n;p;q}')
 echo "mission window job: SHOOT's start: ${view:0:120}"
@@ -237,7 +236,7 @@ if ! echo "$view" | grep -q ' ball [0-9.]* [0-9.]* in'; then
   echo "mission window job: SHOOT's start does not show the ball" >&2
   status=1
 fi
-echo "$view" | grep -q ' own alpha 1\.00;' ||
-  { echo "mission window job: the own player was drawn see-through over his ball at SHOOT's start" >&2; status=1; }
+echo "$view" | grep -q ' own alpha 0\.[0-9]*;' ||
+  { echo "mission window job: the own player hid the ball at SHOOT's start" >&2; status=1; }
 mkdir -p "$BIN/mission_window_job" && cp -f "${shots[@]}" "$BIN/mission_window_job/"
 exit "$status"

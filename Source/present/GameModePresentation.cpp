@@ -495,11 +495,9 @@ bool OwnHidesBall(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& ball
   constexpr float kHeight = 1.8f;
   const BrelAABB body(own + BrelVec3(-halfWidth, 0.0f, -halfWidth), own + BrelVec3(halfWidth, kHeight, halfWidth));
   if (body.Contains(eye)) return false;
-  // His own ball, at his feet or the step before him where a reset puts it,
-  // is his to play: he is never its occluder (faded over it, he became a
-  // ghost with the ball inside him at every reset).
-  const float dx = ball.x - own.x, dz = ball.z - own.z;
-  if (dx * dx + dz * dz <= kOwnBallReach * kOwnBallReach) return false;
+  // A ball at his feet, inside his body, is drawn inside the figure: seen
+  // from outside it, he covers it.
+  if (body.Contains(ball)) return true;
   const BrelVec3 to = ball - eye;
   const float reach = to.Length();
   float t = 0.0f;

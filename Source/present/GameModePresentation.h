@@ -152,10 +152,12 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   // front of him.
   void FadeFiguresBeforeOwn();
   static constexpr float kFrontFigureAlpha = 0.35f;
-  // The own player standing between the camera and a ball beyond his
-  // reach (a pass coming in past him, looked at from behind him) is drawn
-  // see-through as the figures in front of him are, so the ball never goes
-  // from the picture; his own ball, at his feet, leaves him solid.
+  // The own player standing between the camera and the ball (a process
+  // that puts the ball a step before him, looked at from behind him; his
+  // dribble away from the camera) is drawn see-through as the figures in
+  // front of him are, so the ball never goes from the picture: as faint as
+  // while he charges a kick, the small ball at his feet was still lost in
+  // his legs.
   void FadeOwnBeforeBall();
   static constexpr float kOwnBeforeBallAlpha = kFrontFigureAlpha;
   bool m_ownBeforeBall = false;
@@ -237,9 +239,7 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
 // the own player drawn at `own`: a sight to his feet, chest or head
 // crosses the figure's body (`halfWidth` each side of it, 1.8 high) well
 // before it reaches him.
-// Whether the own player's body (standing at `own`) covers the ball from `eye`;
-// never a ball within his reach on the ground (his own ball).
-constexpr float kOwnBallReach = 1.5f;
+// Whether the own player's body (standing at `own`) covers the ball from `eye`.
 bool OwnHidesBall(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& ball, float halfWidth = 0.3f);
 bool FigureHidesOwn(const BrelVec3& eye, const BrelVec3& own, const BrelVec3& figure, float halfWidth = 0.45f);
 

@@ -1006,11 +1006,10 @@ TEST_F(PresentedMatch, FiguresInFrontOfTheOwnPlayerAreSeenThrough) {
   EXPECT_EQ(mate->GetColor().a, 1.0f);
 }
 
-// The own player standing between the camera and a ball beyond his reach
-// is drawn see-through while he hides it; solid again once the ball lies
-// beside him, and solid under the goal's shots. His own ball, at his feet
-// or the step before him where a mission's reset puts it under the view
-// from behind him, never fades him: he is no occluder of it.
+// The own player standing between the camera and the ball is drawn
+// see-through while he hides it, as a mission's process that puts the ball
+// a step before him under the view from behind him starts; solid again
+// once the ball lies beside him, and solid under the goal's shots.
 TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
   Step(90);
   auto* own = dynamic_cast<CCharacter*>(mode.World().FindPlayer(2));
@@ -1031,14 +1030,13 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
     BrelVec3 at;
     float alpha;
   } cases[] = {
-      {"two steps before it", ball + toCamera * 2.0f, 0.35f},
+      {"a step before it", ball + toCamera * 1.0f, 0.35f},
       {"beside it", ball + side * 2.0f, 1.0f},
       {"behind it", ball - toCamera * 2.0f, 1.0f},
-      {"before it again", ball + toCamera * 2.0f, 0.35f},
-      // His own ball: a step before him, as a reset puts it, or at his
-      // feet inside his body (he carries it).
-      {"a step before it", ball + toCamera * 1.0f, 1.0f},
-      {"over it", ball + side * 0.15f, 1.0f},
+      {"before it again", ball + toCamera * 1.0f, 0.35f},
+      // The ball at his feet, inside his body (he carries it): drawn solid
+      // he hides it, wherever the view stands.
+      {"over it", ball + side * 0.15f, 0.35f},
       {"beside it once more", ball + side * 2.0f, 1.0f},
   };
   // His clothes on his bones are models of their own: they fade with him.
@@ -1066,15 +1064,13 @@ TEST_F(PresentedMatch, TheOwnPlayerBeforeTheBallIsSeenThrough) {
   // before the ball, and so does a team mate before him.
   ASSERT_TRUE(p->SelectCamera(kCamTeamSide));
   for (int i = 0; i < 30; ++i) p->AfterStep();
-  const BrelVec3 sideEye = p->Cameras()->Current()->GetWorldPosition();
-  toCamera = BrelVec3(sideEye.x - ball.x, 0.0f, sideEye.z - ball.z).Normalized();
-  stand(ball + toCamera * 2.0f);
+  stand(ball + toCamera * 1.0f);
   ASSERT_FLOAT_EQ(own->GetColor().a, 0.35f);
   struct SNoRecords : IMatchPlaybackSource {
     bool ReadFrame(uint32_t, SMatchFrameInput&) override { return false; }
   } records;
   mode.SetPlayback(&records);
-  stand(ball + toCamera * 2.0f);
+  stand(ball + toCamera * 1.0f);
   EXPECT_FLOAT_EQ(own->GetColor().a, 1.0f) << "in a replay";
   for (const BrelRenderable* part : parts) EXPECT_FLOAT_EQ(part->GetColor().a, 1.0f) << "in a replay";
   auto* mate = dynamic_cast<CCharacter*>(mode.World().FindPlayer(1));
