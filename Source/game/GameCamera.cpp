@@ -656,45 +656,101 @@ void CGameCamera::ShowTheGoalAheadUnderThePlates() {
   // across the pitch turns with him rather than looking at that goal.
   if (!map || GetKind() == kCamScroll || GetKind() == kCamTracking || !(m_fTarget[0] < 0.0f)) return;
   const IMatchActor* own = OwnPlayer();
-  if (!own || GetTarget() != own) return;
+  BrelVec3 feet;
+  float facing = 0.0f;
+  if (!own || GetTarget() != own || !m_pHost->PlaceOf(own, feet, facing)) return;
   const float ty = BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
   const float tx = ty * GetAspect();
   if (!(ty > 0.0f) || !(tx > 0.0f)) return;
-  // By his own goal line the ground behind him decides the view
-  // (StandOverTheGround): the flattening fades out on the way there.
   const float yaw = m_fTarget[2];
   const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
-  float share = 1.0f;
+  // The goal ahead: before him and the eye, within the picture's width
+  // (his own goal stands before the eye too when it looks over it).
+  const GoalGateRecord* ahead = nullptr;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f) || forward.Dot(n) <= 0.05f) continue;
-    const float room = (m_vTargetPivot - gate.position).Dot(n) / length;
-    share = std::min(share, std::clamp((room - kFlatFadeEnd) / (kFlatFadeStart - kFlatFadeEnd), 0.0f, 1.0f));
+    const BrelVec3 local = InTargetView(m_vTargetPivot, gate.position + BrelVec3(0.0f, kGoalFrameTop, 0.0f));
+    if ((gate.position - m_vTargetPivot).Dot(forward) > 0.0f && local.z > 0.0f &&
+        BrelMath::Abs(local.x / (local.z * tx)) <= kOpenSide)
+      ahead = &gate;
   }
-  if (!(share > 0.0f)) return;
-  const float settings = m_fTarget[1];
-  for (const GoalGateRecord& gate : map->m_goalGates) {
-    const BrelVec3 bar = gate.position + BrelVec3(0.0f, kGoalFrameTop, 0.0f);
-    // Only a goal in front of the eye and within the picture's width: one
-    // off its side or behind is not under the plates.
-    const BrelVec3 local = InTargetView(m_vTargetPivot, bar);
-    if (!(local.z > 0.0f) || BrelMath::Abs(local.x / (local.z * tx)) > kOpenSide) continue;
-    if (TargetRow(m_vTargetPivot, bar) <= kOpenTop) continue;
-    const float pitch = m_fTarget[1];
-    const float flattest = std::max(settings - kMostFlatter * share, 0.0f);
-    m_fTarget[1] = flattest;
-    const bool reachable = TargetRow(m_vTargetPivot, bar) <= kOpenTop;
-    float lo = flattest, hi = pitch;  // lo shows the bar under the plates
-    if (reachable) {
-      for (int i = 0; i < 20; ++i) {
-        const float mid = 0.5f * (lo + hi);
-        m_fTarget[1] = mid;
-        (TargetRow(m_vTargetPivot, bar) <= kOpenTop ? lo : hi) = mid;
-      }
+  if (!ahead) return;
+  const BrelVec3 bar = ahead->position + BrelVec3(0.0f, kGoalFrameTop, 0.0f);
+  if (TargetRow(m_vTargetPivot, bar) <= kOpenTop) return;
+  const float settingsPitch = m_fTarget[1], settingsDistance = m_fTarget[0];
+  const BrelVec3 settingsPivot = m_vTargetPivot;
+  // The view at a pitch with the pivot `lead` ahead, after the goal lines'
+  // own corrections (which only ever look steeper and come nearer).
+  const auto view = [&](float pitch, float lead) {
+    m_fTarget[0] = settingsDistance;
+    m_fTarget[1] = pitch;
+    m_vTargetPivot = settingsPivot + forward * lead;
+    StandOverTheGround();
+    KeepTheGoalUnderTheBars();
+  };
+  const auto kept = [&](float pitch) {
+    return BrelMath::Abs(m_fTarget[1] - pitch) < 1e-5f && BrelMath::Abs(m_fTarget[0] - settingsDistance) < 1e-4f;
+  };
+  // The most lead that keeps him clear over the bars at a pitch.
+  const auto mostLead = [&](float pitch) {
+    m_fTarget[0] = settingsDistance;
+    m_fTarget[1] = pitch;
+    const auto over = [&](float lead) { return TargetRow(settingsPivot + forward * lead, feet) >= kLowestRow + kLeadRoom; };
+    if (!over(0.0f)) return 0.0f;
+    if (over(kMostLead)) return kMostLead;
+    float lo = 0.0f, hi = kMostLead;
+    for (int i = 0; i < 16; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (over(mid) ? lo : hi) = mid;
     }
-    m_fTarget[1] = lo;
+    return lo;
+  };
+  // At a pitch, the least lead (up to `bound`) that the goal lines'
+  // corrections leave alone: by his own goal line the view stood over the
+  // ground past it, or over the own goal's frame, and looked steeply down.
+  const auto leadFor = [&](float pitch, float bound) {
+    view(pitch, 0.0f);
+    if (kept(pitch)) return 0.0f;
+    view(pitch, bound);
+    if (!kept(pitch)) return bound;
+    float lo = 0.0f, hi = bound;
+    for (int i = 0; i < 16; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      view(pitch, mid);
+      (kept(pitch) ? hi : lo) = mid;
+    }
+    return hi;
+  };
+  // The view of a share of the flattening: where the lead it needs would
+  // drop him under the bars, the flattening and the lead fade out over
+  // kLeadFade of that want, back to the settings' view and its corrections.
+  struct SLeant {
+    float pitch, lead;
+  };
+  const auto leant = [&](float share) {
+    const float pitch = std::max(settingsPitch - kMostFlatter * share, 0.0f);
+    const float most = mostLead(pitch);
+    const float need = leadFor(pitch, most + kLeadFade);
+    const float fade = std::clamp(1.0f - (need - most) / kLeadFade, 0.0f, 1.0f);
+    return SLeant{settingsPitch + (pitch - settingsPitch) * fade, std::min(need, most) * fade};
+  };
+  const auto shows = [&](float share) {
+    const SLeant v = leant(share);
+    view(v.pitch, v.lead);
+    return TargetRow(m_vTargetPivot, bar) <= kOpenTop;
+  };
+  // The least flattening that shows the bar; all of it when none does.
+  float lo = 0.0f, hi = 1.0f;
+  if (shows(hi)) {
+    for (int i = 0; i < 16; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (shows(mid) ? hi : lo) = mid;
+    }
   }
+  const SLeant v = leant(hi);
+  // The corrections run again after this, on this view.
+  m_fTarget[0] = settingsDistance;
+  m_fTarget[1] = v.pitch;
+  m_vTargetPivot = settingsPivot + forward * v.lead;
 }
 
 float CGameCamera::TargetRow(const BrelVec3& pivot, const BrelVec3& point) const {

@@ -200,11 +200,15 @@ class CGameCamera : public COrbitCamera {
   // Where the half-time line-up's own player stands, of the way from the
   // picture's middle to its side edge (FrameTheLineUp).
   static constexpr float kLineUpSide = 0.7f;
-  // The most a view looks flatter to show the goal ahead under the plates.
+  // The most a view looks flatter to show the goal ahead under the plates,
+  // the most its pivot goes ahead of him then, and the room he keeps over
+  // the bars' row when it does.
   static constexpr float kMostFlatter = 10.0f * 0.0174532925199432957692f;
-  // It fades out as the own goal line behind comes from kFlatFadeStart to
-  // kFlatFadeEnd away.
-  static constexpr float kFlatFadeStart = 14.0f, kFlatFadeEnd = 9.0f;
+  static constexpr float kMostLead = 7.0f;
+  static constexpr float kLeadRoom = 0.04f;
+  // Where more lead than that would be wanted, both fade out over this
+  // much more of it (by his own goal line no lead shows that goal).
+  static constexpr float kLeadFade = 6.0f;
   void StartShake(int32_t frames, float amplitude);
   // Follow cameras: the view of the goal box the own player stands in.
   void PickGoalBoxView();
@@ -317,7 +321,11 @@ class CGameCamera : public COrbitCamera {
   // stood behind the score plates at the picture's top, where a right
   // click at it was one on the HUD. The view looks a little flatter, by as
   // little as brings the bar under the open part's top, no more than
-  // kMostFlatter.
+  // kMostFlatter. From his own half the goal lines' corrections (by his
+  // own line the view looked steeply down) took that back: there the pivot
+  // also goes ahead of him towards that goal, by as little as leaves the
+  // view to the settings' distance and this pitch, never so far that he
+  // drops under the bars (kLowestRow and kLeadRoom) nor beyond kMostLead.
   void ShowTheGoalAheadUnderThePlates();
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.

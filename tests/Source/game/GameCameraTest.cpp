@@ -858,10 +858,11 @@ TEST(GameCamera, AFollowedPlayerInTheEndStandStaysUnderThePlates) {
 }
 
 // Walking in to his own goal line the view comes in and steepens by small
-// steps as he goes, one way only: no jump, no swing back and forth (a
-// view that did swung the ground under a held pointer, turning the run).
-// From the middle of his half on, the flatter look that showed the goal
-// ahead fades into it the same way.
+// steps as he goes: no jump, no swing back and forth (a view that did
+// swung the ground under a held pointer, turning the run). The flatter,
+// led look that showed the goal ahead from the kick-off place fades into
+// it the same way: the distance only comes in, and once past the kick-off
+// place's stride the pitch only rises.
 TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
   Host host;
   GoalLinesAtTwenty(host);
@@ -883,8 +884,8 @@ TEST(GameCamera, TheViewByAGoalLineChangesSmoothlyWithThePlayersPlace) {
     }
     EXPECT_GE(cam.m_fDistance, distance - 1e-4f);
     EXPECT_LT(cam.m_fDistance - distance, 0.25f);
-    EXPECT_GE(cam.m_fPitch, pitch - 1e-5f);
-    EXPECT_LT(cam.m_fPitch - pitch, 0.03f);
+    if (x < -11.0f) EXPECT_GE(cam.m_fPitch, pitch - 1e-5f);
+    EXPECT_LT(std::fabs(cam.m_fPitch - pitch), 0.03f);
     distance = cam.m_fDistance;
     pitch = cam.m_fPitch;
   }
@@ -1053,10 +1054,14 @@ namespace {
 
 // At the kick-off and wherever he runs in his own half the settings' view
 // behind him had the goal he attacks at the picture's top, behind the
-// score plates. On each shipped map, for either team and half, the views
-// that follow him look a little flatter until its crossbar shows under
-// them, he staying in the open part; near that goal the settings' view
-// shows it already and is kept.
+// score plates. On each shipped map, for either team and half, from the
+// centre spot, a stride behind it and his kick-off place (11 before his
+// own line, where the views by that line had looked steeply down), the
+// views that follow him look a little flatter and, where that alone does
+// not do, go a little ahead of him, until that goal's mouth (its posts up
+// to the crossbar with its room) shows whole under the plates, he and the
+// ball on the centre spot staying in the open part; near that goal the
+// settings' view shows it already and is kept.
 TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
   for (const char* name : kShippedMaps) {
     Host host;
@@ -1064,29 +1069,40 @@ TEST(GameCamera, TheAttackedGoalShowsUnderThePlates) {
     const CMapInfo& shipped = *map;
     host.map = map.get();
     ASSERT_GE(shipped.m_goalGates.size(), 2u) << name;
-    host.ball->at = BrelVec3(0, 0, 200);
     for (int32_t team : {0, 1})
       for (int32_t half : {0, 1})
         for (int kind : {kCamTeamSide, kCamFollow})
-          for (float fromCentre : {0.0f, -3.0f}) {
+          for (const char* where : {"centre", "a stride back", "kick-off place"}) {
             host.own->team = team;
             host.half = [half] { return half; };
             // The attacked end: team 0 attacks +x in the first half.
             const float ahead = (team == 0) == (half == 0) ? 1.0f : -1.0f;
-            const GoalGateRecord& gate =
-                shipped.m_goalGates[0].position.x * ahead > 0.0f ? shipped.m_goalGates[0] : shipped.m_goalGates[1];
-            host.own->at = BrelVec3(fromCentre * ahead, 0, 0);
+            const bool first = shipped.m_goalGates[0].position.x * ahead > 0.0f;
+            const GoalGateRecord& gate = shipped.m_goalGates[first ? 0 : 1];
+            const GoalGateRecord& own = shipped.m_goalGates[first ? 1 : 0];
+            const float x = where[0] == 'c' ? 0.0f : where[0] == 'a' ? -3.0f * ahead : own.position.x + 11.0f * ahead;
+            host.own->at = BrelVec3(x, 0, 0);
+            host.ball->at = where[0] == 'k' ? BrelVec3(0, 0, 0) : BrelVec3(0, 0, 200);
             const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
             const std::string what = std::string(name) + ", team " + std::to_string(team) + ", half " +
-                                     std::to_string(half) + ", kind " + std::to_string(kind) + ", at " +
-                                     std::to_string(fromCentre);
-            const BrelVec3 bar = Seen(*cam, gate.position + BrelVec3(0, CGameCamera::kGoalFrameTop, 0));
-            ASSERT_GT(bar.z, 0.0f) << what;
-            EXPECT_LE(bar.y, CGameCamera::kOpenTop + 1e-3f) << what;
+                                     std::to_string(half) + ", kind " + std::to_string(kind) + ", " + where;
+            for (const BrelVec3& post : {gate.postA, gate.postB})
+              for (float up : {0.0f, CGameCamera::kGoalFrameTop}) {
+                const BrelVec3 corner = Seen(*cam, post + BrelVec3(0, up, 0));
+                ASSERT_GT(corner.z, 0.0f) << what;
+                EXPECT_GE(corner.x, 0.0f) << what;
+                EXPECT_LE(corner.x, 1.0f) << what;
+                EXPECT_GE(corner.y, 0.0f) << what;
+                EXPECT_LE(corner.y, CGameCamera::kOpenTop + 1e-3f) << what;
+              }
             EXPECT_TRUE(InOpen(Seen(*cam, host.own->at))) << what;
+            EXPECT_TRUE(InOpen(Seen(*cam, host.own->at + BrelVec3(0, CGameCamera::kBodyHeight, 0)))) << what;
+            if (where[0] == 'k') EXPECT_TRUE(InOpen(Seen(*cam, host.ball->at))) << what;
+            EXPECT_NEAR(cam->m_fDistance, -20.0f, 1e-3f) << what;
             EXPECT_GE(cam->m_fPitch, 25.0f * kDeg - CGameCamera::kMostFlatter - 1e-4f) << what;
             EXPECT_LT(cam->m_fPitch, 25.0f * kDeg) << what;  // the settings' view hid it
           }
+    host.ball->at = BrelVec3(0, 0, 200);
     // A few strides before that goal the settings' view shows it.
     host.own->team = 0;
     host.half = [] { return 0; };
