@@ -260,7 +260,49 @@ void CGameCamera::UpdateTransform() {
   }
   if (FollowsOnThePitch()) KeepTargetOverBars();
   COrbitCamera::UpdateTransform();
+  KeepTheEyeOutOfTheStands();
   if (m_bFadeOccluders) FadeOccluders();
+}
+
+void CGameCamera::KeepTheEyeOutOfTheStands() {
+  if (m_occluders.empty()) return;
+  const BrelVec3 look = m_vPivot + BrelVec3(0.0f, m_fHeight, 0.0f);
+  BrelVec3 eye = GetMatrix().GetTranslation();
+  bool moved = false;
+  // A push may land the eye in the next box round a corner: a few rounds.
+  for (int round = 0; round < 4; ++round) {
+    bool inside = false;
+    for (const SCameraOccluder& o : m_occluders) {
+      if (!o.node) continue;
+      BrelAABB box = BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix());
+      const BrelVec3 room(kStandRoom, kStandRoom, kStandRoom);
+      box = BrelAABB(box.min - room, box.max + room);
+      if (!box.Contains(eye) || box.Contains(look)) continue;
+      // Out over its top and towards the side that faces what the camera
+      // looks at, along one slant: the way out moves with the eye, so an
+      // eye that glides into a wall glides along its face and over it.
+      const bool alongX = box.max.x - box.min.x <= box.max.z - box.min.z;
+      const float centre = alongX ? 0.5f * (box.min.x + box.max.x) : 0.5f * (box.min.z + box.max.z);
+      const float side = (alongX ? look.x : look.z) < centre ? -1.0f : 1.0f;
+      constexpr float s = 0.70710678f;  // half up, half across
+      const float face = alongX ? (side < 0.0f ? box.min.x - eye.x : box.max.x - eye.x)
+                                : (side < 0.0f ? box.min.z - eye.z : box.max.z - eye.z);
+      const float t = std::min(BrelMath::Abs(face) / s, (box.max.y - eye.y) / s);
+      const BrelVec3 out = alongX ? BrelVec3(side * s, s, 0.0f) : BrelVec3(0.0f, s, side * s);
+      eye = eye + out * t;
+      inside = moved = true;
+    }
+    if (!inside) break;
+  }
+  if (!moved) return;
+  // The same look at the same point, from there.
+  const BrelVec3 f = look - eye;
+  const float flat = BrelMath::Sqrt(f.x * f.x + f.z * f.z);
+  if (!(flat > 0.0f)) return;
+  Identity();
+  Translate(eye);
+  RotateY(BrelMath::Atan2(f.x, f.z));
+  RotateX(BrelMath::Atan2(-f.y, flat));
 }
 
 namespace {

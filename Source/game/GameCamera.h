@@ -327,6 +327,14 @@ class CGameCamera : public COrbitCamera {
   // view to the settings' distance and this pitch, never so far that he
   // drops under the bars (kLowestRow and kLeadRoom) nor beyond kMostLead.
   void ShowTheGoalAheadUnderThePlates();
+  // Every camera with stands and boards in its occluder list keeps its eye
+  // kStandRoom out of them (a glide or a near view had it in a stand's
+  // wall, which faded and showed the figures behind it at arm's length):
+  // an eye that would stand in one is carried out over its top and
+  // towards the side that faces what it looks at, and looks at the same
+  // point from there. Only the picture moves; the orbit's values glide on.
+  void KeepTheEyeOutOfTheStands();
+  static constexpr float kStandRoom = 0.5f;
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.
   virtual bool SmoothedEyeBlocked() const { return false; }

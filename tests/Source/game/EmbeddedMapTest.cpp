@@ -571,3 +571,132 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every map of the table with the match's cameras on the own player at
+// each corner flag and at the middle of each touchline, for either team
+// and half, at the wheel's nearest, the settings' and its furthest zoom:
+// the eye stands in the stadium's open space, out of every stand and
+// board (one in a stand's wall showed it see-through, a team mate filling
+// the picture), and he shows in the picture.
+TEST_F(EmbeddedMap, EveryMatchCameraStaysOutOfTheStandsRoundThePitch) {
+  for (const auto& [mapId, entry] : m_maps) {
+    Unload();
+    Load(mapId);
+    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
+    m_world->Update(0.0f, true, true);
+    std::vector<BrelVec3> places;
+    for (const char* flag : {"flag0", "flag1", "flag2", "flag3"}) {
+      const BrelNode* node = m_gameMap->FindObject(flag);
+      ASSERT_NE(node, nullptr) << flag;
+      const BrelVec3 at = node->GetWorldPosition();
+      places.push_back(BrelVec3(at.x, 0.0f, at.z));
+      places.push_back(BrelVec3(0.0f, 0.0f, at.z));
+      // Past the flag, up to the walls there, and the touchline's wall.
+      const float sx = at.x > 0.0f ? 1.0f : -1.0f, sz = at.z > 0.0f ? 1.0f : -1.0f;
+      places.push_back(BrelVec3(21.9f * sx, 0.0f, 12.9f * sz));
+      places.push_back(BrelVec3(0.0f, 0.0f, 12.9f * sz));
+    }
+    for (const BrelVec3& at : places)
+      for (int32_t team : {0, 1})
+        for (int32_t half : {0, 1})
+          for (int kind : {int{kCamTeamSide}, int{kCamTracking}, int{kCamHolder}, kCamFollow + 0, kCamFollow + 10, kCamFollow + 20})
+            for (float zoom : {-10.0f, -20.0f, -30.0f}) {
+              CMatchWorld world;
+              auto* own = static_cast<StandInFigure*>(
+                  world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, team, at)));
+              world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, at));
+              CWorldCameraHost host;
+              host.world = &world;
+              host.ownId = 7;
+              host.map = m_map.get();
+              host.half = [half] { return half; };
+              host.ballHolder = [own] { return own; };
+              std::unique_ptr<CGameCamera> camera;
+              if (kind == kCamTeamSide) camera = std::make_unique<CTeamSideCamera>(&host);
+              else if (kind == kCamTracking) camera = std::make_unique<CTrackingCamera>(&host);
+              else if (kind == kCamHolder) camera = std::make_unique<CHolderCamera>(&host);
+              else {
+                camera = std::make_unique<CFollowCamera>(&host);
+                camera->SetView((kind - kCamFollow) / 10);
+              }
+              camera->SetZoomDistance(zoom);
+              camera->SetActive(true);
+              camera->SetTarget(own, false);
+              m_gameMap->AddOccludersTo(*camera);
+              camera->SetSmooth(false);
+              for (int i = 0; i < 3; ++i) camera->Update(0.0f, false, true);
+              const std::string what = "at " + std::to_string(at.x) + " " + std::to_string(at.z) + ", team " +
+                                       std::to_string(team) + ", half " + std::to_string(half) + ", camera " +
+                                       std::to_string(kind) + ", zoom " + std::to_string(zoom);
+              const BrelVec3 eye = camera->GetWorldPosition();
+              for (const SCameraOccluder& o : camera->Occluders())
+                EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
+                    << what << ": in " << o.node->GetName();
+              const BrelVec4 seen = camera->GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
+              EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
+                  << what << ": the own player is out of the picture";
+              m_gameMap->RemoveOccludersFrom(*camera);
+            }
+  }
+}
+
+// A view that glides in from one whose eye stood low in the end stand's
+// wall by a corner (the celebration's last shot there, the person's
+// camera taken back): every frame the eye stands out of every stand and
+// board, looking at the same point as the glide would, so the own player
+// stays in the picture; it moves on from frame to frame without a jump.
+TEST_F(EmbeddedMap, AViewGlidingOutOfAStandsWallKeepsItsEyeOutOfIt) {
+  m_world->Update(0.0f, true, true);
+  CMatchWorld world;
+  const BrelVec3 at(19.0f, 0.0f, 11.0f);
+  auto* own = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, at)));
+  CWorldCameraHost host;
+  host.world = &world;
+  host.ownId = 7;
+  host.map = m_map.get();
+  CTeamSideCamera camera(&host);
+  camera.SetActive(true);
+  camera.SetTarget(own, false);
+  m_gameMap->AddOccludersTo(camera);
+  // Looking back from the end stand at him, a few strides off and low.
+  camera.m_vPivot = at;
+  camera.m_fYaw = -90.0f * BrelMath::M_DEG2RAD;
+  camera.m_fPitch = 5.0f * BrelMath::M_DEG2RAD;
+  camera.m_fDistance = -5.0f;
+  const auto inAStand = [&](const BrelVec3& eye) -> const BrelNode* {
+    for (const SCameraOccluder& o : camera.Occluders())
+      if (BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye)) return o.node;
+    return nullptr;
+  };
+  const auto orbitEye = [&] {
+    BrelNode place("orbit");
+    place.Translate(camera.m_vPivot);
+    place.RotateY(camera.m_fYaw);
+    place.RotateX(camera.m_fPitch);
+    place.WTranslate(0.0f, camera.m_fHeight, 0.0f);
+    place.TranslateZ(camera.m_fDistance);
+    return place.GetMatrix().GetTranslation();
+  };
+  ASSERT_NE(inAStand(orbitEye()), nullptr) << "the glide starts in no stand";
+  BrelVec3 was, wasOrbit;
+  int inside = 0;
+  for (int frame = 0; frame < 90; ++frame) {
+    camera.Update(0.0f, false, true);
+    SCOPED_TRACE(::testing::Message() << "frame " << frame);
+    const BrelVec3 eye = camera.GetWorldPosition(), orbit = orbitEye();
+    if (inAStand(orbit)) ++inside;
+    const BrelNode* in = inAStand(eye);
+    EXPECT_EQ(in, nullptr) << "in " << in->GetName();
+    const BrelVec4 seen = camera.GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
+    EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f);
+    if (frame > 0) EXPECT_LE((eye - was).Length(), (orbit - wasOrbit).Length() + 0.75f);
+    was = eye;
+    wasOrbit = orbit;
+  }
+  EXPECT_GT(inside, 0);  // the glide itself went through the wall
+  m_gameMap->RemoveOccludersFrom(camera);
+}
+
+}  // namespace
