@@ -334,7 +334,7 @@ class CGameCamera : public COrbitCamera {
   // towards the side that faces what it looks at, and looks at the same
   // point from there. Only the picture moves; the orbit's values glide on.
   void KeepTheEyeOutOfTheStands();
-  static constexpr float kStandRoom = 0.5f;
+  static constexpr float kStandRoom = 0.2f;
   // Whether the smoothed values of this frame put the eye in a body or
   // just behind one (the goal's shots); the glide then cuts to its target.
   virtual bool SmoothedEyeBlocked() const { return false; }

@@ -691,7 +691,8 @@ TEST_F(EmbeddedMap, AViewGlidingOutOfAStandsWallKeepsItsEyeOutOfIt) {
     EXPECT_EQ(in, nullptr) << "in " << in->GetName();
     const BrelVec4 seen = camera.GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
     EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f);
-    if (frame > 0) EXPECT_LE((eye - was).Length(), (orbit - wasOrbit).Length() + 0.75f);
+    // The way out adds no more than a quarter to the glide's own step.
+    if (frame > 0) EXPECT_LE((eye - was).Length(), (orbit - wasOrbit).Length() * 1.25f + 0.1f);
     was = eye;
     wasOrbit = orbit;
   }

@@ -60,11 +60,11 @@ TEST_F(PresentedMatch, SceneCamerasQueriesAndCharacters) {
   const auto* own = dynamic_cast<const CCharacter*>(self);
   ASSERT_NE(own, nullptr);
   Step(60);
-  // (On his line down the pitch: from over his own goal line the view
-  // looks on a stride or two ahead of him.)
+  // (On his line down the pitch: in his own half the view looks on a few
+  // strides ahead of him, towards the goal he attacks.)
   const BrelVec3 d = p->Cameras()->Current()->m_vPivot - own->Position();
   EXPECT_LT(std::fabs(d.z), 0.5f);
-  EXPECT_LT(std::fabs(d.x), 2.5f);
+  EXPECT_LT(std::fabs(d.x), CGameCamera::kMostLead);
   EXPECT_GT(own->Position().Length(), 1.0f);  // not the pitch's centre
 }
 
@@ -823,11 +823,19 @@ TEST_F(HalfTimeCamera, TheTeamSideViewAtTheResetAndTheSecondHalf) {
   ASSERT_EQ(mode.Phase(), kPhaseHalfTime);
   EXPECT_EQ(p->Cameras()->CurrentKind(), kCamTeamSide);
   EXPECT_EQ(p->Cameras()->KeptKind(), kCamTracking);
-  // Jumped: on its own view of the own player on the step of the reset.
+  // Jumped: on its own view of the own player on the step of the reset
+  // (on his line along the view, ahead of him by no more than the lead
+  // that shows the goal he attacks).
   const auto* own = dynamic_cast<const CCharacter*>(mode.World().FindPlayer(2));
   ASSERT_NE(own, nullptr);
   EXPECT_FLOAT_EQ(side->m_fYaw, firstYaw);
-  EXPECT_LT((side->m_vPivot - own->Position()).Length(), 0.01f);
+  const BrelVec3 forward(BrelMath::Sin(side->m_fYaw), 0.0f, BrelMath::Cos(side->m_fYaw));
+  BrelVec3 off = side->m_vPivot - own->Position();
+  off.y = 0.0f;
+  const float along = off.Dot(forward);
+  EXPECT_LT((off - forward * along).Length(), 0.01f);
+  EXPECT_GT(along, -0.01f);
+  EXPECT_LT(along, CGameCamera::kMostLead + 0.01f);
   // The person picks another view during the break; the second half takes
   // it back to the team side, which turns a step at a time.
   ASSERT_TRUE(p->SelectCamera(kCamFollow));
@@ -856,9 +864,9 @@ TEST_F(PresentedMatch, TheCameraTakesTheOwnPlayersPlaceOfThisStep) {
     Step(60);
     const BrelVec3 start = own->Position();
     // Across the view (which runs down the pitch, along x) on him; along
-    // it a stride or two ahead while the camera stands at his goal line.
+    // it a few strides ahead in his own half.
     ASSERT_LT(std::fabs(cam->m_vPivot.z - start.z), 0.05f);
-    ASSERT_LT(std::fabs(cam->m_vPivot.x - start.x), 2.5f);
+    ASSERT_LT(std::fabs(cam->m_vPivot.x - start.x), CGameCamera::kMostLead);
     const BrelVec3 eye = cam->GetWorldPosition();
     // One step as the program runs it: the scene, the world (which moves
     // him two to the side), then the presentation.
