@@ -62,11 +62,11 @@ drive() {
   # stands small at the picture's top: a run up to the middle line first,
   # from where the far wall beside the goal is a wider band to click.
   runs=$(count '^own control: kind 0 at')
-  click 400 60
+  click 400 244
   more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click up the pitch ran nothing" >&2; return 1; }
   sleep 5
   runs=$(count '^own control: kind 0 at')
-  click 250 60
+  click 284 116
   more_than '^own control: kind 0 at' "$runs" 10 || { echo "$JOB: the click on the far wall ran nothing" >&2; return 1; }
   WALL_X=$(console | grep '^own control: kind 0 at' | tail -1 | sed 's/^own control: kind 0 at (\([-0-9.]*\),.*$/\1/')
   echo "$JOB: the click on the far wall: a run to x = $WALL_X"
