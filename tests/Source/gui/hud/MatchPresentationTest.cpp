@@ -1176,16 +1176,24 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
 // for either team's player; and it is the team-side view (down the pitch
 // along the own attack) turned a quarter, never mirrored: of two players
 // the one further up that picture is further right, the one further
-// right in it lower.
+// right in it lower. All this in both halves: after the teams change ends
+// the own goal is on the left again, as the view turns with the attack.
 TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
+  for (const bool second : {false, true})
   for (const int32_t own : {1, 4}) {
     std::vector<BrelVec2> first;
     for (const int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow}) {
-      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind);
+      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind << (second ? ", second half" : ""));
       SMatchSetup setup = SixPlayerSetup();
       setup.ownId = own;
+      setup.halfTime = second;
       SClient c(setup);
       ASSERT_TRUE(c.ok);
+      // The second half's kick-off wait: every player at his place.
+      for (int f = 0; second && f < 60 * 60 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f)
+        StepFrame(c.mode, nullptr, true);
+      ASSERT_EQ(c.mode.World().Flow().phase, second ? kPhaseSecondHalf : kPhaseFirstHalf);
+      ASSERT_FALSE(c.mode.World().Flow().playInput);
       CModePresentation* scene = c.mode.BuildPresentation();
       ASSERT_NE(scene, nullptr);
       CMatchPresentation pres;
