@@ -403,9 +403,10 @@ class CHolderCamera : public CGameCamera {
 // of all of them; when none on that line is, it turns round its point and
 // tilts over the heads, in a fixed order, and only when nothing anywhere
 // is clear rises over the heads on its own line: the picture is never a
-// body's inside nor the play behind a net. The last shot looks at the ball's holder;
-// while the ball lies in the net (no holder) it stays on the scorer, where
-// he stands now, and only without a scorer at the point it was given.
+// body's inside nor the play behind a net. The last shot looks at the
+// ball's holder; while the ball lies in the net (no holder) it stays on
+// the scorer, where he stands now, and only without a scorer at the point
+// it was given.
 class CGoalCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
