@@ -895,30 +895,60 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
   const int shot = Shot();
   const float distance = m_aDistance[shot];
   const float height = m_aHeight[shot];
-  if (distance == 0.0f) return {distance, height};
+  if (distance == 0.0f) return {distance, height, m_aYaw[shot], m_aPitch[shot]};
+  const float sign = distance < 0.0f ? -1.0f : 1.0f;
   // Where the shot looks from and along which line it backs away: the
   // orbit's own steps, at the distances 0 and 1 (the height is a move
   // along world Y, so it only lifts that line).
-  BrelNode place("goal shot");
-  place.Translate(m_aPoint[shot]);
-  place.RotateY(m_aYaw[shot]);
-  place.RotateX(m_aPitch[shot]);
-  place.WTranslate(0.0f, height, 0.0f);
-  const BrelVec3 from = place.GetMatrix().GetTranslation();
-  place.TranslateZ(distance < 0.0f ? -1.0f : 1.0f);
-  const BrelVec3 back = place.GetMatrix().GetTranslation() - from;
-  const float sign = distance < 0.0f ? -1.0f : 1.0f;
-  const float reach = StandClearDistance(from, back);
-  // The first place on the line, from the shot's own inwards, that no
-  // figure stands on; the same figures give the same place every time.
-  const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
-  for (int i = 0; i <= steps; ++i) {
-    const float t = reach - kCloseInStep * static_cast<float>(i);
-    const BrelVec3 eye = from + back * t;
-    if (!FigureAt(eye, kFigureClearance) && !FigureBeforeEye(eye, from, t)) return {sign * t, height};
+  const auto line = [&](float yaw, float pitch, BrelVec3& from, BrelVec3& back) {
+    BrelNode place("goal shot");
+    place.Translate(m_aPoint[shot]);
+    place.RotateY(yaw);
+    place.RotateX(pitch);
+    place.WTranslate(0.0f, height, 0.0f);
+    from = place.GetMatrix().GetTranslation();
+    place.TranslateZ(sign);
+    back = place.GetMatrix().GetTranslation() - from;
+  };
+  // The shot's own line first, then turned round its point and tilted
+  // over the heads, always in this order: the first place on one of these
+  // lines, from the shot's own distance inwards, with nobody on it and a
+  // clear sight of the point; the same figures give the same place every
+  // time.
+  constexpr float kTurns[] = {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f};
+  constexpr float kLifts[] = {0.0f, 0.35f, 0.7f, 1.0f, 1.3f};
+  constexpr size_t kNearTurns = 5;
+  const auto tryLine = [&](float turn, float lift, SShotPlace& out) {
+    const float yaw = m_aYaw[shot] + turn * kDeg;
+    const float pitch = std::min(m_aPitch[shot] - lift * sign, 1.4f);  // up over the point
+    BrelVec3 from, back;
+    line(yaw, pitch, from, back);
+    const float reach = StandClearDistance(from, back);
+    const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
+    for (int i = 0; i <= steps; ++i) {
+      const float t = reach - kCloseInStep * static_cast<float>(i);
+      const BrelVec3 eye = from + back * t;
+      if (FigureAt(eye, kFigureClearance) || FigureBeforeEye(eye, from, t) || SightBlocked(eye, from)) continue;
+      out = {sign * t, height, yaw, pitch};
+      return true;
+    }
+    return false;
+  };
+  SShotPlace found{};
+  for (int pass = 0; pass < 3; ++pass) {
+    // Level and tilted views from the shot's side, then from the others,
+    // then steeply from anywhere.
+    const size_t first = pass == 1 ? kNearTurns : 0, last = pass == 0 ? kNearTurns : std::size(kTurns);
+    const size_t liftFirst = pass == 2 ? 3 : 0, liftLast = pass == 2 ? std::size(kLifts) : 3;
+    for (size_t l = liftFirst; l < liftLast; ++l)
+      for (size_t k = first; k < last; ++k)
+        if (tryLine(kTurns[k], kLifts[l], found)) return found;
   }
-  // Crowded all the way in: the shot's own place, over the heads there
-  // (each figure lifted over is lower than the place, so this ends).
+  // Crowded all round: the shot's own place, over the heads there (each
+  // figure lifted over is lower than the place, so this ends).
+  BrelVec3 from, back;
+  line(m_aYaw[shot], m_aPitch[shot], from, back);
+  const float reach = StandClearDistance(from, back);
   BrelVec3 eye = from + back * reach;
   const float low = eye.y;
   while (const IMatchActor* f = FigureAt(eye, kFigureClearance)) {
@@ -927,7 +957,60 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
     if (!m_pHost->PlaceOf(f, at, yaw)) break;
     eye.y = at.y + kBodyHeight + kFigureClearance + 0.01f;
   }
-  return {sign * reach, height + (eye.y - low)};
+  return {sign * reach, height + (eye.y - low), m_aYaw[shot], m_aPitch[shot]};
+}
+
+bool CGoalCamera::SightBlocked(const BrelVec3& eye, const BrelVec3& seen) const {
+  const BrelVec3 to = seen - eye;
+  const float length = to.Length();
+  if (!(length > 0.0f)) return false;
+  const BrelVec3 dir = to * (1.0f / length);
+  // The figure the shot looks at (the scorer, the holder, a keeper on his
+  // line) is what it shows.
+  const bool body = FirstBody(m_pHost, 0.0f, [&](const BrelAABB& b) {
+                      float hit = 0.0f;
+                      return !b.Contains(seen) && b.RayIntersection(eye, dir, &hit) && hit < length;
+                    }) != nullptr;
+  return body || SightCrossesANet(eye, seen);
+}
+
+bool CGoalCamera::SightCrossesANet(const BrelVec3& eye, const BrelVec3& seen) const {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map) return false;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float flat = n.Length();
+    if (!(flat > 0.0f)) continue;
+    n = n * (1.0f / flat);
+    const BrelVec3 side(-n.z, 0.0f, n.x);
+    // In the goal's own frame: out of the mouth, across it, up.
+    const auto local = [&](const BrelVec3& p) {
+      const BrelVec3 d = p - gate.position;
+      return BrelVec3(d.Dot(n), d.Dot(side), p.y - gate.position.y);
+    };
+    const BrelVec3 e = local(eye), s = local(seen);
+    const float w = map->m_goalHalfWidth, c = kFigureClearance;
+    // An eye in the net (or up against it) sees the mesh first.
+    if (BrelAABB(BrelVec3(-kNetDepth - c, -w - c, -1.0f), BrelVec3(c, w + c, kNetTop + c)).Contains(e)) return true;
+    const BrelVec3 to = s - e;
+    const float length = to.Length();
+    if (!(length > 0.0f)) continue;
+    const BrelVec3 dir = to * (1.0f / length);
+    // The back, both sides with their posts, and the roof with the bar:
+    // only the open mouth lets a sight in.
+    const float t = kNetPanel;
+    const BrelAABB panels[] = {
+        BrelAABB(BrelVec3(-kNetDepth - t, -w - t, 0.0f), BrelVec3(-kNetDepth, w + t, kNetTop)),
+        BrelAABB(BrelVec3(-kNetDepth, w, 0.0f), BrelVec3(t, w + t, kNetTop)),
+        BrelAABB(BrelVec3(-kNetDepth, -w - t, 0.0f), BrelVec3(t, -w, kNetTop)),
+        BrelAABB(BrelVec3(-kNetDepth - t, -w - t, kNetTop - t), BrelVec3(t, w + t, kNetTop)),
+    };
+    for (const BrelAABB& panel : panels) {
+      float hit = 0.0f;
+      if (panel.Contains(e) || (panel.RayIntersection(e, dir, &hit) && hit < length)) return true;
+    }
+  }
+  return false;
 }
 
 bool CGoalCamera::FigureBeforeEye(const BrelVec3& eye, const BrelVec3& seen, float length) const {
@@ -958,6 +1041,8 @@ bool CGoalCamera::SmoothedEyeBlocked() const {
 
 float CGoalCamera::GetTargetDistance() { return Place().distance; }
 float CGoalCamera::GetTargetHeight() { return Place().height; }
+float CGoalCamera::GetTargetYaw() { return Place().yaw; }
+float CGoalCamera::GetTargetPitch() { return Place().pitch; }
 
 void CGoalCamera::SetScorer(const IMatchActor* scorer) {
   m_bHasScorer = scorer != nullptr;

@@ -414,12 +414,15 @@ class CHolderCamera : public CGameCamera {
 // would stand in or beyond one of the map's stands and boards in its
 // occluder list closes in to stand in front of it. A shot whose place
 // falls in a figure (the keeper in his net, team mates round the scorer),
-// or just behind one, closes in along its line to the first place clear of
-// every figure and with none across the near part of its sight, and
-// rises over their heads when no place on that line is clear: the picture
-// is never a body's inside. The last shot looks at the ball's holder;
-// while the ball lies in the net (no holder) it stays on the scorer, where
-// he stands now, and only without a scorer at the point it was given.
+// just behind one, or whose sight of its point passes through another
+// body or a goal's net, closes in along its line to the first place clear
+// of all of them; when none on that line is, it turns round its point and
+// tilts over the heads, in a fixed order, and only when nothing anywhere
+// is clear rises over the heads on its own line: the picture is never a
+// body's inside nor the play behind a net. The last shot looks at the
+// ball's holder; while the ball lies in the net (no holder) it stays on
+// the scorer, where he stands now, and only without a scorer at the point
+// it was given.
 class CGoalCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
@@ -430,9 +433,9 @@ class CGoalCamera : public CGameCamera {
   const BrelVec3& Gate() const { return m_aPoint[0]; }
   int32_t GetKind() const override { return kCamGoal; }
   float GetTargetDistance() override;
-  float GetTargetPitch() override { return m_aPitch[Shot()]; }
+  float GetTargetPitch() override;
   float GetTargetHeight() override;
-  float GetTargetYaw() override { return m_aYaw[Shot()]; }
+  float GetTargetYaw() override;
   BrelVec3 GetTargetPosition() override { return m_aPoint[Shot()]; }
   bool Update(float dt, bool force, bool recurse) override;
   bool SmoothedEyeBlocked() const override;
@@ -444,13 +447,23 @@ class CGoalCamera : public CGameCamera {
   BrelVec3 m_aPoint[3];
 
  private:
-  // Where the shot stands: its distance along its line and its height,
-  // clear of the stands and of the figures.
+  // Where the shot stands: its turn, tilt, distance along its line and
+  // height, clear of the stands, the figures and the goals' nets.
   struct SShotPlace {
     float distance;
     float height;
+    float yaw;
+    float pitch;
   };
   SShotPlace Place() const;
+  // Whether the sight from `eye` to `seen` passes through a body other
+  // than the one standing on `seen`, or through a goal's net or frame, or
+  // the eye stands in a net.
+  bool SightBlocked(const BrelVec3& eye, const BrelVec3& seen) const;
+  bool SightCrossesANet(const BrelVec3& eye, const BrelVec3& seen) const;
+  // The shipped goals' measures behind and over the goal line, each with a
+  // little room.
+  static constexpr float kNetDepth = 1.6f, kNetTop = 2.5f, kNetPanel = 0.15f;
   // The shot's distance short of the stands and boards in its way.
   float StandClearDistance(const BrelVec3& from, const BrelVec3& back) const;
   // Whether a field player or keeper stands across the first

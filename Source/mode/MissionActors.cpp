@@ -23,6 +23,8 @@ constexpr float kWalkSpeed = 2.0f;
 // his to fetch: a pass that died just short of him is still a pass.
 constexpr float kTakeReach = 3.5f;
 constexpr float kTakeSpeed = 1.5f;
+// Slower than this (units a frame) the ball lies still.
+constexpr float kStillBall = 0.002f;
 // A team mate waiting for a pass at his place, pushed farther off it than
 // this (a person run through it), walks back to it: a body standing by his
 // place (0.8 off, pressed by a person beside it) stays where it is.
@@ -143,6 +145,19 @@ bool CMissionFigure::TakeBallInReach() {
   const float p[3] = {b.x, here.y, b.z};
   m_body->MoveToPosition(p, 0);
   return true;
+}
+
+bool CMissionFigure::BallOutOfReach() const {
+  const CBall* ball = m_mode.Ball();
+  const CPlayer* self = m_mode.SelfPlayer();
+  if (!m_body || !ball || !self || ball->Holder() != nullptr || ball->LastToucherId() != self->Id()) return false;
+  if (!WaitsForTheBall()) return false;
+  const BrelVec3 v = ball->Velocity();
+  if (v.x * v.x + v.z * v.z > kStillBall * kStillBall || std::abs(v.y) > kStillBall) return false;
+  const BrelVec3 b = ball->SimPosition();
+  const BrelVec3 here = m_body->Position();
+  const float dx = b.x - here.x, dz = b.z - here.z;
+  return dx * dx + dz * dz > kTakeReach * kTakeReach;
 }
 
 // He waits where his script placed him, turned as it turned him: pushed

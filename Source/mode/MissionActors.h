@@ -32,6 +32,9 @@ class CMissionFigure : public IScriptPlayer {
   const std::string& ScriptName() const { return m_scriptName; }
   bool Guides() const { return m_guide; }
   CPlayer* Body() const { return m_body; }
+  // While he waits at his place for the person's ball, that ball lies
+  // still out of his reach: nothing brings it to him.
+  bool BallOutOfReach() const;
   // Loads the script file (false, with no script, when it is missing).
   bool LoadScript(const std::string& path);
   void StopScript() { m_script.Stop(); }

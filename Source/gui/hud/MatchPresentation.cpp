@@ -5,6 +5,7 @@
 #include "gui/TipsPanel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -43,6 +44,7 @@
 #include "mode/GameMode.h"
 #include "mode/GameModeBase.h"
 #include "mode/MissionControlConfig.h"
+#include "mode/MissionActors.h"
 #include "mode/MissionMode.h"
 #include "mode/QuestMode.h"
 #include "present/GameModePresentation.h"
@@ -768,6 +770,7 @@ void CMatchPresentation::Frame() {
   UpdateLagNotice();
   UpdateNotice();
   UpdateFrozenNotice();
+  UpdateShortPassNotice();
   UpdatePlayers();
   UpdateBallAndKeepers();
   const float dt = 1.0f / static_cast<float>(m_view->Fps());
@@ -1468,6 +1471,48 @@ void CMatchPresentation::UpdateFrozenNotice() {
   if (!frozen || m_view->IsReplay()) return;
   const std::u16string text = ResText(kFrozenNoticeText);
   BREL_Print("frozen notice: %s\n", yb::Utf16ToUtf8(text).c_str());
+  if (GuiServices().PushNoticeHint) GuiServices().PushNoticeHint(text);
+}
+
+void CMatchPresentation::UpdateShortPassNotice() {
+  const auto* mission = dynamic_cast<const CMissionMode*>(m_mode);
+  const CBall* ball = BallOf(*m_mode);
+  const CPlayer* self = SelfOf(*m_mode);
+  if (mission == nullptr || ball == nullptr || self == nullptr || mission->ProcessState() != kProcessRunning) {
+    m_passMate = -1;
+    return;
+  }
+  const int32_t receiver = ball->PassReceiverId();
+  if (receiver >= 0 && receiver != self->Id() && ball->LastToucherId() == self->Id()) {
+    m_passMate = receiver;
+    return;
+  }
+  if (m_passMate < 0) return;
+  // Taken, or no longer the person's ball: nothing to tell.
+  if (ball->HolderId() >= 0 || ball->LastToucherId() != self->Id()) {
+    m_passMate = -1;
+    return;
+  }
+  const CMissionFigures* figures = mission->Figures();
+  const CMissionFigure* mate = nullptr;
+  for (size_t i = 0; figures != nullptr && i < figures->Count() && mate == nullptr; ++i)
+    if (figures->At(i).Body() != nullptr && figures->At(i).Body()->Id() == m_passMate) mate = &figures->At(i);
+  // Not a mission's team mate (his own play fetches a ball), or still
+  // rolling, or where he goes for it.
+  if (mate == nullptr) {
+    m_passMate = -1;
+    return;
+  }
+  if (!mate->BallOutOfReach()) return;
+  m_passMate = -1;
+  const CPlayer* body = mate->Body();
+  const BrelVec3 at = ball->SimPosition(), him = body->Position();
+  const float apart = BrelVec3(at.x - him.x, 0.0f, at.z - him.z).Length();
+  std::u16string text = ResText(kShortPassNoticeText);
+  const std::u16string name = yb::Utf8ToUtf16(body->GetDisplayName());
+  if (const size_t pos = text.find(u"%s"); pos != std::u16string::npos) text.replace(pos, 2, name);
+  BREL_Print("short pass notice: the ball stopped %.1f from %s\n", static_cast<double>(apart),
+             body->GetDisplayName().c_str());
   if (GuiServices().PushNoticeHint) GuiServices().PushNoticeHint(text);
 }
 

@@ -214,6 +214,10 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // notice bar says so as the block closes round him, since his clicks and
   // keys then do nothing until it melts or a rush breaks it.
   void UpdateFrozenNotice();
+  // A mission's team mate waits for the person's pass where he stands and
+  // nothing brings a ball that stopped short back to him: the notice bar
+  // tells the person, once per such pass, to fetch it.
+  void UpdateShortPassNotice();
   int32_t SlotOfPlayer(int32_t playerId) const;
   // What the match's flow shows on the screen: the first kick-off's half
   // and count effects, the fade covers of half time and of the end, the
@@ -265,6 +269,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (790), under the ball pointer (810) and the GUI's widgets (820).
   static constexpr int kHudLayer = 800;
   static constexpr int32_t kFrozenNoticeText = 3973;
+  static constexpr int32_t kShortPassNoticeText = 4520;
   // The replay question's answer on the notice bar: saved, or not.
   static constexpr int32_t kReplaySavedText = 4470;
   static constexpr int32_t kReplayNotSavedText = 4471;
@@ -307,6 +312,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   std::array<int32_t, 6> m_lagFrames{};
   bool m_lagShown = false;
   bool m_selfFrozen = false;
+  int32_t m_passMate = -1;  // the mate the person's pass in flight is for
   std::vector<int32_t> m_selfItems;
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;

@@ -622,43 +622,52 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
   }
 }
 
-// A shot's place in a figure, or just behind one, closes in along the
-// shot's line to the first place clear of every body and with none across
-// the near part of its sight, and rises over the heads when nothing on
-// that line is clear; a shot with its place clear, or a stand closer than the
-// figure, keeps its place. The camera, placed there, stands in no body.
+// A shot's place in a figure, just behind one, or with a body across its
+// sight of the point, closes in along the shot's line to the first place
+// clear of all of them; when nothing on that line is clear it turns round
+// the point, and when no level view is clear it looks down over the heads;
+// a shot with its place and sight clear, or a stand closer than the figure,
+// keeps its place. The camera, placed there, stands in no body.
 TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
   struct Case {
     const char* what;
     std::vector<BrelVec3> figures;  // besides the own player under the point looked at
     float distance;                 // expected, along the shot's line
-    bool lifted;
+    bool turned, overHeads;
   } cases[] = {
-      {"nobody there", {}, -8.0f, false},
-      {"one team mate on the place", {{0, 0, -8}}, -7.0f, false},
-      {"a row of them", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6.2f}}, -5.0f, false},
+      {"nobody there", {}, -8.0f, false, false},
+      {"one team mate on the place", {{0, 0, -8}}, -7.0f, false, false},
+      {"a row of them", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6.2f}}, -5.0f, false, false},
       {"shoulder to shoulder all the way in", {{0, 0, -8}, {0, 0, -7}, {0, 0, -6}, {0, 0, -5}, {0, 0, -4}, {0, 0, -3}, {0, 0, -2}},
-       -8.0f, true},
-      {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false},
+       -8.0f, true, false},
+      {"beside the line, clear of it", {{1.5f, 0, -8}}, -8.0f, false, false},
       // Just behind a body the picture would be its back: the shot comes
       // in past him.
-      {"a team mate a stride in front of the place", {{0, 0, -6.5f}}, -5.5f, false},
-      {"a team mate two strides in front of the place", {{0, 0, -6}}, -5.0f, false},
-      {"one further in, the scorer's side of the sight's near part", {{0, 0, -4}}, -8.0f, false},
+      {"a team mate a stride in front of the place", {{0, 0, -6.5f}}, -5.5f, false, false},
+      {"a team mate two strides in front of the place", {{0, 0, -6}}, -5.0f, false, false},
+      {"one further in, across the sight", {{0, 0, -4}}, -3.0f, false, false},
+      {"a ring round the point", {}, -8.0f, false, true},
   };
   for (const Case& c : cases) {
     Host host;
     int id = 20;
-    for (const BrelVec3& at : c.figures)
+    std::vector<BrelVec3> figures = c.figures;
+    if (figures.empty() && c.overHeads)
+      for (int k = 0; k < 12; ++k) {
+        const float a = static_cast<float>(k) * BrelMath::TWO_PI / 12.0f;
+        figures.push_back(BrelVec3(1.2f * BrelMath::Sin(a), 0.0f, 1.2f * BrelMath::Cos(a)));
+      }
+    for (const BrelVec3& at : figures)
       host.matchWorld.AddActor(std::make_unique<Mover>(EMatchActorKind::GoalKeeper, id++, 1, at));
     Aimed a(host);
     // Level, looking along +Z at the own player's chest from 8 behind.
     a.Aim(-8.0f, 0.0f, 0.0f, 1.0f, {0, 0, 0});
     EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
-    EXPECT_EQ(a.cam.GetTargetHeight() > 1.0f, c.lifted) << c.what;
+    EXPECT_EQ(a.cam.GetTargetYaw() != 0.0f, c.turned) << c.what;
     a.cam.SetSmooth(false);
     a.cam.Update(0.0f, false, true);
     EXPECT_EQ(a.cam.FigureAt(a.cam.GetWorldPosition()), nullptr) << c.what;
+    EXPECT_EQ(a.cam.GetWorldPosition().y > CGameCamera::kBodyHeight, c.overHeads) << c.what;
     // The same figures, the same place.
     EXPECT_FLOAT_EQ(a.cam.GetTargetDistance(), c.distance) << c.what;
   }

@@ -48,6 +48,8 @@
 #include "npc/MissionNpc.h"
 #include "npc/NpcBase.h"
 #include "Platform/TextConvert.h"
+#include "gui/GuiServices.h"
+#include "gui/hud/MatchPresentation.h"
 #include "Source/net/lockstep/FakeInput.h"
 #include "game/GameCamera.h"
 #include "mode/OwnControl.h"
@@ -1959,6 +1961,76 @@ TEST_F(ShippedMissions, SanderIsNamedOnTheConsole) {
     ASSERT_NE(sander, nullptr);
     ASSERT_NE(sander->Body(), nullptr);
     EXPECT_EQ(mode->PlayerLabel(sander->Body()->Id()), name);
+    mode->StopMission();
+    Frames(1);
+  }
+}
+
+// "Assist Sander": a pass from afar dies on its way and comes to rest out
+// of Sander's reach. He waits at his place for a ball at his feet and the
+// mission leaves a lost ball where it lies, so the notice bar tells the
+// person, once and naming him, to fetch it; no notice while it rolls.
+TEST_F(ShippedMissions, APassThatStopsShortOfSanderIsToldOnTheNoticeBar) {
+  CShippedStrings strings;
+  ASSERT_TRUE(strings.Loaded());
+  SetAppResources(&strings);
+  std::vector<std::u16string> hints;
+  const SGuiServices before = GuiServices();
+  SGuiServices s = before;
+  s.PushNoticeHint = [&hints](const std::u16string& text) { hints.push_back(text); };
+  SetGuiServices(s);
+  struct SInstalled {
+    SGuiServices services;
+    ~SInstalled() {
+      SetAppResources(nullptr);
+      SetGuiServices(services);
+    }
+  } installed{before};
+  const auto flat = [](const BrelVec3& a, const BrelVec3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  // From the ball's spot the pass reaches him; from the own half it dies.
+  for (const bool afar : {false, true}) {
+    SCOPED_TRACE(afar ? "from the own half" : "from the spot");
+    hints.clear();
+    const CPlayer* sander = AssistSanderWithTheBall();
+    ASSERT_NE(sander, nullptr);
+    const CPlayer* self = mode->SelfPlayer();
+    const CBall* ball = mode->Ball();
+    if (afar) {
+      const BrelVec3 back(-13.0f, 0.0f, 5.0f);
+      ClickAt(back);
+      for (int i = 0; i < 600 && flat(self->Position(), back) > 1.0f; ++i) Frames(1);
+      ASSERT_EQ(ball->HolderId(), self->Id());
+      ASSERT_GT(flat(self->Position(), sander->Position()), 22.0f);
+    }
+    CMatchPresentation pres;
+    pres.Begin(*mode);
+    PassTo(*sander);
+    pres.Frame();
+    bool rolled = false;
+    for (int i = 0; i < 900 && hints.empty() && ball->HolderId() != sander->Id(); ++i) {
+      Frames(1);
+      pres.Frame();
+      rolled = rolled || ball->Velocity().Length() > 0.01f;
+    }
+    EXPECT_TRUE(rolled);
+    if (!afar) {
+      EXPECT_EQ(ball->HolderId(), sander->Id());
+      EXPECT_TRUE(hints.empty());
+    } else {
+      ASSERT_EQ(hints.size(), 1u);
+      EXPECT_EQ(ball->HolderId(), -1);
+      EXPECT_LT(ball->Velocity().Length(), 0.003f);  // told once it lies still
+      EXPECT_GT(flat(ball->SimPosition(), sander->Position()), 3.5f);
+      EXPECT_NE(hints[0].find(GetResString(4127)), std::u16string::npos) << yb::Utf16ToUtf8(hints[0]);
+      // Told once: the ball lying there says nothing more.
+      for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        pres.Frame();
+      }
+      EXPECT_EQ(hints.size(), 1u);
+      EXPECT_EQ(ball->HolderId(), -1);
+    }
+    pres.End();
     mode->StopMission();
     Frames(1);
   }

@@ -1158,4 +1158,79 @@ TEST_F(PresentedMatch, AGoalShotStandsInFrontOfAFigureOnItsPlace) {
   EXPECT_GT((now - point).Length(), 1.5f);
 }
 
+// A scorer by the goal with every other figure packed round him: each of
+// the celebration's shots looks at its point along a sight that passes no
+// other body (the figures' width) and no goal's net, and its eye stands in
+// neither.
+TEST_F(PresentedMatch, GoalShotsSeeTheirPointPastBodiesAndNets) {
+  Step(300);  // intro and kick-off
+  auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+  ASSERT_NE(ball, nullptr);
+  ASSERT_FALSE(ball->Gates().empty());
+  const SBallGate gate = ball->Gates()[0];
+  const BrelVec3 out = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();
+  const BrelVec3 across(-out.z, 0.0f, out.x);
+  const float halfWidth = (gate.postA - gate.position).Length();
+  // Scorer 1 two strides out, just off the middle, turned so that the shot
+  // beside him would stand behind the net; his mate and both foes a body's
+  // width round him (one on the line back from the goal through him, where
+  // the shot behind the shooter stands off) and a keeper on his goal line,
+  // across the first shot's sight.
+  const BrelVec3 shooter = gate.position + out * 2.5f + across * 0.8f;
+  const BrelVec3 back = (shooter - gate.position).Normalized();
+  const std::pair<int, BrelVec3> places[] = {
+      {1, shooter}, {2, shooter + back * 4.0f}, {3, shooter + across * 1.0f}, {4, shooter - across * 1.0f}};
+  for (const auto& [id, at] : places) {
+    auto* who = dynamic_cast<CPlayer*>(mode.World().FindPlayer(id));
+    ASSERT_NE(who, nullptr);
+    who->ResetPose(at, id == 1 ? -135.0f * BrelMath::M_DEG2RAD : 0.0f);
+  }
+  Step(1);
+  // His shot goes in by the far post.
+  ball->ResetBall(-1);
+  ball->PlaceAt(gate.position + out * 1.0f + across * 1.2f + BrelVec3(0.0f, 0.3f, 0.0f));
+  ball->SetVelocity(out * -0.5f);
+  ball->SetLastToucher(1);
+  for (int i = 0; i < 30 && !mode.World().Flow().goalInProgress; ++i) Step(1);
+  ASSERT_TRUE(mode.World().Flow().goalInProgress);
+  ASSERT_EQ(ball->LastGoalGate(), 0);
+  const auto figures = [&] {
+    std::vector<BrelVec3> at;
+    for (size_t i = 0; i < mode.World().ActorCount(); ++i)
+      if (const auto* c = mode.World().Actor(i).AsCharacter()) at.push_back(c->DrawnPosition());
+    return at;
+  };
+  // Inside the net: behind the goal line, between the posts, under the bar.
+  const auto inANet = [&](const BrelVec3& q) {
+    for (const SBallGate& g : ball->Gates()) {
+      const BrelVec3 n = BrelVec3(g.direction.x, 0.0f, g.direction.z).Normalized();
+      const BrelVec3 d = q - g.position;
+      const float u = d.Dot(n), v = d.Dot(BrelVec3(-n.z, 0.0f, n.x));
+      if (u < -0.05f && u > -1.5f && std::fabs(v) < halfWidth && q.y < 2.4f) return true;
+    }
+    return false;
+  };
+  for (int shot = 0; shot < 3; ++shot) {
+    SCOPED_TRACE(shot);
+    Step(shot == 0 ? 26 : 30);
+    const CGameCamera* cam = p->Cameras()->Current();
+    ASSERT_EQ(cam->GetKind(), kCamGoal);
+    ASSERT_EQ(cam->GetShot(), shot);
+    const BrelVec3 eye = cam->GetWorldPosition();
+    const BrelVec3 seen = cam->m_vPivot + BrelVec3(0.0f, cam->m_fHeight, 0.0f);
+    EXPECT_FALSE(inANet(eye));
+    for (const BrelVec3& f : figures()) {
+      const auto flat = [&](const BrelVec3& q) { return BrelVec3(q.x - f.x, 0.0f, q.z - f.z).Length(); };
+      if (flat(seen) < 0.5f) continue;  // the figure the shot shows
+      for (int k = 0; k <= 100; ++k) {
+        const BrelVec3 q = eye + (seen - eye) * (static_cast<float>(k) / 100.0f);
+        const bool inBody = flat(q) < 0.4f && q.y > f.y && q.y < f.y + 1.7f;
+        ASSERT_FALSE(inBody) << "through the body at " << f.x << "," << f.z << " from " << eye.x << "," << eye.y
+                             << "," << eye.z;
+        ASSERT_FALSE(inANet(q)) << "through a net from " << eye.x << "," << eye.y << "," << eye.z;
+      }
+    }
+  }
+}
+
 }  // namespace

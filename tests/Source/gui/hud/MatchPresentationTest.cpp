@@ -1176,16 +1176,24 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
 // for either team's player; and it is the team-side view (down the pitch
 // along the own attack) turned a quarter, never mirrored: of two players
 // the one further up that picture is further right, the one further
-// right in it lower.
+// right in it lower. All this in both halves: after the teams change ends
+// the own goal is on the left again, as the view turns with the attack.
 TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
+  for (const bool second : {false, true})
   for (const int32_t own : {1, 4}) {
     std::vector<BrelVec2> first;
     for (const int32_t kind : {kCamTeamSide, kCamTracking, kCamFollow}) {
-      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind);
+      SCOPED_TRACE(testing::Message() << "own player " << own << ", camera " << kind << (second ? ", second half" : ""));
       SMatchSetup setup = SixPlayerSetup();
       setup.ownId = own;
+      setup.halfTime = second;
       SClient c(setup);
       ASSERT_TRUE(c.ok);
+      // The second half's kick-off wait: every player at his place.
+      for (int f = 0; second && f < 60 * 60 && c.mode.World().Flow().phase != kPhaseSecondHalf; ++f)
+        StepFrame(c.mode, nullptr, true);
+      ASSERT_EQ(c.mode.World().Flow().phase, second ? kPhaseSecondHalf : kPhaseFirstHalf);
+      ASSERT_FALSE(c.mode.World().Flow().playInput);
       CModePresentation* scene = c.mode.BuildPresentation();
       ASSERT_NE(scene, nullptr);
       CMatchPresentation pres;
@@ -1373,10 +1381,11 @@ struct SSceneHooks : ISystemHooks {
 }  // namespace
 
 // The goal camera's shots on the match's own pitch: one that would stand
-// in or behind a stand (behind a shooter by the corner, or at the gate
-// looking out, behind the net) closes in along its line to stand in front of the stand, on the pitch;
-// one in the open keeps its distance; nothing then stands between the
-// shot and the pitch to fade.
+// in or behind a stand (behind a shooter by the corner) closes in along
+// its line to stand in front of the stand, on the pitch; one at the gate
+// looking out, which on that line would look through the net, turns round
+// its point to the pitch's side; one in the open keeps its distance;
+// nothing then stands between the shot and the pitch to fade.
 TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
   SClient c(SixPlayerSetup());
   ASSERT_TRUE(c.ok);
@@ -1412,10 +1421,11 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     BrelVec3 toward;  // where the shot looks along
     float distance;
     bool closesIn;
+    bool turns;  // closed in on its line it would look through the net
   } kCases[] = {
-      {"in the open", {5, 0, 0}, {20, 0, 0}, -10.0f, false},
-      {"behind a shooter by the corner", {16, 0, -10}, {20, 0, 0}, -10.0f, true},
-      {"at the gate, looking out over the pitch", {20, 0, 0}, {0, 0, 0}, -8.0f, true},
+      {"in the open", {5, 0, 0}, {20, 0, 0}, -10.0f, false, false},
+      {"behind a shooter by the corner", {16, 0, -10}, {20, 0, 0}, -10.0f, true, false},
+      {"at the gate, looking out over the pitch", {20, 0, 0}, {0, 0, 0}, -8.0f, true, true},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.what);
@@ -1435,7 +1445,10 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     EXPECT_FALSE(inAStand(eye));
     EXPECT_TRUE(onThePitch(eye)) << eye.x << " " << eye.z;
     EXPECT_EQ(!onThePitch(full), k.closesIn) << full.x << " " << full.z;
-    if (k.closesIn) {
+    if (k.turns) {
+      // Round its point to the pitch's side of the goal line, off the net.
+      EXPECT_LT(eye.x, 19.5f) << eye.x << " " << eye.z;
+    } else if (k.closesIn) {
       // Nearer along the same line: the look point, the eye and the full
       // shot's eye in a row.
       EXPECT_GT(goal->m_fDistance, k.distance);
