@@ -19,6 +19,29 @@ Reward RewardOf(const CQuestData& quest, int32_t wins, bool doubled, int32_t onl
   return r;
 }
 
+Price PriceOf(const CQuestData& quest, int32_t wins) {
+  CQuestData counted = quest;
+  counted.m_nState = wins;
+  const CQuestInfo& g = quest.m_aGrades[static_cast<size_t>(counted.CurrentGrade())];
+  Price p;
+  if (g.m_nPriceType != 0 && g.m_nPriceType != 1) return p;
+  p.type = g.m_nPriceType;
+  p.amount = g.m_nPrice;
+  return p;
+}
+
+bool Charge(const Price& price, int32_t& coins, uint16_t& fullStars) {
+  if ((price.type != 0 && price.type != 1) || price.amount < 1) return true;
+  if (price.type == 1) {
+    if (coins < price.amount) return false;
+    coins -= price.amount;
+    return true;
+  }
+  if (fullStars < price.amount) return false;
+  fullStars = static_cast<uint16_t>(fullStars - price.amount);
+  return true;
+}
+
 int32_t Pay(Groups& groups, const Reward& reward, const SLevelupTable& table) {
   if (reward.group < 0 || reward.group > 3 || reward.amount < 1) return 0;
   const auto g = static_cast<size_t>(reward.group);
