@@ -141,4 +141,24 @@ TEST_F(TestServerQuests, AStartIsChargedItsGradesPriceOrRefusedWhenShort) {
   }
 }
 
+TEST_F(TestServerQuests, AGivenUpQuestGetsHalfItsChargeBack) {
+  struct Case {
+    tq::Price charged;
+    int32_t back, coinsAfter;
+    uint16_t fullStarsAfter;
+  };
+  const Case cases[] = {
+      {{1, 50}, 25, 125, 10},  {{1, 75}, 37, 137, 10}, {{0, 3}, 1, 100, 11},
+      {{1, 1}, 0, 100, 10},    {{-1, 0}, 0, 100, 10},  {{0, 0}, 0, 100, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.charged.type << ", " << c.charged.amount);
+    int32_t coins = 100;
+    uint16_t fullStars = 10;
+    EXPECT_EQ(tq::RefundHalf(c.charged, coins, fullStars), c.back);
+    EXPECT_EQ(coins, c.coinsAfter);
+    EXPECT_EQ(fullStars, c.fullStarsAfter);
+  }
+}
+
 }  // namespace

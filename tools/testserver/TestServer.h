@@ -238,9 +238,11 @@ class CTestServer {
   // A quest's start (0x807e) takes its grade's price from the account's
   // coins or the character's full stars; a start they cannot pay is
   // refused: its play counts no win and pays nothing (by character, the
-  // quest ids).
+  // quest ids). A quest given up (0x8081) gets half its charge back.
   void ChargeQuest(const Peer& peer, int32_t character, int32_t quest);
+  void RefundQuest(const Peer& peer, int32_t character, int32_t quest);
   std::map<int32_t, std::set<int32_t>> m_questsUnpaid;
+  std::map<int32_t, std::map<int32_t, testserver_quests::Price>> m_questCharges;  // by character, quest
   int32_t QuestWinsOf(int32_t character, int32_t quest) const;
   // The shipped quest list and level table, read at the first need (null
   // when they do not read).

@@ -10,7 +10,8 @@
 // quest records (0x807a) are answered with the account's coins and the
 // character's wins (0x807b, no free quests or double rewards); a quest's
 // start (0x807e) is charged its grade's price (TestServerQuests.h) or, short
-// of it, refused, and then its play pays nothing; a quest won
+// of it, refused, and then its play pays nothing; a quest given up gets
+// half of its charge back; a quest won
 // (0x807c) counts one win and pays its grade's reward into the character's
 // attribute group (TestServerQuests.h), a failed one (0x8080) neither;
 // every end (won, failed or given up) is answered as paid (0x8082), after
@@ -95,9 +96,25 @@ void CTestServer::ChargeQuest(const Peer& peer, int32_t character, int32_t quest
     return;
   }
   m_questsUnpaid[character].erase(quest);
+  m_questCharges[character][quest] = price;
   if (price.type == 0 || price.type == 1)
     Log("quest %d start of character %d charged %d %s: coins %d, full stars %u", quest, character, price.amount, what,
         coins, static_cast<unsigned>(c.fullStars));
+}
+
+void CTestServer::RefundQuest(const Peer& peer, int32_t character, int32_t quest) {
+  auto of = m_questCharges.find(character);
+  if (of == m_questCharges.end()) return;
+  const auto charged = of->second.find(quest);
+  if (charged == of->second.end()) return;
+  int32_t& coins = m_accountCoins.try_emplace(peer.account, m_scenario.coins).first->second;
+  ShopCharacter& c = ShopStateOf(character);
+  const int32_t back = testserver_quests::RefundHalf(charged->second, coins, c.fullStars);
+  if (back > 0)
+    Log("quest %d given up by character %d: %d %s of %d back, coins %d, full stars %u", quest, character, back,
+        charged->second.type == 0 ? "full stars" : "coins", charged->second.amount, coins,
+        static_cast<unsigned>(c.fullStars));
+  of->second.erase(charged);
 }
 
 bool CTestServer::PayQuest(const Peer& peer, int32_t character, int32_t quest) {
@@ -309,6 +326,8 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
       ++m_questWins[who][quest];
       PayQuest(peer, who, quest);
     }
+    if (id == 0x8081) RefundQuest(peer, who, quest);
+    if (id == 0x807c || id == 0x8080) m_questCharges[who].erase(quest);
     if (id == 0x8080 || id == 0x8081) m_questsUnpaid[who].erase(quest);
     if (auto room = m_rooms.find(peer.room); id == 0x807e && peer.room != 0 && room != m_rooms.end())
       room->second.quest = true;

@@ -1,5 +1,7 @@
 #include "TestServerQuests.h"
 
+#include <algorithm>
+
 #include "data/CharacterTables.h"
 #include "data/QuestListRecords.h"
 
@@ -40,6 +42,16 @@ bool Charge(const Price& price, int32_t& coins, uint16_t& fullStars) {
   if (fullStars < price.amount) return false;
   fullStars = static_cast<uint16_t>(fullStars - price.amount);
   return true;
+}
+
+int32_t RefundHalf(const Price& charged, int32_t& coins, uint16_t& fullStars) {
+  if ((charged.type != 0 && charged.type != 1) || charged.amount < 2) return 0;
+  const int32_t back = charged.amount / 2;
+  if (charged.type == 1)
+    coins += back;
+  else
+    fullStars = static_cast<uint16_t>(std::min<int32_t>(fullStars + back, 0xFFFF));
+  return back;
 }
 
 int32_t Pay(Groups& groups, const Reward& reward, const SLevelupTable& table) {

@@ -47,6 +47,10 @@ Price PriceOf(const CQuestData& quest, int32_t wins);
 // a price below 1) costs nothing.
 bool Charge(const Price& price, int32_t& coins, uint16_t& fullStars);
 
+// A quest given up loses half of what its start was charged: the other
+// half (rounded down) goes back to its currency. Returns the amount back.
+int32_t RefundHalf(const Price& charged, int32_t& coins, uint16_t& fullStars);
+
 // Adds the reward to its group and returns the amount paid: 0 for
 // no group, a group at the top level or an amount below 1. Levels whose
 // need is 0 or missing from the table stop the climb with the rest kept.

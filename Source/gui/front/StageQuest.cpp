@@ -62,9 +62,9 @@ bool Listed(const CQuestData& q) { return q.m_nProgress != 0; }
 
 // The tips of a row's marks: the new and hot badges, the difficulty letter
 // (its letter in the words), the cost in coins or full stars, a free play,
-// no cost, the wins and a record still loading.
+// no cost, the wins and a quest not on the record yet.
 constexpr int kTipNew = 4530, kTipHot = 4531, kTipLevel = 4532, kTipCoins = 4533, kTipFullStars = 4534,
-              kTipFree = 4535, kTipNoCost = 4536, kTipWins = 4537, kTipWinsLoading = 4538;
+              kTipFree = 4535, kTipNoCost = 4536, kTipWins = 4537, kTipNotOnRecord = 4538;
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 
 }  // namespace
@@ -559,18 +559,20 @@ bool CStageQuest::OnRowDouble(const BRELGUI::CEventArgs& e) {
   TryStartQuest();
   return true;
 }
-std::u16string CStageQuest::MarkTipAt(float x, float y) const {
+std::u16string CStageQuest::MarkTipAt(float x, float y, int* row) const {
+  if (row) *row = -1;
   const auto over = [x, y](const std::string& name) {
     BRELGUIX::CWidget mark(name);
     const BRELGUI::CWindow* window = mark.GetWindow();
     return window && mark.IsVisible() && window->GetAbsRect().Contains(x, y);
   };
   const auto order = ListOrder();
-  for (int row = 0; row < 6; ++row) {
-    const size_t at = static_cast<size_t>(m_rowOffset) + static_cast<size_t>(row);
+  for (int n = 0; n < 6; ++n) {
+    const size_t at = static_cast<size_t>(m_rowOffset) + static_cast<size_t>(n);
     if (at >= order.size()) break;
     const CQuestData& q = *order[at];
-    const std::string r = std::to_string(row);
+    const std::string r = std::to_string(n);
+    if (row) *row = n;
     if (over("gui_quest_new" + r)) return q.m_nStatus == 1 ? Res(kTipNew) : q.m_nStatus == 2 ? Res(kTipHot) : u"";
     if (over("gui_difficulty" + r)) {
       if (q.m_nLevel < 1 || q.m_nLevel > 5) return u"";
@@ -587,8 +589,9 @@ std::u16string CStageQuest::MarkTipAt(float x, float y) const {
       if (!priced || g.m_nPrice <= 0) return Res(kTipNoCost);
       return WithNumbers(Res(g.m_nPriceType == 0 ? kTipFullStars : kTipCoins), {g.m_nPrice});
     }
-    if (over("gui_playtimes" + r)) return q.m_nState == -1 ? Res(kTipWinsLoading) : WithNumbers(Res(kTipWins), {q.m_nState});
+    if (over("gui_playtimes" + r)) return q.m_nState == -1 ? Res(kTipNotOnRecord) : WithNumbers(Res(kTipWins), {q.m_nState});
   }
+  if (row) *row = -1;
   return u"";
 }
 
@@ -599,11 +602,17 @@ bool CStageQuest::OnMoveOverRow(const BRELGUI::CEventArgs& e) {
   CTipsPanel* tips = Tips();
   if (!a || !tips) return true;
   const BRELGUIX::SGuiPoint p = a->GetMousePosition();
-  const std::u16string words = MarkTipAt(p.x, p.y);
+  int row = -1;
+  const std::u16string words = MarkTipAt(p.x, p.y, &row);
   if (!words.empty() && words == m_strMarkTip) {
     tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
   } else if (!words.empty()) {
     tips->SetWordsTip(words, static_cast<int>(p.x), static_cast<int>(p.y));
+    // The box leaves the row it explains in sight.
+    if (const BRELGUI::CWindow* w = BRELGUIX::CWidget("gui_questselect" + std::to_string(row) + "_btn").GetWindow()) {
+      const BRELGUI::SRect r = w->GetAbsRect();
+      tips->KeepClearOf(r.x, r.y, r.w, r.h, true);
+    }
   } else if (!m_strMarkTip.empty()) {
     tips->ClearTip();
   }

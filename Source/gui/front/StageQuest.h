@@ -101,8 +101,8 @@ class CStageQuest : public CStage, public IStageQuestView {
   static float BarWidth(uint32_t points, uint32_t needed);
   // The words of the tip of the mark under the pointer (GUI pixels) on a
   // listed row: its new or hot badge, its difficulty letter, its cost or
-  // its wins; empty off them.
-  std::u16string MarkTipAt(float x, float y) const;
+  // its wins; empty off them. `row` gets the mark's row (-1 off them).
+  std::u16string MarkTipAt(float x, float y, int* row = nullptr) const;
 
  private:
   using Handler = bool (CStageQuest::*)(const BRELGUI::CEventArgs&);

@@ -51,7 +51,7 @@ class StageQuestTest : public ::testing::Test {
       if (id == 4230) return u"Costs %d full stars?";
       if (id == 4231) return u"Costs %d coins?";
       static const char16_t* const kMarkTips[] = {u"new", u"hot", u"level %s", u"%d coins", u"%d stars",
-                                                  u"free", u"no cost", u"won %d", u"loading"};
+                                                  u"free", u"no cost", u"won %d", u"not yet"};
       if (id >= 4530 && id <= 4538) return kMarkTips[id - 4530];
       return u"text";
     };
@@ -165,11 +165,19 @@ TEST_F(StageQuestTest, TheRowsMarksHaveTheirTips) {
   const Case cases[] = {
       {"gui_quest_new0", "new"},        {"gui_quest_new3", "hot"},          {"gui_difficulty0", "level D"},
       {"gui_difficulty1", "level B"},   {"gui_difficulty2", "level S"},     {"gui_cost0_icon", "50 coins"},
-      {"gui_cost1_price", "100 coins"}, {"gui_cost3_price", "no cost"},     {"gui_playtimes0", "loading"},
+      {"gui_cost1_price", "100 coins"}, {"gui_cost3_price", "no cost"},     {"gui_playtimes0", "not yet"},
       {"gui_playtimes1", "won 2"},      {"gui_reward0", ""},                {"gui_quest_name0", ""},
       {"gui_playtimes4", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(tipOver(c.widget), c.words) << c.widget;
+  // The row the mark stands in (its box keeps clear of that row).
+  int row = -1;
+  const auto [x, y] = centre("gui_cost3_icon");
+  screen->MarkTipAt(x, y, &row);
+  EXPECT_EQ(row, 3);
+  const auto [nx, ny] = centre("gui_reward1");
+  screen->MarkTipAt(nx, ny, &row);
+  EXPECT_EQ(row, -1);
   // A free quest left makes a priced play free, and its tip says so.
   screen->OnMSG_QuestWins(42, 500, 1, 0, 0, CNetBytes{});
   EXPECT_EQ(tipOver("gui_cost0_icon"), "free");
