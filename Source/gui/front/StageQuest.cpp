@@ -63,8 +63,15 @@ bool Listed(const CQuestData& q) { return q.m_nProgress != 0; }
 // The tips of a row's marks: the new and hot badges, the difficulty letter
 // (its letter in the words), the cost in coins or full stars, a free play,
 // no cost, the wins and a quest not on the record yet.
-constexpr int kTipNew = 4530, kTipHot = 4531, kTipLevel = 4532, kTipCoins = 4533, kTipFullStars = 4534,
-              kTipFree = 4535, kTipNoCost = 4536, kTipWins = 4537, kTipNotOnRecord = 4538;
+constexpr int kTextTipNew = 4530;
+constexpr int kTextTipHot = 4531;
+constexpr int kTextTipLevel = 4532;
+constexpr int kTextTipCoins = 4533;
+constexpr int kTextTipFullStars = 4534;
+constexpr int kTextTipFree = 4535;
+constexpr int kTextTipNoCost = 4536;
+constexpr int kTextTipWins = 4537;
+constexpr int kTextTipNotOnRecord = 4538;
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 
 }  // namespace
@@ -573,10 +580,10 @@ std::u16string CStageQuest::MarkTipAt(float x, float y, int* row) const {
     const CQuestData& q = *order[at];
     const std::string r = std::to_string(n);
     if (row) *row = n;
-    if (over("gui_quest_new" + r)) return q.m_nStatus == 1 ? Res(kTipNew) : q.m_nStatus == 2 ? Res(kTipHot) : u"";
+    if (over("gui_quest_new" + r)) return q.m_nStatus == 1 ? Res(kTextTipNew) : q.m_nStatus == 2 ? Res(kTextTipHot) : u"";
     if (over("gui_difficulty" + r)) {
       if (q.m_nLevel < 1 || q.m_nLevel > 5) return u"";
-      std::u16string words = Res(kTipLevel);
+      std::u16string words = Res(kTextTipLevel);
       const size_t mark = words.find(u"%s");
       if (mark != std::u16string::npos) words.replace(mark, 2, 1, u"DCBAS"[q.m_nLevel - 1]);
       return words;
@@ -585,11 +592,13 @@ std::u16string CStageQuest::MarkTipAt(float x, float y, int* row) const {
       // As the row shows it: a free quest left makes a priced play free.
       const CQuestInfo& g = q.m_aGrades[static_cast<size_t>(q.CurrentGrade())];
       const bool priced = g.m_nPriceType == 0 || g.m_nPriceType == 1;
-      if (g.m_nPriceType >= 0 && m_freeQuests != 0) return Res(kTipFree);
-      if (!priced || g.m_nPrice <= 0) return Res(kTipNoCost);
-      return WithNumbers(Res(g.m_nPriceType == 0 ? kTipFullStars : kTipCoins), {g.m_nPrice});
+      if (g.m_nPriceType >= 0 && m_freeQuests != 0) return Res(kTextTipFree);
+      if (!priced || g.m_nPrice <= 0) return Res(kTextTipNoCost);
+      if (g.m_nPriceType == 0) return WithNumbers(Res(kTextTipFullStars), {g.m_nPrice});
+      return WithNumbers(Res(kTextTipCoins), {g.m_nPrice});
     }
-    if (over("gui_playtimes" + r)) return q.m_nState == -1 ? Res(kTipNotOnRecord) : WithNumbers(Res(kTipWins), {q.m_nState});
+    if (over("gui_playtimes" + r) && q.m_nState == -1) return Res(kTextTipNotOnRecord);
+    if (over("gui_playtimes" + r)) return WithNumbers(Res(kTextTipWins), {q.m_nState});
   }
   if (row) *row = -1;
   return u"";
