@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/app/BrelClock.h"
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelWindow.h"
 #include "Engine/render/BrelMovie.h"
@@ -597,6 +598,11 @@ void CGUISystem::MainCB() {
   }
   if (g_pGlobalGUI) g_pGlobalGUI->Update();
   UpdateCoverFade();
+  if (m_llMatchReturnedUs >= 0 && !CameraBlocksInput()) {
+    BREL_Print("menus: screen %d drawn %lld ms after the match's end\n", m_nCurrentStage,
+               static_cast<long long>((BREL_GetClock().NowUs() - m_llMatchReturnedUs) / 1000));
+    m_llMatchReturnedUs = -1;
+  }
   // The menu scene is the game system's current scene: the network's game
   // step advances it once per step, so it is not updated here as well.
 }
@@ -742,6 +748,8 @@ void CGUISystem::ScrollBackground() {
   if (m_pClouds[0]) m_pClouds[0]->SetUV(0.0005f * c, 0.0f, 0.0005f * c + 1.5625f, 1.0f);
   if (m_pClouds[1]) m_pClouds[1]->SetUV(0.001f * c, 0.0f, 0.001f * c + 1.5625f, 1.0f);
 }
+
+void CGUISystem::NoteMatchReturned() { m_llMatchReturnedUs = BREL_GetClock().NowUs(); }
 
 void CGUISystem::StartCoverFade(bool on) {
   m_bFading = on;

@@ -181,6 +181,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   void DestroyResources();
   void Close(bool keepScreens);
   void StartCoverFade(bool on);
+  // A match has just handed back its screen: the first frame whose menu
+  // camera is at rest afterwards logs how long the way back took.
+  void NoteMatchReturned();
   void SetTutorialPopup(CStage* stage) { m_pTutorial = stage; }
   CStage* GetTutorialPopup() const { return m_pTutorial; }
 
@@ -248,6 +251,7 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   CStage* m_pTutorial = nullptr;
   int m_nLoadStep = -1;
   bool m_bFading = false;
+  int64_t m_llMatchReturnedUs = -1;  // the engine clock when a match handed back, -1 none
   float m_fFadeAlpha = 0.0f;
   Brel2DRect* m_pCover = nullptr;
   BrelString m_strAdvertZone;

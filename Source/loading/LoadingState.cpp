@@ -111,6 +111,7 @@ void CLoadingState::EntryCB() {
   m_nLoadProgress = 0;
   m_nGuiProgress = 0;
   m_nScroll = 0;
+  m_llEntered = m_pHost ? m_pHost->Counter() : 0;
   BuildScene(false);
   if (m_pScene) {
     m_pScene->Show(m_nLoadingType);
@@ -195,9 +196,25 @@ void CLoadingState::FinishLoad(int type) {
   m_nLoadProgress = kProgressWaiting;
 }
 
+// The menus' build steps are short: one a frame would stretch the way back
+// from a match over a hundred frames of the loading picture. They run on
+// while the frame has this much time left (the picture and its gauge are
+// still drawn every frame).
+constexpr int64_t kGuiBuildBudgetMs = 15;
+
+int CLoadingState::GuiBuildBurst() {
+  const int64_t start = m_pHost->Counter();
+  const int64_t budget = m_pHost->Frequency() * kGuiBuildBudgetMs / 1000;
+  int step = -1;
+  do {
+    step = m_pHost->GuiBuildStep();
+  } while (step >= 0 && m_pHost->Counter() - start < budget);
+  return step;
+}
+
 void CLoadingState::UpdateGuiBuild() {
   if (m_nLoadProgress < 0) return;
-  const int step = m_pHost->GuiBuildStep();
+  const int step = GuiBuildBurst();
   if (step >= 0) {
     m_nLoadProgress = step;
     m_screen.gauge = static_cast<float>(step) * (1.0f / 100.0f);
@@ -205,6 +222,9 @@ void CLoadingState::UpdateGuiBuild() {
     return;
   }
   m_screen.gauge = 1.0f;
+  if (m_pHost->Frequency() > 0)
+    BREL_Print("Loading state: the menus built in %lld ms\n",
+               static_cast<long long>((m_pHost->Counter() - m_llEntered) * 1000 / m_pHost->Frequency()));
   Advance(2);
   m_nLoadProgress = kProgressWaiting;
 }
@@ -288,7 +308,7 @@ void CLoadingState::UpdateResult() {
   if (m_bContinue && ScriptCode() != 28 && ScriptCode() != 29 && ScriptCode() >= 0) {
     // The menus must be whole before the state hands over to them.
     if (p >= 0) {
-      m_nGuiProgress = m_pHost->GuiBuildStep();
+      m_nGuiProgress = GuiBuildBurst();
       return;
     }
     while (m_nScriptPos < m_nScriptLength && m_pScript[m_nScriptPos] != 28) ++m_nScriptPos;

@@ -202,6 +202,7 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   void RestartTimerAt(int position);
   bool Waited(int seconds);
   bool GuiBuildWhile(bool inRange);
+  int GuiBuildBurst();
 
   ILoadingHost* m_pHost = nullptr;
   ILoadingResultScreen* m_pResultScreen = nullptr;
@@ -219,6 +220,7 @@ class CLoadingState : public BREL_CState, public CSingleton<CLoadingState>, publ
   int m_nScriptPos = 0;
   bool m_bContinue = false;
   int64_t m_llTimerStart = 0;
+  int64_t m_llEntered = 0;  // the clock at the entry: how long the menus' build took
   int32_t m_nOnlineTime = 0;
   int m_nOnlineTimeLevel = 0;
   SLoadingScreenModel m_screen;

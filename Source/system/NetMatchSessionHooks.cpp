@@ -19,6 +19,7 @@
 #include "game/MatchSound.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/hud/CoopGuide.h"
+#include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingHost.h"
@@ -557,6 +558,7 @@ void CRoomStatisticSender::SendStatistic(int roomCommand, const SStatRecord& rec
 
 void CNetMatchSessionHooks::OnMatchReturned(int32_t result) {
   BREL_Print("match returned with result %d\n", result);
+  if (g_pGUISystem) g_pGUISystem->NoteMatchReturned();
   // The presentation went with the mode's exit: its scene is no more.
   if (g_pGameSystem && m_pMatchScene && g_pGameSystem->m_pCurrentScene == m_pMatchScene) g_pGameSystem->SetScene(nullptr);
   m_pMatchScene = nullptr;

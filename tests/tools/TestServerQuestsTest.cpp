@@ -109,4 +109,56 @@ TEST_F(TestServerQuests, ALevelWithoutANeedStopsTheClimb) {
   EXPECT_EQ(g.points[0], 40);  // kept toward a level the table does not price
 }
 
+TEST_F(TestServerQuests, AStartIsChargedItsGradesPriceOrRefusedWhenShort) {
+  // The shipped prices: "Two on Two" 50 coins until 2 wins, then 100;
+  // "Hold the Lead" none. A star-priced grade takes full stars.
+  CQuestData stars = *m_quests.Find(3);
+  stars.m_aGrades[0].m_nPriceType = 0;
+  stars.m_aGrades[0].m_nPrice = 3;
+  struct Case {
+    const CQuestData* quest;
+    int32_t wins, coins;
+    uint16_t fullStars;
+    bool charged;
+    int32_t coinsAfter;
+    uint16_t fullStarsAfter;
+  };
+  const Case cases[] = {
+      {m_quests.Find(2), 0, 500, 7, true, 450, 7},   {m_quests.Find(2), 1, 50, 7, true, 0, 7},
+      {m_quests.Find(2), 2, 500, 7, true, 400, 7},   {m_quests.Find(2), 2, 99, 7, false, 99, 7},
+      {m_quests.Find(2), -1, 49, 0, false, 49, 0},   {m_quests.Find(4), 0, 0, 0, true, 0, 0},
+      {&stars, 0, 500, 3, true, 500, 0},             {&stars, 0, 500, 2, false, 500, 2},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.quest, nullptr);
+    SCOPED_TRACE(testing::Message() << "quest " << c.quest->m_nQuestIndex << ", " << c.wins << " wins, " << c.coins
+                                    << " coins, " << c.fullStars << " full stars");
+    int32_t coins = c.coins;
+    uint16_t fullStars = c.fullStars;
+    EXPECT_EQ(tq::Charge(tq::PriceOf(*c.quest, c.wins), coins, fullStars), c.charged);
+    EXPECT_EQ(coins, c.coinsAfter);
+    EXPECT_EQ(fullStars, c.fullStarsAfter);
+  }
+}
+
+TEST_F(TestServerQuests, AGivenUpQuestGetsHalfItsChargeBack) {
+  struct Case {
+    tq::Price charged;
+    int32_t back, coinsAfter;
+    uint16_t fullStarsAfter;
+  };
+  const Case cases[] = {
+      {{1, 50}, 25, 125, 10},  {{1, 75}, 37, 137, 10}, {{0, 3}, 1, 100, 11},
+      {{1, 1}, 0, 100, 10},    {{-1, 0}, 0, 100, 10},  {{0, 0}, 0, 100, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.charged.type << ", " << c.charged.amount);
+    int32_t coins = 100;
+    uint16_t fullStars = 10;
+    EXPECT_EQ(tq::RefundHalf(c.charged, coins, fullStars), c.back);
+    EXPECT_EQ(coins, c.coinsAfter);
+    EXPECT_EQ(fullStars, c.fullStarsAfter);
+  }
+}
+
 }  // namespace

@@ -235,6 +235,18 @@ class CTestServer {
   // level table beside the executable price the pay (read at the first).
   std::map<int32_t, testserver_quests::Groups> m_questGroups;
   bool PayQuest(const Peer& peer, int32_t character, int32_t quest);
+  // A quest's start (0x807e) takes its grade's price from the account's
+  // coins or the character's full stars; a start they cannot pay is
+  // refused: its play counts no win and pays nothing (by character, the
+  // quest ids). A quest given up (0x8081) gets half its charge back.
+  void ChargeQuest(const Peer& peer, int32_t character, int32_t quest);
+  void RefundQuest(const Peer& peer, int32_t character, int32_t quest);
+  std::map<int32_t, std::set<int32_t>> m_questsUnpaid;
+  std::map<int32_t, std::map<int32_t, testserver_quests::Price>> m_questCharges;  // by character, quest
+  int32_t QuestWinsOf(int32_t character, int32_t quest) const;
+  // The shipped quest list and level table, read at the first need (null
+  // when they do not read).
+  const CQuestList* QuestTables();
   std::unique_ptr<CQuestList> m_quests;
   std::unique_ptr<SLevelupTable> m_levels;
   bool m_questDataRead = false;

@@ -8,7 +8,10 @@
 // mission's server best (0x8068) with the best won result it was sent (0x806a, none before one); a
 // mission result (0x806b) is logged and kept, graded by the shipped mission table. The
 // quest records (0x807a) are answered with the account's coins and the
-// character's wins (0x807b, no free quests or double rewards); a quest won
+// character's wins (0x807b, no free quests or double rewards); a quest's
+// start (0x807e) is charged its grade's price (TestServerQuests.h) or, short
+// of it, refused, and then its play pays nothing; a quest given up gets
+// half of its charge back; a quest won
 // (0x807c) counts one win and pays its grade's reward into the character's
 // attribute group (TestServerQuests.h), a failed one (0x8080) neither;
 // every end (won, failed or given up) is answered as paid (0x8082), after
@@ -52,7 +55,7 @@ CMissionTable* CTestServer::Missions() {
   return m_missions.get();
 }
 
-bool CTestServer::PayQuest(const Peer& peer, int32_t character, int32_t quest) {
+const CQuestList* CTestServer::QuestTables() {
   if (!m_questDataRead) {
     m_questDataRead = true;
     char dir[260] = {};
@@ -61,11 +64,62 @@ bool CTestServer::PayQuest(const Peer& peer, int32_t character, int32_t quest) {
     m_quests = std::make_unique<CQuestList>();
     m_levels = std::make_unique<SLevelupTable>();
     if (!m_quests->Load(CQuestList::PathUnder(root)) || !LoadLevelup(root + "/Export/Levelup_C.xml", *m_levels)) {
-      Log("the quest list or the level table under %s does not read: won quests pay nothing", root.c_str());
+      Log("the quest list or the level table under %s does not read: quests cost and pay nothing", root.c_str());
       m_quests.reset();
     }
   }
-  const CQuestData* q = m_quests ? m_quests->Find(quest) : nullptr;
+  return m_quests.get();
+}
+
+int32_t CTestServer::QuestWinsOf(int32_t character, int32_t quest) const {
+  const auto of = m_questWins.find(character);
+  if (of == m_questWins.end()) return 0;
+  const auto wins = of->second.find(quest);
+  return wins != of->second.end() ? wins->second : 0;
+}
+
+void CTestServer::ChargeQuest(const Peer& peer, int32_t character, int32_t quest) {
+  const CQuestList* quests = QuestTables();
+  const CQuestData* q = quests ? quests->Find(quest) : nullptr;
+  if (!q) {
+    Log("quest %d is not in the quest list: nothing charged", quest);
+    return;
+  }
+  const testserver_quests::Price price = testserver_quests::PriceOf(*q, QuestWinsOf(character, quest));
+  int32_t& coins = m_accountCoins.try_emplace(peer.account, m_scenario.coins).first->second;
+  ShopCharacter& c = ShopStateOf(character);
+  const char* what = price.type == 0 ? "full stars" : "coins";
+  if (!testserver_quests::Charge(price, coins, c.fullStars)) {
+    m_questsUnpaid[character].insert(quest);
+    Log("quest %d start of character %d refused: %d %s asked, %d held; its play pays nothing", quest, character,
+        price.amount, what, price.type == 0 ? static_cast<int32_t>(c.fullStars) : coins);
+    return;
+  }
+  m_questsUnpaid[character].erase(quest);
+  m_questCharges[character][quest] = price;
+  if (price.type == 0 || price.type == 1)
+    Log("quest %d start of character %d charged %d %s: coins %d, full stars %u", quest, character, price.amount, what,
+        coins, static_cast<unsigned>(c.fullStars));
+}
+
+void CTestServer::RefundQuest(const Peer& peer, int32_t character, int32_t quest) {
+  auto of = m_questCharges.find(character);
+  if (of == m_questCharges.end()) return;
+  const auto charged = of->second.find(quest);
+  if (charged == of->second.end()) return;
+  int32_t& coins = m_accountCoins.try_emplace(peer.account, m_scenario.coins).first->second;
+  ShopCharacter& c = ShopStateOf(character);
+  const int32_t back = testserver_quests::RefundHalf(charged->second, coins, c.fullStars);
+  if (back > 0)
+    Log("quest %d given up by character %d: %d %s of %d back, coins %d, full stars %u", quest, character, back,
+        charged->second.type == 0 ? "full stars" : "coins", charged->second.amount, coins,
+        static_cast<unsigned>(c.fullStars));
+  of->second.erase(charged);
+}
+
+bool CTestServer::PayQuest(const Peer& peer, int32_t character, int32_t quest) {
+  const CQuestList* quests = QuestTables();
+  const CQuestData* q = quests ? quests->Find(quest) : nullptr;
   if (!q) {
     Log("quest %d is not in the quest list: nothing paid", quest);
     return false;
@@ -264,10 +318,17 @@ bool CTestServer::OnProfileRequest(uint16_t id, const uint8_t* body, uint32_t le
           static_cast<int32_t>(yb::LoadLE<uint32_t>(body + 12)));
     else
       Log("quest %d %s by character %u", quest, what, character);
-    if (id == 0x807c) {
-      ++m_questWins[static_cast<int32_t>(character)][quest];
-      PayQuest(peer, static_cast<int32_t>(character), quest);
+    const auto who = static_cast<int32_t>(character);
+    if (id == 0x807e) ChargeQuest(peer, who, quest);
+    if (id == 0x807c && m_questsUnpaid[who].erase(quest)) {
+      Log("quest %d of character %d was not paid for: no win counted, nothing paid", quest, who);
+    } else if (id == 0x807c) {
+      ++m_questWins[who][quest];
+      PayQuest(peer, who, quest);
     }
+    if (id == 0x8081) RefundQuest(peer, who, quest);
+    if (id == 0x807c || id == 0x8080) m_questCharges[who].erase(quest);
+    if (id == 0x8080 || id == 0x8081) m_questsUnpaid[who].erase(quest);
     if (auto room = m_rooms.find(peer.room); id == 0x807e && peer.room != 0 && room != m_rooms.end())
       room->second.quest = true;
     if (id != 0x807e)

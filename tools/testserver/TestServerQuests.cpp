@@ -1,5 +1,7 @@
 #include "TestServerQuests.h"
 
+#include <algorithm>
+
 #include "data/CharacterTables.h"
 #include "data/QuestListRecords.h"
 
@@ -17,6 +19,39 @@ Reward RewardOf(const CQuestData& quest, int32_t wins, bool doubled, int32_t onl
   else if (onlineSeconds > 10800) r.amount >>= 1;
   if (r.amount < 0) r.amount = 0;
   return r;
+}
+
+Price PriceOf(const CQuestData& quest, int32_t wins) {
+  CQuestData counted = quest;
+  counted.m_nState = wins;
+  const CQuestInfo& g = quest.m_aGrades[static_cast<size_t>(counted.CurrentGrade())];
+  Price p;
+  if (g.m_nPriceType != 0 && g.m_nPriceType != 1) return p;
+  p.type = g.m_nPriceType;
+  p.amount = g.m_nPrice;
+  return p;
+}
+
+bool Charge(const Price& price, int32_t& coins, uint16_t& fullStars) {
+  if ((price.type != 0 && price.type != 1) || price.amount < 1) return true;
+  if (price.type == 1) {
+    if (coins < price.amount) return false;
+    coins -= price.amount;
+    return true;
+  }
+  if (fullStars < price.amount) return false;
+  fullStars = static_cast<uint16_t>(fullStars - price.amount);
+  return true;
+}
+
+int32_t RefundHalf(const Price& charged, int32_t& coins, uint16_t& fullStars) {
+  if ((charged.type != 0 && charged.type != 1) || charged.amount < 2) return 0;
+  const int32_t back = charged.amount / 2;
+  if (charged.type == 1)
+    coins += back;
+  else
+    fullStars = static_cast<uint16_t>(std::min<int32_t>(fullStars + back, 0xFFFF));
+  return back;
 }
 
 int32_t Pay(Groups& groups, const Reward& reward, const SLevelupTable& table) {

@@ -34,6 +34,23 @@ struct Reward {
 // above 18000 s, as the client's result screen reckons it.
 Reward RewardOf(const CQuestData& quest, int32_t wins, bool doubled, int32_t onlineSeconds);
 
+// A play's price: what the quest's grade asks when it starts, the wins
+// before this play selecting the grade as the quest screen does.
+struct Price {
+  int32_t type = -1;  // 0 full stars, 1 coins, else none
+  int32_t amount = 0;
+};
+Price PriceOf(const CQuestData& quest, int32_t wins);
+
+// Takes the price from the balance of its currency; false, with nothing
+// taken, when that balance is short of it. A quest without a price (or
+// a price below 1) costs nothing.
+bool Charge(const Price& price, int32_t& coins, uint16_t& fullStars);
+
+// A quest given up loses half of what its start was charged: the other
+// half (rounded down) goes back to its currency. Returns the amount back.
+int32_t RefundHalf(const Price& charged, int32_t& coins, uint16_t& fullStars);
+
 // Adds the reward to its group and returns the amount paid: 0 for
 // no group, a group at the top level or an amount below 1. Levels whose
 // need is 0 or missing from the table stop the climb with the rest kept.

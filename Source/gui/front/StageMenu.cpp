@@ -686,6 +686,7 @@ void CStageMenu::BalanceStep() {
   if (coins != m_nShownCoins) {
     m_nShownCoins = coins;
     PaintDigits("gui_menu_money_", 8, coins);
+    BREL_Print("menu bar: coins %d\n", static_cast<int>(coins));
   }
   const int16_t full = static_cast<int16_t>(b.fullStars > 9999 ? 9999 : b.fullStars);
   if (full != m_nShownFullStars) {

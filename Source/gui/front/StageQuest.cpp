@@ -13,6 +13,9 @@
 #include "data/GameDataManager.h"
 #include "data/QuestList.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
+#include "gui/WidgetArgs.h"
 #include "gui/front/CharacterProfile.h"
 #include "gui/front/FrontClient.h"
 #include "gui/GuiServices.h"
@@ -56,6 +59,20 @@ std::u16string WithNumbers(std::u16string t, std::initializer_list<int32_t> valu
   return t;
 }
 bool Listed(const CQuestData& q) { return q.m_nProgress != 0; }
+
+// The tips of a row's marks: the new and hot badges, the difficulty letter
+// (its letter in the words), the cost in coins or full stars, a free play,
+// no cost, the wins and a quest not on the record yet.
+constexpr int kTextTipNew = 4530;
+constexpr int kTextTipHot = 4531;
+constexpr int kTextTipLevel = 4532;
+constexpr int kTextTipCoins = 4533;
+constexpr int kTextTipFullStars = 4534;
+constexpr int kTextTipFree = 4535;
+constexpr int kTextTipNoCost = 4536;
+constexpr int kTextTipWins = 4537;
+constexpr int kTextTipNotOnRecord = 4538;
+CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 
 }  // namespace
 
@@ -155,6 +172,8 @@ CStageQuest::CStageQuest(SQuestScreenServices services) : m_svc(std::move(servic
   Bind("SPC_bar", &CStageQuest::OnBar);
   Bind("MC_msg_yes", &CStageQuest::OnYes);
   Bind("MC_msg_no", &CStageQuest::OnNo);
+  Bind("MM_btn", &CStageQuest::OnMoveOverRow);
+  Bind("ML_btn", &CStageQuest::OnLeaveRow);
   g_questScreen = this;
 }
 
@@ -547,6 +566,75 @@ bool CStageQuest::OnRowDouble(const BRELGUI::CEventArgs& e) {
   TryStartQuest();
   return true;
 }
+std::u16string CStageQuest::MarkTipAt(float x, float y, int* row) const {
+  if (row) *row = -1;
+  const auto over = [x, y](const std::string& name) {
+    BRELGUIX::CWidget mark(name);
+    const BRELGUI::CWindow* window = mark.GetWindow();
+    return window && mark.IsVisible() && window->GetAbsRect().Contains(x, y);
+  };
+  const auto order = ListOrder();
+  for (int n = 0; n < 6; ++n) {
+    const size_t at = static_cast<size_t>(m_rowOffset) + static_cast<size_t>(n);
+    if (at >= order.size()) break;
+    const CQuestData& q = *order[at];
+    const std::string r = std::to_string(n);
+    if (row) *row = n;
+    if (over("gui_quest_new" + r)) return q.m_nStatus == 1 ? Res(kTextTipNew) : q.m_nStatus == 2 ? Res(kTextTipHot) : u"";
+    if (over("gui_difficulty" + r)) {
+      if (q.m_nLevel < 1 || q.m_nLevel > 5) return u"";
+      std::u16string words = Res(kTextTipLevel);
+      const size_t mark = words.find(u"%s");
+      if (mark != std::u16string::npos) words.replace(mark, 2, 1, u"DCBAS"[q.m_nLevel - 1]);
+      return words;
+    }
+    if (over("gui_cost" + r + "_icon") || over("gui_cost" + r + "_price")) {
+      // As the row shows it: a free quest left makes a priced play free.
+      const CQuestInfo& g = q.m_aGrades[static_cast<size_t>(q.CurrentGrade())];
+      const bool priced = g.m_nPriceType == 0 || g.m_nPriceType == 1;
+      if (g.m_nPriceType >= 0 && m_freeQuests != 0) return Res(kTextTipFree);
+      if (!priced || g.m_nPrice <= 0) return Res(kTextTipNoCost);
+      if (g.m_nPriceType == 0) return WithNumbers(Res(kTextTipFullStars), {g.m_nPrice});
+      return WithNumbers(Res(kTextTipCoins), {g.m_nPrice});
+    }
+    if (over("gui_playtimes" + r) && q.m_nState == -1) return Res(kTextTipNotOnRecord);
+    if (over("gui_playtimes" + r)) return WithNumbers(Res(kTextTipWins), {q.m_nState});
+  }
+  if (row) *row = -1;
+  return u"";
+}
+
+// The row's button lies over its marks: the pointer's place on it tells
+// which mark it rests on.
+bool CStageQuest::OnMoveOverRow(const BRELGUI::CEventArgs& e) {
+  const auto* a = widget_args::Args(e);
+  CTipsPanel* tips = Tips();
+  if (!a || !tips) return true;
+  const BRELGUIX::SGuiPoint p = a->GetMousePosition();
+  int row = -1;
+  const std::u16string words = MarkTipAt(p.x, p.y, &row);
+  if (!words.empty() && words == m_strMarkTip) {
+    tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  } else if (!words.empty()) {
+    tips->SetWordsTip(words, static_cast<int>(p.x), static_cast<int>(p.y));
+    // The box leaves the row it explains in sight.
+    if (const BRELGUI::CWindow* w = BRELGUIX::CWidget("gui_questselect" + std::to_string(row) + "_btn").GetWindow()) {
+      const BRELGUI::SRect r = w->GetAbsRect();
+      tips->KeepClearOf(r.x, r.y, r.w, r.h, true);
+    }
+  } else if (!m_strMarkTip.empty()) {
+    tips->ClearTip();
+  }
+  m_strMarkTip = words;
+  return true;
+}
+
+bool CStageQuest::OnLeaveRow(const BRELGUI::CEventArgs&) {
+  if (CTipsPanel* tips = Tips(); tips && !m_strMarkTip.empty()) tips->ClearTip();
+  m_strMarkTip.clear();
+  return true;
+}
+
 bool CStageQuest::OnChange(const BRELGUI::CEventArgs& e) {
   if (ButtonOf(e) == 0) NextSuperStar();
   return true;

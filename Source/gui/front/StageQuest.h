@@ -99,6 +99,10 @@ class CStageQuest : public CStage, public IStageQuestView {
   // The bar width (in screen units) of `points` of `needed`: empty for
   // nothing needed.
   static float BarWidth(uint32_t points, uint32_t needed);
+  // The words of the tip of the mark under the pointer (GUI pixels) on a
+  // listed row: its new or hot badge, its difficulty letter, its cost or
+  // its wins; empty off them. `row` gets the mark's row (-1 off them).
+  std::u16string MarkTipAt(float x, float y, int* row = nullptr) const;
 
  private:
   using Handler = bool (CStageQuest::*)(const BRELGUI::CEventArgs&);
@@ -115,6 +119,9 @@ class CStageQuest : public CStage, public IStageQuestView {
   bool OnBar(const BRELGUI::CEventArgs& e);
   bool OnYes(const BRELGUI::CEventArgs& e);
   bool OnNo(const BRELGUI::CEventArgs& e);
+  bool OnMoveOverRow(const BRELGUI::CEventArgs& e);
+  bool OnLeaveRow(const BRELGUI::CEventArgs& e);
+  std::u16string m_strMarkTip;  // the words of the mark tip shown, empty none
   const CQuestData* SelectedQuest() const;
 
   SQuestScreenServices m_svc;

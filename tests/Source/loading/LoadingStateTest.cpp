@@ -29,7 +29,11 @@ class FakeLoadingHost : public ILoadingHost {
     lastKind = modeKind;
     return sceneStep < sceneSteps ? sceneStep++ : -1;
   }
-  int GuiBuildStep() override { return guiStep < guiSteps ? guiStep++ : -1; }
+  int64_t guiStepCost = 0;  // clock units (ms) one menus' build step takes
+  int GuiBuildStep() override {
+    counter += guiStepCost;
+    return guiStep < guiSteps ? guiStep++ : -1;
+  }
   int ModeKind() override { return kind; }
   uint32_t OnlineTimeCounter() override { return onlineCounter; }
   int32_t Fps() override { return 60; }
@@ -161,17 +165,34 @@ TEST_F(LoadingFixture, AModeThatCannotStartHandsBackToTheGui) {
   EXPECT_EQ(host.starts[1], "gui");
 }
 
+// The menus' build runs as many steps a frame as fit in 15 ms of the
+// clock: slow steps one a frame, quick ones several, the -1 in the frame
+// of the last step when it fits.
 TEST_F(LoadingFixture, GuiReturnTypesRebuildTheGuiThenHandBack) {
+  struct Case {
+    int64_t stepCost;
+    int frames;
+  };
+  const Case cases[] = {
+      {20, 43},  // entry, 40 steps, the -1 frame, the exit
+      {15, 43},  // a step that uses the whole budget: still one a frame
+      {5, 16},   // three a frame: 14 frames, the last with the -1
+      {0, 3},    // entry, every step and the -1, the exit
+  };
   for (int type : {2, 5, 7, 9, 11}) {
-    SCOPED_TRACE(type);
-    FakeLoadingHost fresh;
-    host = fresh;
-    host.guiSteps = 40;
-    Start(type);
-    EXPECT_EQ(RunUntilEnd(60), 43);  // entry, 40 steps, the -1 frame, the exit
-    EXPECT_TRUE(host.sent.empty());
-    ASSERT_EQ(host.starts.size(), 1u);
-    EXPECT_EQ(host.starts[0], "gui");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", steps of " << c.stepCost << " ms");
+      FakeLoadingHost fresh;
+      host = fresh;
+      host.guiSteps = 40;
+      host.guiStepCost = c.stepCost;
+      Start(type);
+      EXPECT_EQ(RunUntilEnd(60), c.frames);
+      EXPECT_EQ(host.guiStep, 40);
+      EXPECT_TRUE(host.sent.empty());
+      ASSERT_EQ(host.starts.size(), 1u);
+      EXPECT_EQ(host.starts[0], "gui");
+    }
   }
 }
 

@@ -50,6 +50,9 @@ class StageQuestTest : public ::testing::Test {
       if (id == 5005) return u"It costs coins/stars.";
       if (id == 4230) return u"Costs %d full stars?";
       if (id == 4231) return u"Costs %d coins?";
+      static const char16_t* const kMarkTips[] = {u"new", u"hot", u"level %s", u"%d coins", u"%d stars",
+                                                  u"free", u"no cost", u"won %d", u"not yet"};
+      if (id >= 4530 && id <= 4538) return kMarkTips[id - 4530];
       return u"text";
     };
     SetGuiServices(g);
@@ -134,6 +137,51 @@ TEST_F(StageQuestTest, RowsByCategoryAndTheRecordAnswer) {
   EXPECT_EQ(GuiQuery::GetText("gui_playtimes0"), "3");
   EXPECT_EQ(GuiQuery::GetText("gui_quest_freequest"), "1");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_quest_doublereward"));
+}
+
+// Each mark of a listed row says what it means when the pointer rests on
+// it (the row's button lies over them all): the badge, the difficulty's
+// letter, the cost as the row shows it and the wins; the reward, the name
+// and a row without a quest say nothing.
+TEST_F(StageQuestTest, TheRowsMarksHaveTheirTips) {
+  const auto centre = [](const std::string& name) {
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(name);
+    EXPECT_NE(w, nullptr) << name;
+    const BRELGUI::SRect r = w ? w->GetAbsRect() : BRELGUI::SRect{};
+    return std::pair<float, float>(r.x + r.w / 2, r.y + r.h / 2);
+  };
+  const auto tipOver = [&](const std::string& name) {
+    const auto [x, y] = centre(name);
+    return yb::Utf16ToUtf8(screen->MarkTipAt(x, y));
+  };
+  uint8_t record[20] = {};
+  yb::StoreLE<int32_t>(record + 4, 2);
+  yb::StoreLE<int32_t>(record + 12, 2);  // two wins of "Two on Two": its 100-coin grade
+  screen->OnMSG_QuestWins(42, 500, 0, 0, 1, CNetBytes{record, sizeof record});
+  struct Case {
+    const char* widget;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"gui_quest_new0", "new"},        {"gui_quest_new3", "hot"},          {"gui_difficulty0", "level D"},
+      {"gui_difficulty1", "level B"},   {"gui_difficulty2", "level S"},     {"gui_cost0_icon", "50 coins"},
+      {"gui_cost1_price", "100 coins"}, {"gui_cost3_price", "no cost"},     {"gui_playtimes0", "not yet"},
+      {"gui_playtimes1", "won 2"},      {"gui_reward0", ""},                {"gui_quest_name0", ""},
+      {"gui_playtimes4", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tipOver(c.widget), c.words) << c.widget;
+  // The row the mark stands in (its box keeps clear of that row).
+  int row = -1;
+  const auto [x, y] = centre("gui_cost3_icon");
+  screen->MarkTipAt(x, y, &row);
+  EXPECT_EQ(row, 3);
+  const auto [nx, ny] = centre("gui_reward1");
+  screen->MarkTipAt(nx, ny, &row);
+  EXPECT_EQ(row, -1);
+  // A free quest left makes a priced play free, and its tip says so.
+  screen->OnMSG_QuestWins(42, 500, 1, 0, 0, CNetBytes{});
+  EXPECT_EQ(tipOver("gui_cost0_icon"), "free");
+  EXPECT_EQ(tipOver("gui_cost3_price"), "no cost");
 }
 
 // The records asked for at a quest's end come while its match runs: the
