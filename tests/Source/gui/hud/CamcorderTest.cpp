@@ -323,5 +323,16 @@ TEST_F(InMatchTest, CamcorderStateHoldsOverPlaybackFrames) {
   ASSERT_TRUE(GuiQuery::Click("gui_camcorder_help_close"));
   frames(1);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_help"));
+
+  // To the recorded match's end: the stepper stops (and falls back to its
+  // normal speed), the bar still shows the speed the replay played at.
+  bool returned = false;
+  play.onReturn = [&](int32_t) { returned = true; };
+  for (int f = 0; f < 6000 && stepper.GetState() == CSceneUpdater::kRunning; ++f) frames(1);
+  EXPECT_EQ(stepper.GetState(), CSceneUpdater::kStopped);
+  frames(10);
+  EXPECT_EQ(cam->SpeedShown(), 2);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_4x"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_1x"));
   pres.End();
 }
