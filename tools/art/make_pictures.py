@@ -2205,6 +2205,29 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # the one of the list shown (friends bg09, blocked bg12) is gold.
         tab_face(cv, x, y, w, h, low in ("friendlist_bg09", "friendlist_bg12"))
         return True
+    row = re.match(r"^movie_(my|official)_(normal|on)_(l|r)$", low) if set_name.startswith("replay_") else None
+    if row or (set_name == "replay_08" and low == "select"):
+        # A replay row's two halves under its dark texts (black, and the
+        # recorder's own name in blue): a pale plate, pale gold under the
+        # pointer, a deeper gold framed when the row is chosen. The halves
+        # meet without a seam: each draws only its outer edge.
+        if row is None:
+            # Over both halves alike: rims along its top and bottom only.
+            cv.vgrad(x, y, x + w, y + h, (255, 232, 160, 255), (244, 206, 110, 255))
+            cv.rect(x, y, x + w, y + 2, (190, 140, 30, 255))
+            cv.rect(x, y + h - 2, x + w, y + h, (190, 140, 30, 255))
+            return True
+        top, bottom = ((255, 248, 222, 255), (250, 232, 176, 255)) if row.group(2) == "on" else \
+            ((238, 242, 248, 255), (214, 222, 236, 255))
+        cv.vgrad(x, y, x + w, y + h, top, bottom)
+        rim = (50, 70, 110, 255)
+        cv.rect(x, y, x + w, y + 1, rim)
+        cv.rect(x, y + h - 1, x + w, y + h, rim)
+        if row.group(3) == "l":
+            cv.rect(x, y, x + 1, y + h, rim)
+        else:
+            cv.rect(x + w - 1, y, x + w, y + h, rim)
+        return True
     if set_name == "replay_07" and low in ("bg", "my_bg", "official_bg"):
         # The replay browser covers the room list under it: its ground and
         # each list's are opaque, dark for the light rows and buttons.

@@ -1,8 +1,10 @@
 // Makes the replay browser's official movie: a whole match from a fixed
 // seed in which the tool's generated input plays all six seats (run, move,
 // pass and shoot toward the ball and the goals, specials now and then),
-// played by the match code the program runs on the real field players and
-// recorded by the replay store the program records with, then written in
+// played by the match code the program runs on the real field players,
+// under the game settings (frame rate, fade, break, countdown) and with the
+// room's match items the program's playback of it takes, and recorded by
+// the replay store the program records with, then written in
 // the replay file format under data build 7's version text with the
 // official movie's name, leagues and comment in its names block.
 //
@@ -24,15 +26,20 @@
 #include "TuningResources.h"
 #include "Platform/ByteOrder.h"
 #include "data/AppResources.h"
+#include "data/GameDataManager.h"
+#include "data/GameSetting.h"
 #include "data/SettingTable.h"
 #include "game/Replay.h"
+#include "loading/MatchStart.h"
 #include "mode/GameModeBase.h"
 
 namespace {
 
-constexpr uint32_t kSeed = 49;  // the first seed whose match has a goal
+constexpr uint32_t kSeed = 4;  // the first seed whose match has a goal
 constexpr int32_t kMapId = 1;
-constexpr int32_t kMatchSeconds = 60;
+// Each half's length; the match is the program's of such halves (the
+// intro, the fades and the break around them).
+constexpr int32_t kHalfSeconds = 30;
 // The seats play as people do: their commands are recorded, so a playback
 // moves them as the match did (a computer seat's own decisions are not).
 constexpr int32_t kFirstPlayerId = 7001;
@@ -103,21 +110,37 @@ int main(int argc, char** argv) {
   }
   SetAppResources(&app);
   LoadSettingTable();
+  // The game settings and data tables the program plays its replays
+  // under: a playback steps at the settings' frame rate, with their fade,
+  // break and last-seconds countdown, and with the room's match items of
+  // its rule and map, so the match is recorded under the same.
+  CGameSetting settings;
+  SETTINGS.periodTime = kHalfSeconds;
+  // Its tables stay to the end (its destructor would write the option
+  // file into the installation).
+  new CGameDataManager();
 
   CReplay replay;
   replay.BeginRecording(false);
   SMatchSimOptions o;
   o.mapId = kMapId;
   o.seed = seed;
-  o.matchSeconds = kMatchSeconds;
+  o.fps = SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60;
+  o.matchSeconds = 2 * kHalfSeconds;
   o.computers = true;
   o.people = 6;
   o.hashEvery = 0;
   for (int i = 0; i < 6; ++i) o.players.push_back({kFirstPlayerId + i, i % 2});
   o.replay = &replay;
   o.adjustSetup = [](SMatchSetup& s) {
+    ApplySettingsTiming(s);
+    s.ruleIndex = 1;
     s.roomType = 1;
     s.roomName = kMovieName;
+    CMatchSetup room;
+    room.gameType = s.ruleIndex;
+    room.mapId = s.mapId;
+    s.items = ModeMatchItems(1, room, {});
     for (size_t i = 0; i < s.slots.size(); ++i) {
       SMatchPlayerLook look;
       look.playerId = s.slots[i].playerId;

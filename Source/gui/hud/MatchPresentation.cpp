@@ -457,7 +457,11 @@ class CMatchPresentation::CHost : public IInMatchHost {
       BREL_Print("replay playback: speed mode %d\n", mode);
   }
   int SpeedMode() const override {
-    return g_pSceneUpdater && g_pSceneUpdater->GetState() != CSceneUpdater::kIdle ? g_pSceneUpdater->GetSpeed() : -1;
+    // A stopped stepper (the recorded match is over) is back at its normal
+    // speed without anyone choosing it: the bar keeps the chosen one lit.
+    if (g_pSceneUpdater == nullptr) return -1;
+    const int32_t state = g_pSceneUpdater->GetState();
+    return state == CSceneUpdater::kRunning || state == CSceneUpdater::kPaused ? g_pSceneUpdater->GetSpeed() : -1;
   }
   void Pause() override {
     if (g_pSceneUpdater) g_pSceneUpdater->Pause();

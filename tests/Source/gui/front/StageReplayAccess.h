@@ -11,4 +11,5 @@ struct CStageReplayTestAccess {
     b.m_folders[0] = mine;
     b.m_folders[1] = official;
   }
+  static void SetHover(CStageReplay& b, int row) { b.m_nHover = row; }
 };

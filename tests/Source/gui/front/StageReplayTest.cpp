@@ -3,10 +3,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "Engine/gui/GuiQuery.h"
+#include "Engine/gui/GuiScheme.h"
+#include "Engine/render/ImageFile.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
 #include "game/Replay.h"
@@ -76,6 +80,38 @@ std::vector<uint8_t> Recorded(int minute, const std::u16string& recorder, int pl
   std::vector<uint8_t> bytes;
   EXPECT_TRUE(r.BuildFile(t, bytes));
   return bytes;
+}
+
+// The mean colour (alpha too, 0..1) of the part of its picture an image
+// reference names; false when the set, the image or the picture is missing.
+bool MeanColour(const std::string& ref, float (&rgba)[4]) {
+  std::string set, image;
+  BRELGUI::SImageRect r;
+  auto& schemes = BRELGUI::CSchemeManager::Get();
+  if (!BRELGUI::CSchemeManager::ParseImageRef(ref, set, image) || !schemes.GetImage(set, image, r)) return false;
+  const BRELGUI::SImageset* s = schemes.GetImageset(set);
+  yb::render::Image pic;
+  std::string error;
+  if (!yb::render::LoadImageFile((fs::path(s->folder) / s->imageFile).string(), pic, error)) return false;
+  double sum[4] = {};
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < pic.height; ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < pic.width; ++x, ++n)
+      for (int c = 0; c < 4; ++c) sum[c] += pic.rgba[(static_cast<size_t>(y) * pic.width + x) * 4 + c] / 255.0;
+  if (n == 0) return false;
+  for (int c = 0; c < 4; ++c) rgba[c] = static_cast<float>(sum[c] / n);
+  return true;
+}
+
+// Relative luminance and the contrast of two colours (1 to 21).
+float Luminance(const float (&rgb)[4]) {
+  float l[3];
+  for (int c = 0; c < 3; ++c) l[c] = rgb[c] <= 0.03928f ? rgb[c] / 12.92f : std::pow((rgb[c] + 0.055f) / 1.055f, 2.4f);
+  return 0.2126f * l[0] + 0.7152f * l[1] + 0.0722f * l[2];
+}
+float Contrast(const float (&a)[4], const float (&b)[4]) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 class StageReplayTest : public GuiStateTest {
@@ -325,3 +361,34 @@ TEST_F(StageReplayTest, TheInformationPanelStandsBesideItsRow) {
 }
 
 }  // namespace
+
+// A row's texts (black, the recorder's own name in blue) stand on an
+// opaque plate they read on, in both tabs and in every state of the row:
+// as the list first shows, under the pointer and chosen.
+TEST_F(StageReplayTest, RowTextsReadOnEveryStateOfTheirRow) {
+  WriteFile(root / "mine" / "mine.kjp", Recorded(1, u"Striker", 2));
+  WriteFile(root / "official" / "cup.kjp", Recorded(2, u"League", 6));
+  Open();
+  const float black[4] = {0, 0, 0, 1}, own[4] = {0x4C / 255.0f, 0x62 / 255.0f, 0xC2 / 255.0f, 1};
+  for (const std::string tab : {"player", "official"}) {
+    if (tab == "official") {
+      ASSERT_TRUE(GuiQuery::Click("gui_replay_label_officialmovie"));
+      browser->Update();
+    }
+    for (const char* state : {"shown", "hovered", "chosen"}) {
+      if (std::string(state) == "hovered") CStageReplayTestAccess::SetHover(*browser, 0);
+      if (std::string(state) == "chosen") browser->SetSelection(0);
+      browser->Update();
+      for (const char* side : {"l", "r"}) {
+        const std::string row = "gui_replay_" + tab + "_0_";
+        const std::string top = GuiQuery::IsVisible(row + "select_" + side) ? row + "select_" + side : row + "bg_" + side;
+        const std::string ref = GuiQuery::GetProperty(top, "Image");
+        float plate[4];
+        ASSERT_TRUE(MeanColour(ref, plate)) << tab << " " << state << " " << side << ": " << ref;
+        EXPECT_GT(plate[3], 0.9f) << tab << " " << state << " " << side << ": " << ref << " lets the list show through";
+        EXPECT_GE(Contrast(plate, black), 4.5f) << tab << " " << state << " " << side << ": " << ref;
+        if (tab == "player") EXPECT_GE(Contrast(plate, own), 3.0f) << state << " " << side << ": " << ref;
+      }
+    }
+  }
+}

@@ -6,6 +6,7 @@
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
 #include "game/Replay.h"
+#include "game/SceneUpdater.h"
 #include "gui/hud/MatchPresentation.h"
 #include "gui/hud/StageCamcorder.h"
 #include "mode/GameModeBase.h"
@@ -176,12 +177,12 @@ TEST_F(InMatchTest, CamcorderProgressWithoutALengthIsEmpty) {
   EXPECT_FLOAT_EQ(Cam(p)->ProgressWidth(), 0.0f);
 }
 
-// A match of real players recorded to a file, then played back in a mode
-// whose presentation shows the camcorder; the progress bar follows the
-// played frames to its full width.
-TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
+namespace {
+// A match of four real players recorded into `store`, loaded back as a
+// file for playback; its set-up in `setup`.
+void RecordAndLoad(CReplay& store, SMatchSetup& setup) {
   const auto path = std::filesystem::temp_directory_path() / ("yb_camcorder_" + std::to_string(::getpid()) + ".kjp");
-  SMatchSetup setup;
+  setup = SMatchSetup{};
   setup.ownId = 1;
   setup.mapId = 1;
   setup.fps = 30;
@@ -190,10 +191,10 @@ TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
   for (int i = 0; i < 4; ++i) setup.slots.push_back(SMatchSlot{i + 1, i % 2});
   bool returned = false;
   {
-    CReplay store;
+    CReplay recorder;
     CActorWorldBuilder builder;
     CGameModeBase live(1);
-    live.SetReplay(&store);
+    live.SetReplay(&recorder);
     live.onReturn = [&](int32_t) { returned = true; };
     live.EnterMatch();
     ASSERT_TRUE(live.CreateWorld(setup, builder));
@@ -205,18 +206,28 @@ TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
       StepFrame(live, &in, true);
     }
     ASSERT_TRUE(returned);
-    ASSERT_TRUE(store.Save(path.u16string())) << store.LastError();
+    ASSERT_TRUE(recorder.Save(path.u16string())) << recorder.LastError();
   }
-  CReplay store;
   ASSERT_TRUE(store.Load(path.string())) << store.LastError();
   std::filesystem::remove(path);
+}
+}  // namespace
+
+// A match of real players recorded to a file, then played back in a mode
+// whose presentation shows the camcorder; the progress bar follows the
+// played frames to its full width.
+TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
+  CReplay store;
+  SMatchSetup setup;
+  RecordAndLoad(store, setup);
+  if (HasFatalFailure()) return;
+  bool returned = false;
   SMatchSetup again = setup;
   const SReplaySetup& saved = store.GetMatchSetup();
   again.matchFrames = saved.matchLength;
   CActorWorldBuilder builder;
   CGameModeBase play(1);
   play.SetReplay(&store);
-  returned = false;
   play.onReturn = [&](int32_t) { returned = true; };
   play.EnterMatch();
   ASSERT_TRUE(play.CreateWorld(again, builder));
@@ -243,5 +254,85 @@ TEST_F(InMatchTest, CamcorderOverARecordedReplay) {
   EXPECT_TRUE(grew);
   EXPECT_GT(last, 500.0f);
   EXPECT_LE(last, 554.0f + 1e-3f);
+  pres.End();
+}
+
+// The bar over a playback the frame stepper runs, as the program drives
+// it: a speed clicked stays lit while the playback goes on, Pause turns
+// into Play (the speeds locked) and back, and Help shows its page until
+// its close button.
+TEST_F(InMatchTest, CamcorderStateHoldsOverPlaybackFrames) {
+  CReplay store;
+  SMatchSetup setup;
+  RecordAndLoad(store, setup);
+  if (HasFatalFailure()) return;
+  setup.matchFrames = store.GetMatchSetup().matchLength;
+  CSceneUpdater stepper;
+  CActorWorldBuilder builder;
+  CGameModeBase play(1);
+  play.SetReplay(&store);
+  play.SetSceneUpdater(&stepper);
+  play.EnterMatch();
+  ASSERT_TRUE(play.CreateWorld(setup, builder));
+  play.LinkScene();
+  ASSERT_EQ(stepper.GetState(), CSceneUpdater::kRunning);
+  CMatchPresentation pres;
+  pres.Begin(play);
+  CStageCamcorder* cam = Cam(*pres.Panels());
+  ASSERT_NE(cam, nullptr);
+  auto frames = [&](int n) {
+    for (int f = 0; f < n; ++f) {
+      if (stepper.GetState() == CSceneUpdater::kRunning) {
+        play.SyncFrame();
+        StepFrame(play, nullptr, true);
+      }
+      pres.Frame();
+    }
+  };
+  frames(5);
+  ASSERT_TRUE(GuiQuery::Click("gui_camcorder_4x"));
+  frames(120);
+  EXPECT_EQ(stepper.GetSpeed(), CSceneUpdater::kFourfold);
+  EXPECT_EQ(cam->SpeedShown(), 2);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_4x"));  // its lit plate shows
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_1x"));
+
+  ASSERT_TRUE(GuiQuery::Click("gui_pause"));
+  const uint32_t pausedAt = play.World().Frame();
+  frames(30);
+  EXPECT_EQ(stepper.GetState(), CSceneUpdater::kPaused);
+  EXPECT_EQ(play.World().Frame(), pausedAt);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_play_on"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_pause"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_camcorder_2x"));
+  EXPECT_EQ(cam->SpeedShown(), 2);
+  ASSERT_TRUE(GuiQuery::Click("gui_play_on"));
+  frames(30);
+  EXPECT_EQ(stepper.GetState(), CSceneUpdater::kRunning);
+  EXPECT_GT(play.World().Frame(), pausedAt);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_pause"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_play_on"));
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_camcorder_2x"));
+  EXPECT_EQ(stepper.GetSpeed(), CSceneUpdater::kFourfold);
+
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_help"));
+  ASSERT_TRUE(GuiQuery::Click("gui_help"));
+  frames(30);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_help"));
+  EXPECT_FALSE(GuiQuery::GetText("gui_camcorder_help").empty());
+  ASSERT_TRUE(GuiQuery::Click("gui_camcorder_help_close"));
+  frames(1);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_help"));
+
+  // To the recorded match's end: the stepper stops (and falls back to its
+  // normal speed), the bar still shows the speed the replay played at.
+  bool returned = false;
+  play.onReturn = [&](int32_t) { returned = true; };
+  for (int f = 0; f < 6000 && stepper.GetState() == CSceneUpdater::kRunning; ++f) frames(1);
+  EXPECT_EQ(stepper.GetState(), CSceneUpdater::kStopped);
+  frames(10);
+  EXPECT_EQ(cam->SpeedShown(), 2);
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_4x"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_1x"));
   pres.End();
 }
