@@ -130,8 +130,10 @@ done
 # The start under the team-side view: the settings' view on the own
 # player (20 back at 25 degrees, its eye 8.45 up) or that view looking a
 # little flatter to show the far goal under the top plates (no more than
-# 10 degrees: 5.18 up), its eye at one height; pinned to the goal line it
-# swung up and down with each run and dropped low behind him. The first
+# 10 degrees: 5.18 up), its eye at about one height (the flatter look
+# eases with his place, a few tenths over a run from the kick-off place);
+# pinned to the goal line it swung up and down by units with each run and
+# dropped low behind him. The first
 # picture may catch the end of the glide from the flight's view: one in
 # five.
 fronts=0 swung=0 heights=()
@@ -145,7 +147,7 @@ done
 swung=$(printf '%s\n' "${heights[@]}" | awk '
   { h[NR] = $1; if ($1 == "none") next; k = sprintf("%.1f", $1); if (++c[k] > best) { best = c[k]; mode = $1 } }
   END { for (i = 1; i <= NR; i++) { if (h[i] == "none") { n++; continue }; d = h[i] - mode; if (d < 0) d = -d
-    if (d > 0.1 || h[i] < 5.08 || h[i] > 8.55) n++ }; print n + 0 }')
+    if (d > 0.5 || h[i] < 5.08 || h[i] > 8.55) n++ }; print n + 0 }')
 [ "$fronts" -gt 0 ] || swung=0
 echo "$JOB: heights of the start's team-side pictures: ${heights[*]}"
 echo "$JOB: $swung of $fronts pictures of the start look from other than one height within the settings' and the flatter look's"
