@@ -613,6 +613,8 @@ void CStageMenu::RowMarkStep() {
       over = popup;
       break;
     }
+  // The quests are the status screen's second page, under its button.
+  if (over == -1 && g_pGUISystem->IsStageVisible(GUI_STAGE_QUEST)) over = GUI_STAGE_STATUS;
   const int64_t key = (static_cast<int64_t>(over + 1) << 48) | (static_cast<int64_t>(current) << 40) |
                       (static_cast<int64_t>(popups) << 20) |
                       static_cast<uint32_t>(current == GUI_STAGE_COMMON_SHOP ? kind

@@ -215,6 +215,13 @@ TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
       EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), held ? "Pushed" : "") << name;
     }
   }
+  // The quests page shows under the status button.
+  gui->m_nCurrentStage = GUI_STAGE_BACKPACK;
+  gui->m_nFlags = 1u << 21;
+  gui->SetStageFlag(GUI_STAGE_QUEST, true);
+  menu->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button0_0", "MandatoryStateImagery"), "Pushed");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button1_4", "MandatoryStateImagery"), "");
 }
 
 // Over the room the row is covered while a pop-up is open: the pop-up's own
