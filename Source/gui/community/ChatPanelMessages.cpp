@@ -79,7 +79,6 @@ uint32_t CChatPanel::OnPitchColour(uint32_t colour) {
     case 0xFF000000: return 0xFFFFFFFF;
     case 0xFF000CFF: return 0xFF9CD2FF;
     case 0xFF006F0A: return 0xFFB4FF96;
-    case 0xFFE400E1: return 0xFFFF8CFA;
     default: return colour;
   }
 }
