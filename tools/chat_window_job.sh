@@ -58,13 +58,14 @@ else
 fi
 # The training match's closed chat: its game view over the pitch at the
 # left (14,278 320x180 of the GUI) holds the coach's tip in its white, the
-# refused yelling channel's system blue and the whisper's pink.
+# refused yelling channel's system line in the light blue the pitch takes
+# for it and the whisper's pink.
 if [ "${#shots[@]}" -lt 4 ]; then
   failed+=("no picture of the match's game view")
 else
   use_picture "${shots[3]}"
   check "the coach's white in the game view" gui_colour 255 255 255 40 80 14 278 320 180
-  check "the system line's blue in the game view" gui_colour 0 12 255 70 40 14 278 320 180
+  check "the system line's light blue in the game view" gui_colour 156 210 255 40 40 14 278 320 180
   check "the whisper's pink in the game view" gui_colour 228 0 225 70 40 14 278 320 180
 fi
 for what in "${failed[@]}"; do echo "chat window job: the picture check failed: $what" >&2; done

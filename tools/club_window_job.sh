@@ -38,7 +38,7 @@ emblem "room" 182 43 40 40
 # the middle), and the next place's picture right of the middle (its dark
 # ground, not the backdrop's blue, and the gold plus beside the waiting
 # figure's outline).
-check "captain's mark" gui_colour 250 200 40 50 300 285 138 105 32
+check "captain's mark" gui_colour 250 200 40 50 300 285 102 105 32
 check "free place's ground" gui_colour 30 50 90 15 1500 430 210 62 110
 check "free place's plus" gui_colour 250 200 40 50 100 430 210 62 110
 for what in "${failed[@]}"; do echo "club window job: the picture check failed: $what" >&2; done

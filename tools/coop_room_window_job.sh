@@ -38,7 +38,7 @@ for i in 2 3; do
   use_picture "${shots[$i]}"
   check "the computer player's kit at place 2 ($f)" kit 230 225 60 70
   check "the computer player's kit at place 3 ($f)" kit 515 220 60 70
-  check "the READY plate over place 3 ($f)" gui_colour 38 150 72 30 60 512 143 72 20
+  check "the READY plate over place 3 ($f)" gui_colour 38 150 72 30 60 512 107 72 20
   # A room for one of a mode for two people: the line above the buttons
   # says that computer players take the free places.
   check "the line on the free places above the buttons ($f)" gui_colour 255 255 255 60 40 344 465 448 21

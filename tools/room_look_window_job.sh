@@ -48,7 +48,7 @@ check "the right keeper's light red shirt ($f)" gui_colour 255 127 127 40 150 41
 check "the right keeper's red shorts ($f)" gui_colour 139 28 28 40 40 413 284 24 12
 # Over him his name plate's role bubble (under the rank badge) shows its
 # role's sign in dark ink, not an empty square.
-check "the role's sign in the name plate's bubble ($f)" gui_colour 35 35 45 30 15 316 175 23 22
+check "the role's sign in the name plate's bubble ($f)" gui_colour 35 35 45 30 15 316 153 23 22
 # The channel list's first row: its pale gold ground under the channel's name.
 use_picture "${shots[1]}"
 check "the channel list's first row ($f)" gui_colour 250 224 146 30 3000 100 157 280 28

@@ -9,7 +9,7 @@
 # green READY plate over the second member's place, the gold CAPTAIN
 # plate over the first's, and the six places framed by the room's camera
 # between the title line and the bottom panels: the four free places'
-# pictures in their columns and both team signs' boards above the plates;
+# pictures in their columns and both team signs' boards beside the plates;
 # over the main buttons the reason the captain's start waits; with the
 # pointer on the Attacker role button, its role card shows the role (the
 # attacker's red in its icon and title) and says its aim and reward (dark
@@ -56,9 +56,9 @@ for f in "${shots[1]}" "${shots[2]}"; do
   check "exit button" colour 170 50 40 50 2600 688 513 96 43
   check "start button's label" colour 255 255 255 50 24000 560 513 112 43
   # The marks: READY over place 1 (right of the middle), CAPTAIN over
-  # place 0 (left of it).
-  check "READY plate" colour 40 150 70 40 1000 420 138 85 32
-  check "CAPTAIN plate" colour 250 200 40 50 1000 285 138 105 32
+  # place 0 (left of it), each over its place's icons and name.
+  check "READY plate" colour 40 150 70 40 1000 420 102 85 32
+  check "CAPTAIN plate" colour 250 200 40 50 1000 285 102 105 32
   # The free places 4, 2, 3 and 5 from left to right, whole above the
   # chat panel (from row 336) and the buttons, and the team signs' boards.
   for cx in 171 255 545 628; do check "free place at column $cx" colour 30 50 90 15 300 $((cx - 25)) 215 50 95; done

@@ -120,11 +120,11 @@ for k in 0 1 2; do
   # buttons: the shown one (Top, then Shoes for the last) on its gold face.
   check "the item shop's shown tab on gold ($f)" gui_colour 230 195 100 50 $((w * h / 1200)) $((k == 2 ? 248 : 144)) 30 48 36
   # The shop scene's figure through the shop's frame: its red shirt.
-  check "the figure through the shop's frame ($f)" gui_colour 205 35 35 45 $((w * h / 400)) 610 290 150 110
+  check "the figure through the shop's frame ($f)" gui_colour 205 35 35 45 $((w * h / 800)) 637 315 105 77
   # Down to his blue shoes above the window's bottom edge, and none of a
   # button's light face over his legs (the Back button stands at the top).
-  check "the figure's shoes in the picture ($f)" gui_colour 40 80 200 40 $((w * h / 2000)) 640 545 100 50
-  check "no button over the figure's legs ($f)" "$BIN/imagecheck" --away $(gui_box 650 520 95 60) 209 214 224 12 97 "$f"
+  check "the figure's shoes in the picture ($f)" gui_colour 40 80 200 40 $((w * h / 4000)) 658 494 70 35
+  check "no button over the figure's legs ($f)" "$BIN/imagecheck" --away $(gui_box 665 476 67 42) 209 214 224 12 97 "$f"
 done
 # The item store: the pressed first cell's pale gold ground beside the
 # second's plain light one (their bottom right corners, clear of texts).

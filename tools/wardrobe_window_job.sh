@@ -38,17 +38,17 @@ none() {
 # The hair worn: its face (right of the panel, on the figure's head) in the
 # skin tone; the untextured face was a white square there.
 use_picture "${shots[0]}"
-check "the worn hair's face in skin colour ($f)" gui_colour 228 195 158 30 $((w * h / 1500)) 675 252 35 36
+check "the worn hair's face in skin colour ($f)" gui_colour 228 195 158 30 $((w * h / 3000)) 682 288 25 25
 # The spiky hair's blond tufts stand over the crown, where the base look's
 # plain (brown) short hair ends.
-check "the spiky hair's tufts over the head ($f)" gui_colour 225 175 60 40 $((w * h / 3000)) 650 205 60 20
-none "a white square on the worn hair's face ($f)" 255 255 255 20 $((w * h / 3000)) 675 252 35 36
+check "the spiky hair's tufts over the head ($f)" gui_colour 225 175 60 40 $((w * h / 6000)) 665 255 42 14
+none "a white square on the worn hair's face ($f)" 255 255 255 20 $((w * h / 6000)) 682 288 25 25
 # The ankle bands worn: orange on each foot, and no button face (Reset and
 # Back stood over the feet) in the feet's strip.
 use_picture "${shots[1]}"
-check "the left ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 30000)) 640 540 45 25
-check "the right ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 30000)) 690 540 45 25
-none "a button over the figure's feet ($f)" 220 225 235 12 $((w * h / 3000)) 640 530 95 40
+check "the left ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 60000)) 658 490 32 18
+check "the right ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 60000)) 693 490 32 18
+none "a button over the figure's feet ($f)" 220 225 235 12 $((w * h / 6000)) 658 483 67 28
 # The skill screen: the first action's icon (its green) in the first cell,
 # and the third cell, which holds none, on the slot face of its frame where
 # a bare check box drew a small white square on the screen's ground.

@@ -211,11 +211,16 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
         float ly = y + 2;
         // From the text area's left edge and its inset, as the lines were broken.
         const float lx = x + (m.GetTextArea().x - m.GetAbsRect().x + BRELGUI::CEditboxWindow::kTextInset) * m_scale;
+        // Text straight over a 3D scene keeps a dark shadow under it, so it
+        // reads on light and dark ground alike.
+        const bool shadow = w.HasProperty("TextShadow") && w.GetProperty("TextShadow") == "True";
+        const float off = std::max(1.0f, m_scale);
         for (size_t i = m.GetFirstVisibleLine(); i < lines.size() && ly < y + hh; ++i) {
           // Each paragraph in its own colour where the box gives one.
           Rgba lineColour = text;
           if (const uint32_t c = m.GetParagraphColour(i < paragraphs.size() ? paragraphs[i] : 0); c != 0)
             lineColour = ArgbColour(c);
+          if (shadow) Text(w, lines[i], lx + off, ly + off, Rgba{0.0f, 0.0f, 0.0f, 0.85f * lineColour.a});
           Text(w, lines[i], lx, ly, lineColour);
           ly += lineH;
         }

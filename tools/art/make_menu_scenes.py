@@ -241,11 +241,11 @@ def seat_marks():
     mark (gold), the own player's arrow (over the others), the free place
     (an outline waiting for a player) and the busy mark."""
     marks = [
-        ("mdl_ready", "menu_mark_ready", "A member who is ready.", (-0.55, 2.45, 0.55, 2.8),
+        ("mdl_ready", "menu_mark_ready", "A member who is ready.", (-0.55, 3.0, 0.55, 3.35),
          word_plate("READY", 64, 20, (40, 150, 70, 255), (255, 255, 255, 255), (20, 80, 35, 255))),
-        ("mdl_captain", "menu_mark_captain", "The room's captain.", (-0.7, 2.45, 0.7, 2.8),
+        ("mdl_captain", "menu_mark_captain", "The room's captain.", (-0.7, 3.0, 0.7, 3.35),
          word_plate("CAPTAIN", 80, 20, GOLD_MARK, (60, 40, 10, 255), (150, 100, 20, 255))),
-        ("mdl_own", "menu_mark_own", "The own player's place.", (-0.22, 2.85, 0.22, 3.3),
+        ("mdl_own", "menu_mark_own", "The own player's place.", (-0.22, 3.4, 0.22, 3.85),
          arrow_plate(32, 32, (20, 30, 70, 255), GOLD_MARK, (250, 240, 180, 255))),
         ("mdl_busy", "menu_mark_busy", "A place being taken.", (-0.5, 0.8, 0.5, 1.15),
          word_plate("BUSY", 64, 20, (120, 120, 130, 255), (255, 255, 255, 255), (60, 60, 70, 255))),
@@ -426,7 +426,9 @@ def room():
                                 ("arrow", "mdl_own")):
                 if "%s%%d" % mark in fmt_name or "_%s_" % mark in fmt_name:
                     s.piece("%s_mark%d" % (mark, n), name, model + ".tsm")
-        s.bone("player%d_name_node" % n, root, (x, 2.1, z))
+        # The name plate clear over the tallest hair (its name hangs under
+        # the icons' row), the marks above its icons.
+        s.bone("player%d_name_node" % n, root, (x, 2.45, z))
     for i in range(2):
         side = -1 if i == 0 else 1
         s.bone("goalkeeper%d_node" % i, root, (0.45 * side, 0, 3), 180)
@@ -472,11 +474,11 @@ def panel_figure(name, comment, root_name, place, camera, band):
     s.write(GUI3D)
 
 
-def single(name, camera, comment, place, x=-1.0, extra=None):
+def single(name, camera, comment, place, x=-1.0, extra=None, z=5):
     s = Scene(name, camera, comment)
     root = s.bone(name.replace("scn_", "") + "_root")
     s.stage(root)
-    figure_place(s, place, root, x, 5)
+    figure_place(s, place, root, x, z)
     if extra:
         extra(s, root)
     s.write(GUI3D)
@@ -495,10 +497,12 @@ def scenes():
         # The lottery's ball rolls above that window, left of the figure:
         # the won item turns in the window once the ball has stopped.
         s.bone("lottery_node", root, (0.84, 0.3, 4.2))
-    # The shop screens' panels cover the left: the figure stands right of them.
+    # The shop screens' panels cover the left: the figure stands right of
+    # them, far enough back that its feet stay above the screens' Back
+    # button in the bottom right corner.
     single("scn_shop", 2, ["The shop scene of the shop, backpack, wardrobe, store, coach, lottery,",
                            "skill, emblem and level-up screens: the figure, the item turntable and",
-                           "the lottery ball's place."], "player_shop_node", x=1.9, extra=shop_extra)
+                           "the lottery ball's place."], "player_shop_node", x=2.35, z=6.2, extra=shop_extra)
     # The friend list's info panel (528-784 x 60-420) keeps its right column
     # from the birthday row down to the level row for the figure.
     panel_figure("scn_friendlist", ["The friend list: the chosen player's figure."], "friendlist_root",
@@ -509,12 +513,15 @@ def scenes():
                  "uerlist_player_node", "userlist", (572, 214, 316))
     # The status screen's panel covers the whole window; its figure is drawn
     # over the panel (its render layer) in the free place left of the grade
-    # bar, under the ability groups' last row. It hangs under the camera the
+    # bar, under the ability groups' last row, low enough that the tallest
+    # hair stays clear of that row's numbers. It hangs under the camera the
     # screen moves to the friend list's place, not under camera 0, which
     # stands elsewhere in the room: from there it stood over the rows.
     panel_figure("scn_status", ["The status screen: the own figure."], "status_root",
-                 "status_player_node", "friendlist", (488, 322, 470))
-    single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4)
+                 "status_player_node", "friendlist", (488, 340, 488))
+    # The club's two panels cover the window down to the menu bar: the
+    # figure stands back behind them whole, its feet not under their foot.
+    single("scn_club", 0, ["The club screen: the member or uniform figure."], "player_shop_node", x=1.4, z=6.5)
 
     star_gauge()
     s = Scene("scn_login", 0, ["The login screen's stage."])

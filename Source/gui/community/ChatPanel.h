@@ -172,6 +172,8 @@ class CChatPanel : public CGlobalPanel {
   // The view a line type goes to besides "all" and the game view; "" for none.
   static const char* ViewOfType(int type);
   static uint32_t ColourOfType(int type);
+  // A line's colour in the game view, which is drawn over the pitch.
+  static uint32_t OnPitchColour(uint32_t colour);
 
   // Inspection.
   const std::deque<SViewLine>& ViewLines(const std::string& view) const;

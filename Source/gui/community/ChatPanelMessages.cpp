@@ -72,7 +72,19 @@ const std::deque<CChatPanel::SViewLine>& CChatPanel::ViewLines(const std::string
   return it == m_views.end() ? kNone : it->second;
 }
 
+uint32_t CChatPanel::OnPitchColour(uint32_t colour) {
+  // The panel's dark inks are made for its white page; over the grass the
+  // game view takes the light ones the match's own texts use.
+  switch (colour) {
+    case 0xFF000000: return 0xFFFFFFFF;
+    case 0xFF000CFF: return 0xFF9CD2FF;
+    case 0xFF006F0A: return 0xFFB4FF96;
+    default: return colour;
+  }
+}
+
 void CChatPanel::AppendToView(const std::string& view, uint32_t colour, const std::u16string& line) {
+  if (view == kGameView) colour = OnPitchColour(colour);
   auto& lines = m_views[view];
   // Lines are kept without their line feed; the view puts one after each.
   std::u16string text = line;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelAnimationController.h"
@@ -172,6 +173,12 @@ const uint32_t kRoomRowPopupBits = CGUISystem::StageFlagBit(GUI_STAGE_STATUS) |
                                    CGUISystem::StageFlagBit(GUI_STAGE_ROOM_SKILL) |
                                    CGUISystem::StageFlagBit(GUI_STAGE_ROOM_ITEM);
 
+// The pop-ups the bar's buttons open over the screen shown, the topmost
+// first: while one is open its button is the one held, not the screen's
+// under it.
+constexpr int kBarPopups[] = {GUI_STAGE_MAILBOX, GUI_STAGE_GMMAIL, GUI_STAGE_OPTION,
+                              GUI_STAGE_REPLAY,  GUI_STAGE_STATUS, GUI_STAGE_FRIENDLIST};
+
 constexpr uint32_t kRowMenuIds[3][7] = {
     {17, 38, 40, 15, 19, 20, 30}, {6, 12, 31, 32, 11, 30, 30}, {9, 33, 34, 35, 8, 10, 39}};
 
@@ -313,6 +320,15 @@ void CStageMenu::ResumeCB() {
   }
   const int previous = g_pGUISystem->m_nPreviousStage;
   g_pGUISystem->OpenStage(previous, previous == GUI_STAGE_ROOMLIST ? 20 : 3);
+  // The list was left from a pop-up over that screen: closing it lands
+  // where it was opened, not on the screen under the pop-up.
+  const int popup = std::exchange(m_nReturnPopup, -1);
+  if (popup == GUI_STAGE_FRIENDLIST)
+    g_pGUISystem->OpenStage(popup, previous == GUI_STAGE_ROOMLIST ? 0 : previous == GUI_STAGE_ROOM ? 1 : 2);
+  else if (popup == GUI_STAGE_QUEST)
+    g_pGUISystem->OpenStage(popup, 0);
+  else if (popup >= 0)
+    g_pGUISystem->OpenStage(popup, -1);
 }
 
 void CStageMenu::OnClose() { DeleteTracked(m_pStarRateEffect); }
@@ -355,6 +371,12 @@ void CStageMenu::OpenStage(int id) {
   }
   gui.m_nReturnStage = next;
   if (id == 38 || id == 40) {
+    m_nReturnPopup = -1;
+    for (int popup : {GUI_STAGE_REPLAY, GUI_STAGE_QUEST, GUI_STAGE_STATUS, GUI_STAGE_FRIENDLIST})
+      if (gui.IsStageVisible(popup)) {
+        m_nReturnPopup = popup;
+        break;
+      }
     gui.m_nPreviousStage = current;
     gui.m_nCurrentStage = next;
     svc.SendPlayerState(3);
@@ -585,7 +607,16 @@ void CStageMenu::RowMarkStep() {
   const int current = g_pGUISystem->m_nCurrentStage;
   const uint32_t popups = g_pGUISystem->m_nFlags & kRoomRowPopupBits;
   const int kind = g_pGUISystem->m_nShopKind;
-  const int64_t key = (static_cast<int64_t>(current) << 40) | (static_cast<int64_t>(popups) << 20) |
+  int over = -1;
+  for (int popup : kBarPopups)
+    if (g_pGUISystem->m_nFlags & CGUISystem::StageFlagBit(popup)) {
+      over = popup;
+      break;
+    }
+  // The quests are the status screen's second page, under its button.
+  if (over == -1 && g_pGUISystem->IsStageVisible(GUI_STAGE_QUEST)) over = GUI_STAGE_STATUS;
+  const int64_t key = (static_cast<int64_t>(over + 1) << 48) | (static_cast<int64_t>(current) << 40) |
+                      (static_cast<int64_t>(popups) << 20) |
                       static_cast<uint32_t>(current == GUI_STAGE_COMMON_SHOP ? kind
                                             : current == GUI_STAGE_CLOTH        ? m_nWardrobeTab
                                             : (popups & CGUISystem::StageFlagBit(GUI_STAGE_ROOM_CLOTH)) ? kind
@@ -595,9 +626,16 @@ void CStageMenu::RowMarkStep() {
   for (int g = 0; g < 3; ++g)
     for (int i = 0; i < 7; ++i) {
       const int id = static_cast<int>(kRowMenuIds[g][i]);
-      CWidget(Name("gui_menu_button%d_", g) + std::to_string(i))
-          .SetProperty("MandatoryStateImagery", id != 30 && ShowsMenuId(id) ? "Pushed" : "");
+      const bool open = over >= 0 ? id == over : id != 30 && ShowsMenuId(id);
+      CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetProperty("MandatoryStateImagery", open ? "Pushed" : "");
     }
+  const auto hold = [&](const char* name, int id) {
+    CWidget(name).SetProperty("MandatoryStateImagery", over == id ? "Pushed" : "");
+  };
+  hold("gui_menu_button0", GUI_STAGE_OPTION);
+  hold("gui_menu_button1", GUI_STAGE_GMMAIL);
+  hold("gui_menu_mail_normal", GUI_STAGE_MAILBOX);
+  hold("gui_menu_mail_new", GUI_STAGE_MAILBOX);
   for (int i = 0; i < kRoomRowButtons; ++i)
     CWidget("gui_menu_button_sp_" + std::to_string(i))
         .SetProperty("MandatoryStateImagery", RoomRowShows(i, popups, kind) ? "Pushed" : "");

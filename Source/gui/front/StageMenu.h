@@ -192,4 +192,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   CTrackedEffectNode* m_pStarRateEffect = nullptr;
   float m_aSavedCamera[16] = {};
   bool m_bCameraSaved = false;
+  // The pop-up (status, quests, replays, friends) open when a mission or
+  // practice was started from it, -1 none: it comes back with its screen.
+  int m_nReturnPopup = -1;
 };

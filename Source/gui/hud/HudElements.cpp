@@ -161,8 +161,9 @@ int32_t CMatchClock::ShownSeconds(int64_t n, const IHudMatchView& view) {
     frames = 2 * p + b - n;
   }
   if (frames <= 0) return 0;
-  // A second shows until it has run out: 0:00 only at the very end.
-  return static_cast<int32_t>((frames + fps - 1) / fps);
+  // Whole seconds left, as the last seconds' count on the pitch shows them:
+  // the two never differ by a second.
+  return static_cast<int32_t>(frames / fps);
 }
 
 void CMatchClock::ShowTime() {

@@ -376,6 +376,20 @@ TEST(MatchTaskTest, CountStopsAtZeroAndStays) {
   EXPECT_EQ(b.world.Tasks().Count(), 1u);
 }
 
+// The last seconds' count shows the whole seconds left, as the match clock
+// does: 14 at 14.2 s, 15 only at 15.0 s.
+TEST(MatchTaskTest, CountShowsWholeSecondsLeft) {
+  TaskBench b;
+  auto* t = new CTimeCountTask("SecondCount", 900, 60, true);
+  b.world.Tasks().Add(std::unique_ptr<CGameTask>(t));
+  t->Start(b.ctx, 900);
+  EXPECT_EQ(t->Seconds(), 15) << "15.0 s left";
+  for (const int left : {899, 852, 841, 840, 839, 61, 60}) {
+    while (t->Counter() > left) b.world.Tasks().Update(b.ctx, true);
+    EXPECT_EQ(t->Seconds(), left / 60) << left << " frames left";
+  }
+}
+
 TEST(MatchTaskTest, GoalTimelineAndKickOffWait) {
   TaskBench b;
   b.RunOut(new CGoalTask(), 300);

@@ -353,6 +353,13 @@ TEST_F(ChatPanelTest, ReceivedLinesAreFormattedFilteredAndRouted) {
     EXPECT_EQ(kept[0], 0xFF000000u);  // normal
     EXPECT_EQ(kept[2], 0xFF000CFFu);  // team
     EXPECT_EQ(kept[4], 0xFFFF5A00u);  // GM
+    // Over the pitch the same lines take light inks (a black line would
+    // vanish on the grass's shadows), each still its own kind's.
+    const auto& game = chat->ViewLines("gui_chat_game_output");
+    ASSERT_GE(game.size(), 5u);
+    EXPECT_EQ(game[0].colour, 0xFFFFFFFFu);  // normal
+    EXPECT_EQ(game[2].colour, 0xFF9CD2FFu);  // team
+    EXPECT_EQ(game[4].colour, 0xFFFF5A00u);  // GM, light already
   }
   // A sender is cached for the mailbox whatever happens to the line.
   EXPECT_EQ(svc.names[u"Ann"], 5);

@@ -179,27 +179,49 @@ TEST_F(StageMenuTest, TheFiguresCaptionsComeFromTheStringTable) {
 // The row button of the screen shown is held pushed, the rest give their
 // look back to the pointer: of the three shops the one open, and the coach,
 // the store, the wardrobe's first tab as they show.
+// A pop-up open over the screen (status, friends, replays, options, GM mail,
+// the mailbox) holds its own button instead: the bar names what one sees.
 TEST_F(StageMenuTest, TheRowButtonOfTheShownScreenIsHeldPushed) {
   const struct {
-    int stage, shopKind;
-    const char* pushed;  // nullptr: none
+    int stage, shopKind, popup;  // popup -1: none
+    const char* pushed;          // nullptr: none
   } cases[] = {
-      {GUI_STAGE_COMMON_SHOP, 33, "gui_menu_button2_1"}, {GUI_STAGE_COMMON_SHOP, 35, "gui_menu_button2_3"},
-      {GUI_STAGE_ACTIONCOACH, 6, "gui_menu_button2_0"},  {GUI_STAGE_ITEMSTORE, 3, "gui_menu_button2_5"},
-      {GUI_STAGE_CLOTH, 0, "gui_menu_button1_2"},         {GUI_STAGE_ROOMLIST, 0, nullptr},
+      {GUI_STAGE_COMMON_SHOP, 33, -1, "gui_menu_button2_1"},
+      {GUI_STAGE_COMMON_SHOP, 35, -1, "gui_menu_button2_3"},
+      {GUI_STAGE_ACTIONCOACH, 6, -1, "gui_menu_button2_0"},
+      {GUI_STAGE_ITEMSTORE, 3, -1, "gui_menu_button2_5"},
+      {GUI_STAGE_CLOTH, 0, -1, "gui_menu_button1_2"},
+      {GUI_STAGE_ROOMLIST, 0, -1, nullptr},
+      {GUI_STAGE_CLUB, 0, -1, "gui_menu_button0_5"},
+      {GUI_STAGE_BACKPACK, 0, GUI_STAGE_STATUS, "gui_menu_button0_0"},
+      {GUI_STAGE_ROOMLIST, 0, GUI_STAGE_FRIENDLIST, "gui_menu_button0_3"},
+      {GUI_STAGE_ITEMSTORE, 3, GUI_STAGE_REPLAY, "gui_menu_button0_4"},
+      {GUI_STAGE_CLUB, 0, GUI_STAGE_MAILBOX, "gui_menu_mail_normal"},
+      {GUI_STAGE_CLUB, 0, GUI_STAGE_OPTION, "gui_menu_button0"},
+      {GUI_STAGE_LOTTERY, 0, GUI_STAGE_GMMAIL, "gui_menu_button1"},
   };
+  std::vector<std::string> names = {"gui_menu_button0", "gui_menu_button1", "gui_menu_mail_normal",
+                                    "gui_menu_mail_new"};
+  for (int g = 0; g < 3; ++g)
+    for (int i = 0; i < 7; ++i) names.push_back("gui_menu_button" + std::to_string(g) + "_" + std::to_string(i));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pushed ? c.pushed : "none");
     gui->m_nCurrentStage = c.stage;
     gui->m_nShopKind = c.shopKind;
+    gui->m_nFlags = (1u << 21) | (c.popup >= 0 ? CGUISystem::StageFlagBit(c.popup) : 0u);
     menu->Update();
-    for (int g = 0; g < 3; ++g)
-      for (int i = 0; i < 7; ++i) {
-        const std::string name = "gui_menu_button" + std::to_string(g) + "_" + std::to_string(i);
-        EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), c.pushed && name == c.pushed ? "Pushed" : "")
-            << name;
-      }
+    for (const std::string& name : names) {
+      const bool held = c.pushed && (name == c.pushed || (c.popup == GUI_STAGE_MAILBOX && name == "gui_menu_mail_new"));
+      EXPECT_EQ(GuiQuery::GetProperty(name, "MandatoryStateImagery"), held ? "Pushed" : "") << name;
+    }
   }
+  // The quests page shows under the status button.
+  gui->m_nCurrentStage = GUI_STAGE_BACKPACK;
+  gui->m_nFlags = 1u << 21;
+  gui->SetStageFlag(GUI_STAGE_QUEST, true);
+  menu->Update();
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button0_0", "MandatoryStateImagery"), "Pushed");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button1_4", "MandatoryStateImagery"), "");
 }
 
 // Over the room the row is covered while a pop-up is open: the pop-up's own
@@ -436,6 +458,34 @@ TEST_F(StageMenuTest, MenuIdsOpenTheirTargets) {
   EXPECT_EQ(svc.whereabouts.back(), 3);
   EXPECT_EQ(gui->m_nPreviousStage, GUI_STAGE_COMMON_SHOP);
   EXPECT_EQ(gui->m_nCurrentStage, 40);
+}
+
+// A mission or practice started from a pop-up over a screen (the quests
+// over the backpack, the replays, the friends) ends on that pop-up again,
+// not on the bare screen under it.
+TEST_F(StageMenuTest, TheListsCloseOntoThePopupTheyWereOpenedFrom) {
+  const struct {
+    int id, popup, argument;  // popup -1: none
+  } cases[] = {
+      {38, GUI_STAGE_STATUS, -1},     {38, GUI_STAGE_QUEST, 0}, {40, GUI_STAGE_REPLAY, -1},
+      {40, GUI_STAGE_FRIENDLIST, 2}, {40, -1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popup);
+    gui->OpenStage(GUI_STAGE_BACKPACK, 3);
+    if (c.popup >= 0) gui->OpenStage(c.popup, c.argument);
+    menu->OpenStage(c.id);
+    ASSERT_EQ(gui->m_nPreviousStage, GUI_STAGE_BACKPACK);
+    // The single-player room has put the menus away.
+    for (int s : {GUI_STAGE_BACKPACK, GUI_STAGE_STATUS, GUI_STAGE_QUEST, GUI_STAGE_REPLAY, GUI_STAGE_FRIENDLIST})
+      gui->SetStageFlag(s, false);
+    menu->ResumeCB();
+    EXPECT_EQ(gui->m_nCurrentStage, GUI_STAGE_BACKPACK);
+    EXPECT_TRUE(gui->IsStageVisible(GUI_STAGE_BACKPACK));
+    for (int s : {GUI_STAGE_STATUS, GUI_STAGE_QUEST, GUI_STAGE_REPLAY, GUI_STAGE_FRIENDLIST})
+      EXPECT_EQ(gui->IsStageVisible(s), s == c.popup) << s;
+    if (c.popup >= 0) gui->SetStageFlag(c.popup, false);
+  }
 }
 
 // Coins (the shop group's charging page) answers in the window: the

@@ -415,8 +415,8 @@ TEST(MatchHud, ClockWithoutTimeLimitAndInQuest) {
   EXPECT_EQ(Cell(*hud.Clock()->Label()), "0,0,0,0");
 }
 
-// The clock's time in numbers: what is left of the running period (a
-// started second shows until it has run out), the first period's end
+// The clock's time in numbers: the whole seconds left of the running
+// period (as the last seconds' count shows them), the first period's end
 // through half time, the time played without a limit, a quest's time to
 // its end.
 TEST(MatchHud, ClockShowsItsTimeInNumbers) {
@@ -429,16 +429,21 @@ TEST(MatchHud, ClockShowsItsTimeInNumbers) {
     const char* what;
   } cases[] = {
       {0, 100, 50, 250, true, 1, 10, "the first period's start"},
-      {1, 100, 50, 250, true, 1, 10, "a started second"},
-      {91, 100, 50, 250, true, 1, 1, "the last second"},
+      {1, 100, 50, 250, true, 1, 9, "a started second is gone"},
+      {9, 100, 50, 250, true, 1, 9, "9.1 s left"},
+      {10, 100, 50, 250, true, 1, 9, "9.0 s left"},
+      {11, 100, 50, 250, true, 1, 8, "8.9 s left"},
+      {91, 100, 50, 250, true, 1, 0, "the last second"},
       {100, 100, 50, 250, true, 1, 0, "half time: the first period's end"},
       {149, 100, 50, 250, true, 1, 0, "half time's last frame"},
       {150, 100, 50, 250, true, 1, 10, "the second period's start"},
       {160, 100, 50, 250, true, 1, 9, "the second period"},
+      {161, 100, 50, 250, true, 1, 8, "the second period, 8.9 s left"},
       {260, 100, 50, 250, true, 1, 0, "past the end"},
       {120, 200, 0, 200, false, 1, 8, "one period"},
       {250, 100, 0, -1, false, 1, 25, "no limit: the time played"},
       {30, 100, 0, 100, false, 4, 7, "a quest"},
+      {31, 100, 0, 100, false, 4, 6, "a quest, 6.9 s left"},
   };
   for (const Case& c : cases) {
     CFakeHudView m = Timed(c.period, c.breakFrames, c.total);
@@ -458,7 +463,7 @@ TEST(MatchHud, ClockShowsItsTimeInNumbers) {
     ++m.frame;
     clock->Update(0.1f, false, true);
   }
-  EXPECT_EQ(clock->TimeText()->GetText(), "1:59");
+  EXPECT_EQ(clock->TimeText()->GetText(), "1:58");
   EXPECT_EQ(clock->TimeText()->GetParent(), clock);
   EXPECT_EQ(clock->TimePlate()->GetParent(), clock);
   hud.Update(0.0f);

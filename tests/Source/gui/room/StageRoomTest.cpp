@@ -1725,3 +1725,52 @@ TEST_F(RoomTest, RoleLabelsAndTeamClubs) {
   EXPECT_EQ(GuiQuery::GetTextW("gui_room_main_club_r_name"), u"");
   EXPECT_EQ(GuiQuery::GetProperty("gui_room_main_club_r_emblem0", "Image"), "set:Default image:image");
 }
+namespace {
+
+// The shipped room stacks each place's pieces without one on another: the
+// name clear over the figure's head (and its tallest hair), the icons' row
+// over the name, the captain's or the ready mark over the icons, the own
+// player's arrow over the ready mark.
+TEST_F(RoomTest, APlacesNameIconsAndMarksStandInTurnOverItsFigure) {
+  EnterAsCaptain(6);
+  BrelNode* root = Scene();
+  ASSERT_NE(root, nullptr);
+  CGuiCharacter* figure = room->GetScene().Figure(0);
+  ASSERT_TRUE(figure && figure->GetModel());
+  const float hair = 0.2f;  // the tallest hair over the figure's own height
+  const float nameHeight = room->GetScene().Plate(0).size * CPlayerNamePlate::kTextScale;
+  auto worldY = [&](const std::string& name) {
+    const BrelNode* n = root->GetSubNode(name);
+    return n ? n->ComputeWorldMatrix().GetTranslation().y : -100.0f;
+  };
+  // A mark's picture: the height its plate spans in the world.
+  auto span = [&](const std::string& mark) {
+    auto* node = dynamic_cast<BrelModelNode*>(root->GetSubNode(mark));
+    std::pair<float, float> s{1e9f, -1e9f};
+    if (node && node->GetModel())
+      for (const auto& m : node->GetModel()->GetMeshes())
+        if (m.geometry)
+          for (const BrelVertex& v : m.geometry->vertices) {
+            s.first = std::min(s.first, v.position[1]);
+            s.second = std::max(s.second, v.position[1]);
+          }
+    const float at = node ? node->ComputeWorldMatrix().GetTranslation().y : 0.0f;
+    return std::pair<float, float>{at + s.first, at + s.second};
+  };
+  for (int n = 0; n < 6; ++n) {
+    SCOPED_TRACE(n);
+    const std::string i = std::to_string(n);
+    const float plate = worldY("player" + i + "_name_node");
+    const float head = worldY("player" + i + "_room_node") + figure->GetModel()->GetBounds().max.y + hair;
+    const float nameFoot = plate - CPlayerNamePlate::kIconFoot - CPlayerNamePlate::kNameGap - nameHeight;
+    EXPECT_GT(nameFoot, head) << "the name on the figure's head";
+    const float iconsTop = plate + 0.52f;
+    const auto captain = span("huwan_mark" + i), ready = span("ready_mark" + i), own = span("arrow_mark" + i);
+    ASSERT_LT(captain.first, captain.second);
+    EXPECT_GE(captain.first, iconsTop) << "the captain's plate on the icons";
+    EXPECT_GE(ready.first, iconsTop) << "the ready plate on the icons";
+    EXPECT_GE(own.first, ready.second) << "the own player's arrow on the ready plate";
+  }
+}
+
+}  // namespace
