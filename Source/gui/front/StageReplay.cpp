@@ -188,7 +188,8 @@ void CStageReplay::ResetAndScan() {
   m_bEdit = false;
   m_bEditShown = true;
   m_aSort[0] = m_aSort[1] = m_aSort[2] = -1;
-  m_nTab = 0;
+  m_nTab = m_nPlayedTab == 1 ? 1 : 0;
+  m_nPlayedTab = -1;
   m_nShownTab = 2;
 }
 
@@ -698,6 +699,7 @@ void CStageReplay::PlayReplay() {
   }
   if (!ReplayBrowserClient()->LoadReplay(m_folders[m_nTab] + e->fileName)) return;
   BREL_Print("replay browser: playing %s%s\n", m_folders[m_nTab].c_str(), e->fileName.c_str());
+  m_nPlayedTab = m_nTab;
   if (!g_pGUISystem) return;
   g_pGUISystem->m_nPreviousStage = g_pGUISystem->m_nCurrentStage;
   GuiServices().SetReplayFlag(true);

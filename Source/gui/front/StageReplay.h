@@ -143,6 +143,9 @@ class CStageReplay : public CStage {
   bool m_bEdit = false, m_bEditShown = true;
   bool m_bListRedraw = false;
   int m_nTab = 0, m_nShownTab = 2;
+  // The tab a movie was played from: the browser opens on it again after
+  // the playback (an official movie's end landed on an empty My movies).
+  int m_nPlayedTab = -1;
   DIR* m_apSearch[2] = {nullptr, nullptr};
   std::array<NamesRecord, kRows> m_aNames{};
   int m_nNameLimit = 29;

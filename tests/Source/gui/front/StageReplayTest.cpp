@@ -287,6 +287,15 @@ TEST_F(StageReplayTest, DamagedSectionsShowEmptyRowsAndPlayingHandsTheFileOver) 
   EXPECT_EQ(client.loaded, std::vector<std::string>{"cup.kjp"});
   EXPECT_TRUE(svc.replay);
   EXPECT_EQ(svc.modeKind, 1);
+  // Back from the playback the browser shows the tab the movie was on;
+  // any later opening starts on the own movies again.
+  browser->CloseBrowser();
+  Open();
+  EXPECT_EQ(browser->Tab(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_official_0"));
+  browser->CloseBrowser();
+  Open();
+  EXPECT_EQ(browser->Tab(), 0);
 }
 
 // A panel left open when the browser closed is not drawn over the next
