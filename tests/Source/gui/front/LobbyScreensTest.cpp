@@ -1011,12 +1011,13 @@ TEST_F(LobbyScreensTest, EnterInTheListRequestsTheChatsInput) {
   }
 }
 
-// The box beside Enter says what it takes: its label stands right above
-// it, over the box and Enter, on the list's panel, and lets clicks through.
+// The box beside Enter says what it takes, and how a listed room is
+// joined (a click only picks it): its label stands right above it, over
+// the box and Enter, on the list's panel, and lets clicks through.
 TEST_F(LobbyScreensTest, TheRoomNumberBoxIsLabelled) {
   OpenList();
   ASSERT_TRUE(GuiQuery::IsVisible("gui_roomlist_list_edt_ground_label"));
-  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_edt_ground_label"), "Room number to join:");
+  EXPECT_EQ(GuiQuery::GetText("gui_roomlist_list_edt_ground_label"), "Double-click a room to join, or type its number:");
   const auto rect = [](const char* w) { return GuiQuery::FindWidget(w)->GetAbsRect(); };
   const BRELGUI::SRect label = rect("gui_roomlist_list_edt_ground_label"), box = rect("gui_roomlist_list_edt_ground"),
                        enter = rect("gui_roomlist_list_enter"), panel = rect("gui_roomlist_list");
