@@ -3,6 +3,7 @@
 #include "gui/hud/MatchPresentation.h"
 
 #include "gui/TipsPanel.h"
+#include "gui/LocalizedFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1512,9 +1513,8 @@ void CMatchPresentation::UpdateShortPassNotice() {
   const CPlayer* body = mate->Body();
   const BrelVec3 at = ball->SimPosition(), him = body->Position();
   const float apart = BrelVec3(at.x - him.x, 0.0f, at.z - him.z).Length();
-  std::u16string text = ResText(kShortPassNoticeText);
-  const std::u16string name = yb::Utf8ToUtf16(body->GetDisplayName());
-  if (const size_t pos = text.find(u"%s"); pos != std::u16string::npos) text.replace(pos, 2, name);
+  const std::u16string text =
+      FormatLocalized(ResText(kShortPassNoticeText), {yb::Utf8ToUtf16(body->GetDisplayName())});
   BREL_Print("short pass notice: the ball stopped %.1f from %s\n", static_cast<double>(apart),
              body->GetDisplayName().c_str());
   if (GuiServices().PushNoticeHint) GuiServices().PushNoticeHint(text);
