@@ -186,10 +186,13 @@ class CGameCamera : public COrbitCamera {
   // line, the steepest look down, the nearest view; the top of the HUD's
   // bottom bars, from the picture's bottom.
   static constexpr float kGroundPastLine = 1.5f;
-  static constexpr float kSteepest = 60.0f * 0.0174532925199432957692f;
-  // (8: the ground over the bars then lies 2 past the line at most, where
-  // the stands' ground ends; nearer, the net's top filled the picture.)
-  static constexpr float kNearestOverLine = 8.0f;
+  static constexpr float kSteepest = 40.0f * 0.0174532925199432957692f;
+  // (40 degrees and 12: by his own line the view still shows the play round
+  // him; at 60 and 8 it looked down on a heap of heads, their names stacked
+  // and the ball a few strides off under the plates. The ground over the
+  // bars may then reach a stride or two further, up to the end stand's
+  // board behind him.)
+  static constexpr float kNearestOverLine = 12.0f;
   static constexpr float kBarsRow = 1.0f / 6.0f;
   // A goal's crossbar with room over it, and the stride past its posts
   // where the frame still stands in the view's middle (KeepTheGoalUnderTheBars).

@@ -701,3 +701,71 @@ TEST_F(EmbeddedMap, AViewGlidingOutOfAStandsWallKeepsItsEyeOutOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// By either goal line of every map of the table, for either team and
+// half, the team-side and follow views on the own player keep him and a
+// ball a few strides off in the picture's open part (over the bars, under
+// the plates): by his own line the view comes in and looks down a little
+// more, never nearer or steeper than a view that still shows the play
+// round him (one that closed in to 8 and looked down at 60 degrees showed
+// the names stacked on a heap of heads and the ball under the plates).
+TEST_F(EmbeddedMap, ByEitherGoalLineTheViewShowsTheOwnPlayerAndTheBall) {
+  for (const auto& [mapId, entry] : m_maps) {
+    Unload();
+    Load(mapId);
+    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
+    m_world->Update(0.0f, true, true);
+    ASSERT_EQ(m_map->m_goalGates.size(), 2u);
+    for (const GoalGateRecord& gate : m_map->m_goalGates) {
+      const BrelVec3 in = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();  // onto the pitch
+      const BrelVec3 side(-in.z, 0.0f, in.x);
+      for (float fromLine : {0.0f, 1.0f, 3.0f})
+        for (float across : {0.0f, 5.0f})
+          for (const BrelVec3& ball : {in * 3.0f + side * 2.0f, side * -4.0f, in * 6.0f})
+            for (int32_t team : {0, 1})
+              for (int32_t half : {0, 1})
+                for (int kind : {int{kCamTeamSide}, int{kCamFollow}}) {
+                  const BrelVec3 at = gate.position + in * fromLine + side * across;
+                  CMatchWorld world;
+                  auto* own = static_cast<StandInFigure*>(
+                      world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, team, at)));
+                  world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, at + ball));
+                  CWorldCameraHost host;
+                  host.world = &world;
+                  host.ownId = 7;
+                  host.map = m_map.get();
+                  host.half = [half] { return half; };
+                  std::unique_ptr<CGameCamera> camera;
+                  if (kind == kCamTeamSide) camera = std::make_unique<CTeamSideCamera>(&host);
+                  else camera = std::make_unique<CFollowCamera>(&host);
+                  camera->SetActive(true);
+                  camera->SetTarget(own, false);
+                  m_gameMap->AddOccludersTo(*camera);
+                  for (int i = 0; i < 120; ++i) camera->Update(0.0f, false, true);
+                  const std::string what = "goal at " + std::to_string(gate.position.x) + ", " +
+                                           std::to_string(fromLine) + " from its line, " + std::to_string(across) +
+                                           " across, ball " + std::to_string(ball.x) + " " + std::to_string(ball.z) +
+                                           ", team " + std::to_string(team) + ", half " + std::to_string(half) +
+                                           ", camera " + std::to_string(kind);
+                  const auto open = [&](const BrelVec3& p) {
+                    const BrelVec4 s = camera->GetViewProjection().Transform(BrelVec4(p, 1.0f));
+                    if (!(s.w > 0.0f)) return false;
+                    const float column = (s.x / s.w + 1.0f) * 0.5f, row = (s.y / s.w + 1.0f) * 0.5f;
+                    return column >= 0.05f && column <= 0.95f && row >= CGameCamera::kBarsRow && row <= CGameCamera::kOpenTop;
+                  };
+                  EXPECT_TRUE(open(at)) << what << ": his feet";
+                  EXPECT_TRUE(open(at + BrelVec3(0.0f, CGameCamera::kBodyHeight, 0.0f))) << what << ": his head";
+                  EXPECT_TRUE(open(at + ball)) << what << ": the ball";
+                  EXPECT_GE(-camera->m_fDistance, CGameCamera::kNearestOverLine - 1e-3f) << what;
+                  EXPECT_LE(camera->m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
+                  EXPECT_GE((camera->GetWorldPosition() - camera->m_vPivot).Length(), CGameCamera::kNearestOverLine - 1e-3f)
+                      << what;
+                  m_gameMap->RemoveOccludersFrom(*camera);
+                }
+    }
+  }
+}
+
+}  // namespace

@@ -788,7 +788,10 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
     const BrelRay ray = cam.CaptureRay(0.5f, CGameCamera::kBarsRow);
     ASSERT_LT(ray.direction.y, 0.0f) << c.what;
     const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
-    const float past = (c.x - line) * back > 0.0f ? 0.5f : 0.05f;
+    // A view held at its nearest and steepest reaches a little further, to
+    // the end stand's board behind him.
+    const bool held = cam.m_fDistance >= -CGameCamera::kNearestOverLine - 1e-3f && cam.m_fPitch >= CGameCamera::kSteepest - 1e-4f;
+    const float past = held ? 1.6f : (c.x - line) * back > 0.0f ? 0.5f : 0.05f;
     EXPECT_LE((ground.x - line) * back, 2.0f + past) << c.what;
   }
 }
@@ -797,12 +800,16 @@ TEST(GameCamera, TheTeamSideViewStaysOverTheGroundByTheGoalLines) {
 // settings' view stood behind the goal: its frame and the keeper in it
 // filled the picture's bottom over the HUD. The view comes in over the
 // line until the crossbar lies under the picture (or the eye before the
-// line), and he stays in the picture's open part.
+// line), and he stays in the picture's open part. Nearer his line no view
+// that still shows the play round him keeps the frame out (it stands just
+// behind him): there the view comes in no further than its nearest and
+// steepest.
 TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
   const struct {
     int32_t team, half;
     float x;
-  } cases[] = {{0, 0, -12.7f}, {1, 0, 12.7f}, {0, 1, 12.7f}, {1, 1, -12.7f}, {0, 0, -15.5f}};
+    bool framed;  // the frame under the picture
+  } cases[] = {{0, 0, -12.7f, true}, {1, 0, 12.7f, true}, {0, 1, 12.7f, true}, {1, 1, -12.7f, true}, {0, 0, -15.5f, false}};
   for (const auto& c : cases) {
     Host host;
     GoalLinesAtTwenty(host);
@@ -825,7 +832,10 @@ TEST(GameCamera, TheTeamSideViewNeverLooksOverTheOwnGoalsFrame) {
     const BrelVec3 eye = cam.GetWorldPosition();
     const BrelRay ray = cam.CaptureRay(0.5f, 0.0f);
     ASSERT_LT(ray.direction.y, 0.0f) << what;
-    if ((eye.x - line) * (line < 0.0f ? -1.0f : 1.0f) > 0.0f) {
+    if (!c.framed) {
+      EXPECT_NEAR(cam.m_fDistance, -CGameCamera::kNearestOverLine, 1e-3f) << what;
+      EXPECT_NEAR(cam.m_fPitch, CGameCamera::kSteepest, 1e-4f) << what;
+    } else if ((eye.x - line) * (line < 0.0f ? -1.0f : 1.0f) > 0.0f) {
       // Behind the line: the sight along the picture's bottom edge crosses
       // it over the bar.
       const float t = (line - ray.origin.x) / ray.direction.x;
