@@ -169,6 +169,45 @@ bool PickAimPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* grou
   return PickGroundPoint(camera, fx, fy, ground, out);
 }
 
+bool PickRunPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out) {
+  if (PickGroundPoint(camera, fx, fy, ground, out)) return true;
+  if (camera == nullptr) return false;
+  const BrelVec3 eye = camera->ComputeWorldMatrix().GetTranslation();
+  // The pointer's column lowered to where it meets the ground: the far
+  // wall under sky or stands, or the pitch plane within a run's reach (its
+  // horizon lies at no distance a run goes).
+  constexpr float kReach = 60.0f;
+  const auto meets = [&](float row, BrelVec3& p) {
+    if (!PickGroundPoint(camera, fx, row, ground, p)) return false;
+    const float dx = p.x - eye.x, dz = p.z - eye.z;
+    return dx * dx + dz * dz <= kReach * kReach;
+  };
+  constexpr int kRows = 48;
+  float above = fy;
+  for (int i = 1; i <= kRows; ++i) {
+    float below = fy + (1.0f - fy) * static_cast<float>(i) / kRows;
+    BrelVec3 p;
+    if (!meets(below, p)) {
+      above = below;
+      continue;
+    }
+    // The highest such row, to a pixel or so.
+    for (int k = 0; k < 10; ++k) {
+      const float mid = 0.5f * (above + below);
+      BrelVec3 q;
+      if (meets(mid, q)) {
+        below = mid;
+        p = q;
+      } else {
+        above = mid;
+      }
+    }
+    out = p;
+    return true;
+  }
+  return false;
+}
+
 namespace {
 
 // The cursor in GUI pixels over the GUI's screen: the same fraction of the
@@ -190,12 +229,14 @@ bool CursorFraction(float& fx, float& fy) {
 
 bool COwnControlHost::PickGroundAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
   float fx = 0.0f, fy = 0.0f;
-  return CursorFraction(fx, fy) && PickGroundPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), fx, fy, m_pGround, out);
+  return CursorFraction(fx, fy) && PickRunPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), fx, fy, m_pGround, out);
 }
 
 bool COwnControlHost::PickAimAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& out) {
   float fx = 0.0f, fy = 0.0f;
-  return CursorFraction(fx, fy) && PickAimPoint(m_pCamera ? m_pCamera : BrelCamera::GetCurrent(), fx, fy, m_pGround, out);
+  if (!CursorFraction(fx, fy)) return false;
+  const BrelCamera* camera = m_pCamera ? m_pCamera : BrelCamera::GetCurrent();
+  return PickAimPoint(camera, fx, fy, m_pGround, out) || PickRunPoint(camera, fx, fy, m_pGround, out);
 }
 
 bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }

@@ -13,7 +13,7 @@ class COwnControlHost : public IOwnControlHost {
   void ReadFrame(SOwnControlFrame& frame) override;
   bool PickGroundAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   // A goal's mouth under the cursor (the map's goal triggers), else the
-  // ground point.
+  // ground point (PickRunPoint's, as a run's).
   bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
@@ -57,8 +57,15 @@ class COwnControlHost : public IOwnControlHost {
 bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out);
 // The same ray's first point on the map's collision (its current collide
 // layer); false when the ray hits nothing there (over the stands, outside
-// the walls: no ground point, so the click does nothing).
+// the walls: no ground point on the ray).
 bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
+// Where a press at that screen point sends the own player: its ground
+// point, or where it has none (the pointer on the sky over the horizon, or
+// on the stands over the walls) the first point straight under it in the
+// picture that has one (the far wall, or the pitch plane within a run's
+// reach), so a press always answers; false when that column shows no
+// ground at all.
+bool PickRunPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 // What a shot or pass at that screen point aims at: where the ray first
 // crosses a goal's mouth (a "hit" surface of the goal triggers), put on the
 // ground below, so the ball goes into the goal where the person sees the
