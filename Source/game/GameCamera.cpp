@@ -914,17 +914,22 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
   // over the heads, always in this order: the first place on one of these
   // lines, from the shot's own distance inwards, with nobody on it and a
   // clear sight of the point; the same figures give the same place every
-  // time.
+  // time. A place nearer than kReadableShare of the shot's distance comes
+  // only when no line has one further out: closed in (a stand cutting the
+  // line short, a crowd on it) the figures filled the picture, where a
+  // turn round the point kept it readable.
   constexpr float kTurns[] = {0.0f, 30.0f, -30.0f, 60.0f, -60.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f};
   constexpr float kLifts[] = {0.0f, 0.35f, 0.7f, 1.0f, 1.3f};
   constexpr size_t kNearTurns = 5;
+  float nearest = kNearestShot;
   const auto tryLine = [&](float turn, float lift, SShotPlace& out) {
     const float yaw = m_aYaw[shot] + turn * kDeg;
     const float pitch = std::min(m_aPitch[shot] - lift * sign, 1.4f);  // up over the point
     BrelVec3 from, back;
     line(yaw, pitch, from, back);
     const float reach = StandClearDistance(from, back);
-    const int steps = reach > kNearestShot ? static_cast<int>((reach - kNearestShot) / kCloseInStep) : 0;
+    if (reach < nearest && nearest > kNearestShot) return false;
+    const int steps = reach > nearest ? static_cast<int>((reach - nearest) / kCloseInStep) : 0;
     for (int i = 0; i <= steps; ++i) {
       const float t = reach - kCloseInStep * static_cast<float>(i);
       const BrelVec3 eye = from + back * t;
@@ -935,14 +940,17 @@ CGoalCamera::SShotPlace CGoalCamera::Place() const {
     return false;
   };
   SShotPlace found{};
-  for (int pass = 0; pass < 3; ++pass) {
-    // Level and tilted views from the shot's side, then from the others,
-    // then steeply from anywhere.
-    const size_t first = pass == 1 ? kNearTurns : 0, last = pass == 0 ? kNearTurns : std::size(kTurns);
-    const size_t liftFirst = pass == 2 ? 3 : 0, liftLast = pass == 2 ? std::size(kLifts) : 3;
-    for (size_t l = liftFirst; l < liftLast; ++l)
-      for (size_t k = first; k < last; ++k)
-        if (tryLine(kTurns[k], kLifts[l], found)) return found;
+  for (const float least : {std::max(kNearestShot, kReadableShare * BrelMath::Abs(distance)), kNearestShot}) {
+    nearest = least;
+    for (int pass = 0; pass < 3; ++pass) {
+      // Level and tilted views from the shot's side, then from the others,
+      // then steeply from anywhere.
+      const size_t first = pass == 1 ? kNearTurns : 0, last = pass == 0 ? kNearTurns : std::size(kTurns);
+      const size_t liftFirst = pass == 2 ? 3 : 0, liftLast = pass == 2 ? std::size(kLifts) : 3;
+      for (size_t l = liftFirst; l < liftLast; ++l)
+        for (size_t k = first; k < last; ++k)
+          if (tryLine(kTurns[k], kLifts[l], found)) return found;
+    }
   }
   // Crowded all round: the shot's own place, over the heads there (each
   // figure lifted over is lower than the place, so this ends).

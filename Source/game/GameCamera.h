@@ -449,6 +449,9 @@ class CGoalCamera : public CGameCamera {
   float m_aYaw[3] = {0, 0, 0};
   BrelVec3 m_aPoint[3];
 
+  // The share of its own distance a shot keeps before it turns round its
+  // point (Place).
+  static constexpr float kReadableShare = 0.6f;
  private:
   // Where the shot stands: its turn, tilt, distance along its line and
   // height, clear of the stands, the figures and the goals' nets.

@@ -769,3 +769,81 @@ TEST_F(EmbeddedMap, ByEitherGoalLineTheViewShowsTheOwnPlayerAndTheBall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The goal's three shots on every map of the table at both goals, the
+// scorer and his team mates round him where the shots' lines back into a
+// stand (wide by a touchline, by the end line) or onto the open pitch: each
+// shot keeps a readable share of its distance (a stand cutting its line
+// short turns it round its point rather than closing in on the crowd), its
+// eye out of every stand, board and body, the scorer in the picture.
+TEST_F(EmbeddedMap, EveryGoalShotKeepsItsDistanceByTheStands) {
+  for (const auto& [mapId, entry] : m_maps) {
+    Unload();
+    Load(mapId);
+    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
+    m_world->Update(0.0f, true, true);
+    for (const GoalGateRecord& gate : m_map->m_goalGates) {
+      const BrelVec3 in = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();
+      const BrelVec3 side(-in.z, 0.0f, in.x);
+      for (const BrelVec3& off : {in * 4.0f + side * 9.0f, in * 3.0f - side * 10.0f, in * 1.0f + side * 5.0f, in * 10.0f})
+        for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+          const BrelVec3 at = gate.position + off;
+          const float yaw = heading * BrelMath::M_DEG2RAD;
+          CMatchWorld world;
+          auto* scorer = static_cast<StandInFigure*>(
+              world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, at)));
+          scorer->yaw = yaw;
+          world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, gate.position - in * 0.5f));
+          int id = 8;
+          for (const BrelVec3& mate : {side * 1.5f, side * -1.5f, in * 1.5f})
+            world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, id++, 0, at + mate));
+          CWorldCameraHost host;
+          host.world = &world;
+          host.ownId = 7;
+          host.map = m_map.get();
+          CGoalCamera camera(&host);
+          camera.SetActive(true);
+          camera.SetTarget(scorer, false);
+          camera.SetScorer(scorer);
+          m_gameMap->AddOccludersTo(camera);
+          // As the match fills the tables for this goal.
+          const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};
+          const float yaws[3] = {BrelMath::Atan2(-in.x, -in.z), BrelMath::Atan2(gate.position.x - at.x, gate.position.z - at.z),
+                                 BrelMath::WrapPi(yaw - 135.0f * BrelMath::M_DEG2RAD)};
+          const BrelVec3 points[3] = {gate.position, at, at};
+          for (int i = 0; i < 3; ++i) {
+            camera.m_aDistance[i] = distance[i];
+            camera.m_aPitch[i] = pitch[i];
+            camera.m_aHeight[i] = 1.0f;
+            camera.m_aYaw[i] = yaws[i];
+            camera.m_aPoint[i] = points[i];
+          }
+          camera.ResetShot();
+          for (int shot = 0; shot < 3; ++shot) {
+            if (shot > 0) camera.NextShot();
+            camera.SetSmooth(false);
+            camera.Update(0.0f, false, true);
+            const std::string what = "goal at " + std::to_string(gate.position.x) + ", scorer " + std::to_string(off.x) +
+                                     " " + std::to_string(off.z) + " facing " + std::to_string(heading) + ", shot " +
+                                     std::to_string(shot);
+            EXPECT_GE(-camera.m_fDistance, 0.6f * -distance[shot] - 1e-3f) << what;  // three fifths
+            const BrelVec3 eye = camera.GetWorldPosition();
+            for (const SCameraOccluder& o : camera.Occluders())
+              EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
+                  << what << ": in " << o.node->GetName();
+            EXPECT_EQ(camera.FigureAt(eye), nullptr) << what;
+            if (shot > 0) {
+              const BrelVec4 seen = camera.GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
+              EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
+                  << what << ": the scorer is out of the picture";
+            }
+          }
+          m_gameMap->RemoveOccludersFrom(camera);
+        }
+    }
+  }
+}
+
+}  // namespace

@@ -451,6 +451,9 @@ TEST(GameCamera, WheelZoomStepsWithinTheDistanceLimits) {
 struct SPlainShotCamera : CGoalCamera {
   using CGoalCamera::CGoalCamera;
   float GetTargetDistance() override { return m_aDistance[0]; }
+  float GetTargetYaw() override { return m_aYaw[0]; }
+  float GetTargetPitch() override { return m_aPitch[0]; }
+  float GetTargetHeight() override { return m_aHeight[0]; }
 };
 
 TEST(GameCamera, OccludersFadeOrHide) {
@@ -624,8 +627,9 @@ TEST(GameCamera, TheLastGoalShotStaysOnTheScorerWhileNoOneHoldsTheBall) {
 
 // A shot's place in a figure, just behind one, or with a body across its
 // sight of the point, closes in along the shot's line to the first place
-// clear of all of them; when nothing on that line is clear it turns round
-// the point, and when no level view is clear it looks down over the heads;
+// clear of all of them; when nothing on that line is clear further out
+// than a share of its distance it turns round the point, and when no level
+// view is clear it looks down over the heads;
 // a shot with its place and sight clear, or a stand closer than the figure,
 // keeps its place. The camera, placed there, stands in no body.
 TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
@@ -645,7 +649,12 @@ TEST(GameCamera, AGoalShotStandsClearOfTheFigures) {
       // in past him.
       {"a team mate a stride in front of the place", {{0, 0, -6.5f}}, -5.5f, false, false},
       {"a team mate two strides in front of the place", {{0, 0, -6}}, -5.0f, false, false},
-      {"one further in, across the sight", {{0, 0, -4}}, -3.0f, false, false},
+      // Past it the shot would stand three from the point, the figures
+      // filling the picture: it turns round the point at its distance.
+      {"one further in, across the sight", {{0, 0, -4}}, -8.0f, true, false},
+            // The first turns' places taken too: a turned one closes in past
+      // them, still further out than the line's place in front of the crowd.
+      {"a crowd in on the line and both first turns", {{0, 0, -4}, {3.4f, 0, -6.9f}, {-3.4f, 0, -6.9f}}, -6.5f, true, false},
       {"a ring round the point", {}, -8.0f, false, true},
   };
   for (const Case& c : cases) {
