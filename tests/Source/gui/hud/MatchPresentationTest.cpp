@@ -1381,8 +1381,9 @@ struct SSceneHooks : ISystemHooks {
 }  // namespace
 
 // The goal camera's shots on the match's own pitch: one that would stand
-// in or behind a stand (behind a shooter by the corner) closes in along
-// its line to stand in front of the stand, on the pitch; one at the gate
+// in or behind a stand (behind a shooter by the corner) turns round its
+// point at its distance, on the pitch (closed in along its line in front
+// of the stand it stood in the crowd round the shooter); one at the gate
 // looking out, which on that line would look through the net, turns round
 // its point to the pitch's side; one in the open keeps its distance;
 // nothing then stands between the shot and the pitch to fade.
@@ -1420,7 +1421,7 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     BrelVec3 point;
     BrelVec3 toward;  // where the shot looks along
     float distance;
-    bool closesIn;
+    bool standInTheWay;  // the full shot stands off the pitch
     bool turns;  // closed in on its line it would look through the net
   } kCases[] = {
       {"in the open", {5, 0, 0}, {20, 0, 0}, -10.0f, false, false},
@@ -1444,18 +1445,16 @@ TEST_F(MatchPresentationTest, GoalShotsStandInFrontOfTheStands) {
     const BrelVec3 eye = goal->GetWorldPosition(), full = bare.GetWorldPosition();
     EXPECT_FALSE(inAStand(eye));
     EXPECT_TRUE(onThePitch(eye)) << eye.x << " " << eye.z;
-    EXPECT_EQ(!onThePitch(full), k.closesIn) << full.x << " " << full.z;
+    EXPECT_EQ(!onThePitch(full), k.standInTheWay) << full.x << " " << full.z;
     if (k.turns) {
       // Round its point to the pitch's side of the goal line, off the net.
       EXPECT_LT(eye.x, 19.5f) << eye.x << " " << eye.z;
-    } else if (k.closesIn) {
-      // Nearer along the same line: the look point, the eye and the full
-      // shot's eye in a row.
-      EXPECT_GT(goal->m_fDistance, k.distance);
+    } else if (k.standInTheWay) {
+      // Off the full shot's line, as far from its point.
+      EXPECT_FLOAT_EQ(goal->m_fDistance, k.distance);
       const BrelVec3 look = k.point + BrelVec3(0, 1, 0);
       const BrelVec3 a = eye - look, b = full - look;
-      EXPECT_NEAR((a.x * b.z - a.z * b.x), 0.0f, 1e-2f);
-      EXPECT_GT(a.x * b.x + a.z * b.z, 0.0f);
+      EXPECT_GT(std::fabs(a.x * b.z - a.z * b.x), 1.0f);
     } else {
       EXPECT_FLOAT_EQ(goal->m_fDistance, k.distance);
     }
