@@ -171,41 +171,36 @@ bool PickAimPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* grou
 
 bool PickRunPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out) {
   if (PickGroundPoint(camera, fx, fy, ground, out)) return true;
+  BrelVec3 origin, dir;
+  float t = 0.0f;
   if (camera == nullptr) return false;
-  const BrelVec3 eye = camera->ComputeWorldMatrix().GetTranslation();
-  // The pointer's column lowered to where it meets the ground: the far
-  // wall under sky or stands, or the pitch plane within a run's reach (its
-  // horizon lies at no distance a run goes).
-  constexpr float kReach = 60.0f;
-  const auto meets = [&](float row, BrelVec3& p) {
-    if (!PickGroundPoint(camera, fx, row, ground, p)) return false;
-    const float dx = p.x - eye.x, dz = p.z - eye.z;
-    return dx * dx + dz * dz <= kReach * kReach;
-  };
-  constexpr int kRows = 48;
-  float above = fy;
-  for (int i = 1; i <= kRows; ++i) {
-    float below = fy + (1.0f - fy) * static_cast<float>(i) / kRows;
-    BrelVec3 p;
-    if (!meets(below, p)) {
-      above = below;
-      continue;
+  CameraRay(camera, fx, fy, origin, dir, t);
+  // The pointer's way over the ground, from the ground the picture's
+  // middle shows (where the view looks, on the pitch; the camera's own
+  // place when it looks at no ground) to the wall that closes the pitch
+  // that way, a stride short of it; over the bare plane a run's reach.
+  BrelVec3 way(dir.x, 0.0f, dir.z);
+  if (!(way.Length() > 1e-4f)) return false;
+  way = way.Normalized();
+  BrelVec3 from;
+  if (!PickGroundPoint(camera, 0.5f, 0.5f, ground, from)) from = BrelVec3(origin.x, 0.0f, origin.z);
+  from.y = 0.0f;
+  constexpr float kReach = 30.0f, kShort = 0.5f, kKnee = 0.5f;
+  out = from + way * kReach;
+  if (ground != nullptr) {
+    const BrelVec3 up(0.0f, kKnee, 0.0f);
+    BrelPhySegment sweep(from + up, from + up + way * 200.0f);
+    BrelTriColResBuf hits(16);
+    const int n = ground->Collide(sweep, hits);
+    const BrelTriColData* best = nullptr;
+    for (int i = 0; i < n; ++i) {
+      const BrelTriColData* h = hits.GetData(i);
+      if (h && (best == nullptr || h->t < best->t)) best = h;
     }
-    // The highest such row, to a pixel or so.
-    for (int k = 0; k < 10; ++k) {
-      const float mid = 0.5f * (above + below);
-      BrelVec3 q;
-      if (meets(mid, q)) {
-        below = mid;
-        p = q;
-      } else {
-        above = mid;
-      }
-    }
-    out = p;
-    return true;
+    if (best == nullptr) return false;  // no wall that way: no pitch to run over
+    out = BrelVec3(best->point.x, 0.0f, best->point.z) - way * kShort;
   }
-  return false;
+  return true;
 }
 
 namespace {

@@ -61,10 +61,10 @@ bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out)
 bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 // Where a press at that screen point sends the own player: its ground
 // point, or where it has none (the pointer on the sky over the horizon, or
-// on the stands over the walls) the first point straight under it in the
-// picture that has one (the far wall, or the pitch plane within a run's
-// reach), so a press always answers; false when that column shows no
-// ground at all.
+// on the stands over the walls) the pitch point the pointer's way: from the
+// ground the picture's middle shows along the ray's direction over the
+// ground, a stride short of the wall that closes the pitch there (a run's
+// reach over the bare plane), so a press always answers.
 bool PickRunPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* ground, BrelVec3& out);
 // What a shot or pass at that screen point aims at: where the ray first
 // crosses a goal's mouth (a "hit" surface of the goal triggers), put on the

@@ -102,10 +102,10 @@ TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
 }
 
 // A press with the pointer where its ray meets no ground (the sky over the
-// horizon, the stands over the far wall) still sends him somewhere: to the
-// first point straight under the pointer in the picture, on the wall that
-// closes the pitch that way, in the pointer's column (its left or right
-// of the picture's middle); over the bare plane no further than a run's
+// horizon, the stands over the far wall) still sends him somewhere: over
+// the ground the ray's way, from what the picture's middle shows, to a
+// stride short of the wall that closes the pitch there (ahead, or to the
+// pointer's side of the picture's middle); over the bare plane a run's
 // reach. A ray with a ground point keeps it.
 TEST(OwnControlHostTest, APressOverTheHorizonRunsTowardsThePitchUnderThePointer) {
   std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
@@ -114,49 +114,51 @@ TEST(OwnControlHostTest, APressOverTheHorizonRunsTowardsThePitchUnderThePointer)
   BrelString error;
   ASSERT_TRUE(map.Parse(text, BrelString("default_atari.col"), error)) << error;
   map.SetCollideLayer(COwnControlHost::kCursorLayers);
+  // Looking along -z over the pitch from beyond its +z touchline (the
+  // picture's right is -x), low enough that the picture's top is sky; its
+  // middle shows (0, 0, -8).
+  const BrelVec3 eye(0, 5, 10), middle(0, 0, -8);
   struct Case {
     const char* what;
-    BrelVec3 eye, at;  // the camera looks from eye at at
-    float fx, fy;      // the pointer
-    bool plane;        // the pitch plane alone, no map
-    float side;        // the sign of the point's x (looking along -z, the picture's right is -x)
+    float fx, fy;  // the pointer, over the horizon
+    bool plane;    // the pitch plane alone, no map
+    float side;    // the sign of the point's x
   } cases[] = {
-      {"the sky over the far stand", {0, 9, 10}, {0, 12, -20}, 0.5f, 0.5f, false, 0.0f},
-      {"the stands over the far wall", {0, 9, 10}, {0, 5, -20}, 0.5f, 0.5f, false, 0.0f},
-      {"the sky, right of the middle", {0, 9, 10}, {0, 12, -20}, 0.8f, 0.3f, false, -1.0f},
-      {"the sky, left of the middle", {0, 9, 10}, {0, 12, -20}, 0.2f, 0.1f, false, 1.0f},
-      {"the sky over the bare plane", {0, 9, 10}, {0, 12, -20}, 0.5f, 0.2f, true, 0.0f},
+      {"the sky straight ahead", 0.5f, 0.02f, false, 0.0f},
+      {"the sky, right of the middle", 0.9f, 0.02f, false, -1.0f},
+      {"the sky, left of the middle", 0.1f, 0.02f, false, 1.0f},
+      {"the sky over the bare plane", 0.5f, 0.02f, true, 0.0f},
   };
   for (const Case& c : cases) {
     BrelCamera camera;
-    camera.SetMatrix(BrelMat4::LookAt(c.eye, c.at, BrelVec3(0.0f, 1.0f, 0.0f)));
+    camera.SetMatrix(BrelMat4::LookAt(eye, middle, BrelVec3(0.0f, 1.0f, 0.0f)));
     BrelPhyMap* ground = c.plane ? nullptr : &map;
     BrelVec3 p;
     ASSERT_FALSE(PickGroundPoint(&camera, c.fx, c.fy, ground, p)) << c.what;
     ASSERT_TRUE(PickRunPoint(&camera, c.fx, c.fy, ground, p)) << c.what;
-    EXPECT_LT(p.z, c.eye.z) << c.what;  // ahead, as the pointer
-    if (c.side == 0.0f) EXPECT_NEAR(p.x, 0.0f, 0.05f) << c.what;
-    else EXPECT_GT(p.x * c.side, 0.5f) << c.what;
+    EXPECT_EQ(p.y, 0.0f) << c.what;
+    EXPECT_LT(p.z, middle.z) << c.what;  // ahead, as the pointer
+    if (c.side == 0.0f) EXPECT_NEAR(p.x, 0.0f, 1e-3f) << c.what;
+    else EXPECT_GT(p.x * c.side, 1.0f) << c.what;
+    const float from = BrelVec3(p.x - middle.x, 0.0f, p.z - middle.z).Length();
     if (c.plane) {
-      EXPECT_EQ(p.y, 0.0f) << c.what;
-      EXPECT_LE(BrelVec3(p.x - c.eye.x, 0.0f, p.z - c.eye.z).Length(), 60.0f + 1e-3f) << c.what;
-      EXPECT_GT(BrelVec3(p.x - c.eye.x, 0.0f, p.z - c.eye.z).Length(), 55.0f) << c.what;
+      EXPECT_NEAR(from, 30.0f, 1e-3f) << c.what;
     } else {
-      // On the far wall, where his run ends against it, not past it.
-      EXPECT_NEAR(p.z, -13.0f, 0.05f) << c.what;
-      EXPECT_GE(p.y, 0.0f) << c.what;
-      EXPECT_LE(p.y, 4.0f + 1e-3f) << c.what;  // the wall's height
+      // A stride short of the far wall (z = -13) or the end wall beside it.
+      EXPECT_GE(p.z, -13.0f) << c.what;
+      EXPECT_LT(from, 30.0f) << c.what;
+      if (c.side == 0.0f) EXPECT_NEAR(p.z, -12.5f, 1e-3f) << c.what;
     }
   }
-  // Where the ray meets the ground, that point.
   BrelCamera camera;
-  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0, 9, 10), BrelVec3(4, 0, -3), BrelVec3(0.0f, 1.0f, 0.0f)));
+  // Where the ray meets the ground, that point.
+  camera.SetMatrix(BrelMat4::LookAt(eye, BrelVec3(4, 0, -3), BrelVec3(0.0f, 1.0f, 0.0f)));
   BrelVec3 p;
   ASSERT_TRUE(PickRunPoint(&camera, 0.5f, 0.5f, &map, p));
   EXPECT_NEAR(p.x, 4.0f, 1e-3f);
   EXPECT_NEAR(p.z, -3.0f, 1e-3f);
-  // A camera looking straight up shows no ground in any column.
-  camera.SetMatrix(BrelMat4::LookAt(BrelVec3(0, 9, 10), BrelVec3(0, 100, 10.01f), BrelVec3(0.0f, 0.0f, 1.0f)));
+  // A camera looking straight up has no way over the ground.
+  camera.SetMatrix(BrelMat4::LookAt(eye, BrelVec3(0, 100, 10.0f), BrelVec3(0.0f, 0.0f, 1.0f)));
   EXPECT_FALSE(PickRunPoint(&camera, 0.5f, 0.5f, &map, p));
   EXPECT_FALSE(PickRunPoint(nullptr, 0.5f, 0.5f, &map, p));
 }
