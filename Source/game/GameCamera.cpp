@@ -1052,6 +1052,22 @@ float CGoalCamera::GetTargetHeight() { return Place().height; }
 float CGoalCamera::GetTargetYaw() { return Place().yaw; }
 float CGoalCamera::GetTargetPitch() { return Place().pitch; }
 
+void CGoalCamera::AimAtGoal(const BrelVec3& gate, const BrelVec3& facing, const BrelVec3& shooter, float yaw) {
+  const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};
+  float turn = yaw - 135.0f * kDeg;
+  if (turn < -BrelMath::PI) turn += BrelMath::TWO_PI;
+  if (turn > BrelMath::PI) turn -= BrelMath::TWO_PI;
+  const float yaws[3] = {BrelMath::Atan2(-facing.x, -facing.z), BrelMath::Atan2(gate.x - shooter.x, gate.z - shooter.z), turn};
+  const BrelVec3 points[3] = {gate, shooter, shooter};
+  for (int i = 0; i < 3; ++i) {
+    m_aDistance[i] = distance[i];
+    m_aPitch[i] = pitch[i];
+    m_aHeight[i] = 1.0f;
+    m_aYaw[i] = yaws[i];
+    m_aPoint[i] = points[i];
+  }
+}
+
 void CGoalCamera::SetScorer(const IMatchActor* scorer) {
   m_bHasScorer = scorer != nullptr;
   if (scorer) {

@@ -434,6 +434,11 @@ class CGoalCamera : public CGameCamera {
   const IMatchActor* Scorer() const;
   // The gate the first shot looks at.
   const BrelVec3& Gate() const { return m_aPoint[0]; }
+  // The three shots of a goal through the gate at `gate` (facing `facing`,
+  // out of its mouth) by a shooter standing at `shooter` and facing `yaw`:
+  // in front of the net, then behind the shooter looking at the gate, then
+  // beside the shooter.
+  void AimAtGoal(const BrelVec3& gate, const BrelVec3& facing, const BrelVec3& shooter, float yaw);
   int32_t GetKind() const override { return kCamGoal; }
   float GetTargetDistance() override;
   float GetTargetPitch() override;

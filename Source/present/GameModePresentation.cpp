@@ -648,21 +648,7 @@ void CModePresentation::PlaceGoalCamera(CGoalCamera& camera) {
     yaw = 0.0f;
   }
   camera.SetScorer(scorer);
-  // In front of the net, then behind the shooter looking at the gate, then
-  // beside the shooter.
-  const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};
-  float turn = yaw - 135.0f * BrelMath::M_DEG2RAD;
-  if (turn < -BrelMath::PI) turn += BrelMath::TWO_PI;
-  if (turn > BrelMath::PI) turn -= BrelMath::TWO_PI;
-  const float yaws[3] = {BrelMath::Atan2(-dir.x, -dir.z), BrelMath::Atan2(at.x - shooter.x, at.z - shooter.z), turn};
-  const BrelVec3 points[3] = {at, shooter, shooter};
-  for (int i = 0; i < 3; ++i) {
-    camera.m_aDistance[i] = distance[i];
-    camera.m_aPitch[i] = pitch[i];
-    camera.m_aHeight[i] = 1.0f;
-    camera.m_aYaw[i] = yaws[i];
-    camera.m_aPoint[i] = points[i];
-  }
+  camera.AimAtGoal(at, dir, shooter, yaw);
 }
 
 void CModePresentation::ApplyRenderSwitches() {

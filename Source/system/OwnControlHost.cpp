@@ -116,6 +116,19 @@ bool CameraRay(const BrelCamera* camera, float fx, float fy, BrelVec3& origin, B
   return t > 0.0f;
 }
 
+// The nearest surface of the map's collision (its current collide layer)
+// the segment meets that `accept` takes (any without it), held in `hits`.
+const BrelTriColData* NearestHit(BrelPhyMap& ground, const BrelPhySegment& segment, BrelTriColResBuf& hits,
+                                 bool (*accept)(const BrelTriColData&) = nullptr) {
+  const int n = ground.Collide(segment, hits);
+  const BrelTriColData* best = nullptr;
+  for (int i = 0; i < n; ++i) {
+    const BrelTriColData* h = hits.GetData(i);
+    if (h && (accept == nullptr || accept(*h)) && (best == nullptr || h->t < best->t)) best = h;
+  }
+  return best;
+}
+
 }  // namespace
 
 bool PickPitchPoint(const BrelCamera* camera, float fx, float fy, BrelVec3& out) {
@@ -129,14 +142,8 @@ bool PickGroundPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* g
   if (ground != nullptr) {
     // From the camera to 100 units beyond the pitch plane: the nearest
     // surface of the map's collision on the way.
-    BrelPhySegment ray(origin, origin + dir * (t + 100.0f));
     BrelTriColResBuf hits(16);
-    const int n = ground->Collide(ray, hits);
-    const BrelTriColData* best = nullptr;
-    for (int i = 0; i < n; ++i) {
-      const BrelTriColData* h = hits.GetData(i);
-      if (h && (best == nullptr || h->t < best->t)) best = h;
-    }
+    const BrelTriColData* best = NearestHit(*ground, BrelPhySegment(origin, origin + dir * (t + 100.0f)), hits);
     if (best == nullptr) return false;
     out = best->point;
     return true;
@@ -152,15 +159,10 @@ bool PickAimPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* grou
   if (ground != nullptr && CameraRay(camera, fx, fy, origin, dir, t)) {
     const int32_t layers = ground->GetCollideLayer();
     ground->SetCollideLayer(COwnControlHost::kGoalMouthLayer);
-    BrelPhySegment ray(origin, origin + dir * (t + 100.0f));
     BrelTriColResBuf hits(16);
-    const int n = ground->Collide(ray, hits);
+    const BrelTriColData* best = NearestHit(*ground, BrelPhySegment(origin, origin + dir * (t + 100.0f)), hits,
+                                            [](const BrelTriColData& h) { return h.name.StartsWith("hit"); });
     ground->SetCollideLayer(layers);
-    const BrelTriColData* best = nullptr;
-    for (int i = 0; i < n; ++i) {
-      const BrelTriColData* h = hits.GetData(i);
-      if (h && h->name.StartsWith("hit") && (best == nullptr || h->t < best->t)) best = h;
-    }
     if (best != nullptr) {
       out = BrelVec3(best->point.x, 0.0f, best->point.z);
       return true;
@@ -189,14 +191,8 @@ bool PickRunPoint(const BrelCamera* camera, float fx, float fy, BrelPhyMap* grou
   out = from + way * kReach;
   if (ground != nullptr) {
     const BrelVec3 up(0.0f, kKnee, 0.0f);
-    BrelPhySegment sweep(from + up, from + up + way * 200.0f);
     BrelTriColResBuf hits(16);
-    const int n = ground->Collide(sweep, hits);
-    const BrelTriColData* best = nullptr;
-    for (int i = 0; i < n; ++i) {
-      const BrelTriColData* h = hits.GetData(i);
-      if (h && (best == nullptr || h->t < best->t)) best = h;
-    }
+    const BrelTriColData* best = NearestHit(*ground, BrelPhySegment(from + up, from + up + way * 200.0f), hits);
     if (best == nullptr) return false;  // no wall that way: no pitch to run over
     out = BrelVec3(best->point.x, 0.0f, best->point.z) - way * kShort;
   }

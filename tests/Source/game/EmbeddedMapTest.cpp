@@ -808,18 +808,8 @@ TEST_F(EmbeddedMap, EveryGoalShotKeepsItsDistanceByTheStands) {
           camera.SetTarget(scorer, false);
           camera.SetScorer(scorer);
           m_gameMap->AddOccludersTo(camera);
-          // As the match fills the tables for this goal.
-          const float distance[3] = {-8.0f, -10.0f, -5.0f}, pitch[3] = {0.0f, 0.2f, 0.0f};
-          const float yaws[3] = {BrelMath::Atan2(-in.x, -in.z), BrelMath::Atan2(gate.position.x - at.x, gate.position.z - at.z),
-                                 BrelMath::WrapPi(yaw - 135.0f * BrelMath::M_DEG2RAD)};
-          const BrelVec3 points[3] = {gate.position, at, at};
-          for (int i = 0; i < 3; ++i) {
-            camera.m_aDistance[i] = distance[i];
-            camera.m_aPitch[i] = pitch[i];
-            camera.m_aHeight[i] = 1.0f;
-            camera.m_aYaw[i] = yaws[i];
-            camera.m_aPoint[i] = points[i];
-          }
+          camera.AimAtGoal(gate.position, gate.direction, at, yaw);
+          const float distance[3] = {camera.m_aDistance[0], camera.m_aDistance[1], camera.m_aDistance[2]};
           camera.ResetShot();
           for (int shot = 0; shot < 3; ++shot) {
             if (shot > 0) camera.NextShot();

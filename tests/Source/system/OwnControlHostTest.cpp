@@ -66,17 +66,24 @@ TEST(OwnControlHostTest, TheCursorPicksTheMapsCollisionBeforeThePlane) {
   EXPECT_FALSE(PickGroundPoint(&camera, 0.5f, 0.5f, &map, p));
 }
 
+namespace {
+// The shipped pitch's collision, as the cursor picks on it.
+void ShippedPitchCollision(BrelPhyMap& map) {
+  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  BrelString error;
+  ASSERT_TRUE(map.Parse(text, BrelString("default_atari.col"), error)) << error;
+  map.SetCollideLayer(COwnControlHost::kCursorLayers);
+}
+}  // namespace
+
 // On the shipped pitch a click is a point a run can reach: on the ground,
 // on the far wall or on a goal's net, never the ground plane beyond them
 // (where the own player would run into the wall and stay there running);
 // over the wall, into the stands, it is no point at all.
 TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
-  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   BrelPhyMap map;
-  BrelString error;
-  ASSERT_TRUE(map.Parse(text, BrelString("default_atari.col"), error)) << error;
-  map.SetCollideLayer(COwnControlHost::kCursorLayers);
+  ASSERT_NO_FATAL_FAILURE(ShippedPitchCollision(map));
   struct Case {
     const char* what;
     BrelVec3 eye, at;  // the screen centre's ray from eye through at
@@ -108,12 +115,8 @@ TEST(OwnControlHostTest, TheCursorMeetsTheShippedPitchsWallsAndNets) {
 // pointer's side of the picture's middle); over the bare plane a run's
 // reach. A ray with a ground point keeps it.
 TEST(OwnControlHostTest, APressOverTheHorizonRunsTowardsThePitchUnderThePointer) {
-  std::ifstream f(std::string(YB_RESOURCE_DIR) + "/map/default/model/default_atari.col", std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   BrelPhyMap map;
-  BrelString error;
-  ASSERT_TRUE(map.Parse(text, BrelString("default_atari.col"), error)) << error;
-  map.SetCollideLayer(COwnControlHost::kCursorLayers);
+  ASSERT_NO_FATAL_FAILURE(ShippedPitchCollision(map));
   // Looking along -z over the pitch from beyond its +z touchline (the
   // picture's right is -x), low enough that the picture's top is sky; its
   // middle shows (0, 0, -8).
