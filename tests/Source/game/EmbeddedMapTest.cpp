@@ -574,6 +574,40 @@ TEST_F(EmbeddedMap, EveryMapFadesWhatStandsBetweenTheCameraAndTheOwnPlayer) {
 
 namespace {
 
+// The own player and the ball on a map of the table, a match camera on him
+// with the map's stands and boards in its occluder list: `kind` a camera
+// kind, or kCamFollow + 10 v for the follow camera's view v.
+struct SCameraOnHim {
+  SCameraOnHim(CGameMap& map, const CMapInfo* info, int32_t team, int32_t half, int kind, const BrelVec3& at,
+               const BrelVec3& ball)
+      : gameMap(map) {
+    own = static_cast<StandInFigure*>(world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, team, at)));
+    world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, ball));
+    host.world = &world;
+    host.ownId = 7;
+    host.map = info;
+    host.half = [half] { return half; };
+    if (kind == kCamTeamSide) camera = std::make_unique<CTeamSideCamera>(&host);
+    else if (kind == kCamTracking) camera = std::make_unique<CTrackingCamera>(&host);
+    else if (kind == kCamHolder) camera = std::make_unique<CHolderCamera>(&host);
+    else {
+      camera = std::make_unique<CFollowCamera>(&host);
+      camera->SetView((kind - kCamFollow) / 10);
+    }
+    camera->SetActive(true);
+    camera->SetTarget(own, false);
+    gameMap.AddOccludersTo(*camera);
+  }
+  ~SCameraOnHim() { gameMap.RemoveOccludersFrom(*camera); }
+  SCameraOnHim(const SCameraOnHim&) = delete;
+  SCameraOnHim& operator=(const SCameraOnHim&) = delete;
+  CGameMap& gameMap;
+  CMatchWorld world;
+  StandInFigure* own = nullptr;
+  CWorldCameraHost host;
+  std::unique_ptr<CGameCamera> camera;
+};
+
 // Every map of the table with the match's cameras on the own player at
 // each corner flag and at the middle of each touchline, for either team
 // and half, at the wheel's nearest, the settings' and its furthest zoom:
@@ -603,28 +637,10 @@ TEST_F(EmbeddedMap, EveryMatchCameraStaysOutOfTheStandsRoundThePitch) {
         for (int32_t half : {0, 1})
           for (int kind : {int{kCamTeamSide}, int{kCamTracking}, int{kCamHolder}, kCamFollow + 0, kCamFollow + 10, kCamFollow + 20})
             for (float zoom : {-10.0f, -20.0f, -30.0f}) {
-              CMatchWorld world;
-              auto* own = static_cast<StandInFigure*>(
-                  world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, team, at)));
-              world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, at));
-              CWorldCameraHost host;
-              host.world = &world;
-              host.ownId = 7;
-              host.map = m_map.get();
-              host.half = [half] { return half; };
-              host.ballHolder = [own] { return own; };
-              std::unique_ptr<CGameCamera> camera;
-              if (kind == kCamTeamSide) camera = std::make_unique<CTeamSideCamera>(&host);
-              else if (kind == kCamTracking) camera = std::make_unique<CTrackingCamera>(&host);
-              else if (kind == kCamHolder) camera = std::make_unique<CHolderCamera>(&host);
-              else {
-                camera = std::make_unique<CFollowCamera>(&host);
-                camera->SetView((kind - kCamFollow) / 10);
-              }
+              SCameraOnHim view(*m_gameMap, m_map.get(), team, half, kind, at, at);
+              view.host.ballHolder = [own = view.own] { return own; };
+              CGameCamera* camera = view.camera.get();
               camera->SetZoomDistance(zoom);
-              camera->SetActive(true);
-              camera->SetTarget(own, false);
-              m_gameMap->AddOccludersTo(*camera);
               camera->SetSmooth(false);
               for (int i = 0; i < 3; ++i) camera->Update(0.0f, false, true);
               const std::string what = "at " + std::to_string(at.x) + " " + std::to_string(at.z) + ", team " +
@@ -637,7 +653,6 @@ TEST_F(EmbeddedMap, EveryMatchCameraStaysOutOfTheStandsRoundThePitch) {
               const BrelVec4 seen = camera->GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
               EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
                   << what << ": the own player is out of the picture";
-              m_gameMap->RemoveOccludersFrom(*camera);
             }
   }
 }
@@ -728,21 +743,8 @@ TEST_F(EmbeddedMap, ByEitherGoalLineTheViewShowsTheOwnPlayerAndTheBall) {
               for (int32_t half : {0, 1})
                 for (int kind : {int{kCamTeamSide}, int{kCamFollow}}) {
                   const BrelVec3 at = gate.position + in * fromLine + side * across;
-                  CMatchWorld world;
-                  auto* own = static_cast<StandInFigure*>(
-                      world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, team, at)));
-                  world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, at + ball));
-                  CWorldCameraHost host;
-                  host.world = &world;
-                  host.ownId = 7;
-                  host.map = m_map.get();
-                  host.half = [half] { return half; };
-                  std::unique_ptr<CGameCamera> camera;
-                  if (kind == kCamTeamSide) camera = std::make_unique<CTeamSideCamera>(&host);
-                  else camera = std::make_unique<CFollowCamera>(&host);
-                  camera->SetActive(true);
-                  camera->SetTarget(own, false);
-                  m_gameMap->AddOccludersTo(*camera);
+                  SCameraOnHim view(*m_gameMap, m_map.get(), team, half, kind, at, at + ball);
+                  CGameCamera* camera = view.camera.get();
                   for (int i = 0; i < 120; ++i) camera->Update(0.0f, false, true);
                   const std::string what = "goal at " + std::to_string(gate.position.x) + ", " +
                                            std::to_string(fromLine) + " from its line, " + std::to_string(across) +
@@ -762,7 +764,6 @@ TEST_F(EmbeddedMap, ByEitherGoalLineTheViewShowsTheOwnPlayerAndTheBall) {
                   EXPECT_LE(camera->m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
                   EXPECT_GE((camera->GetWorldPosition() - camera->m_vPivot).Length(), CGameCamera::kNearestOverLine - 1e-3f)
                       << what;
-                  m_gameMap->RemoveOccludersFrom(*camera);
                 }
     }
   }
