@@ -65,6 +65,22 @@ class EmbeddedMap : public InSourceDir {
     m_gameMap = new CGameMap(m_map->m_templateName.c_str(), m_map->m_collisionName.c_str(), m_map->m_sceneInfo);
     m_world->AddChild(m_gameMap);
   }
+  // Each goal of every map of the table, loaded in turn: its gate, the way
+  // out of its mouth onto the pitch and the way across it.
+  template <class Each>
+  void ForEachGoalOfEveryMap(Each each) {
+    for (const auto& [mapId, entry] : m_maps) {
+      Unload();
+      Load(mapId);
+      SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
+      m_world->Update(0.0f, true, true);
+      ASSERT_EQ(m_map->m_goalGates.size(), 2u);
+      for (const GoalGateRecord& gate : m_map->m_goalGates) {
+        const BrelVec3 in = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();
+        each(gate, in, BrelVec3(-in.z, 0.0f, in.x));
+      }
+    }
+  }
   void Unload() {
     m_world.reset();
     m_gameMap = nullptr;
@@ -727,46 +743,37 @@ namespace {
 // round him (one that closed in to 8 and looked down at 60 degrees showed
 // the names stacked on a heap of heads and the ball under the plates).
 TEST_F(EmbeddedMap, ByEitherGoalLineTheViewShowsTheOwnPlayerAndTheBall) {
-  for (const auto& [mapId, entry] : m_maps) {
-    Unload();
-    Load(mapId);
-    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
-    m_world->Update(0.0f, true, true);
-    ASSERT_EQ(m_map->m_goalGates.size(), 2u);
-    for (const GoalGateRecord& gate : m_map->m_goalGates) {
-      const BrelVec3 in = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();  // onto the pitch
-      const BrelVec3 side(-in.z, 0.0f, in.x);
-      for (float fromLine : {0.0f, 1.0f, 3.0f})
-        for (float across : {0.0f, 5.0f})
-          for (const BrelVec3& ball : {in * 3.0f + side * 2.0f, side * -4.0f, in * 6.0f})
-            for (int32_t team : {0, 1})
-              for (int32_t half : {0, 1})
-                for (int kind : {int{kCamTeamSide}, int{kCamFollow}}) {
-                  const BrelVec3 at = gate.position + in * fromLine + side * across;
-                  SCameraOnHim view(*m_gameMap, m_map.get(), team, half, kind, at, at + ball);
-                  CGameCamera* camera = view.camera.get();
-                  for (int i = 0; i < 120; ++i) camera->Update(0.0f, false, true);
-                  const std::string what = "goal at " + std::to_string(gate.position.x) + ", " +
-                                           std::to_string(fromLine) + " from its line, " + std::to_string(across) +
-                                           " across, ball " + std::to_string(ball.x) + " " + std::to_string(ball.z) +
-                                           ", team " + std::to_string(team) + ", half " + std::to_string(half) +
-                                           ", camera " + std::to_string(kind);
-                  const auto open = [&](const BrelVec3& p) {
-                    const BrelVec4 s = camera->GetViewProjection().Transform(BrelVec4(p, 1.0f));
-                    if (!(s.w > 0.0f)) return false;
-                    const float column = (s.x / s.w + 1.0f) * 0.5f, row = (s.y / s.w + 1.0f) * 0.5f;
-                    return column >= 0.05f && column <= 0.95f && row >= CGameCamera::kBarsRow && row <= CGameCamera::kOpenTop;
-                  };
-                  EXPECT_TRUE(open(at)) << what << ": his feet";
-                  EXPECT_TRUE(open(at + BrelVec3(0.0f, CGameCamera::kBodyHeight, 0.0f))) << what << ": his head";
-                  EXPECT_TRUE(open(at + ball)) << what << ": the ball";
-                  EXPECT_GE(-camera->m_fDistance, CGameCamera::kNearestOverLine - 1e-3f) << what;
-                  EXPECT_LE(camera->m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
-                  EXPECT_GE((camera->GetWorldPosition() - camera->m_vPivot).Length(), CGameCamera::kNearestOverLine - 1e-3f)
-                      << what;
-                }
-    }
-  }
+  ForEachGoalOfEveryMap([&](const GoalGateRecord& gate, const BrelVec3& in, const BrelVec3& side) {
+    for (float fromLine : {0.0f, 1.0f, 3.0f})
+      for (float across : {0.0f, 5.0f})
+        for (const BrelVec3& ball : {in * 3.0f + side * 2.0f, side * -4.0f, in * 6.0f})
+          for (int32_t team : {0, 1})
+            for (int32_t half : {0, 1})
+              for (int kind : {int{kCamTeamSide}, int{kCamFollow}}) {
+                const BrelVec3 at = gate.position + in * fromLine + side * across;
+                SCameraOnHim view(*m_gameMap, m_map.get(), team, half, kind, at, at + ball);
+                CGameCamera* camera = view.camera.get();
+                for (int i = 0; i < 120; ++i) camera->Update(0.0f, false, true);
+                const std::string what = "goal at " + std::to_string(gate.position.x) + ", " +
+                                         std::to_string(fromLine) + " from its line, " + std::to_string(across) +
+                                         " across, ball " + std::to_string(ball.x) + " " + std::to_string(ball.z) +
+                                         ", team " + std::to_string(team) + ", half " + std::to_string(half) +
+                                         ", camera " + std::to_string(kind);
+                const auto open = [&](const BrelVec3& p) {
+                  const BrelVec4 s = camera->GetViewProjection().Transform(BrelVec4(p, 1.0f));
+                  if (!(s.w > 0.0f)) return false;
+                  const float column = (s.x / s.w + 1.0f) * 0.5f, row = (s.y / s.w + 1.0f) * 0.5f;
+                  return column >= 0.05f && column <= 0.95f && row >= CGameCamera::kBarsRow && row <= CGameCamera::kOpenTop;
+                };
+                EXPECT_TRUE(open(at)) << what << ": his feet";
+                EXPECT_TRUE(open(at + BrelVec3(0.0f, CGameCamera::kBodyHeight, 0.0f))) << what << ": his head";
+                EXPECT_TRUE(open(at + ball)) << what << ": the ball";
+                EXPECT_GE(-camera->m_fDistance, CGameCamera::kNearestOverLine - 1e-3f) << what;
+                EXPECT_LE(camera->m_fPitch, CGameCamera::kSteepest + 1e-4f) << what;
+                EXPECT_GE((camera->GetWorldPosition() - camera->m_vPivot).Length(), CGameCamera::kNearestOverLine - 1e-3f)
+                    << what;
+              }
+  });
 }
 
 }  // namespace
@@ -780,61 +787,53 @@ namespace {
 // short turns it round its point rather than closing in on the crowd), its
 // eye out of every stand, board and body, the scorer in the picture.
 TEST_F(EmbeddedMap, EveryGoalShotKeepsItsDistanceByTheStands) {
-  for (const auto& [mapId, entry] : m_maps) {
-    Unload();
-    Load(mapId);
-    SCOPED_TRACE("map " + std::to_string(mapId) + " " + std::string(entry.Location));
-    m_world->Update(0.0f, true, true);
-    for (const GoalGateRecord& gate : m_map->m_goalGates) {
-      const BrelVec3 in = BrelVec3(gate.direction.x, 0.0f, gate.direction.z).Normalized();
-      const BrelVec3 side(-in.z, 0.0f, in.x);
-      for (const BrelVec3& off : {in * 4.0f + side * 9.0f, in * 3.0f - side * 10.0f, in * 1.0f + side * 5.0f, in * 10.0f})
-        for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
-          const BrelVec3 at = gate.position + off;
-          const float yaw = heading * BrelMath::M_DEG2RAD;
-          CMatchWorld world;
-          auto* scorer = static_cast<StandInFigure*>(
-              world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, at)));
-          scorer->yaw = yaw;
-          world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, gate.position - in * 0.5f));
-          int id = 8;
-          for (const BrelVec3& mate : {side * 1.5f, side * -1.5f, in * 1.5f})
-            world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, id++, 0, at + mate));
-          CWorldCameraHost host;
-          host.world = &world;
-          host.ownId = 7;
-          host.map = m_map.get();
-          CGoalCamera camera(&host);
-          camera.SetActive(true);
-          camera.SetTarget(scorer, false);
-          camera.SetScorer(scorer);
-          m_gameMap->AddOccludersTo(camera);
-          camera.AimAtGoal(gate.position, gate.direction, at, yaw);
-          const float distance[3] = {camera.m_aDistance[0], camera.m_aDistance[1], camera.m_aDistance[2]};
-          camera.ResetShot();
-          for (int shot = 0; shot < 3; ++shot) {
-            if (shot > 0) camera.NextShot();
-            camera.SetSmooth(false);
-            camera.Update(0.0f, false, true);
-            const std::string what = "goal at " + std::to_string(gate.position.x) + ", scorer " + std::to_string(off.x) +
-                                     " " + std::to_string(off.z) + " facing " + std::to_string(heading) + ", shot " +
-                                     std::to_string(shot);
-            EXPECT_GE(-camera.m_fDistance, 0.6f * -distance[shot] - 1e-3f) << what;  // three fifths
-            const BrelVec3 eye = camera.GetWorldPosition();
-            for (const SCameraOccluder& o : camera.Occluders())
-              EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
-                  << what << ": in " << o.node->GetName();
-            EXPECT_EQ(camera.FigureAt(eye), nullptr) << what;
-            if (shot > 0) {
-              const BrelVec4 seen = camera.GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
-              EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
-                  << what << ": the scorer is out of the picture";
-            }
+  ForEachGoalOfEveryMap([&](const GoalGateRecord& gate, const BrelVec3& in, const BrelVec3& side) {
+    for (const BrelVec3& off : {in * 4.0f + side * 9.0f, in * 3.0f - side * 10.0f, in * 1.0f + side * 5.0f, in * 10.0f})
+      for (float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const BrelVec3 at = gate.position + off;
+        const float yaw = heading * BrelMath::M_DEG2RAD;
+        CMatchWorld world;
+        auto* scorer = static_cast<StandInFigure*>(
+            world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, 7, 0, at)));
+        scorer->yaw = yaw;
+        world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Ball, 0, -1, gate.position - in * 0.5f));
+        int id = 8;
+        for (const BrelVec3& mate : {side * 1.5f, side * -1.5f, in * 1.5f})
+          world.AddActor(std::make_unique<StandInFigure>(EMatchActorKind::Player, id++, 0, at + mate));
+        CWorldCameraHost host;
+        host.world = &world;
+        host.ownId = 7;
+        host.map = m_map.get();
+        CGoalCamera camera(&host);
+        camera.SetActive(true);
+        camera.SetTarget(scorer, false);
+        camera.SetScorer(scorer);
+        m_gameMap->AddOccludersTo(camera);
+        camera.AimAtGoal(gate.position, gate.direction, at, yaw);
+        const float distance[3] = {camera.m_aDistance[0], camera.m_aDistance[1], camera.m_aDistance[2]};
+        camera.ResetShot();
+        for (int shot = 0; shot < 3; ++shot) {
+          if (shot > 0) camera.NextShot();
+          camera.SetSmooth(false);
+          camera.Update(0.0f, false, true);
+          const std::string what = "goal at " + std::to_string(gate.position.x) + ", scorer " + std::to_string(off.x) +
+                                   " " + std::to_string(off.z) + " facing " + std::to_string(heading) + ", shot " +
+                                   std::to_string(shot);
+          EXPECT_GE(-camera.m_fDistance, 0.6f * -distance[shot] - 1e-3f) << what;  // three fifths
+          const BrelVec3 eye = camera.GetWorldPosition();
+          for (const SCameraOccluder& o : camera.Occluders())
+            EXPECT_FALSE(BrelAABB::FromTransformedAABB(o.box, o.node->GetWorldMatrix()).Contains(eye))
+                << what << ": in " << o.node->GetName();
+          EXPECT_EQ(camera.FigureAt(eye), nullptr) << what;
+          if (shot > 0) {
+            const BrelVec4 seen = camera.GetViewProjection().Transform(BrelVec4(at + BrelVec3(0, 1, 0), 1.0f));
+            EXPECT_TRUE(seen.w > 0.0f && std::fabs(seen.x / seen.w) <= 1.0f && std::fabs(seen.y / seen.w) <= 1.0f)
+                << what << ": the scorer is out of the picture";
           }
-          m_gameMap->RemoveOccludersFrom(camera);
         }
-    }
-  }
+        m_gameMap->RemoveOccludersFrom(camera);
+      }
+  });
 }
 
 }  // namespace
