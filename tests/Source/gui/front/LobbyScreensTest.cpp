@@ -530,6 +530,14 @@ TEST_F(LobbyScreensTest, TheShippedTabsNameTheirKinds) {
     EXPECT_EQ(GuiQuery::GetText(tab), names[i]) << tab;
     ASSERT_TRUE(GuiQuery::Click(tab));
     EXPECT_EQ(GuiQuery::GetText("gui_lobby_title"), std::string(names[i]) + " channels") << tab;
+    // The words stand off the title box's edges and fit on its line.
+    const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_lobby_title");
+    const BRELGUI::SRect box = title->GetAbsRect(), area = title->GetTextArea();
+    EXPECT_GE(area.x - box.x, 4.0f);
+    EXPECT_GE(area.y - box.y, 4.0f);
+    ASSERT_NE(title->GetFont(), nullptr);
+    EXPECT_LE(title->GetTextExtent(), area.w) << tab;
+    EXPECT_LE(title->GetFont()->GetLineSpacing(), area.h) << tab;
   }
 }
 
