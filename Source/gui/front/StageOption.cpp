@@ -25,7 +25,8 @@ constexpr int kKeyEscape = 1, kKeyEnter = 28;
 constexpr int kPages = 7;
 constexpr int kBoxes = short_messages::kCount;
 constexpr int kResolutions = 4;  // 800 x 600 up to 1600 x 1200
-constexpr int kTextSaved = 4665, kTextNotSaved = 4666;
+constexpr int kTextSaved = 4665;
+constexpr int kTextNotSaved = 4666;
 
 class CProgramOptionClient : public IOptionClient {
  public:
@@ -292,7 +293,8 @@ void CStageOption::ShowMsgBox(const std::u16string& text, const char* font, int 
 // not a box: the menu stays usable at once.
 void CStageOption::ShowSavedNotice(bool saved) {
   CWidget notice("gui_option_main_notice");
-  notice.SetTextW(GuiServices().GetResString(saved ? kTextSaved : kTextNotSaved));
+  const SGuiServices& svc = GuiServices();
+  notice.SetTextW(saved ? svc.GetResString(kTextSaved) : svc.GetResString(kTextNotSaved));
   notice.SetVisible(true);
 }
 
