@@ -25,6 +25,11 @@ void DrawFace(GlRenderer& r, const DialogRect& b, bool over, bool held) {
 
 }  // namespace
 
+std::u16string DialogView::WithoutLeadingBlanks(const std::u16string& row) {
+  const size_t first = row.find_first_not_of(u' ');
+  return first == std::u16string::npos ? std::u16string() : row.substr(first);
+}
+
 std::string DialogView::FontFile() {
   BRELGUI::CFont* f = BRELGUI::CFontManager::Get().GetFont("arial_10");
   return f ? f->GetFile() : std::string();
@@ -233,19 +238,16 @@ void DialogView::Draw(GlRenderer& r, const std::u16string& caption, const std::v
       }
       case K::List: {
         DrawField(r, b.x, b.y, b.w, b.h, it->focused ? kSelection : kBorder, false);
-        // Rows end flush on the widest one: a list's texts pad with leading
-        // blanks to line up in a fixed-width font (" 800 x 600" under
+        // Every row starts at the list's margin: a list's texts pad with
+        // leading blanks to line up in a fixed-width font (" 800 x 600" under
         // "1024 x 768"), which a proportional one draws as a stray indent.
-        float widest = 0;
-        for (const std::u16string& item : it->items) widest = std::max(widest, r.TextWidth(font, kFontSize, item));
         for (int row = 0; row < p.rows && row < static_cast<int>(it->items.size()); ++row) {
           DialogRect rr;
           RowRect(p.id, row, rr);
           const bool sel = row == it->selection;
           if (sel) r.DrawRect(rr.x, rr.y, rr.w, rr.h, kSelection);
-          const std::u16string& item = it->items[static_cast<size_t>(row)];
-          const float x = rr.x + 4 + widest - r.TextWidth(font, kFontSize, item);
-          r.DrawText(font, kFontSize, x, rr.y + 1, item, sel ? kField : text);
+          r.DrawText(font, kFontSize, rr.x + 4, rr.y + 1, WithoutLeadingBlanks(it->items[static_cast<size_t>(row)]),
+                     sel ? kField : text);
         }
         break;
       }

@@ -47,6 +47,8 @@ struct DialogRect {
 
 class DialogView {
  public:
+  // A list row's words as drawn: without the blanks a row pads with in front.
+  static std::u16string WithoutLeadingBlanks(const std::u16string& row);
   // Places the visible items in a window of `width` x `height`.
   void Layout(const std::vector<DialogItem>& items, int width, int height);
   // Places the items at their own places in the client area `client` (the

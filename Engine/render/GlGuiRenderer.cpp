@@ -318,11 +318,14 @@ void GlGuiRenderer::DrawWindow(const BRELGUI::CWindow& w, const BRELGUI::SRect& 
       break;
     default: {
       // Static texts and labels alike: broken at their line ends and width.
+      // A border width keeps the words off the widget's edges.
       if (!font || w.GetText().empty()) break;
-      float ly = y;
-      for (const auto& line : font->BreakLines(w.GetText(), gr.w)) {
-        if (ly >= y + hh) break;
-        Text(w, line, x, ly, text);
+      const BRELGUI::SRect area = w.GetTextArea(), box = w.GetAbsRect();
+      const float inset = (area.x - box.x) * m_scale;
+      float ly = y + inset;
+      for (const auto& line : font->BreakLines(w.GetText(), gr.w - (box.w - area.w))) {
+        if (ly >= y + hh - inset) break;
+        Text(w, line, x + inset, ly, text);
         ly += lineH;
       }
       break;

@@ -168,7 +168,7 @@ void CGameDataManager::LoadOptionFile() {
   ApplyDisplayMode();
 }
 
-void CGameDataManager::SaveOptionFile() { m_Options.Save(ResolvePath(GameOptions::kFileName)); }
+bool CGameDataManager::SaveOptionFile() { return m_Options.Save(ResolvePath(GameOptions::kFileName)); }
 
 void CGameDataManager::SetOption(uint32_t index, uint32_t value) {
   if (!m_Options.Set(index, value, SOptionDefaults::FromSettings(), m_mapRenderOptions)) return;

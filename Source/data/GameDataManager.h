@@ -117,7 +117,7 @@ class CGameDataManager : public CSingleton<CGameDataManager> {
   void LoadItemSets();
 
   // Options.
-  void SaveOptionFile();
+  bool SaveOptionFile();
   int32_t GetOption(int index) const { return m_Options.Get(index); }
   void SetOption(uint32_t index, uint32_t value);
   void ReplaceOptionBits(int index, int set, int mask);

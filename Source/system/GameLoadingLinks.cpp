@@ -2,6 +2,8 @@
 
 #include "Engine/app/BrelTask.h"
 #include "gui/GUISystem.h"
+#include "gui/GlobalGUI.h"
+#include "gui/community/ChatPanel.h"
 #include "gui/front/StageQuest.h"
 #include "gui/room/StageRoom.h"
 #include "system/NetMatchSession.h"
@@ -15,6 +17,8 @@ class CGameLoadingScreens : public ILoadingScreens {
     if (!g_pGUISystem) return false;
     g_pGUISystem->StartCoverFade(coverOn);
     g_pGUISystem->ResetStep();
+    // The match's panels are down: a replay's menus say again what they said.
+    if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->RestoreMenuLines();
     BREL_ScheduleTaskS(2, g_pGUISystem, 0, 0, 1, nullptr);
     return true;
   }

@@ -514,7 +514,11 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   // The menus' lines go before the match's first step: what the match
   // says from then on (a coach's tip on its first step) stays for the HUD,
   // which is built on a later frame.
-  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) chat->ClearOutput();
+  // A replay is only watched: the menus get their lines back after it.
+  if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
+    if (IsReplay() && g_pReplay && g_pReplay->IsPlayback()) chat->HoldMenuLines();
+    chat->ClearOutput();
+  }
   mode->EnterMatch();
   if (m_pMatchScene != nullptr) {
     if (g_pGameSystem) g_pGameSystem->SetScene(m_pMatchScene);

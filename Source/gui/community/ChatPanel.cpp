@@ -318,6 +318,28 @@ void CChatPanel::ClearOutput() {
   CWidget(kGameView).SetTextW(u"");
 }
 
+void CChatPanel::HoldMenuLines() {
+  m_heldViews.clear();
+  for (const char* v : kViews) m_heldViews[v] = m_views[v];
+  m_bMenuLinesHeld = true;
+}
+
+void CChatPanel::RestoreMenuLines() {
+  if (!m_bMenuLinesHeld) return;
+  m_bMenuLinesHeld = false;
+  size_t lines = 0;
+  for (const char* v : kViews) {
+    std::deque<SViewLine> kept = std::move(m_heldViews[v]);
+    for (SViewLine& l : m_views[v]) kept.push_back(std::move(l));
+    while (kept.size() > static_cast<size_t>(kViewLines)) kept.pop_front();
+    lines += kept.size();
+    m_views[v] = std::move(kept);
+    BRELGUIX::CMultiLineEditboxWidget(v).SetCaretIndex(ShowView(v));
+  }
+  m_heldViews.clear();
+  BREL_Print("chat: the menus' views show their %zu line(s) again\n", lines);
+}
+
 void CChatPanel::DropLines(const std::vector<std::u16string>& texts) {
   auto said = [&](const SViewLine& l) {
     const size_t at = l.text.find(u":>");

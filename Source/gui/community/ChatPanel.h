@@ -134,6 +134,12 @@ class CChatPanel : public CGlobalPanel {
   int GetHoverEmotionNumber() const;
   void SetWhisperTarget(const std::u16string& name);
   void ClearOutput();
+  // A replay is watched and left again: the menus' views keep what they
+  // said before it. Hold notes their lines; Restore puts them back in
+  // front of whatever came in meanwhile (each view kept to its length).
+  void HoldMenuLines();
+  void RestoreMenuLines();
+  bool HoldsMenuLines() const { return m_bMenuLinesHeld; }
   // Takes out of every view the lines whose said text (after ":>") is one
   // of the given texts; the views keep their other lines.
   void DropLines(const std::vector<std::u16string>& texts);
@@ -310,4 +316,6 @@ class CChatPanel : public CGlobalPanel {
   size_t m_nHistoryCursor = 0;
 
   std::map<std::string, std::deque<SViewLine>> m_views;
+  std::map<std::string, std::deque<SViewLine>> m_heldViews;
+  bool m_bMenuLinesHeld = false;
 };

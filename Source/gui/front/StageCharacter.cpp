@@ -22,6 +22,7 @@
 #include "gui/FigureView.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/front/NoticeBoard.h"
 #include "gui/room/PlayerNamePlate.h"
 #include "gui/community/StageClub.h"
@@ -161,6 +162,11 @@ class CProgramCharacterClient : public ICharacterScreenClient {
 }  // namespace
 
 std::u16string CharacterScreenText(int id) { return GuiServices().GetResString(id); }
+
+namespace {
+// The delete dialog's title, with the character's name.
+constexpr int kTextDeleteTitle = 4660;
+}  // namespace
 
 ICharacterScreenClient& ProgramCharacterClient() {
   static CProgramCharacterClient client;
@@ -1113,6 +1119,11 @@ void CStageCharacter::OpenDeleteDialog() {
   m_szDeleteCode[4] = 0;
   CWidget("gui_character_del_psw").SetText("");
   CWidget("gui_character_del_text").SetText(m_szDeleteCode);
+  // The dialog names whom it deletes: the player confirms the right one.
+  const int slot = CurrentSlot();
+  const std::u16string name =
+      slot >= 0 && slot <= 2 ? FieldText16(Account().m_aCharacters[slot].m_aData + 4, 64) : std::u16string();
+  CWidget("gui_character_del_title").SetTextW(FormatLocalized(CharacterScreenText(kTextDeleteTitle), {name}));
   ShowWidget("gui_character_del", true);
 }
 

@@ -25,6 +25,8 @@ constexpr int kKeyEscape = 1, kKeyEnter = 28;
 constexpr int kPages = 7;
 constexpr int kBoxes = short_messages::kCount;
 constexpr int kResolutions = 4;  // 800 x 600 up to 1600 x 1200
+constexpr int kTextSaved = 4665;
+constexpr int kTextNotSaved = 4666;
 
 class CProgramOptionClient : public IOptionClient {
  public:
@@ -53,6 +55,7 @@ class CProgramOptionClient : public IOptionClient {
   int ResolutionCount() const override { return GuiServices().CountResolutions(); }
   void SetResolution(int choice) override { GuiServices().SetResolution(choice); }
   bool FilterText(std::u16string& text) override { return ::FilterText(text, u'*'); }
+  bool SaveOptions() override { return g_pGameDataManager && g_pGameDataManager->SaveOptionFile(); }
   void LeaveToCharacterSelection() override {
     if (ILobbyScreenClient* lobby = LobbyScreenClient()) lobby->SetBackToCharacterSelection(true);
     if (g_pGameClient) g_pGameClient->SendLeaveToChannel();
@@ -130,6 +133,7 @@ int CStageOption::Bounded(int index, int value) const {
 void CStageOption::SetState(int state) {
   CStage::SetState(state);
   m_nPage = kNone;
+  CWidget("gui_option_main_notice").SetVisible(false);
   for (int i = 0; i < kPages; ++i) {
     CWidget(Name("gui_option_main_optiontype%d_button", i)).SetUserData(static_cast<uint32_t>(i));
     CWidget(Name("gui_option_optiontype%d", i)).SetVisible(false);
@@ -183,6 +187,7 @@ void CStageOption::LoadPending() {
 void CStageOption::ShowOptionType(bool show) {
   if (m_nPage < 0 || m_nPage >= kPages) return;
   CWidget page(Name("gui_option_optiontype%d", m_nPage));
+  if (show) CWidget("gui_option_main_notice").SetVisible(false);
   page.SetVisible(show);
   page.SetEnabled(show);
   for (const SBar& b : kBars) {
@@ -283,6 +288,16 @@ void CStageOption::ShowMsgBox(const std::u16string& text, const char* font, int 
   box.Rise();
 }
 
+// A Confirm is answered under the main menu it returns to: the settings
+// were kept, or they are in use but their file could not be written. A line,
+// not a box: the menu stays usable at once.
+void CStageOption::ShowSavedNotice(bool saved) {
+  CWidget notice("gui_option_main_notice");
+  const SGuiServices& svc = GuiServices();
+  notice.SetTextW(saved ? svc.GetResString(kTextSaved) : svc.GetResString(kTextNotSaved));
+  notice.SetVisible(true);
+}
+
 // ---- Quick-chat texts ----
 
 void CStageOption::LoadShortMessages() {
@@ -310,7 +325,9 @@ bool CStageOption::ConfirmMessage() {
     return false;
   }
   ShowMain();
-  if (!short_messages::WriteAll(texts)) BREL_Print(1, "%s could not be written\n", short_messages::FilePath().c_str());
+  const bool saved = short_messages::WriteAll(texts);
+  if (!saved) BREL_Print(1, "%s could not be written\n", short_messages::FilePath().c_str());
+  ShowSavedNotice(saved);
   return true;
 }
 
@@ -346,6 +363,7 @@ bool CStageOption::OnMouseClickConfirm(const BRELGUI::CEventArgs& e) {
   if (!Left(e)) return true;
   ApplySettings();
   ShowMain();
+  ShowSavedNotice(OptionClient()->SaveOptions());
   return true;
 }
 

@@ -27,6 +27,9 @@ class IOptionClient {
   virtual int ResolutionCount() const = 0;
   virtual void SetResolution(int choice) = 0;
   virtual bool FilterText(std::u16string& text) = 0;  // true when clean
+  // Writes the option block to its file now (it is written at exit too);
+  // false when the file could not be written.
+  virtual bool SaveOptions() { return true; }
   virtual void LeaveToCharacterSelection() = 0;
   virtual void Quit() = 0;
 };
@@ -49,6 +52,7 @@ class CStageOption : public CStage {
   // The GUI state's toon switch stored the cartoon value: repaint with it.
   void OnToonChanged(int value);
   void ShowMsgBox(const std::u16string& text, const char* font, int buttons, int action);
+  void ShowSavedNotice(bool saved);
   void LoadShortMessages();
   bool ConfirmMessage();
 

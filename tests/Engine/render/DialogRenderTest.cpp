@@ -90,6 +90,27 @@ TEST_F(DialogRenderTest, ClicksPressTheControlUnderThem) {
   EXPECT_EQ(view.Press(1, 1), "");
 }
 
+// The resolution list's rows all start at its margin: a row padded with a
+// blank in front (" 800 x 600") is not drawn indented under "1024 x 768".
+TEST_F(DialogRenderTest, ListRowsStartAtTheListsMargin) {
+  std::vector<DialogItem> items = LoginItems(u"", u"");
+  items[3].items = {u" 800 x 600", u"1024 x 768"};
+  items[3].selection = -1;
+  items[0].focused = false;
+  yb::render::Image img = Draw(items);
+  int left[2] = {-1, -1};
+  for (int row = 0; row < 2; ++row) {
+    DialogRect r;
+    ASSERT_TRUE(view.RowRect(201, row, r));
+    for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.w) && left[row] < 0; ++x)
+      if (CountDark(img, x, static_cast<int>(r.y) + 1, x + 1, static_cast<int>(r.y + r.h) - 1, 90) > 0) left[row] = x;
+    ASSERT_GE(left[row], 0) << "row " << row << " shows no words";
+  }
+  EXPECT_LE(std::abs(left[0] - left[1]), 1) << "the first row starts at " << left[0] << ", the second at " << left[1];
+  EXPECT_EQ(yb::render::DialogView::WithoutLeadingBlanks(u"  800 x 600 "), u"800 x 600 ");
+  EXPECT_EQ(yb::render::DialogView::WithoutLeadingBlanks(u"   "), u"");
+}
+
 // A dialog with a layout of its own: controls at their places in the
 // client area, texts wrapped inside them, a close box in the caption.
 TEST_F(DialogRenderTest, PlacedDialogWrapsItsTextsInsideTheirPlaces) {

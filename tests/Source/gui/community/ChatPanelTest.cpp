@@ -386,6 +386,42 @@ TEST_F(ChatPanelTest, YellingBarShowsTwoLinesAndQueuesTheRest) {
   EXPECT_EQ(chat->YellingQueued(), 0u);
 }
 
+// A replay watched from the menus clears the views for its own lines and
+// gives the menus theirs back when it ends: the old lines first, then what
+// came in meanwhile, the game view not. Without a hold nothing comes back.
+TEST_F(ChatPanelTest, TheMenusLinesComeBackAfterAReplay) {
+  chat->AddMessage(5, u"Ann", u"before", 2, 1, 0);
+  const size_t before = chat->ViewLines("gui_chat_output").size();
+  ASSERT_GT(before, 0u);
+  chat->HoldMenuLines();
+  chat->ClearOutput();
+  EXPECT_TRUE(chat->ViewLines("gui_chat_output").empty());
+  chat->AddMessage(5, u"Bob", u"meanwhile", 2, 1, 0);
+  chat->ClearOutput();  // the match's panels close
+  chat->AddMessage(5, u"Cid", u"after", 2, 1, 0);
+  chat->RestoreMenuLines();
+  EXPECT_FALSE(chat->HoldsMenuLines());
+  const auto& all = chat->ViewLines("gui_chat_output");
+  ASSERT_EQ(all.size(), before + 1);
+  EXPECT_EQ(all.front().text, u"[Ann]:>before");
+  EXPECT_EQ(all.back().text, u"[Cid]:>after");
+  EXPECT_EQ(LastLine("gui_chat_output_n"), "[Cid]:>after");
+  EXPECT_NE(GuiQuery::GetText("gui_chat_output").find("[Ann]:>before"), std::string::npos);
+  EXPECT_EQ(LastLine("gui_chat_game_output"), "[Cid]:>after");
+  // A second restore, or one without a hold, brings nothing back.
+  chat->ClearOutput();
+  chat->RestoreMenuLines();
+  EXPECT_TRUE(chat->ViewLines("gui_chat_output").empty());
+  // A full view stays at its length.
+  for (int i = 0; i < CChatPanel::kViewLines; ++i) chat->AddMessage(5, u"Ann", u"old", 2, 1, 0);
+  chat->HoldMenuLines();
+  chat->ClearOutput();
+  chat->AddMessage(5, u"Ann", u"new", 2, 1, 0);
+  chat->RestoreMenuLines();
+  EXPECT_EQ(chat->ViewLines("gui_chat_output").size(), static_cast<size_t>(CChatPanel::kViewLines));
+  EXPECT_EQ(chat->ViewLines("gui_chat_output").back().text, u"[Ann]:>new");
+}
+
 TEST_F(ChatPanelTest, HistoryPartnersAndPlacements) {
   for (int i = 0; i < 22; ++i) chat->AddHistory(HistText(i));
   chat->AddHistory(HistText(21));  // the same text twice: once

@@ -530,6 +530,14 @@ TEST_F(LobbyScreensTest, TheShippedTabsNameTheirKinds) {
     EXPECT_EQ(GuiQuery::GetText(tab), names[i]) << tab;
     ASSERT_TRUE(GuiQuery::Click(tab));
     EXPECT_EQ(GuiQuery::GetText("gui_lobby_title"), std::string(names[i]) + " channels") << tab;
+    // The words stand off the title box's edges and fit on its line.
+    const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_lobby_title");
+    const BRELGUI::SRect box = title->GetAbsRect(), area = title->GetTextArea();
+    EXPECT_GE(area.x - box.x, 4.0f);
+    EXPECT_GE(area.y - box.y, 4.0f);
+    ASSERT_NE(title->GetFont(), nullptr);
+    EXPECT_LE(title->GetTextExtent(), area.w) << tab;
+    EXPECT_LE(title->GetFont()->GetLineSpacing(), area.h) << tab;
   }
 }
 
@@ -1105,6 +1113,66 @@ TEST_F(LobbyScreensTest, TheCreatePanelKeepsTheChosenTeamSizeAcrossModes) {
   BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
   ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
   EXPECT_EQ(Sent(), "Create 'Mine' none 6 3 3");
+}
+
+// Each mode names itself, says what it allows and marks items and keepers
+// on or off, the off marks where the on marks stand; after a ground's turn
+// every button answers again (the random one too until it is chosen).
+TEST_F(LobbyScreensTest, TheCreatePanelsWordsAndMarksFollowTheMode) {
+  UseShippedTexts();
+  OpenList();
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+  StepUntilCameraArrives();
+  ASSERT_EQ(roomlist->GetState(), 21);
+  const struct {
+    int mode;
+    const char* name;
+    const char* text;
+    bool on;
+  } kModes[] = {{1, "Normal", "Items & Special Action can be used in this Mode.", true},
+                {3, "Extreme", "Can not use any Item and Special Action.", false},
+                {6, "Friendly", "Game scores will not be saved.", true},
+                {2, "Item", "Spectators will throw item boxes automatically.", true}};
+  for (const auto& m : kModes) {
+    SCOPED_TRACE(m.name);
+    ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_mode_right"));
+    ASSERT_EQ(roomlist->m_anLabels[static_cast<size_t>(roomlist->m_nCreateModeIndex)], m.mode);
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_mode_name"), m.name);
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_mod_text"), m.text);
+    for (const char* on : {"gui_roomlist_create_itemo", "gui_roomlist_create_gko"})
+      EXPECT_EQ(GuiQuery::IsVisible(on), m.on) << on;
+    for (const char* off : {"gui_roomlist_create_itemx", "gui_roomlist_create_gkx"})
+      EXPECT_EQ(GuiQuery::IsVisible(off), !m.on) << off;
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_roomlist_create_stake"));
+  }
+  for (const auto& [on, off] : {std::pair{"gui_roomlist_create_itemo", "gui_roomlist_create_itemx"},
+                                std::pair{"gui_roomlist_create_gko", "gui_roomlist_create_gkx"}}) {
+    const BRELGUI::SRect a = GuiQuery::FindWidget(on)->GetAbsRect(), b = GuiQuery::FindWidget(off)->GetAbsRect();
+    EXPECT_EQ(a.x, b.x) << off;
+    EXPECT_EQ(a.y, b.y) << off;
+  }
+  const char* const kButtons[] = {"gui_roomlist_create_map_left", "gui_roomlist_create_map_right",
+                                  "gui_roomlist_create_create", "gui_roomlist_create_random",
+                                  "gui_roomlist_create_back", "gui_roomlist_create_mode_left",
+                                  "gui_roomlist_create_mode_right"};
+  auto settle = [&] {
+    for (int i = 0; i < 400 && roomlist->m_nMapSwitchState != 0; ++i) {
+      StepScene();
+      gui->GetScene()->Update(1.0f / 60.0f, false, true);
+    }
+    ASSERT_EQ(roomlist->m_nMapSwitchState, 0);
+  };
+  for (const char* turn : {"gui_roomlist_create_map_left", "gui_roomlist_create_map_right"}) {
+    SCOPED_TRACE(turn);
+    ASSERT_TRUE(GuiQuery::Click(turn));
+    EXPECT_TRUE(GuiQuery::IsEnabled("gui_roomlist_create_mode_right"));  // the mode still steps
+    settle();
+    for (const char* b : kButtons) EXPECT_TRUE(GuiQuery::IsEnabled(b)) << b;
+  }
+  ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_random"));
+  settle();
+  for (const char* b : kButtons)
+    EXPECT_EQ(GuiQuery::IsEnabled(b), std::string(b) != "gui_roomlist_create_random") << b;
 }
 
 TEST_F(LobbyScreensTest, CreatePanelSendsTheChosenRoom) {

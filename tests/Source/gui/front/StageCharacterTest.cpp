@@ -425,6 +425,18 @@ TEST_F(StageCharacterTest, TheProgramKeepsTheShowInfoFlagInTheUserFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// The dialog's title names the character of the current slot, not the
+// first one nor the last one shown.
+TEST_F(StageCharacterTest, TheDeleteDialogNamesTheCharacterItDeletes) {
+  UseShippedTexts();
+  TwoCharacters();
+  for (const auto& [slot, name] : {std::pair{0, u"Delete Ann"}, std::pair{1, u"Delete Bob"}}) {
+    account.m_iCurCharacter = slot;
+    screen->OpenDeleteDialog();
+    EXPECT_EQ(GuiQuery::GetTextW("gui_character_del_title"), name) << slot;
+  }
+}
+
 TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
   TwoCharacters();
   GuiQuery::Click("gui_character_info_delete");

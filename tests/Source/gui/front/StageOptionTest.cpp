@@ -9,6 +9,7 @@
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "Source/gui/WidgetRects.h"
 #include "Platform/ProfileFile.h"
 #include "gui/community/ShortMessages.h"
 #include "gui/front/StageOption.h"
@@ -43,6 +44,12 @@ struct COptionRecorder : IOptionClient {
   int resolution = 1, resolutions = 3;
   void LeaveToCharacterSelection() override { calls.push_back("leave"); }
   void Quit() override { calls.push_back("quit"); }
+  bool SaveOptions() override {
+    ++saves;
+    return saveWorks;
+  }
+  int saves = 0;
+  bool saveWorks = true;
 };
 
 class StageOptionTest : public GuiStateTest {
@@ -59,7 +66,8 @@ class StageOptionTest : public GuiStateTest {
       static const std::map<int, std::u16string> kTexts = {
           {0, u"//short message.ini"}, {2500, u"Your input has prohibited words."},
           {3701, u"Pass!"}, {3702, u"Shoot!"}, {3703, u"Nice!"}, {3704, u"Thanks!"}, {3705, u"Sorry!"},
-          {3706, u"Watch out!"}, {3707, u"Defence!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"}};
+          {3706, u"Watch out!"}, {3707, u"Defence!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"},
+          {4665, u"Settings saved."}, {4666, u"Not written."}};
       auto it = kTexts.find(id);
       return it == kTexts.end() ? u"" : it->second;
     };
@@ -178,6 +186,57 @@ TEST_F(StageOptionTest, KeysCloseOnlyFromTheMainMenuAndTheBoxOpensOnce) {
 
 // The main menu reads top to bottom: its four pages, then the three ways
 // out, closing last (a page's button after Close was easy to miss).
+// Confirm answers under the menu it returns to, also when the file could
+// not be written; the line goes when a page opens again, and Cancel says
+// nothing.
+TEST_F(StageOptionTest, ConfirmSavesAndSaysSoUnderTheMenu) {
+  const struct {
+    int page;
+    bool works;
+    const char16_t* said;
+  } kCases[] = {{0, true, u"Settings saved."}, {1, true, u"Settings saved."}, {2, false, u"Not written."}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    client.saveWorks = c.works;
+    const int before = client.saves;
+    OpenPage(c.page);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_option_main_notice"));
+    ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype" + std::to_string(c.page) + "_confirm"));
+    EXPECT_EQ(client.saves, before + 1);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_option_main"));
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_option_main_notice"));
+    EXPECT_EQ(GuiQuery::GetTextW("gui_option_main_notice"), c.said);
+    // A line, not a box: the menu under it answers at once.
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_option_msgbox_hidelayer"));
+    EXPECT_FALSE(RectsMeet(WidgetRect("gui_option_main_notice"), WidgetRect("gui_option_main")));
+  }
+  OpenPage(0);
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype0_cancel"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_option_main_notice"));
+  // The quick-chat page's Confirm answers the same way.
+  OpenPage(6);
+  ASSERT_TRUE(option->ConfirmMessage());
+  EXPECT_EQ(GuiQuery::GetTextW("gui_option_main_notice"), u"Settings saved.");
+}
+
+// Each page says which it is, in a title above all its other widgets.
+TEST_F(StageOptionTest, EachPageHasATitleAboveItsWidgets) {
+  for (int page : {0, 1, 2, 6}) {
+    SCOPED_TRACE(page);
+    const std::string name = "gui_option_optiontype" + std::to_string(page);
+    OpenPage(page);
+    const BRELGUI::CWindow* title = GuiQuery::FindWidget(name + "_title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(GuiQuery::IsVisible(name + "_title"));
+    EXPECT_FALSE(title->GetText().empty());
+    const BRELGUI::SRect t = title->GetAbsRect();
+    EXPECT_TRUE(RectsMeet(t, WidgetRect(name))) << "the title stands off its page";
+    for (const BRELGUI::CWindow* w : GuiQuery::FindWidget(name)->GetChildren())
+      if (w != title) EXPECT_FALSE(RectsMeet(t, w->GetAbsRect())) << w->GetName() << " lies under the title";
+    ASSERT_TRUE(GuiQuery::Click(name + "_cancel"));
+  }
+}
+
 TEST_F(StageOptionTest, MainMenuListsThePagesBeforeTheActionsAndCloseLast) {
   const int order[] = {0, 1, 2, 6, 3, 4, 5};
   float lastBottom = -1.0f;

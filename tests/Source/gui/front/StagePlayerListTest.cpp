@@ -9,6 +9,7 @@
 #include "data/DataTextOps.h"
 #include "data/ItemRecord.h"
 #include "StarPlateCheck.h"
+#include "Source/gui/PanelFitCheck.h"
 
 namespace {
 
@@ -291,6 +292,23 @@ TEST_F(StagePlayerListTest, TheWhereaboutsMarkSaysWhereThePlayerIs) {
   EXPECT_EQ(tipAt("gui_playerlist_list_location0"), u"C: on another channel");
   EXPECT_EQ(tipAt("gui_playerlist_list_location1"), u"Offline");
   EXPECT_EQ(tipAt("gui_playerlist_list_name1"), u"");
+}
+
+// A full page with the first and the last row's menu open: the rows, the
+// menus, the hint and the page arrows stand inside the panel's face, and
+// each menu button's word is whole.
+TEST_F(StagePlayerListTest, AFullPageAndItsRowMenusStayOnThePanel) {
+  screen->Update();
+  std::vector<std::tuple<uint32_t, uint32_t, std::u16string>> rows;
+  for (uint32_t k = 1; k <= 10; ++k) rows.emplace_back(k, 100 + k, u"Player" + std::u16string(1, u'A' + k));
+  Page(client.channel, static_cast<uint8_t>(rows.size()), PageRecords(rows));
+  screen->Update();
+  for (const char* row : {"gui_playerlist_list_btn0", "gui_playerlist_list_btn9"}) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(GuiQuery::Click(row, 1));
+    screen->Update();
+    ExpectDrawnInsidePanel("gui_playerlist_bg", 12.0f);
+  }
 }
 
 // The invitation list leaves the menu bar's star-point plate (in the bar's
