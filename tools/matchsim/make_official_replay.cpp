@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr uint32_t kSeed = 49;  // the first seed whose match has a goal
+constexpr uint32_t kSeed = 8;  // the first seed whose match has a goal
 constexpr int32_t kMapId = 1;
 constexpr int32_t kMatchSeconds = 60;
 // The seats play as people do: their commands are recorded, so a playback
