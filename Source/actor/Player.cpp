@@ -85,7 +85,7 @@ CPlayer::CPlayer(SActorContext& ctx, const SPlayerSetup& s)
   SetName(s.name);
   for (int i = 0; i < 12; ++i) {
     float v = s.attributes[i];
-    if (i == 1 || i == 3 || i == 5 || i == 7) v *= 0.01f;
+    if (s.percentages && (i == 1 || i == 3 || i == 5 || i == 7)) v *= 0.01f;
     m_attributes[static_cast<size_t>(i)] = SPlayerAttribute{v, v, s.byteRow1[i], s.byteRow2[i]};
   }
   std::memcpy(m_slotWords, s.slotWords, sizeof m_slotWords);

@@ -64,6 +64,7 @@ struct SPlayerSetup {
   std::string name;
   std::string model = "player";
   float attributes[12] = {1.0f, 50.0f, 50.0f, 50.0f, 0.9f, 50.0f, 1.1f, 20.0f, 1.0f, 1.0f, 5.0f, 0.0f};
+  bool percentages = true;  // false: 1, 3, 5 and 7 are given as rates already
   uint8_t byteRow1[12] = {};
   uint8_t byteRow2[12] = {};
   float start[3] = {0.0f, 0.0f, 0.0f};

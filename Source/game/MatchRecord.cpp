@@ -25,6 +25,19 @@ int32_t SMatchCharacterBlock::Int(size_t offset) const {
 
 void SMatchCharacterBlock::SetInt(size_t offset, int32_t value) { yb::WriteFieldLE(bytes, sizeof bytes, offset, value); }
 
+float SMatchCharacterBlock::AttributeValue(int i) const {
+  if (i < 0 || i >= 12) return 0.0f;
+  float v = 0.0f;
+  yb::ReadFieldLE(bytes, sizeof bytes, kAttributesOffset + 4 * static_cast<size_t>(i), v);
+  return v;
+}
+
+bool SMatchCharacterBlock::HasAttributes() const {
+  for (int i = 0; i < 12; ++i)
+    if (AttributeFlag(i) != 0) return true;
+  return false;
+}
+
 std::u16string SMatchCharacterBlock::Name() const {
   std::u16string name;
   for (size_t i = 0; i < kNameChars; ++i) {

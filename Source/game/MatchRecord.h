@@ -25,7 +25,9 @@ struct SMatchCharacterBlock {
   static constexpr size_t kPartsOffset = 168;
   static constexpr size_t kUltimateOffset = 220;  // position 13 of the worn items
   static constexpr size_t kMatchItemsOffset = 236;  // positions 17 to 19: the carried match items
-  static constexpr size_t kAttributesOffset = 260;
+  static constexpr size_t kAttributesOffset = 260;        // twelve float values
+  static constexpr size_t kAttributeFlagsOffset = 308;    // twelve bytes, set for each value given
+  static constexpr size_t kAttributeBytesOffset = 320;    // twelve more bytes
   static constexpr size_t kCountersOffset = 332;  // matches, wins, experience, goals, assists
 
   uint8_t bytes[kMatchCharacterBlockSize] = {};
@@ -45,6 +47,13 @@ struct SMatchCharacterBlock {
   // The match item carried in item slot i (0 to 2; 0 none).
   int32_t MatchItem(int i) const { return i >= 0 && i < 3 ? Int(kMatchItemsOffset + 4 * static_cast<size_t>(i)) : 0; }
   int32_t AttributeIndex() const { return Int(kAttributesOffset); }
+  // A person's twelve attribute values (1, 3, 5 and 7 as percentages) and
+  // their two byte rows; values of indexes outside 0 to 11 read as 0.
+  float AttributeValue(int i) const;
+  uint8_t AttributeFlag(int i) const { return i >= 0 && i < 12 ? bytes[kAttributeFlagsOffset + static_cast<size_t>(i)] : 0; }
+  uint8_t AttributeByte(int i) const { return i >= 0 && i < 12 ? bytes[kAttributeBytesOffset + static_cast<size_t>(i)] : 0; }
+  // The block gives attribute values when any of their flags is set.
+  bool HasAttributes() const;
   int32_t Counter(int i) const { return i >= 0 && i < 5 ? Int(kCountersOffset + 4 * static_cast<size_t>(i)) : 0; }
   int32_t Experience() const { return Counter(2); }
 };

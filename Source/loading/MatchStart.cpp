@@ -75,6 +75,14 @@ std::vector<SMatchPlayerLook> MatchPlayerLooks(const CMatchSetup& setup, const M
     l.sex = p.character.Sex();
     for (int i = 0; i < 12; ++i) l.parts[i] = p.character.Part(i);
     l.name = p.character.Name();
+    // A computer player's block names his table entry instead, with no
+    // flag set: the normal mode's computer seats give his values.
+    l.attributesGiven = p.character.HasAttributes();
+    for (int i = 0; l.attributesGiven && i < 12; ++i) {
+      l.attributes[i] = p.character.AttributeValue(i);
+      l.attributeFlags[i] = p.character.AttributeFlag(i);
+      l.attributeBytes[i] = p.character.AttributeByte(i);
+    }
     out.push_back(std::move(l));
   };
   for (const auto& [place, p] : setup.players) {

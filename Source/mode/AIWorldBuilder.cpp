@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "data/GameDataManager.h"
 #include "game/MatchWorld.h"
+#include "mode/MissionScene.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ bool GameDataLookup(int32_t index, SAIAttributeEntry& out) {
   const SQuestAttribute* a = g_pGameDataManager->FindQuestAIAttribute(std::to_string(index));
   if (a == nullptr) return false;
   out.use = a->Type;
-  for (int i = 0; i < 12; ++i) out.value[i] = a->value[i];
+  for (int i = 0; i < 12; ++i) {
+    out.value[i] = a->value[i];
+    out.flag[i] = static_cast<uint8_t>(a->level[i]);
+  }
   return true;
 }
 
@@ -68,6 +72,29 @@ void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     built.slots.push_back(s);
   }
 
+  // A computer player's record takes its entry's values when the entry is
+  // in use, else the game settings' player, before he is made (his fury
+  // starts from its last value).
+  float defaults[12];
+  BuildPlayerAttributes(SMissionPlayInfo{}, SettingAttributeDefaults(), defaults);
+  for (const SChosen& c : computers) {
+    SMatchPlayerLook* look = nullptr;
+    for (SMatchPlayerLook& l : built.looks)
+      if (l.playerId == c.seat.playerId) look = &l;
+    if (look == nullptr) {
+      look = &built.looks.emplace_back();
+      look->playerId = c.seat.playerId;
+    }
+    const bool entry = c.attr.use == 1;
+    look->attributesGiven = true;
+    look->attributePercentages = false;
+    for (int i = 0; i < 12; ++i) {
+      look->attributes[i] = entry ? c.attr.value[i] : defaults[i];
+      look->attributeFlags[i] = entry ? c.attr.flag[i] : uint8_t{1};
+      look->attributeBytes[i] = 0;
+    }
+  }
+
   if (m_modeKind == 1) m_manager->LoadAIMapInfoXml("AICofnig.xml", 1, m_root);
   m_actors.Context().modeKind = m_modeKind;
   m_actors.Build(world, built);
@@ -85,8 +112,6 @@ void CAIWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     CAIControler* ctl = m_manager->AddTeamPlayer(s.team, player, chosen != nullptr, m_gameType);
     if (ctl == nullptr) continue;
     player.SetAiControlled(true);
-    if (chosen->attr.use == 1)
-      for (int i = 0; i < 12; ++i) player.SetAttributeBase(i, chosen->attr.value[i]);
     ctl->LoadConfig(chosen->seat.configId, m_root);
   }
 }

@@ -31,6 +31,7 @@ struct SAISeat {
 struct SAIAttributeEntry {
   int32_t use = 0;
   float value[12] = {};
+  uint8_t flag[12] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 class CAIWorldBuilder : public IMatchWorldBuilder {

@@ -18,6 +18,7 @@
 #include "game/MapInfo.h"
 #include "game/MatchResourceGroups.h"
 #include "game/MatchWorld.h"
+#include "mode/MissionScene.h"
 #include "npc/MapNpcGroup.h"
 #include "npc/Spectators.h"
 
@@ -79,6 +80,7 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
     p.start[2] = p.team == 0 ? -z : z;
     p.startYaw = p.team == 0 ? 0.0f : BrelMath::PI;
     if (starts != nullptr) PlaceFromStartList(*starts, entries[n], p);
+    SetAttributes(setup.FindLook(s.playerId), p);
     if (const SMatchPlayerItems* items = setup.items.enabled ? setup.items.Find(s.playerId) : nullptr) {
       p.ultimateId = items->ultimateId;
       for (int i = 0; i < 3; ++i) p.initialItems[i] = items->items[i];
@@ -147,6 +149,22 @@ void CActorWorldBuilder::Build(CMatchWorld& world, const SMatchSetup& setup) {
   BREL_Print("map %d crowd: %d seated spectators from %s, %d common spectators from %s\n", setup.mapId, seated,
              map->m_spectatorSettingFile.empty() ? "no file" : map->m_spectatorSettingFile.c_str(), walking,
              commonFile.c_str());
+}
+
+void CActorWorldBuilder::SetAttributes(const SMatchPlayerLook* look, SPlayerSetup& p) {
+  if (look != nullptr && look->attributesGiven) {
+    std::copy(std::begin(look->attributes), std::end(look->attributes), p.attributes);
+    std::copy(std::begin(look->attributeFlags), std::end(look->attributeFlags), p.byteRow1);
+    std::copy(std::begin(look->attributeBytes), std::end(look->attributeBytes), p.byteRow2);
+    p.percentages = look->attributePercentages;
+    return;
+  }
+  // A record without values: the game settings' player (run speeds, kick
+  // power, miss rates, the attack zone's areas, fury), flags set.
+  BuildPlayerAttributes(SMissionPlayInfo{}, SettingAttributeDefaults(), p.attributes);
+  std::fill(std::begin(p.byteRow1), std::end(p.byteRow1), uint8_t{1});
+  std::fill(std::begin(p.byteRow2), std::end(p.byteRow2), uint8_t{0});
+  p.percentages = false;
 }
 
 std::vector<int32_t> CActorWorldBuilder::BuildStartList(CMapInfo& map, const SMatchSetup& setup) {

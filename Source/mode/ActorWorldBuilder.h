@@ -55,6 +55,8 @@ class CActorWorldBuilder : public IMatchWorldBuilder {
   // BuildStartList gives each set-up slot's entry (-1: none).
   static std::vector<int32_t> BuildStartList(CMapInfo& map, const SMatchSetup& setup);
   static void PlaceFromStartList(CMapInfo& map, int32_t entry, SPlayerSetup& p);
+  // A player's attributes from his look's record, else the settings'.
+  static void SetAttributes(const SMatchPlayerLook* look, SPlayerSetup& p);
   // Sex from his record; dressed from its ids (his team's kit for a record
   // naming none), his shirt in his side's colour outside missions.
   void Dress(CPlayer& player, const SMatchPlayerLook* look, int32_t team);

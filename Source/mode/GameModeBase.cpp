@@ -207,6 +207,15 @@ std::vector<SMatchPlayerInfo> MatchRecordsOfSlots(const SMatchSetup& setup) {
       c.SetInt(SMatchCharacterBlock::kSexOffset, look->sex);
       for (int k = 0; k < 12; ++k) c.SetInt(SMatchCharacterBlock::kPartsOffset + 4 * static_cast<size_t>(k), look->parts[k]);
       name = look->name;
+      // A person's values as his block gave them, so his replay plays him
+      // with them (the settings' defaults stand for a block without).
+      if (look->attributesGiven && look->attributePercentages)
+        for (int k = 0; k < 12; ++k) {
+          yb::WriteFieldLE(c.bytes, sizeof c.bytes, SMatchCharacterBlock::kAttributesOffset + 4 * static_cast<size_t>(k),
+                           look->attributes[k]);
+          c.bytes[SMatchCharacterBlock::kAttributeFlagsOffset + static_cast<size_t>(k)] = look->attributeFlags[k];
+          c.bytes[SMatchCharacterBlock::kAttributeBytesOffset + static_cast<size_t>(k)] = look->attributeBytes[k];
+        }
     }
     const size_t chars = std::min(name.size(), SMatchCharacterBlock::kNameChars - 1);
     for (size_t k = 0; k < chars; ++k)
@@ -233,6 +242,12 @@ void ApplyReplayRecords(const SReplaySetup& replay, SMatchSetup& setup) {
     look.sex = r.character.Sex();
     for (int k = 0; k < 12; ++k) look.parts[k] = r.character.Part(k);
     look.name = r.character.Name();
+    look.attributesGiven = r.character.HasAttributes();
+    for (int k = 0; look.attributesGiven && k < 12; ++k) {
+      look.attributes[k] = r.character.AttributeValue(k);
+      look.attributeFlags[k] = r.character.AttributeFlag(k);
+      look.attributeBytes[k] = r.character.AttributeByte(k);
+    }
     setup.looks.push_back(std::move(look));
     SMatchPlayerItems items;
     items.playerId = p.key;

@@ -43,6 +43,14 @@ struct SMatchPlayerLook {
   int32_t sex = 0;
   int32_t parts[12] = {};  // the worn appearance ids
   std::u16string name;
+  // His twelve attributes when his record gives them (else the game
+  // settings' defaults): a person's block carries 1, 3, 5 and 7 as
+  // percentages, the computer-player table and the settings as rates.
+  bool attributesGiven = false;
+  bool attributePercentages = true;
+  float attributes[12] = {};
+  uint8_t attributeFlags[12] = {};
+  uint8_t attributeBytes[12] = {};
 };
 
 // The match set-up the mode is scheduled with.

@@ -178,8 +178,11 @@ void CQuestMode::CBuilder::ApplyLoadouts(CMatchWorld& world, const SMatchSetup& 
     const SQuestLoadout& p = m.m_playerLoadout = QuestPlayerLoadout(quest->m_vecPlayers.front(), src.tables, local);
     if (p.lookSet)
       for (int i = 0; i < 12; ++i) local.look[i] = p.look[i];
-    if (p.attributesSet)
+    if (p.attributesSet) {
       for (int i = 0; i < 12; ++i) self->SetAttributeBase(i, local.attributes[i] = p.attributes[i]);
+      // As a player made with these values: his fury starts from the last.
+      self->SetFury(self->GetAttribute(11));
+    }
     if (p.itemsSet) {
       self->ClearItems();
       for (int i = 0; i < 3; ++i)
@@ -199,6 +202,7 @@ void CQuestMode::CBuilder::ApplyLoadouts(CMatchWorld& world, const SMatchSetup& 
     const std::u16string& name = quest->m_vecAI[m.m_seatEntries[i]].m_strName;
     if (!name.empty()) player->SetName(yb::Utf16ToUtf8(name));
     for (int k = 0; k < 12; ++k) player->SetAttributeBase(k, a.attributes[k]);
+    player->SetFury(player->GetAttribute(11));
     player->ClearItems();
     if (a.itemsSet)
       for (int32_t id : a.items)

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr uint32_t kSeed = 4;  // the first seed whose match has a goal
+constexpr uint32_t kSeed = 5;  // the first seed whose match has a goal
 constexpr int32_t kMapId = 1;
 // Each half's length; the match is the program's of such halves (the
 // intro, the fades and the break around them).

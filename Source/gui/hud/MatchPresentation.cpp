@@ -721,6 +721,12 @@ void CMatchPresentation::Frame() {
   if (g_pChatBubbleManager) g_pChatBubbleManager->PurgeFinished();
   UpdateStatistics();
   for (int t = 0; t < 2; ++t) {
+    // A goal of predicted frames that the confirmed ones did not score is
+    // taken off the counter again.
+    if (m_score[t] > w.Flow().score[t]) {
+      m_score[t] = w.Flow().score[t];
+      if (CTeamQiCounter* c = m_hud->Counter(t)) c->SetCount(m_score[t] < 0 ? 0u : static_cast<uint32_t>(m_score[t]));
+    }
     while (m_score[t] < w.Flow().score[t]) {
       ++m_score[t];
       m_hud->OnGoal(t);

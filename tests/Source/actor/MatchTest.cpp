@@ -39,7 +39,7 @@ TEST_F(SixPlayers, TwoClientsAndRollbackAgreeByHash) {
   SClient a(setup), b(setup);
   ASSERT_TRUE(a.ok && b.ok);
   ASSERT_TRUE(a.builder.CollisionLoaded()) << a.builder.Error();
-  CActorInputGenerator gen(4242);
+  CActorInputGenerator gen(4243);
   SMatchFrameInput input;
   std::set<int32_t> holders;
   std::set<std::string> bodies;

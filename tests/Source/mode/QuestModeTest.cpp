@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "actor/Ball.h"
 #include "actor/Player.h"
+#include "game/MatchInput.h"
 #include "loading/MatchStart.h"
 #include "QuestTestSource.h"
 #include "Source/data/DataTestSupport.h"
@@ -530,3 +532,64 @@ TEST_F(QuestMatch, CountersAreInTheSnapshot) {
 }
 
 }  // namespace
+
+// "First Touch" as a person plays it with the match's controls: he runs to
+// the ball, dribbles at the other goal and shoots from near it; against
+// its one computer defender (the lowest entry of the computer-player
+// table) he plays with the quest's player entry and scores in the three
+// minutes, which wins the quest.
+TEST_F(QuestMatch, APersonScoresInTheFirstQuestWithTheControls) {
+  int won = 0;
+  const uint32_t seeds[] = {4, 5, 6};
+  for (uint32_t seed : seeds) {
+    SCOPED_TRACE(seed);
+    ASSERT_TRUE(mode.InitQuestGame(1));
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = seed;
+    mode.EnterMatch();
+    ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
+    mode.LinkScene();
+    const auto* self = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1));
+    ASSERT_NE(self, nullptr);
+    // The quest's player entry: the settings' run speeds; its defender the
+    // table's lowest entry.
+    EXPECT_FLOAT_EQ(self->GetAttribute(6), 1.4f);
+    EXPECT_FLOAT_EQ(self->GetAttribute(4), 1.1f);
+    const auto* defender = dynamic_cast<const CPlayer*>(mode.World().FindPlayer(1000));
+    ASSERT_NE(defender, nullptr);
+    EXPECT_FLOAT_EQ(defender->GetAttribute(6), 1.3f);
+    EXPECT_FLOAT_EQ(defender->GetAttribute(4), 1.0f);
+    for (uint32_t frame = 1; frame < 200u * 60u && mode.Phase() != kPhaseEnded; ++frame) {
+      SMatchFrameInput in;
+      in.frame = frame;
+      const auto* ball = dynamic_cast<const CBall*>(mode.World().Ball());
+      if (ball != nullptr && frame % 8 == 0) {
+        SMatchCommand& c = in.slots[0].control[in.slots[0].controlCount++];
+        c.playerId = 1;
+        const BrelVec3 b = ball->SimPosition(), me = self->Position();
+        BrelVec3 goal(0.0f, 0.0f, 20.0f);
+        for (size_t g = 0; g < ball->Gates().size(); ++g)
+          if (ball->GateTeam(g) != 0) goal = ball->Gates()[g].position;
+        const float dx = goal.x - me.x, dz = goal.z - me.z;
+        if (ball->HolderId() == 1 && dx * dx + dz * dz < 100.0f) {
+          c.kind = kCmdShoot;
+          c.flag = 1;
+          const float aim[3] = {goal.x, 0.0f, goal.z};
+          c.SetPoint(aim);
+        } else {
+          c.kind = kCmdRunTo;
+          const float to[3] = {ball->HolderId() == 1 ? goal.x : b.x, 0.0f, ball->HolderId() == 1 ? goal.z : b.z};
+          c.SetPoint(to);
+        }
+      }
+      StepFrame(mode, &in, true);
+    }
+    std::printf("seed %u: own goals %d, the defender's %d, %s\n", seed, mode.Counters().value[1],
+                mode.Counters().value[13], Sent("807c 42 1 0") ? "won" : "lost");
+    won += Sent("807c 42 1 0") ? 1 : 0;
+    client.sent.clear();
+  }
+  EXPECT_GT(won, 0);
+}

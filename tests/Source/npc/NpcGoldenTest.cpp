@@ -48,22 +48,22 @@ TEST(NpcGoldenTest, SeedsWhoseBallReachesTheNpcsByThePitch) {
     std::vector<const char*> lines;
     bool shown;
   } kCases[] = {{2,
-                 54,
+                 218,
                  {"map NPC DanceGuy: the dancer walks off, reached by the ball while he waits",
                   "map NPC DanceGuy: the dancer is seated"},
                  true},
                 {2, 9, {"map NPC DanceGuy: the dancer walks off", "map NPC DanceGuy: the dancer is seated"}, false},
-                {6, 13, {"map NPC BicycleRider: the cyclist falls, hit by the ball"}, true},
+                {6, 8, {"map NPC BicycleRider: the cyclist falls, hit by the ball"}, true},
                 {6,
-                 10,
+                 13,
                  {"map NPC Couple: the couple cry, hit by the ball"},
                  true},
                 {3,
-                 51,
+                 102,
                  {"map NPC MonkShooter: the monk shooter catches the ball",
                   "map NPC MonkShooter: the monk shooter throws the ball"},
                  true},
-                {3, 17, {"map NPC TraningMonk: the training monk beats the ball"}, true}};
+                {3, 60, {"map NPC TraningMonk: the training monk beats the ball"}, true}};
   for (const auto& c : kCases) {
     SMatchSimOptions o;
     o.actors = true;

@@ -421,6 +421,9 @@ TEST_F(PresentedMatch, ChargingWithHisBackToTheCameraSeesThroughTheOwnPlayer) {
   while (slot < mode.World().SlotCount() && mode.World().Slot(slot).playerId != 2) ++slot;
   ASSERT_LT(slot, mode.World().SlotCount());
   Step(4 * setup.fps);  // past the kick-off's count
+  // Without fury a release without the ball is a short tackle, not a rush
+  // that would last into the next charge.
+  own->SetFury(0.0f);
   // He charges (and releases) towards a point the way he faces.
   const auto charge = [&](int32_t kind) {
     SSlotInput& in = input.slots[slot];
