@@ -70,7 +70,7 @@ namespace {
 constexpr float kRowX[3] = {0.95f, 2.25f, 3.55f};
 const BrelVec3 kKeeper(2.6f, 0.5f, 8.0f);
 constexpr float kPlateHeight = 2.45f;  // a name node's height over its place
-constexpr float kKeeperPlateSize = 24.0f;
+constexpr float kKeeperPlateSize = 18.0f;
 }  // namespace
 
 BrelNode* CRoomScene::BuildTree() {
@@ -251,7 +251,8 @@ void CRoomScene::DrawKeeperPlate(BrelNode* root, int side, const std::u16string&
   // A member's not-ready colour of that side: the keeper is his side's.
   float colour[4];
   PlateColour(side, false, colour);
-  // Twice as far off as the places: a larger size reads as a member's name.
+  // Twice as far off as the places: a little larger, short of running
+  // over the members beside him.
   plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(name)), colour, kKeeperPlateSize,
                                              PlateFont().c_str());
   plate->Root()->Rename(BrelString(Name("keeper%d_plate", side)));

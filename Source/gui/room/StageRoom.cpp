@@ -1224,15 +1224,19 @@ void CStageRoom::UpdateRoomScene(int position) {
 // The member record's look is what the room saw when he came in; the own
 // figure wears what the account's record says he wears now (the room's
 // clothes pop-up changes it), over his base look. A shown club uniform
-// stays as the member record draws it.
+// stays as the member record draws it, and so does a record whose
+// character data never came (no base look in it).
 bool CStageRoom::OwnWear(const SRoomSlot& s, std::array<uint32_t, 12>& base, std::array<uint32_t, 12>& owned) const {
   const SCharacterRecord* r = m_pWorld->CurrentRecord();
   if (!r || static_cast<uint32_t>(r->GetCharacterId()) != s.CharacterId() || r->m_aData[profile::kClubUniformShown])
     return false;
+  std::array<uint32_t, 12> recordBase{};
   for (size_t i = 0; i < 12; ++i) {
-    base[i] = yb::LoadLE<uint32_t>(r->m_aData + profile::kDefaultParts + 4 * i);
+    recordBase[i] = yb::LoadLE<uint32_t>(r->m_aData + profile::kDefaultParts + 4 * i);
     owned[i] = yb::LoadLE<uint32_t>(r->m_aData + profile::kEquipped + 4 * i);
   }
+  if (recordBase == std::array<uint32_t, 12>{}) return false;
+  base = recordBase;
   return true;
 }
 

@@ -1908,8 +1908,16 @@ TEST_F(RoomTest, TheOwnFigureWearsWhatHePutsOnInTheRoom) {
     EXPECT_EQ(part(0, st.part == 0 ? 2 : 0), st.part == 0 ? 10002u : 10000u) << "the other parts stay";
   }
   EXPECT_EQ(part(1, 0), 12345u);
-  // The club's uniform shown: his member record draws him.
+  // The club's uniform shown, or a record without his character data (no
+  // base look): his member record draws him.
   own[1081] = 1;
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(part(0, 0), 10999u);
+  own[1081] = 0;
+  wear(0, 7001);
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(part(0, 0), 10777u);
+  std::fill(own + 220, own + 268, uint8_t{0});
   CStageRoomTestAccess::Frame(*room);
   EXPECT_EQ(part(0, 0), 10999u);
   room->OnClose();
