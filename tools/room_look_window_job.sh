@@ -9,8 +9,9 @@
 # console lines of room_look_window.wants and the server's of its
 # .server.wants, and in the pictures: the tracksuit on the room's figure,
 # top and trousers, in his side's blue (as the match draws every kit, the
-# side's colour over the clothes' own); each keeper's
-# shirt in his side's light shade and his shorts in its colour; the sign
+# side's colour over the clothes' own); each keeper, on the pitch before
+# his side's goal, his shirt in his side's light shade and his shorts in
+# its colour; the sign
 # of his role in his name plate's bubble; the channel list's first row
 # drawn; on the
 # character screen the figure's name on the stage, its info panel's
@@ -39,13 +40,13 @@ use_picture "${shots[0]}"
 check "the tracksuit's top on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 1000 317 232 46 42
 # The trousers down to the feet, the whole figure above the chat panel.
 check "the tracksuit's trousers on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 500 322 272 36 46
-# The keepers behind the gap between the teams: team 0's on the left in a
-# light blue shirt and blue shorts, team 1's in a light red shirt and red
-# shorts (Resource/xml/TeamKit.xml).
-check "the left keeper's light blue shirt ($f)" gui_colour 127 168 255 40 150 364 238 28 26
-check "the left keeper's blue shorts ($f)" gui_colour 28 56 139 40 40 366 284 24 12
-check "the right keeper's light red shirt ($f)" gui_colour 255 127 127 40 150 411 238 28 26
-check "the right keeper's red shorts ($f)" gui_colour 139 28 28 40 40 413 284 24 12
+# The keepers on the map preview's pitch, each before his side's goal:
+# team 0's on the left in a light blue shirt and blue shorts, team 1's on
+# the right in a light red shirt and red shorts (Resource/xml/TeamKit.xml).
+check "the left keeper's light blue shirt ($f)" gui_colour 127 168 255 40 150 284 236 26 24
+check "the left keeper's blue shorts ($f)" gui_colour 28 56 139 40 40 286 266 22 14
+check "the right keeper's light red shirt ($f)" gui_colour 255 127 127 40 150 489 236 26 24
+check "the right keeper's red shorts ($f)" gui_colour 139 28 28 40 40 491 266 22 14
 # Over him his name plate's role bubble (under the rank badge) shows its
 # role's sign in dark ink, not an empty square.
 check "the role's sign in the name plate's bubble ($f)" gui_colour 35 35 45 30 15 316 153 23 22

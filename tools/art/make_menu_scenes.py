@@ -395,8 +395,13 @@ def character():
 # The room's places stand in one row across (seen from the room's camera
 # place every figure and the plates over it keep a column of their own):
 # each team's three from the middle out, the left team (even positions) on
-# the left, a gap between the teams where the goalkeepers wait behind.
+# the left, a gap between the teams.
 ROOM_PLACE_X = (0.95, 2.25, 3.55)
+# The goalkeepers stand on the map preview's pitch behind the members, each
+# in his own side's goal mouth, turned towards the pitch's middle: among the
+# places, or facing the room as the members do, they read as members.
+ROOM_KEEPER = (2.6, 0.5, 8)
+ROOM_KEEPER_TURN = 60
 
 
 def room_place_x(n):
@@ -431,7 +436,8 @@ def room():
         s.bone("player%d_name_node" % n, root, (x, 2.45, z))
     for i in range(2):
         side = -1 if i == 0 else 1
-        s.bone("goalkeeper%d_node" % i, root, (0.45 * side, 0, 3), 180)
+        s.bone("goalkeeper%d_node" % i, root, (ROOM_KEEPER[0] * side, ROOM_KEEPER[1], ROOM_KEEPER[2]),
+               180 + ROOM_KEEPER_TURN * side)
         # The team's sign over its middle place, its board above the plates
         # (its post behind the figure).
         s.piece("room_paizi%d" % i, root, "mdl_sign%d.tsm" % i, (ROOM_PLACE_X[1] * side, 0.9, 0.5))

@@ -28,6 +28,7 @@ constexpr size_t kGroupPoints = 908;  // heart, brain, leg, foot
 constexpr size_t kSkills = 958;  // 16 x 16-bit
 constexpr size_t kClubId = 1056;
 constexpr size_t kClubBonusExpiry = 1072;  // OLE automation date
+constexpr size_t kClubUniformShown = 1081;  // 1: the club's uniform over the own clothes
 constexpr size_t kClubBonus = 1082;  // 8 levels
 constexpr int kAttributeCount = 13;
 

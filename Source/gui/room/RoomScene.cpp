@@ -68,6 +68,9 @@ void CRoomScene::DestroyFigure(int n) {
 namespace {
 // The places' distances from the middle, nearest first.
 constexpr float kRowX[3] = {0.95f, 2.25f, 3.55f};
+const BrelVec3 kKeeper(2.6f, 0.5f, 8.0f);
+constexpr float kPlateHeight = 2.45f;  // a name node's height over its place
+constexpr float kKeeperPlateSize = 18.0f;
 }  // namespace
 
 BrelNode* CRoomScene::BuildTree() {
@@ -90,10 +93,11 @@ BrelNode* CRoomScene::BuildTree() {
       }
       room->AddChild(node);
     }
-  // The goalkeepers wait behind the gap between the teams.
+  // The goalkeepers stand on the map preview's pitch, each before his own
+  // side's goal: among the places they would read as members.
   for (int i = 0; i < 2; ++i) {
     auto* keeper = new BrelNode(BrelString(Name("goalkeeper%d_node", i)));
-    keeper->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -0.45f : 0.45f, 0.0f, 3.0f)));
+    keeper->SetMatrix(BrelMat4::Translation(BrelVec3(i == 0 ? -kKeeper.x : kKeeper.x, kKeeper.y, kKeeper.z)));
     room->AddChild(keeper);
   }
   // The team signs: a click on the other team's asks to change sides.
@@ -133,13 +137,17 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
   // Character: a fresh model takes the place of the old one (keeping its
   // animation when it had one running).
   SRoomModel& model = m_models[n];
-  const bool newLook = !model.present || model.appearance != m.appearance;
+  const std::array<uint32_t, 12> owned = m.ownItems ? m.owned : std::array<uint32_t, 12>{};
+  const bool newLook = !model.present || model.appearance != m.appearance || model.owned != owned;
   model.present = true;
   model.appearance = m.appearance;
+  model.owned = owned;
   CGuiCharacter*& figure = m_figures[static_cast<size_t>(n)];
   // A new figure of the look; an older one hands over its animations.
   CGuiCharacter* older = figure;
-  figure = CGuiCharacter::Create(older, m.appearance.data(), older ? nullptr : &RoomAnimations());
+  const std::vector<SAnimEntry>* anims = older ? nullptr : &RoomAnimations();
+  figure = m.ownItems ? CGuiCharacter::CreateWithItems(older, owned.data(), m.appearance.data(), anims)
+                      : CGuiCharacter::Create(older, m.appearance.data(), anims);
   if (figure && newLook) {
     std::string parts;
     for (uint32_t id : figure->GetParts()) parts += " " + std::to_string(id);
@@ -234,7 +242,27 @@ void CRoomScene::SetPing(BrelNode*, int n, int32_t ping) {
   if (auto& drawn = m_apPlates[static_cast<size_t>(n)]) drawn->SetPing(ping);
 }
 
+void CRoomScene::DrawKeeperPlate(BrelNode* root, int side, const std::u16string& name) {
+  if (side < 0 || side > 1) return;
+  auto& plate = m_apKeeperPlates[static_cast<size_t>(side)];
+  plate.reset();
+  BrelNode* keeper = Node(root, "goalkeeper%d_node", side);
+  if (!keeper || name.empty()) return;
+  // A member's not-ready colour of that side: the keeper is his side's.
+  float colour[4];
+  PlateColour(side, false, colour);
+  // Twice as far off as the places: a little larger, short of running
+  // over the members beside him.
+  plate = std::make_unique<CPlayerNamePlate>(BrelString(yb::Utf16ToUtf8(name)), colour, kKeeperPlateSize,
+                                             PlateFont().c_str());
+  plate->Root()->Rename(BrelString(Name("keeper%d_plate", side)));
+  // Over his head as a member's plate is over a member's.
+  plate->Root()->SetMatrix(BrelMat4::Translation(BrelVec3(0.0f, kPlateHeight, 0.0f)));
+  keeper->AddChild(plate->Root());
+}
+
 void CRoomScene::Clear(BrelNode*) {
+  ClearKeeperPlates();
   for (int n = 0; n < kPositions; ++n) {
     m_apPlates[static_cast<size_t>(n)].reset();
     DestroyFigure(n);

@@ -33,6 +33,11 @@ struct SRoomSceneMember {
   std::u16string name;
   std::array<uint32_t, 4> icons{};
   std::array<uint32_t, 12> appearance{};
+  // The own player's figure wears his account's items (their instance ids
+  // per part, 0 bare) over `appearance`, his base look: what he puts on or
+  // takes off shows at once, as on the shop's figure.
+  bool ownItems = false;
+  std::array<uint32_t, 12> owned{};
 };
 
 // A name plate as the scene keeps it.
@@ -52,6 +57,7 @@ struct SRoomModel {
   int32_t animation = -1;  // id in the room's animation table
   int32_t shaderFrame = 0;
   std::array<uint32_t, 12> appearance{};
+  std::array<uint32_t, 12> owned{};  // the own player's worn instance ids
 };
 
 class CRoomScene {
@@ -73,6 +79,11 @@ class CRoomScene {
   // Draws an empty position; `recruit` shows the free-place mark.
   void DrawEmpty(BrelNode* root, int position, bool recruit);
   void SetPing(BrelNode* root, int position, int32_t ping);
+  // A goalkeeper's plate over "goalkeeper%d_node": the text alone, no
+  // icons, in his side's colour (none for an empty text).
+  void DrawKeeperPlate(BrelNode* root, int side, const std::u16string& name);
+  void ClearKeeperPlates() { for (auto& p : m_apKeeperPlates) p.reset(); }
+  const CPlayerNamePlate* KeeperPlate(int side) const { return m_apKeeperPlates[static_cast<size_t>(side)].get(); }
   // Destroys every model and plate (the screen closes).
   void Clear(BrelNode* root);
 
@@ -93,6 +104,7 @@ class CRoomScene {
   // Owned: the figures outlive a torn-down scene, which only lets them go.
   std::array<CGuiCharacter*, kPositions> m_figures{};
   std::array<std::unique_ptr<CPlayerNamePlate>, kPositions> m_apPlates;
+  std::array<std::unique_ptr<CPlayerNamePlate>, 2> m_apKeeperPlates;
   std::array<SRoomNamePlate, kPositions> m_plates{};
   std::array<SRoomModel, kPositions> m_models{};
 };

@@ -25,6 +25,7 @@
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
 #include "gui/community/StageMailbox.h"
+#include "gui/front/CharacterProfile.h"
 #include "net/client/GameRuleTable.h"
 #include "net/lockstep/RoomCommandStream.h"
 
@@ -54,6 +55,7 @@ constexpr int kTextCannotChangeVs = 2170;
 constexpr int kTextComputersCoopOnly = 2361;
 constexpr int kTextComputersFillTheMatch = 2342;
 constexpr int kTextComputersFillPeoplesPlaces = 2362;
+constexpr int kTextKeeper = 4640;
 constexpr int kTextStartsByItself = 2365;
 constexpr int kTextReadyByItself = 2366;
 constexpr int kTextCountHeldOnExit = 2367;
@@ -355,6 +357,7 @@ void CStageRoom::Update() {
   for (SRoomSlot& s : m_aSlots)
     if (s.occupied && !s.ai && s.clickGuard > 0) --s.clickGuard;
   AutoReadyStep();
+  FollowOwnWear();
   if (GuiActive()) {
     const std::u16string title = FormatTitle();
     BRELGUIX::CWidget("gui_room_title").SetTextW(title);
@@ -727,6 +730,7 @@ void CStageRoom::LoadGoalkeepers(bool release) {
     delete gk;
     gk = nullptr;
   }
+  m_scene.ClearKeeperPlates();
   BrelResourceGroupManager& groups = BrelResourceGroupManager::GetSingleton();
   if (groups.IsExistsResourceGroup("GoalKeeper")) groups.DestroyResourceGroup("GoalKeeper");
   std::string model, folder;
@@ -748,6 +752,8 @@ void CStageRoom::LoadGoalkeepers(bool release) {
       at->EnableUpdate(true);
       at->EnableRender(true);
     }
+    // Named as the members are: no figure in the room goes unnamed.
+    m_scene.DrawKeeperPlate(GetScenePart(0).root, i, m_pWorld->Text(kTextKeeper));
   }
 }
 
@@ -1197,6 +1203,10 @@ void CStageRoom::UpdateRoomScene(int position) {
       m.icons = s.icons;
       m.ping = s.ai ? 0 : m_pWorld->PeerPing(s.playerId);
       for (int i = 0; i < 12; ++i) m.appearance[i] = yb::LoadLE<uint32_t>(s.look.data() + 168 + 4 * i);
+      if (m.local) {
+        m.ownItems = OwnWear(s, m.appearance, m.owned);
+        m_ownWornDrawn = m.ownItems ? OwnWearKey(m.appearance, m.owned) : std::vector<uint32_t>();
+      }
       m_scene.DrawMember(root, p, m, event);
     } else {
       const int mode = m_RoomInfo.mode;
@@ -1209,6 +1219,48 @@ void CStageRoom::UpdateRoomScene(int position) {
   RefreshClubs();
   if (GuiActive())
     BRELGUIX::CWidget("gui_room").SetVisible(!g_pGUISystem->IsStageVisible(GUI_STAGE_ROOMLIST));
+}
+
+// The member record's look is what the room saw when he came in; the own
+// figure wears what the account's record says he wears now (the room's
+// clothes pop-up changes it), over his base look. A shown club uniform
+// stays as the member record draws it, and so does a record whose
+// character data never came (no base look in it).
+bool CStageRoom::OwnWear(const SRoomSlot& s, std::array<uint32_t, 12>& base, std::array<uint32_t, 12>& owned) const {
+  const SCharacterRecord* r = m_pWorld->CurrentRecord();
+  if (!r || static_cast<uint32_t>(r->GetCharacterId()) != s.CharacterId() || r->m_aData[profile::kClubUniformShown])
+    return false;
+  std::array<uint32_t, 12> recordBase{};
+  for (size_t i = 0; i < 12; ++i) {
+    recordBase[i] = yb::LoadLE<uint32_t>(r->m_aData + profile::kDefaultParts + 4 * i);
+    owned[i] = yb::LoadLE<uint32_t>(r->m_aData + profile::kEquipped + 4 * i);
+  }
+  if (recordBase == std::array<uint32_t, 12>{}) return false;
+  base = recordBase;
+  return true;
+}
+
+std::vector<uint32_t> CStageRoom::OwnWearKey(const std::array<uint32_t, 12>& base,
+                                             const std::array<uint32_t, 12>& owned) {
+  std::vector<uint32_t> key(base.begin(), base.end());
+  key.insert(key.end(), owned.begin(), owned.end());
+  return key;
+}
+
+// Redraws the own place when what he wears changed since it was drawn.
+void CStageRoom::FollowOwnWear() {
+  if (!m_RoomInfo.valid) return;
+  for (int p = 0; p < kPositions; ++p) {
+    const SRoomSlot& s = m_aSlots[p];
+    if (!s.occupied || s.ai || s.playerId != m_pWorld->LocalPlayerId()) continue;
+    std::array<uint32_t, 12> base{}, owned{};
+    const std::vector<uint32_t> key = OwnWear(s, base, owned) ? OwnWearKey(base, owned) : std::vector<uint32_t>();
+    if (key != m_ownWornDrawn) {
+      BREL_Print("room: the own figure at place %d changes clothes\n", p);
+      UpdateRoomScene(p);
+    }
+    return;
+  }
 }
 
 // ---- Peer latency ----

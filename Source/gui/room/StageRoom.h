@@ -271,6 +271,12 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   void WithdrawReady();
   void RequestReady();
   void UpdateRoomScene(int position);
+  // The own member's base look and worn instance ids from the account's
+  // record; false when it does not apply (another character, the club's
+  // uniform shown, no record).
+  bool OwnWear(const SRoomSlot& s, std::array<uint32_t, 12>& base, std::array<uint32_t, 12>& owned) const;
+  static std::vector<uint32_t> OwnWearKey(const std::array<uint32_t, 12>& base, const std::array<uint32_t, 12>& owned);
+  void FollowOwnWear();
   void ApplyButtons();
   // Shows the one reason widget named (none: hides them all).
   void ShowStartReason(const char* reason);
@@ -397,6 +403,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   float m_matSavedCamera[16] = {};
   uint8_t m_bCameraSaved = 0;
   std::u16string m_strShownTitle;  // the title line last written
+  std::vector<uint32_t> m_ownWornDrawn;  // what the own figure was drawn wearing (empty: his member record)
   std::u16string m_strShownAiNote;  // the computer players' line last shown (empty: hidden)
 };
 

@@ -13,6 +13,7 @@
 #include "Engine/scene/BrelShader.h"
 #include "Platform/TextConvert.h"
 #include "Source/gui/GuiStateFixture.h"
+#include "Source/gui/community/CommunityFixture.h"
 #include "actor/TeamKit.h"
 #include "RecordingRoomWorld.h"
 #include "gui/community/ChatPanel.h"
@@ -1656,15 +1657,28 @@ TEST(PlayerNamePlate, PingCellsTextAndChatState) {
   EXPECT_EQ(plate.ChatIcon(), before);
 }
 
+// Each goalkeeper is named on a plate (the shipped word), as no figure of
+// the room stands unnamed.
 TEST_F(RoomTest, TwoGoalkeepersStandInTheMapsKitsUntilTheScreenCloses) {
+  UseShippedTexts();
   EnterAsCaptain(2);
   for (int i = 0; i < 2; ++i) {
-    ASSERT_NE(room->GetGoalkeeper(i), nullptr) << i;
-    EXPECT_EQ(room->GetGoalkeeper(i)->GetParent(), CRoomScene::Node(Scene(), "goalkeeper%d_node", i));
+    SCOPED_TRACE(i);
+    ASSERT_NE(room->GetGoalkeeper(i), nullptr);
+    BrelNode* at = CRoomScene::Node(Scene(), "goalkeeper%d_node", i);
+    EXPECT_EQ(room->GetGoalkeeper(i)->GetParent(), at);
     EXPECT_EQ(room->GetGoalkeeper(i)->CurrentAnimationId(), 0);
+    const CPlayerNamePlate* plate = room->GetScene().KeeperPlate(i);
+    ASSERT_TRUE(plate && plate->NameText());
+    EXPECT_EQ(plate->Root()->GetParent(), at);
+    EXPECT_EQ(plate->NameText()->GetText(), "Keeper");
+    // As high over him as a member's plate over the member.
+    EXPECT_FLOAT_EQ(plate->Root()->GetMatrix().GetTranslation().y,
+                    CRoomScene::Node(Scene(), "player%d_name_node", i)->GetMatrix().GetTranslation().y);
   }
   EXPECT_TRUE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
   room->OnClose();
+  EXPECT_EQ(room->GetScene().KeeperPlate(0), nullptr);
   EXPECT_EQ(room->GetGoalkeeper(0), nullptr);
   EXPECT_FALSE(BrelResourceGroupManager::GetSingleton().IsExistsResourceGroup("GoalKeeper"));
 }
@@ -1771,6 +1785,143 @@ TEST_F(RoomTest, APlacesNameIconsAndMarksStandInTurnOverItsFigure) {
     EXPECT_GE(ready.first, iconsTop) << "the ready plate on the icons";
     EXPECT_GE(own.first, ready.second) << "the own player's arrow on the ready plate";
   }
+}
+
+// Every place shows what it holds: a computer player as his figure with his
+// name over it, a free place its OPEN sign and no figure, a closed place
+// nothing; the keepers stand at the pitch's ends, off every place.
+TEST_F(RoomTest, EachPlaceShowsItsComputerPlayerItsOpenSignOrNothing) {
+  enum Look { kMember, kComputer, kOpen, kClosed };
+  struct Case {
+    uint16_t mode;
+    uint16_t aiPositions[2];  // the AI positions the list fills
+    Look places[6];
+  };
+  const Case cases[] = {
+      // For two people: a computer player beside the captain, the second
+      // person's place open.
+      {16, {2, 2}, {kMember, kComputer, kOpen, kClosed, kClosed, kClosed}},
+      // One computer player on each side behind the two people's places.
+      {18, {2, 3}, {kMember, kOpen, kComputer, kComputer, kClosed, kClosed}},
+  };
+  SAIListInfo entry;
+  entry.Name = "Robot";
+  entry.Position = 1;
+  w.aiList[5] = entry;
+  w.avatar.Sex = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EnterAsCaptain(2, c.mode);
+    uint8_t list[16] = {};
+    for (int i = 0; i < 2; ++i) {
+      yb::StoreLE<uint32_t>(list + 8 * i, 900 + i);
+      yb::StoreLE<uint16_t>(list + 8 * i + 4, 5);
+      yb::StoreLE<uint16_t>(list + 8 * i + 6, c.aiPositions[i]);
+    }
+    room->OnAIInfo(c.aiPositions[0] == c.aiPositions[1] ? 1 : 2, c.mode, CNetBytes{list, 16});
+    BrelNode* root = Scene();
+    ASSERT_NE(root, nullptr);
+    for (int p = 0; p < 6; ++p) {
+      SCOPED_TRACE(p);
+      const Look look = c.places[p];
+      const CGuiCharacter* figure = room->GetScene().Figure(p);
+      const bool standing = figure && figure->IsRender() && figure->GetParent() == CRoomScene::Node(root, "player%d_room_node", p);
+      EXPECT_EQ(standing, look == kMember || look == kComputer);
+      EXPECT_EQ(room->GetScene().DrawnPlate(p) != nullptr, look == kMember || look == kComputer);
+      if (look == kComputer) {
+        EXPECT_EQ(room->GetScene().Plate(p).name, "Robot");
+        EXPECT_EQ(room->GetScene().Plate(p).roleCell, 1);
+      }
+      EXPECT_EQ(CRoomScene::IsShown(root, "recruit%d_room_node", p), look == kOpen);
+    }
+  }
+  // The keepers stand on the map preview's pitch, not in the members' row:
+  // each on his own side, as deep as the pitch.
+  auto at = [&](const char* name) {
+    const BrelNode* node = Scene()->GetSubNode(name);
+    return node ? node->ComputeWorldMatrix().GetTranslation() : BrelVec3(0.0f, 0.0f, 0.0f);
+  };
+  const BrelVec3 pitch = at("m_node"), row = at("player0_room_node");
+  ASSERT_GT(pitch.z, row.z + 4.0f);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const BrelVec3 keeper = at(i == 0 ? "goalkeeper0_node" : "goalkeeper1_node");
+    EXPECT_NEAR(keeper.z, pitch.z, 0.01f);
+    EXPECT_GT(i == 0 ? -keeper.x : keeper.x, 1.0f) << "before his own side's goal";
+  }
+}
+
+// The own figure wears what the account's record says he wears: on entering,
+// and a frame after he puts something on or takes it off in the room (the
+// clothes pop-up changes the record, not his member record). Others wear
+// their member records' looks; a shown club uniform keeps his record's.
+TEST_F(RoomTest, TheOwnFigureWearsWhatHePutsOnInTheRoom) {
+  // Instance ids resolve to the item ids of this table; the base look
+  // fills the parts left bare.
+  struct CWornResolver : CLookResolver {
+    std::map<int32_t, int32_t> items{{7001, 10777}, {7002, 20555}};
+    void ResolveOwned(const int32_t* owned, int32_t* slots) override {
+      for (int i = 0; i < kFigurePartCount; ++i)
+        if (auto it = items.find(owned[i]); it != items.end()) slots[i] = it->second;
+    }
+  } resolver;
+  SetFigureResources(&resolver);
+  uint8_t* own = w.record.m_aData;
+  yb::StoreLE<uint32_t>(own, 1000);
+  for (size_t i = 0; i < 12; ++i) yb::StoreLE<uint32_t>(own + 220 + 4 * i, 10000 + static_cast<uint32_t>(i));
+  auto wear = [&](int part, uint32_t serial) { yb::StoreLE<uint32_t>(own + 268 + 4 * static_cast<size_t>(part), serial); };
+  auto part = [&](int place, int p) {
+    const CGuiCharacter* f = room->GetScene().Figure(place);
+    return f ? f->GetParts()[static_cast<size_t>(p)] : 0u;
+  };
+  wear(0, 7001);
+  gui->OpenStage(4, 0);
+  gui->OpenStage(4, 3);
+  Info(7, u"Room", 2, 3, 1);
+  // His member record still holds the look he came with.
+  RoomSlotInfo& me = w.Seat(0, 0, 100, 1000, u"Me", 1);
+  me.captain = 1;
+  yb::StoreLE<uint32_t>(me.block + 168, 10999);
+  room->OnRoomMemberJoin(0);
+  EXPECT_EQ(part(0, 0), 10777u) << "entering: the worn hair";
+  EXPECT_EQ(part(0, 1), 10001u);
+  // Another member wears his member record's look.
+  RoomSlotInfo& other = w.Seat(1, 1, 200, 1200, u"Rob", 1);
+  yb::StoreLE<uint32_t>(other.block + 168, 12345);
+  room->OnRoomMemberJoin(1);
+  EXPECT_EQ(part(1, 0), 12345u);
+  // A frame with nothing changed keeps the figure.
+  const CGuiCharacter* before = room->GetScene().Figure(0);
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(room->GetScene().Figure(0), before);
+  struct Step {
+    int part;
+    uint32_t serial;
+    uint32_t shown;
+  };
+  const Step steps[] = {{0, 0, 10000}, {2, 7002, 20555}, {2, 0, 10002}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.part);
+    wear(st.part, st.serial);
+    CStageRoomTestAccess::Frame(*room);
+    EXPECT_EQ(part(0, st.part), st.shown);
+    EXPECT_EQ(part(0, st.part == 0 ? 2 : 0), st.part == 0 ? 10002u : 10000u) << "the other parts stay";
+  }
+  EXPECT_EQ(part(1, 0), 12345u);
+  // The club's uniform shown, or a record without his character data (no
+  // base look): his member record draws him.
+  own[1081] = 1;
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(part(0, 0), 10999u);
+  own[1081] = 0;
+  wear(0, 7001);
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(part(0, 0), 10777u);
+  std::fill(own + 220, own + 268, uint8_t{0});
+  CStageRoomTestAccess::Frame(*room);
+  EXPECT_EQ(part(0, 0), 10999u);
+  room->OnClose();
+  SetFigureResources(nullptr);
 }
 
 }  // namespace
