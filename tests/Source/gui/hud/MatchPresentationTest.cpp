@@ -85,9 +85,9 @@ SMatchSetup SixPlayerSetup() {
   return s;
 }
 
-// A mission mode with one own player on the sample mission, its scene
-// linked.
-bool SampleMissionMode(CMissionMode& mode) {
+// A mission mode with one own player, its scene linked: the shipped
+// missions.
+bool MissionMode(CMissionMode& mode) {
   SMatchSetup s;
   s.slots = {{1, 0}};
   s.ownId = 1;
@@ -96,16 +96,21 @@ bool SampleMissionMode(CMissionMode& mode) {
   mode.EnterMatch();
   if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
   mode.LinkScene();
-  return UseSampleMission(mode);
+  return true;
 }
+// The same on the sample mission.
+bool SampleMissionMode(CMissionMode& mode) { return MissionMode(mode) && UseSampleMission(mode); }
 
-// Whether the HUD view shows an effect of this name.
-bool HudShowsEffect(CMatchPresentation& pres, const char* name) {
+// How many effects of this name the HUD view holds.
+int HudEffectCount(CMatchPresentation& pres, const char* name) {
+  int n = 0;
   for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-      if (e->GetEffectName() == BrelString(name)) return true;
-  return false;
+      n += e->GetEffectName() == BrelString(name);
+  return n;
 }
+// Whether the HUD view shows an effect of this name.
+bool HudShowsEffect(CMatchPresentation& pres, const char* name) { return HudEffectCount(pres, name) > 0; }
 
 // Steps the mode and the presentation until the mission's process runs
 // (at most 600 frames), calling `guided` on each frame of the guide.
@@ -1654,13 +1659,7 @@ TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
   pres.Frame();
   auto* broadcast = dynamic_cast<CStageGameBroadcast*>(pres.Panels()->Get(CInMatchPanels::kBroadcast));
   ASSERT_NE(broadcast, nullptr);
-  const auto goalWords = [&] {
-    int n = 0;
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        n += e->GetEffectName() == BrelString("eff_goal");
-    return n;
-  };
+  const auto goalWords = [&] { return HudEffectCount(pres, "eff_goal"); };
   struct Case {
     const char* what;
     int32_t shooter, gateTeam;
@@ -1691,14 +1690,7 @@ TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
 TEST_F(MatchPresentationTest, AMissionMatesGoalIsAnnouncedAsTheOwnPlayersIs) {
   ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
   CMissionMode mode;
-  SMatchSetup s;
-  s.slots = {{1, 0}};
-  s.ownId = 1;
-  s.mapId = 1;
-  s.seed = 3;
-  mode.EnterMatch();
-  ASSERT_TRUE(mode.CreateWorld(s, *mode.WorldBuilder()));
-  mode.LinkScene();
+  ASSERT_TRUE(MissionMode(mode));
   ASSERT_NE(mode.BuildPresentation(), nullptr);
   CMatchPresentation pres;
   pres.SetSoundSink([](const char*, const char*, const BrelVec3&) {});
@@ -1709,13 +1701,7 @@ TEST_F(MatchPresentationTest, AMissionMatesGoalIsAnnouncedAsTheOwnPlayersIs) {
   const CMissionFigure* sander = mode.Figures() ? mode.Figures()->Find("sander") : nullptr;
   ASSERT_TRUE(sander != nullptr && sander->Body() != nullptr);
   ASSERT_NE(mode.SelfPlayer(), nullptr);
-  const auto goalWords = [&] {
-    int n = 0;
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        n += e->GetEffectName() == BrelString("eff_goal");
-    return n;
-  };
+  const auto goalWords = [&] { return HudEffectCount(pres, "eff_goal"); };
   struct Case {
     const char* what;
     int32_t shooter;
