@@ -603,6 +603,11 @@ void CGUISystem::MainCB() {
                static_cast<long long>((BREL_GetClock().NowUs() - m_llMatchReturnedUs) / 1000));
     m_llMatchReturnedUs = -1;
   }
+  if (m_llLoginAnsweredUs >= 0 && m_nCurrentStage == GUI_STAGE_CHARACTER && !CameraBlocksInput()) {
+    BREL_Print("character screen: drawn %lld ms after the login answer\n",
+               static_cast<long long>((BREL_GetClock().NowUs() - m_llLoginAnsweredUs) / 1000));
+    m_llLoginAnsweredUs = -1;
+  }
   // The menu scene is the game system's current scene: the network's game
   // step advances it once per step, so it is not updated here as well.
 }
@@ -750,6 +755,7 @@ void CGUISystem::ScrollBackground() {
 }
 
 void CGUISystem::NoteMatchReturned() { m_llMatchReturnedUs = BREL_GetClock().NowUs(); }
+void CGUISystem::NoteLoginAnswered() { m_llLoginAnsweredUs = BREL_GetClock().NowUs(); }
 
 void CGUISystem::StartCoverFade(bool on) {
   m_bFading = on;

@@ -184,6 +184,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   // A match has just handed back its screen: the first frame whose menu
   // camera is at rest afterwards logs how long the way back took.
   void NoteMatchReturned();
+  // The login has been answered: the character screen's first frame at
+  // rest afterwards logs how long the way there took.
+  void NoteLoginAnswered();
   void SetTutorialPopup(CStage* stage) { m_pTutorial = stage; }
   CStage* GetTutorialPopup() const { return m_pTutorial; }
 
@@ -252,6 +255,7 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   int m_nLoadStep = -1;
   bool m_bFading = false;
   int64_t m_llMatchReturnedUs = -1;  // the engine clock when a match handed back, -1 none
+  int64_t m_llLoginAnsweredUs = -1;  // the engine clock when the login was answered, -1 none
   float m_fFadeAlpha = 0.0f;
   Brel2DRect* m_pCover = nullptr;
   BrelString m_strAdvertZone;

@@ -50,6 +50,8 @@ void CStageLogon::SetState(int state) {
   BREL_Print(1, "**************CStageLogon::SetState state:%d\n", state);
   CStage::SetState(state);
   if (state != 0) return;
+  // State 0 follows the login's answer.
+  if (g_pGUISystem) g_pGUISystem->NoteLoginAnswered();
   ILobbyScreenClient* c = LobbyScreenClient();
   if (c) c->SendMsg8090();
   if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_login", true);

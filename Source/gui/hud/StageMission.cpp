@@ -416,7 +416,10 @@ std::u16string CStageMission::FinishHint() const {
   const SMissionInfo* first = Table()->GetMissionById(kTrainingMissions[0]);
   const SMissionInfo* last = Table()->GetMissionById(kTrainingMissions[std::size(kTrainingMissions) - 1]);
   if (!first || first->IsNullMission() || !last || last->IsNullMission()) return Res(1365);
-  return FormatLocalized(Res(kTextFinishTraining), {Wide(first->Name), Wide(last->Name)});
+  // Named as the entries' tips name them ("MOVE (Collect Boxes)"): two
+  // bare names joined by "to" read as one phrase.
+  return FormatLocalized(Res(kTextFinishTraining),
+                         {EntryLabel(first->MissionID / 5, *first), EntryLabel(last->MissionID / 5, *last)});
 }
 
 void CStageMission::ShowList(bool show) {

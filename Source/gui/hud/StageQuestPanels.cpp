@@ -280,6 +280,12 @@ void CStageQuestResult::Fill() {
   const CQuestData* q = m_mode.Quest();
   if (!q) return;
   Text("gui_questresult_info_name", q->m_strQuestName);
+  // Each figure named on its row: a bare "-" or "0/1" says nothing.
+  Text("gui_questresult_label_difficulty", Res(4620));
+  Text("gui_questresult_label_cost", Res(4621));
+  Text("gui_questresult_label_reward", Res(4622));
+  Text("gui_questresult_label_times", Res(4623));
+  Text("gui_questresult_label_objects", Res(4624));
   static const char* const kLevels[] = {"d", "c", "b", "a", "s"};
   Image("gui_questresult_info_difficulty", q->m_nLevel >= 1 && q->m_nLevel <= 5
                                                ? std::string("set:questsucceed_05 image:") + kLevels[q->m_nLevel - 1]

@@ -41,6 +41,7 @@
 #include "present/GameModePresentation.h"
 #include "present/PlayerPresentation.h"
 #include "mode/MissionMode.h"
+#include "mode/MissionActors.h"
 #include "mode/QuestMode.h"
 #include "game/MatchRecord.h"
 #include "loading/LoadingHost.h"
@@ -84,9 +85,9 @@ SMatchSetup SixPlayerSetup() {
   return s;
 }
 
-// A mission mode with one own player on the sample mission, its scene
-// linked.
-bool SampleMissionMode(CMissionMode& mode) {
+// A mission mode with one own player, its scene linked: the shipped
+// missions.
+bool MissionMode(CMissionMode& mode) {
   SMatchSetup s;
   s.slots = {{1, 0}};
   s.ownId = 1;
@@ -95,16 +96,21 @@ bool SampleMissionMode(CMissionMode& mode) {
   mode.EnterMatch();
   if (!mode.CreateWorld(s, *mode.WorldBuilder())) return false;
   mode.LinkScene();
-  return UseSampleMission(mode);
+  return true;
 }
+// The same on the sample mission.
+bool SampleMissionMode(CMissionMode& mode) { return MissionMode(mode) && UseSampleMission(mode); }
 
-// Whether the HUD view shows an effect of this name.
-bool HudShowsEffect(CMatchPresentation& pres, const char* name) {
+// How many effects of this name the HUD view holds.
+int HudEffectCount(CMatchPresentation& pres, const char* name) {
+  int n = 0;
   for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
     if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-      if (e->GetEffectName() == BrelString(name)) return true;
-  return false;
+      n += e->GetEffectName() == BrelString(name);
+  return n;
 }
+// Whether the HUD view shows an effect of this name.
+bool HudShowsEffect(CMatchPresentation& pres, const char* name) { return HudEffectCount(pres, name) > 0; }
 
 // Steps the mode and the presentation until the mission's process runs
 // (at most 600 frames), calling `guided` on each frame of the guide.
@@ -1652,13 +1658,7 @@ TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
   pres.Frame();
   auto* broadcast = dynamic_cast<CStageGameBroadcast*>(pres.Panels()->Get(CInMatchPanels::kBroadcast));
   ASSERT_NE(broadcast, nullptr);
-  const auto goalWords = [&] {
-    int n = 0;
-    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
-      if (const auto* e = dynamic_cast<const BrelEffectNode*>(pres.HudView()->GetChild(i)))
-        n += e->GetEffectName() == BrelString("eff_goal");
-    return n;
-  };
+  const auto goalWords = [&] { return HudEffectCount(pres, "eff_goal"); };
   struct Case {
     const char* what;
     int32_t shooter, gateTeam;
@@ -1680,6 +1680,57 @@ TEST_F(MatchPresentationTest, EveryGoalIsAnnounced) {
     ASSERT_FALSE(c.mode.World().Flow().goalInProgress) << g.what;
   }
   EXPECT_EQ(c.mode.World().Flow().score[0] + c.mode.World().Flow().score[1], 3);
+  pres.End();
+}
+
+// "Assist Sander" on the shipped data: Sander's goal from the own pass
+// brings the screen's "GOAL!" as the own player's does, once each, and it
+// stands through the goal's first second.
+TEST_F(MatchPresentationTest, AMissionMatesGoalIsAnnouncedAsTheOwnPlayersIs) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  CMissionMode mode;
+  ASSERT_TRUE(MissionMode(mode));
+  ASSERT_NE(mode.BuildPresentation(), nullptr);
+  CMatchPresentation pres;
+  pres.SetSoundSink([](const char*, const char*, const BrelVec3&) {});
+  pres.Begin(mode);
+  ASSERT_TRUE(mode.StartMission(10));
+  StepToProcess(mode, pres, [] {});
+  ASSERT_EQ(mode.ProcessState(), kProcessRunning);
+  const CMissionFigure* sander = mode.Figures() ? mode.Figures()->Find("sander") : nullptr;
+  ASSERT_TRUE(sander != nullptr && sander->Body() != nullptr);
+  ASSERT_NE(mode.SelfPlayer(), nullptr);
+  const auto goalWords = [&] { return HudEffectCount(pres, "eff_goal"); };
+  struct Case {
+    const char* what;
+    int32_t shooter;
+  } cases[] = {{"Sander's", static_cast<int32_t>(sander->Body()->Id())},
+               {"the own player's", static_cast<int32_t>(mode.SelfPlayer()->Id())}};
+  for (const Case& g : cases) {
+    // The last goal's pause over first, as a person plays the next.
+    for (int f = 0; f < 10 * 30 && mode.World().Flow().goalInProgress; ++f) {
+      StepFrame(mode, nullptr, true);
+      pres.Frame();
+    }
+    ASSERT_FALSE(mode.World().Flow().goalInProgress) << g.what;
+    const int shown = goalWords();
+    ASSERT_EQ(mode.ProcessState(), kProcessRunning) << g.what;
+    auto* ball = dynamic_cast<CBall*>(mode.World().Ball());
+    ASSERT_NE(ball, nullptr);
+    ball->SetLastToucher(g.shooter);
+    const int32_t before = mode.World().Flow().score[0];
+    mode.OnGoal(1);  // the far goal, the own side's
+    ASSERT_EQ(mode.World().Flow().score[0], before + 1) << g.what;
+    pres.Frame();
+    EXPECT_EQ(goalWords(), shown + 1) << g.what;
+    // Still up a second on (its words stand three seconds).
+    for (int f = 0; f < 30; ++f) {
+      StepFrame(mode, nullptr, true);
+      pres.Frame();
+    }
+    EXPECT_EQ(goalWords(), shown + 1) << g.what << " a second on";
+  }
+  mode.StopMission();
   pres.End();
 }
 

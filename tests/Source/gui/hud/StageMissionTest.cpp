@@ -151,8 +151,9 @@ TEST_F(StageMissionTest, ListAfterTheResultsThenThePanelAndTheStartButton) {
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_icon0", "Image"), "set:mission_02 image:icon_0");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_basic_mod0", "Image"), "set:mission_09 image:move1_y");
   EXPECT_EQ(GuiQuery::GetProperty("gui_mission_list_advance_mod0", "Image"), "set:mission_09 image:move2_g");
-  // The hint names the first and the last of the six training missions.
-  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_finish_text"), "finish Dribble Basics to Ball Steal");
+  // The hint names the first and the last of the six training missions
+  // as their entries' tips do: the row's word, then the mission's name.
+  EXPECT_EQ(GuiQuery::GetText("gui_mission_list_finish_text"), "finish MOVE (Dribble Basics) to DEFENCE (Ball Steal)");
   EXPECT_EQ(GuiQuery::GetText("gui_mission_list_pai0_text"), "x 0");
 
   screen->ShowMissionPanel(true);

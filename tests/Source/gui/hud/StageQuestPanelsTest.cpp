@@ -193,6 +193,44 @@ TEST_F(StageQuestPanelsTest, WonQuestShowsTheResultScreen) {
   ExpectOnItsPlate("gui_questresult_success_bg");
 }
 
+// Every figure of the result is named on its row by the shipped texts:
+// the label stands before its figure, on the same line, clear of it and of
+// the figure before it.
+TEST_F(StageQuestPanelsTest, TheResultNamesEachFigureBeforeIt) {
+  UseShippedTexts();
+  list.Find(1)->m_nGameTime = 1;
+  Start(1);
+  mode->MatchEvent(1, true);
+  Frames(200);
+  ToResultScreen();
+  struct Case {
+    const char* label;
+    const char* words;
+    const char* figure;
+    const char* before;  // the piece left of the label on its row, if any
+  } cases[] = {
+      {"gui_questresult_label_difficulty", "Difficulty:", "gui_questresult_info_difficulty", "gui_questresult_info_name"},
+      {"gui_questresult_label_reward", "Reward:", "gui_questresult_info_reward", nullptr},
+      {"gui_questresult_label_cost", "Cost:", "gui_questresult_info_cost_type", "gui_questresult_info_reward"},
+      {"gui_questresult_label_times", "Wins:", "gui_questresult_info_times", nullptr},
+      {"gui_questresult_label_objects", "Objectives met:", "gui_questresult_object_sum", "gui_questresult_info_times"},
+  };
+  const auto rect = [](const char* name) { return GuiQuery::FindWidget(name)->GetAbsRect(); };
+  for (const Case& c : cases) {
+    ASSERT_NE(GuiQuery::FindWidget(c.label), nullptr) << c.label;
+    EXPECT_TRUE(GuiQuery::IsVisible(c.label)) << c.label;
+    EXPECT_EQ(GuiQuery::GetText(c.label), c.words) << c.label;
+    const BRELGUI::SRect l = rect(c.label), f = rect(c.figure);
+    EXPECT_LE(l.x + l.w, f.x) << c.label << " runs into " << c.figure;
+    EXPECT_NEAR(l.y, f.y, 1.0f) << c.label << " off the row of " << c.figure;
+    if (c.before) {
+      const BRELGUI::SRect b = rect(c.before);
+      EXPECT_LE(b.x + b.w, l.x) << c.before << " runs into " << c.label;
+    }
+  }
+  ExpectOnItsPlate("gui_questresult_success_bg");
+}
+
 TEST_F(StageQuestPanelsTest, TheRewardBarGrowsLevelByLevel) {
   UninstallQuestPanels();  // a result screen of its own, over a character
   SCharacterRecord character;
