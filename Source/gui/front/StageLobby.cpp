@@ -11,6 +11,7 @@
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/front/StageLobbyClient.h"
 #include "gui/front/StageLobbyHelpers.h"
 #include "gui/front/StageLogon.h"
@@ -26,6 +27,7 @@ constexpr int kKeyDown = 208;
 constexpr int kTextFull = 401;
 constexpr int kTextLevelOutside = 2340;
 constexpr int kTextEventKindName = 2363;
+constexpr int kTextTitle = 4600;  // "%s channels"
 constexpr int kTextLevelWayForward = 2364;
 constexpr int kTextTabNames = 2384;
 // A tab of a kind without channels says so (the event tab has its own words).
@@ -314,7 +316,7 @@ void CStageLobby::RefreshHeader() {
   // The event kind keeps the last title image and header text, but the
   // title's words name the tab chosen, the event tab too.
   if (m_iLobbyKind >= 1 && m_iLobbyKind <= kEventKind) {
-    const std::u16string title = KindName(m_iLobbyKind) + u" channels";
+    const std::u16string title = FormatLocalized(GuiServices().GetResString(kTextTitle), {KindName(m_iLobbyKind)});
     BRELGUIX::CWidget("gui_lobby_title").SetTextW(title);
     if (title != m_strTitle) BREL_Print(1, "lobby: title %s\n", yb::Utf16ToUtf8(title).c_str());
     m_strTitle = title;

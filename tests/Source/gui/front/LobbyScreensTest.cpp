@@ -499,6 +499,7 @@ TEST_F(LobbyScreensTest, TheTitleFollowsTheChosenTab) {
                         {2387, u"NATION"},
                         {2388, u"WORLD"},
                         {2363, u"EVENT"},
+                        {4600, u"%s channels"},
                         {1006, u"World rate"}});
   GiveChannels({Channel(1, 1, 0, 100), Channel(5, 5, 0, 100), Channel(6, 6, 0, 100)});
   client.level = 40;
