@@ -32,6 +32,7 @@
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
+#include "net/client/GameScreenInterfaces.h"
 #include "net/lockstep/MatchComm.h"
 #include "npc/MapNpcGroup.h"
 #include "common/FpuMode.h"
@@ -514,9 +515,11 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   // The menus' lines go before the match's first step: what the match
   // says from then on (a coach's tip on its first step) stays for the HUD,
   // which is built on a later frame.
-  // A replay is only watched: the menus get their lines back after it.
+  // A replay is only watched, and a practice or a mission is played alone
+  // from the menus and goes back to them: the menus get their lines back.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
-    if (IsReplay() && g_pReplay && g_pReplay->IsPlayback()) chat->HoldMenuLines();
+    const bool watched = IsReplay() && g_pReplay && g_pReplay->IsPlayback();
+    if (watched || kind == kModePractice || kind == kModeMission) chat->HoldMenuLines();
     chat->ClearOutput();
   }
   mode->EnterMatch();
