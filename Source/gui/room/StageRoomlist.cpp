@@ -118,7 +118,7 @@ SMapNameLines SplitMapName(const std::u16string& name) {
   return lines;
 }
 
-constexpr int kTextCreateNoComputers = 2368;
+constexpr int kTextCreateNoComputers = 4720;
 
 int PlayerCodeOfText(const std::u16string& text) {
   if (text == u" 1 v 1") return 2;
@@ -948,7 +948,7 @@ void CStageRoomlist::RefreshCreateMode() {
   SetWidgetVisible("gui_roomlist_create_random", mode != 15);
   SetWidgetVisible("gui_roomlist_create_coop", mode != 1);
   // Rooms made here get no computer players but in the co-op mode: said
-  // where the team size is chosen.
+  // where the team size is chosen, with where they are found.
   BRELGUIX::CWidget aiNote("gui_roomlist_create_ai_note");
   aiNote.SetTextW(GuiServices().GetResString(kTextCreateNoComputers));
   aiNote.SetVisible(mode != 15);

@@ -1065,9 +1065,16 @@ TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
     BRELGUIX::CComboboxWidget box(k.box);
     EXPECT_EQ(box.GetItemCount(), k.items);
     EXPECT_TRUE(GuiQuery::IsEnabled(k.box));
-    // Beside the team size, that such a room gets no computer players.
+    // Beside the team size, that such a room gets no computer players and
+    // where they are found: the lobby's channels of the co-op kind, whose
+    // tab is named by the shipped table, and the menu bar's buttons.
     EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
-    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"), "Computer players: only in Co-op rooms and rooms for one.");
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"),
+              "Computer players: in Co-op rooms (made in the lobby's TOWN channels) and in Practice and Mission on the "
+              "menu bar.");
+    // The channels named are the tab of the co-op kind (lobby kind 2).
+    EXPECT_NE(GuiQuery::GetTextW("gui_roomlist_create_ai_note").find(u"(made in the lobby's " + GuiServices().GetResString(1006 + 2) + u" channels)"),
+              std::u16string::npos);
     box.SetSelectedIndex(k.chosen);
     BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
     ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_create"));
