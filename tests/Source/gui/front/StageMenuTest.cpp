@@ -20,6 +20,7 @@
 #include "Platform/UrlOpener.h"
 #include "gui/GuiServices.h"
 #include "gui/StageModel.h"
+#include "gui/TipsPanel.h"
 #include "gui/front/StageLobbyScreens.h"
 #include "gui/front/StageMenu.h"
 
@@ -249,6 +250,46 @@ TEST_F(StageMenuTest, TheRoomRowHoldsTheOpenPopupsButton) {
       // One of the bar's two covers takes the click.
       if (c.pushed) EXPECT_NE(GuiQuery::HitAtCentre(name).find("_cover"), std::string::npos) << name;
     }
+  }
+}
+
+// The veiled buttons say why a click does nothing: under the pointer, over
+// the room's row or the bar, the tip names the open window's Close. The
+// veil of the bar's own group slide (no window open) stays silent.
+TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const struct {
+    uint32_t flags;
+    const char* button;
+    bool tip;
+  } cases[] = {
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_STATUS), "gui_menu_button_sp_2", true},
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_ROOM_SKILL), "gui_menu_button_sp_3", true},
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_ROOM_ITEM), "gui_menu_button_sp_4", true},
+      {(1u << 21) | 0x4u, "gui_menu_button0", false},
+  };
+  gui->m_nCurrentStage = GUI_STAGE_ROOM;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    gui->m_nFlags = c.flags;
+    menu->Update();
+    if (!c.tip) {  // the group slide's veil
+      BRELGUIX::CWidget("gui_menu_anime_cover").SetVisible(true);
+      BRELGUIX::CWidget("gui_menu_button_cover").SetVisible(true);
+    }
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    ASSERT_NE(GuiQuery::HitAtCentre(c.button).find("_cover"), std::string::npos);
+    BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_EQ(tips->IsTipShown(), c.tip);
+    if (c.tip) EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), u"Close this window first (its Close button), then open another.");
+    BRELGUIX::InjectMousePosition(1.0f, 700.0f);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_FALSE(tips->IsTipShown());
   }
 }
 
