@@ -71,8 +71,9 @@ fi
 for popup in clothes skills items; do
   [ -n "$(picture room_$popup)" ] || continue
   use_picture "$(picture room_$popup)"
-  # His shirt in his side's blue (team 0's place), as the match draws it.
-  check "the own figure beside the $popup pop-up" gui_colour 36 72 180 45 200 316 226 48 40
+  # His own red shirt (the room shows what he wears; the match draws his
+  # side's kit over it), though he stands on team 0's side.
+  check "the own figure beside the $popup pop-up" gui_colour 200 40 40 45 200 316 226 48 40
 done
 # The delete dialog across the middle below the info panel: its title
 # (dark blue words over the code on the light dialog ground, 240, 282,
