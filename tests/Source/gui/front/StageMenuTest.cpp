@@ -253,9 +253,10 @@ TEST_F(StageMenuTest, TheRoomRowHoldsTheOpenPopupsButton) {
   }
 }
 
-// The veiled buttons say why a click does nothing: under the pointer, over
-// the room's row or the bar, the tip names the open window's Close. The
-// veil of the bar's own group slide (no window open) stays silent.
+// A veiled button says why a click on it does nothing: over the room's row
+// or the bar, the tip names the open window's Close. The pointer resting
+// there (the veil came up under the click that opened the window) and the
+// veil of the bar's own group slide (no window open) stay silent.
 TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
   UseShippedTexts();
   global->ShowPanel(1, true);
@@ -284,6 +285,10 @@ TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
     ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
     ASSERT_NE(GuiQuery::HitAtCentre(c.button).find("_cover"), std::string::npos);
     BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_FALSE(tips->IsTipShown()) << "resting on the veil";
+    BRELGUIX::InjectMouseButtonDown(0);
+    BRELGUIX::InjectMouseButtonUp(0);
     for (int i = 0; i < 15; ++i) global->Update();
     EXPECT_EQ(tips->IsTipShown(), c.tip);
     if (c.tip) EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), u"Close this window first (its Close button), then open another.");
