@@ -46,7 +46,7 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
 # clothes, skills and items pop-ups clear of the own figure's shirt, in
-# his side's blue (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
+# his own red (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
 # the selected piece (200, 378, 64 x 24) and on the backpack's plate of the
 # selected ticket's state (288, 467, 56 x 45).
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }

@@ -528,10 +528,11 @@ bool CStageMenu::TipsEnter(const BRELGUI::CEventArgs& e) {
   return true;
 }
 
-// A click on the veil over the bar while a window is open (the room's
-// Status over its Skills button, say): one window at a time, closed by its
-// own Close. Only a click asks: the veil comes up under the pointer that
-// just opened the window. The bar's group slide shows the same veil and
+// The pointer moving on the veil over the bar while a window is open (the
+// room's Status over its Skills button, say): one window at a time, closed
+// by its own Close. Only a move asks: the veil comes up under the resting
+// pointer that just opened the window. (A veil is no button: it takes no
+// click handler of its own.) The bar's group slide shows the same veil and
 // needs no words.
 bool CStageMenu::CoverTipsEnter(const BRELGUI::CEventArgs& e) {
   const auto* a = Args(e);

@@ -126,7 +126,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   bool OnInviteCancel(const BRELGUI::CEventArgs& e);
   bool TipsEnter(const BRELGUI::CEventArgs& e);
   bool TipsLeave(const BRELGUI::CEventArgs& e);
-  // Under a covering screen a click on a veiled button says why it does nothing.
+  // Under a covering screen the veiled buttons say, under a moving pointer, why they take no click.
   bool CoverTipsEnter(const BRELGUI::CEventArgs& e);
   bool TipsMove(const BRELGUI::CEventArgs& e);
   bool AchieveOpen(const BRELGUI::CEventArgs& e);

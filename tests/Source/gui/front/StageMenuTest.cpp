@@ -253,10 +253,11 @@ TEST_F(StageMenuTest, TheRoomRowHoldsTheOpenPopupsButton) {
   }
 }
 
-// A veiled button says why a click on it does nothing: over the room's row
-// or the bar, the tip names the open window's Close. The pointer resting
-// there (the veil came up under the click that opened the window) and the
-// veil of the bar's own group slide (no window open) stay silent.
+// A veiled button says why a click on it does nothing: the pointer moving
+// on it, over the room's row or the bar, brings the tip naming the open
+// window's Close. The pointer resting where the veil came up (under the
+// click that opened the window) and the veil of the bar's own group slide
+// (no window open) stay silent.
 TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
   UseShippedTexts();
   global->ShowPanel(1, true);
@@ -275,23 +276,28 @@ TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
   gui->m_nCurrentStage = GUI_STAGE_ROOM;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);
+    gui->m_nFlags = (1u << 21) | (1u << 25);  // no window open: no veil
+    menu->Update();
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    BRELGUIX::InjectMousePosition(x, y);  // the pointer rests there before the veil
     gui->m_nFlags = c.flags;
     menu->Update();
     if (!c.tip) {  // the group slide's veil
       BRELGUIX::CWidget("gui_menu_anime_cover").SetVisible(true);
       BRELGUIX::CWidget("gui_menu_button_cover").SetVisible(true);
     }
-    float x = 0, y = 0;
-    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
     ASSERT_NE(GuiQuery::HitAtCentre(c.button).find("_cover"), std::string::npos);
-    BRELGUIX::InjectMousePosition(x, y);
+    // (A bar button's own tip, from before the veil, may show: not these words.)
+    const auto says = [&] {
+      return tips->IsTipShown() &&
+             GuiQuery::GetTextW("gui_tips_text") == u"Close this window first (its Close button), then open another.";
+    };
     for (int i = 0; i < 15; ++i) global->Update();
-    EXPECT_FALSE(tips->IsTipShown()) << "resting on the veil";
-    BRELGUIX::InjectMouseButtonDown(0);
-    BRELGUIX::InjectMouseButtonUp(0);
+    EXPECT_FALSE(says()) << "resting on the veil";
+    BRELGUIX::InjectMousePosition(x + 2.0f, y);
     for (int i = 0; i < 15; ++i) global->Update();
-    EXPECT_EQ(tips->IsTipShown(), c.tip);
-    if (c.tip) EXPECT_EQ(GuiQuery::GetTextW("gui_tips_text"), u"Close this window first (its Close button), then open another.");
+    EXPECT_EQ(says(), c.tip);
     BRELGUIX::InjectMousePosition(1.0f, 700.0f);
     for (int i = 0; i < 15; ++i) global->Update();
     EXPECT_FALSE(tips->IsTipShown());
