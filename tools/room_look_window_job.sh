@@ -8,8 +8,8 @@
 # (tools/testserver/scenarios/room_look_window.script). Success: the
 # console lines of room_look_window.wants and the server's of its
 # .server.wants, and in the pictures: the tracksuit on the room's figure,
-# top and trousers, in his side's blue (as the match draws every kit, the
-# side's colour over the clothes' own); each keeper, on the pitch before
+# top and trousers, in its own green (the room shows what he put on; the
+# match draws his side's kit over it); each keeper, on the pitch before
 # his side's goal, his shirt in his side's light shade and his shorts in
 # its colour; the sign
 # of his role in his name plate's bubble; the channel list's first row
@@ -36,10 +36,10 @@ if [ "${#shots[@]}" -lt 3 ]; then
 fi
 use_picture "${shots[0]}"
 # The person's figure stands at the room's first place, left of the middle,
-# on team 0's side: the tracksuit's folds in its blue.
-check "the tracksuit's top on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 1000 317 232 46 42
+# on team 0's side: the tracksuit's folds in its own green, not his side's blue.
+check "the tracksuit's top on the room's figure in its green ($f)" gui_colour 45 140 72 45 1000 317 232 46 42
 # The trousers down to the feet, the whole figure above the chat panel.
-check "the tracksuit's trousers on the room's figure in his side's blue ($f)" gui_colour 36 72 180 45 500 322 272 36 46
+check "the tracksuit's trousers on the room's figure in its green ($f)" gui_colour 45 140 72 45 500 322 272 36 46
 # The keepers on the map preview's pitch, each before his side's goal:
 # team 0's on the left in a light blue shirt and blue shorts, team 1's on
 # the right in a light red shirt and red shorts (Resource/xml/TeamKit.xml).

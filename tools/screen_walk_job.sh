@@ -46,7 +46,7 @@ sed 's/<[^>]*>//g; s/&quot;/"/g; s/&amp;/\&/g' "$CONSOLE" |
 # and its ground over the whole window, so the character screen it opens
 # over (its info panel's edge at 724, 100) stays out of sight; the room's
 # clothes, skills and items pop-ups clear of the own figure's shirt, in
-# his side's blue (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
+# his own red (316, 226, 48 x 40); the words (white) on the wardrobe's status bar of
 # the selected piece (200, 378, 64 x 24) and on the backpack's plate of the
 # selected ticket's state (288, 467, 56 x 45).
 picture() { ls "$OUT"/[0-9][0-9]_"$1".jpg 2>/dev/null | head -1; }
@@ -71,8 +71,9 @@ fi
 for popup in clothes skills items; do
   [ -n "$(picture room_$popup)" ] || continue
   use_picture "$(picture room_$popup)"
-  # His shirt in his side's blue (team 0's place), as the match draws it.
-  check "the own figure beside the $popup pop-up" gui_colour 36 72 180 45 200 316 226 48 40
+  # His own red shirt (the room shows what he wears; the match draws his
+  # side's kit over it), though he stands on team 0's side.
+  check "the own figure beside the $popup pop-up" gui_colour 200 40 40 45 200 316 226 48 40
 done
 # The delete dialog across the middle below the info panel: its title
 # (dark blue words over the code on the light dialog ground, 240, 282,

@@ -1974,6 +1974,17 @@ def picture(cv, set_name, image, x, y, w, h, base):
         word = {"all": "ALL", "coop": "COOP"}.get(low[13:], low[13:].upper())
         letters(cv, word, x + 3, y + 4, w - 6, 15, INK if set_name == "roomlist_03" else WHITE, KEY_GLYPHS)
         return True
+    if set_name in ("room_item_01", "room_item_02") and low in ("red_bg01", "blue_bg01"):
+        # The room's item pop-up's ground: opaque, so the room's scene
+        # (a place's plate, a figure) does not show through its bag cells.
+        cv.panel(x, y, x + w, y + h, tuple(v // 2 for v in base[:3]) + (255,))
+        return True
+    if set_name == "room_item_04" and low == "lab0":
+        # The item pop-up's one tab, lit as the chosen tab, with its word.
+        cv.vgrad(x, y, x + w, y + h, (150, 90, 190, 255), (95, 50, 130, 255))
+        cv.frame(x, y, x + w, y + h, GOLD, 1)
+        letters(cv, "ITEMS", x + 3, y + 3, w - 6, h - 6, WHITE, KEY_GLYPHS)
+        return True
     tab = re.match(r"^(big_)?lab(\d+)$", low)
     if set_name in ("room_skill_03", "room_cloth_03") and tab and int(tab.group(2)) < (2 if set_name == "room_skill_03" else 12):
         # The room pop-ups' tabs (the skill pop-up's first the special

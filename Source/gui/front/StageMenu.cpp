@@ -36,6 +36,7 @@ using BRELGUIX::CWidget;
 constexpr int kKeyEscape = 1;
 constexpr uint32_t kModalBits = 0x1FFFF;  // bits 0 to 16
 constexpr uint32_t kFlagCameraOrGroup = 0x4;
+constexpr int kCoveredTip = 4700;  // "Close this window first ..."
 constexpr uint32_t kFlagAchieve = 1u << 28;
 constexpr int kTextChargePage = 619;
 constexpr int kTextChargeOpens = 4276;
@@ -191,6 +192,7 @@ CStageMenu::CStageMenu()
       m_fnInviteEnter(this, &CStageMenu::OnInviteEnter),
       m_fnInviteCancel(this, &CStageMenu::OnInviteCancel),
       m_fnTipsEnter(this, &CStageMenu::TipsEnter),
+      m_fnCoverTipsEnter(this, &CStageMenu::CoverTipsEnter),
       m_fnTipsLeave(this, &CStageMenu::TipsLeave),
       m_fnTipsMove(this, &CStageMenu::TipsMove),
       m_fnAchieveOpen(this, &CStageMenu::AchieveOpen),
@@ -201,6 +203,7 @@ CStageMenu::CStageMenu()
   RegisterHandler("OnInviteEnter", &m_fnInviteEnter);
   RegisterHandler("OnInviteCancel", &m_fnInviteCancel);
   RegisterHandler("TipsEnter", &m_fnTipsEnter);
+  RegisterHandler("CoverTipsEnter", &m_fnCoverTipsEnter);
   RegisterHandler("TipsLeave", &m_fnTipsLeave);
   RegisterHandler("TipsMove", &m_fnTipsMove);
   RegisterHandler("AchieveOpen", &m_fnAchieveOpen);
@@ -521,6 +524,22 @@ bool CStageMenu::TipsEnter(const BRELGUI::CEventArgs& e) {
   if (CTipsPanel* tips = Tips(); tips && a) {
     const BRELGUIX::SGuiPoint p = a->GetMousePosition();
     tips->SetTip(static_cast<int>(a->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+  }
+  return true;
+}
+
+// The pointer moving on the veil over the bar while a window is open (the
+// room's Status over its Skills button, say): one window at a time, closed
+// by its own Close. Only a move asks: the veil comes up under the resting
+// pointer that just opened the window. (A veil is no button: it takes no
+// click handler of its own.) The bar's group slide shows the same veil and
+// needs no words.
+bool CStageMenu::CoverTipsEnter(const BRELGUI::CEventArgs& e) {
+  const auto* a = Args(e);
+  if (!g_pGUISystem || !(g_pGUISystem->m_nFlags & kModalBits & ~kFlagCameraOrGroup)) return true;
+  if (CTipsPanel* tips = Tips(); tips && a) {
+    const BRELGUIX::SGuiPoint p = a->GetMousePosition();
+    tips->SetTextTip(kCoveredTip, static_cast<int>(p.x), static_cast<int>(p.y));
   }
   return true;
 }

@@ -126,6 +126,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   bool OnInviteCancel(const BRELGUI::CEventArgs& e);
   bool TipsEnter(const BRELGUI::CEventArgs& e);
   bool TipsLeave(const BRELGUI::CEventArgs& e);
+  // Under a covering screen the veiled buttons say, under a moving pointer, why they take no click.
+  bool CoverTipsEnter(const BRELGUI::CEventArgs& e);
   bool TipsMove(const BRELGUI::CEventArgs& e);
   bool AchieveOpen(const BRELGUI::CEventArgs& e);
   bool AchieveCancel(const BRELGUI::CEventArgs& e);
@@ -160,7 +162,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   CThrottledEffectNode* AttachEffect(const char* name, BrelNode* parent, float strength, int layer);
 
   CMemberEventFunctor<CStageMenu> m_fnClickMenu, m_fnMenuChange, m_fnInviteEnter, m_fnInviteCancel, m_fnTipsEnter,
-      m_fnTipsLeave, m_fnTipsMove, m_fnAchieveOpen, m_fnAchieveCancel, m_fnBarPress;
+      m_fnCoverTipsEnter, m_fnTipsLeave, m_fnTipsMove, m_fnAchieveOpen, m_fnAchieveCancel, m_fnBarPress;
 
   int32_t m_nShownCoins = 100000000;
   int16_t m_nShownFullStars = 10000;

@@ -5,7 +5,6 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/scene/BrelNode.h"
 #include "Platform/TextConvert.h"
-#include "actor/TeamKit.h"
 #include "game/RoomTeam.h"
 #include "gui/FigureView.h"
 #include "gui/GuiCharacter.h"
@@ -154,8 +153,9 @@ void CRoomScene::DrawMember(BrelNode* root, int n, const SRoomSceneMember& m, bo
     BREL_Print("room: the figure at place %d wears%s\n", n, parts.c_str());
   }
   if (figure) {
-    // His side's colour on his shirt and shorts, as the match shows him.
-    WearSideColourOnFigure(*figure, ShippedTeamKits().Colour(TeamOfRoomPlace(n)));
+    // He wears his own clothes here, as the look gives them: the room is
+    // where a person sees what he put on (his side shows in his plate's
+    // colour and his place); the match draws the side's kit over them.
     figure->Rename(BrelString(Name(kModelNode, n)));
     if (BrelNode* holder = Node(root, "player%d_room_node", n)) {
       if (figure->GetParent() != holder) {

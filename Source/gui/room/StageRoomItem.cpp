@@ -4,6 +4,7 @@
 #include "data/AccountData.h"
 #include "gui/GUISystem.h"
 #include "gui/GlobalGUI.h"
+#include "gui/GuiServices.h"
 #include "gui/TipsPanel.h"
 #include "net/client/ItemBlock.h"
 
@@ -14,6 +15,7 @@ using BRELGUIX::CWidget;
 constexpr const char* kDefaultImage = "set:Default image:image";
 constexpr int kSlots = 3;
 constexpr int kFullStack = 99;
+constexpr int kEmptyBagText = 4701;  // "No items in your bag."
 
 const CRoomPopup::SMember kMember = {
     GUI_STAGE_ROOM_ITEM, "gui_room_item", "gui_layout_room_item.xml", "gui_room_item_select%d",
@@ -89,6 +91,16 @@ void CStageRoomItem::PaintCount(const char* tensFormat, const char* unitsFormat,
 
 void CStageRoomItem::RefreshBagExtras(int cell, int, uint32_t item) {
   PaintCount("gui_room_item_number_%d_1", "gui_room_item_number_%d_2", cell, item);
+}
+
+// An empty bag says so: a grid of bare cells reads as a panel still loading.
+void CStageRoomItem::RefreshBagDone() {
+  bool any = false;
+  if (const auto* map = Category(m_nTab))
+    for (const auto& [key, item] : *map) any = any || (key >= 100 && Owned(item));
+  CWidget empty("gui_room_item_empty");
+  empty.SetTextW(any ? std::u16string() : GuiServices().GetResString(kEmptyBagText));
+  empty.SetVisible(!any);
 }
 
 void CStageRoomItem::RefreshWorn() {

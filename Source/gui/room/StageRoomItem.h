@@ -34,6 +34,7 @@ class CStageRoomItem : public CRoomPopup {
   int DefaultTab() const override { return kCategory; }
   void MemberSetUp() override;
   void RefreshBagExtras(int cell, int key, uint32_t item) override;
+  void RefreshBagDone() override;
   void RefreshWorn() override;
   void OnTabChosen() override { m_bRedrawWorn = true; }
   void Drop(uint32_t source, uint32_t target) override;

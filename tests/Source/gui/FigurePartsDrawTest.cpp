@@ -121,7 +121,7 @@ TEST_F(FigurePartsDrawTest, DressedFigureDrawsItsPartsWithTheItemTextures) {
   EXPECT_FALSE(glovesListed);
 }
 
-// The room's figures show their side as the match does: the side's colour
+// The match's figures (and the result screen's) show their side: the side's colour
 // falls on the shirt and the shorts only, not on the skin of the arms and
 // legs, the hair or the boots.
 TEST_F(FigurePartsDrawTest, TheSidesColourFallsOnTheShirtAndShortsOnly) {
@@ -155,6 +155,37 @@ TEST_F(FigurePartsDrawTest, TheSidesColourFallsOnTheShirtAndShortsOnly) {
     if (c.sided) EXPECT_EQ(got, BrelColor(blue[0], blue[1], blue[2], blue[3]));
     else EXPECT_EQ(got.a, 0.0f);
   }
+}
+
+// In the room each figure wears his own clothes as his look gives them (a
+// green tracksuit shows green there): no side's colour falls on any garment,
+// on either side's places.
+TEST_F(FigurePartsDrawTest, TheRoomsFiguresWearTheirOwnClothes) {
+  CRoomScene scene;
+  std::unique_ptr<BrelNode> root(CRoomScene::BuildTree());
+  SRoomSceneMember m;
+  m.occupied = true;
+  m.sex = 1;
+  m.name = u"Me";
+  m.appearance = {1101, 1801, 1201, 1301, 1401, 0, 0, 0, 0, 0, 0, 0};
+  const auto recoloured = [](const auto& self, const BrelHierarchy* h) -> int {
+    int n = 0;
+    if (const auto* e = dynamic_cast<const BrelEntity*>(h); e && e->GetMesh())
+      for (size_t i = 0; i < e->GetMesh()->GetMaterials().size(); ++i)
+        if (const BrelShaderPtr sh = e->GetMesh()->GetShader(static_cast<int>(i)))
+          n += sh->GetBestTechnique() && sh->GetBestTechnique()->GetPass(0) &&
+               sh->GetBestTechnique()->GetPass(0)->GetRecolour().a > 0.0f;
+    for (int i = 0; h && i < h->GetChildCount(); ++i) n += self(self, h->GetChild(i));
+    return n;
+  };
+  for (int place : {0, 1}) {
+    SCOPED_TRACE(place);
+    scene.DrawMember(root.get(), place, m, false);
+    const CGuiCharacter* figure = scene.Figure(place);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(recoloured(recoloured, figure), 0);
+  }
+  scene.Clear(root.get());
 }
 
 // Hair worn on a look that names no face (a character whose base look the

@@ -20,6 +20,7 @@
 #include "Platform/UrlOpener.h"
 #include "gui/GuiServices.h"
 #include "gui/StageModel.h"
+#include "gui/TipsPanel.h"
 #include "gui/front/StageLobbyScreens.h"
 #include "gui/front/StageMenu.h"
 
@@ -249,6 +250,57 @@ TEST_F(StageMenuTest, TheRoomRowHoldsTheOpenPopupsButton) {
       // One of the bar's two covers takes the click.
       if (c.pushed) EXPECT_NE(GuiQuery::HitAtCentre(name).find("_cover"), std::string::npos) << name;
     }
+  }
+}
+
+// A veiled button says why a click on it does nothing: the pointer moving
+// on it, over the room's row or the bar, brings the tip naming the open
+// window's Close. The pointer resting where the veil came up (under the
+// click that opened the window) and the veil of the bar's own group slide
+// (no window open) stay silent.
+TEST_F(StageMenuTest, TheVeiledButtonsSayToCloseTheOpenWindowFirst) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  CTipsPanel* tips = global->GetTipsPanel();
+  ASSERT_NE(tips, nullptr);
+  const struct {
+    uint32_t flags;
+    const char* button;
+    bool tip;
+  } cases[] = {
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_STATUS), "gui_menu_button_sp_2", true},
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_ROOM_SKILL), "gui_menu_button_sp_3", true},
+      {(1u << 21) | (1u << 25) | CGUISystem::StageFlagBit(GUI_STAGE_ROOM_ITEM), "gui_menu_button_sp_4", true},
+      {(1u << 21) | 0x4u, "gui_menu_button0", false},
+  };
+  gui->m_nCurrentStage = GUI_STAGE_ROOM;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    gui->m_nFlags = (1u << 21) | (1u << 25);  // no window open: no veil
+    menu->Update();
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    BRELGUIX::InjectMousePosition(x, y);  // the pointer rests there before the veil
+    gui->m_nFlags = c.flags;
+    menu->Update();
+    if (!c.tip) {  // the group slide's veil
+      BRELGUIX::CWidget("gui_menu_anime_cover").SetVisible(true);
+      BRELGUIX::CWidget("gui_menu_button_cover").SetVisible(true);
+    }
+    ASSERT_NE(GuiQuery::HitAtCentre(c.button).find("_cover"), std::string::npos);
+    // (A bar button's own tip, from before the veil, may show: not these words.)
+    const auto says = [&] {
+      return tips->IsTipShown() &&
+             GuiQuery::GetTextW("gui_tips_text") == u"Close this window first (its Close button), then open another.";
+    };
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_FALSE(says()) << "resting on the veil";
+    BRELGUIX::InjectMousePosition(x + 2.0f, y);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_EQ(says(), c.tip);
+    BRELGUIX::InjectMousePosition(1.0f, 700.0f);
+    for (int i = 0; i < 15; ++i) global->Update();
+    EXPECT_FALSE(tips->IsTipShown());
   }
 }
 

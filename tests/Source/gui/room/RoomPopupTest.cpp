@@ -312,6 +312,28 @@ TEST_F(RoomPopupTest, ItemSlotsArePackedOnOpening) {
   EXPECT_TRUE(client.sent.empty());
 }
 
+// An empty bag says so over its bare cells; an item worn in a slot is not in
+// the bag, and the line goes as soon as the bag holds one.
+TEST_F(RoomPopupTest, AnEmptyItemBagSaysSo) {
+  UseShippedTexts();
+  const struct {
+    const char* what;
+    int key;  // 0: nothing owned
+    bool line;
+  } cases[] = {{"nothing", 0, true}, {"only worn", 17, true}, {"one in the bag", 100, false}, {"on page two", 115, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    client.record = SCharacterRecord();
+    if (c.key) client.Put(15, c.key, 5, 40005);
+    auto* item = Open<CStageRoomItem>(GUI_STAGE_ROOM_ITEM);
+    ASSERT_NE(item, nullptr);
+    item->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("gui_room_item_empty"), c.line);
+    if (c.line) EXPECT_EQ(GuiQuery::GetTextW("gui_room_item_empty"), u"No items in your bag.");
+    gui->SetStageFlag(GUI_STAGE_ROOM_ITEM, false);
+  }
+}
+
 TEST_F(RoomPopupTest, EquippingFromAStackSplitsFirstAndEquipsTheNewPiece) {
   client.Put(15, 17, 1, 40000);
   client.Put(15, 100, 5, 41000, 5);
