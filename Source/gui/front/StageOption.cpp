@@ -29,7 +29,8 @@ constexpr int kResolutions = 4;  // 800 x 600 up to 1600 x 1200
 constexpr int kTextSaved = 4665;
 constexpr int kTextNotSaved = 4666;
 // The antialiasing beside its bar: "Off", else the samples of index i, 2i ("%dx").
-constexpr int kTextAntialiasingOff = 4740, kTextAntialiasingSamples = 4741;
+constexpr int kTextAntialiasingOff = 4740;
+constexpr int kTextAntialiasingSamples = 4741;
 
 std::u16string AntialiasingText(int index) {
   if (index <= 0) return GuiServices().GetResString(kTextAntialiasingOff);
