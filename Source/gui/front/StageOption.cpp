@@ -1,6 +1,7 @@
 #include "gui/front/StageOption.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "data/GameOptions.h"
 #include "data/GameSetting.h"
@@ -27,6 +28,17 @@ constexpr int kBoxes = short_messages::kCount;
 constexpr int kResolutions = 4;  // 800 x 600 up to 1600 x 1200
 constexpr int kTextSaved = 4665;
 constexpr int kTextNotSaved = 4666;
+// The antialiasing beside its bar: "Off", else the samples of index i, 2i ("%dx").
+constexpr int kTextAntialiasingOff = 4740;
+constexpr int kTextAntialiasingSamples = 4741;
+
+std::u16string AntialiasingText(int index) {
+  if (index <= 0) return GuiServices().GetResString(kTextAntialiasingOff);
+  std::u16string t = GuiServices().GetResString(kTextAntialiasingSamples);
+  const size_t at = t.find(u"%d");
+  if (at != std::u16string::npos) t.replace(at, 2, yb::Utf8ToUtf16(std::to_string(2 * index)));
+  return t;
+}
 
 class CProgramOptionClient : public IOptionClient {
  public:
@@ -219,6 +231,7 @@ void CStageOption::RefreshPage() {
     case kGraphics:
       BRELGUIX::CScrollbarWidget("gui_option_optiontype1_scrollbar").SetScrollPosition(static_cast<float>(m_nAntialiasing));
       BREL_Print("Antialiasing_Scrollbar val=%d\n\n", m_nAntialiasing);
+      CWidget("gui_option_optiontype1_aa_value").SetTextW(AntialiasingText(m_nAntialiasing));
       BRELGUIX::CCheckboxWidget("gui_option_optiontype1_cartoon_v").SetSelected(m_nToon != 0);
       BRELGUIX::CCheckboxWidget("gui_option_optiontype1_shadow_v").SetSelected(m_nShadow != 0);
       // Only the resolutions the screen offers show, the pending one ticked.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -67,7 +68,7 @@ class StageOptionTest : public GuiStateTest {
           {0, u"//short message.ini"}, {2500, u"Your input has prohibited words."},
           {3701, u"Pass!"}, {3702, u"Shoot!"}, {3703, u"Nice!"}, {3704, u"Thanks!"}, {3705, u"Sorry!"},
           {3706, u"Watch out!"}, {3707, u"Defence!"}, {3708, u"Offence!"}, {3709, u"Cheer up!"},
-          {4665, u"Settings saved."}, {4666, u"Not written."}};
+          {4665, u"Settings saved."}, {4666, u"Not written."}, {4740, u"Off"}, {4741, u"%dx"}};
       auto it = kTexts.find(id);
       return it == kTexts.end() ? u"" : it->second;
     };
@@ -235,6 +236,58 @@ TEST_F(StageOptionTest, EachPageHasATitleAboveItsWidgets) {
       if (w != title) EXPECT_FALSE(RectsMeet(t, w->GetAbsRect())) << w->GetName() << " lies under the title";
     ASSERT_TRUE(GuiQuery::Click(name + "_cancel"));
   }
+}
+
+// The main menu says what it is too, above its buttons; every page's way
+// back without keeping says the same word.
+TEST_F(StageOptionTest, MainMenuHasATitleAndEveryPageTheSameCancel) {
+  const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_option_main_title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_main_title"));
+  EXPECT_FALSE(title->GetText().empty());
+  const BRELGUI::SRect t = title->GetAbsRect();
+  for (const BRELGUI::CWindow* w : GuiQuery::FindWidget("gui_option_main")->GetChildren())
+    if (w != title) EXPECT_GE(w->GetAbsRect().y, t.y + t.h) << w->GetName() << " stands over the title";
+  const std::u16string cancel = GuiQuery::GetTextW("gui_option_optiontype0_cancel");
+  EXPECT_FALSE(cancel.empty());
+  for (int page : {1, 2, 6}) EXPECT_EQ(GuiQuery::GetTextW("gui_option_optiontype" + std::to_string(page) + "_cancel"), cancel) << page;
+}
+
+// A label stands level with the bar or field it names: its line's middle
+// (a static text draws from its top) within a few pixels of the widget's.
+TEST_F(StageOptionTest, LabelsStandLevelWithTheirBarsAndFields) {
+  std::vector<std::pair<std::string, std::string>> pairs = {
+      {"gui_option_optiontype1_aa_text", "gui_option_optiontype1_scrollbar"},
+      {"gui_option_optiontype1_aa_value", "gui_option_optiontype1_scrollbar"},
+      {"gui_option_optiontype2_text0", "gui_option_optiontype2_scrollbar0"},
+      {"gui_option_optiontype2_text1", "gui_option_optiontype2_scrollbar1"}};
+  for (int k = 0; k < 9; ++k)
+    pairs.push_back({"gui_option_optiontype6_key" + std::to_string(k), "gui_option_shortmsg_text" + std::to_string(k)});
+  for (const auto& [label, field] : pairs) {
+    const BRELGUI::CWindow* l = GuiQuery::FindWidget(label);
+    ASSERT_NE(l, nullptr) << label;
+    ASSERT_NE(l->GetFont(), nullptr) << label;
+    const float middle = l->GetTextArea().y + l->GetFont()->GetLineSpacing() / 2;
+    const BRELGUI::SRect f = WidgetRect(field);
+    EXPECT_NEAR(middle, f.y + f.h / 2, 3.0f) << label << " beside " << field;
+  }
+}
+
+// The antialiasing bar's value shows beside it and follows it.
+TEST_F(StageOptionTest, AntialiasingShowsItsValueBesideTheBar) {
+  OpenPage(1);
+  const std::pair<float, std::u16string> rows[] = {{0, u"Off"}, {1, u"2x"}, {2, u"4x"}, {3, u"6x"}, {4, u"8x"}};
+  for (const auto& [at, text] : rows) {
+    BRELGUIX::CScrollbarWidget("gui_option_optiontype1_scrollbar").SetScrollPosition(at);
+    EXPECT_EQ(GuiQuery::GetTextW("gui_option_optiontype1_aa_value"), text) << at;
+  }
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_option_optiontype1_aa_value"));
+  EXPECT_FALSE(RectsMeet(WidgetRect("gui_option_optiontype1_aa_value"), WidgetRect("gui_option_optiontype1_scrollbar")));
+  // Opening the page shows the stored index at once.
+  ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype1_cancel"));
+  client.options[5] = 2;
+  OpenPage(1);
+  EXPECT_EQ(GuiQuery::GetTextW("gui_option_optiontype1_aa_value"), u"4x");
 }
 
 TEST_F(StageOptionTest, MainMenuListsThePagesBeforeTheActionsAndCloseLast) {
