@@ -15,7 +15,7 @@ using BRELGUIX::CWidget;
 constexpr const char* kDefaultImage = "set:Default image:image";
 constexpr int kSlots = 3;
 constexpr int kFullStack = 99;
-constexpr int kEmptyBagText = 4701;  // "No items in your bag."
+constexpr int kTextEmptyBag = 4701;  // "No items in your bag."
 
 const CRoomPopup::SMember kMember = {
     GUI_STAGE_ROOM_ITEM, "gui_room_item", "gui_layout_room_item.xml", "gui_room_item_select%d",
@@ -99,7 +99,7 @@ void CStageRoomItem::RefreshBagDone() {
   if (const auto* map = Category(m_nTab))
     for (const auto& [key, item] : *map) any = any || (key >= 100 && Owned(item));
   CWidget empty("gui_room_item_empty");
-  empty.SetTextW(any ? std::u16string() : GuiServices().GetResString(kEmptyBagText));
+  empty.SetTextW(any ? std::u16string() : GuiServices().GetResString(kTextEmptyBag));
   empty.SetVisible(!any);
 }
 
