@@ -29,7 +29,7 @@ class IOptionClient {
   virtual bool FilterText(std::u16string& text) = 0;  // true when clean
   // Writes the option block to its file now (it is written at exit too);
   // false when the file could not be written.
-  virtual bool SaveOptions() { return true; }
+  virtual bool SaveOptions() = 0;
   virtual void LeaveToCharacterSelection() = 0;
   virtual void Quit() = 0;
 };
