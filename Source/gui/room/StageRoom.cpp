@@ -1205,7 +1205,7 @@ void CStageRoom::UpdateRoomScene(int position) {
       for (int i = 0; i < 12; ++i) m.appearance[i] = yb::LoadLE<uint32_t>(s.look.data() + 168 + 4 * i);
       if (m.local) {
         m.ownItems = OwnWear(s, m.appearance, m.owned);
-        m_ownWornDrawn = m.ownItems ? OwnWearKey(m.appearance, m.owned) : std::vector<uint32_t>();
+        m_ownWornDrawn = m.ownItems ? OwnWearKey(m.appearance, m.owned) : WearKey();
       }
       m_scene.DrawMember(root, p, m, event);
     } else {
@@ -1240,10 +1240,11 @@ bool CStageRoom::OwnWear(const SRoomSlot& s, std::array<uint32_t, 12>& base, std
   return true;
 }
 
-std::vector<uint32_t> CStageRoom::OwnWearKey(const std::array<uint32_t, 12>& base,
-                                             const std::array<uint32_t, 12>& owned) {
-  std::vector<uint32_t> key(base.begin(), base.end());
-  key.insert(key.end(), owned.begin(), owned.end());
+CStageRoom::WearKey CStageRoom::OwnWearKey(const std::array<uint32_t, 12>& base,
+                                          const std::array<uint32_t, 12>& owned) {
+  std::array<uint32_t, 24> key{};
+  std::copy(base.begin(), base.end(), key.begin());
+  std::copy(owned.begin(), owned.end(), key.begin() + 12);
   return key;
 }
 
@@ -1254,7 +1255,7 @@ void CStageRoom::FollowOwnWear() {
     const SRoomSlot& s = m_aSlots[p];
     if (!s.occupied || s.ai || s.playerId != m_pWorld->LocalPlayerId()) continue;
     std::array<uint32_t, 12> base{}, owned{};
-    const std::vector<uint32_t> key = OwnWear(s, base, owned) ? OwnWearKey(base, owned) : std::vector<uint32_t>();
+    const WearKey key = OwnWear(s, base, owned) ? OwnWearKey(base, owned) : WearKey();
     if (key != m_ownWornDrawn) {
       BREL_Print("room: the own figure at place %d changes clothes\n", p);
       UpdateRoomScene(p);

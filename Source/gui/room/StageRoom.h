@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -275,7 +276,9 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // record; false when it does not apply (another character, the club's
   // uniform shown, no record).
   bool OwnWear(const SRoomSlot& s, std::array<uint32_t, 12>& base, std::array<uint32_t, 12>& owned) const;
-  static std::vector<uint32_t> OwnWearKey(const std::array<uint32_t, 12>& base, const std::array<uint32_t, 12>& owned);
+  // What the own figure wears, compared each frame; none: his member record.
+  using WearKey = std::optional<std::array<uint32_t, 24>>;
+  static WearKey OwnWearKey(const std::array<uint32_t, 12>& base, const std::array<uint32_t, 12>& owned);
   void FollowOwnWear();
   void ApplyButtons();
   // Shows the one reason widget named (none: hides them all).
@@ -403,7 +406,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   float m_matSavedCamera[16] = {};
   uint8_t m_bCameraSaved = 0;
   std::u16string m_strShownTitle;  // the title line last written
-  std::vector<uint32_t> m_ownWornDrawn;  // what the own figure was drawn wearing (empty: his member record)
+  WearKey m_ownWornDrawn;  // what the own figure was drawn wearing
   std::u16string m_strShownAiNote;  // the computer players' line last shown (empty: hidden)
 };
 
