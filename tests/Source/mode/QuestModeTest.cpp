@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "Ai/AIConfig.h"
+#include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchInput.h"
@@ -536,13 +538,16 @@ TEST_F(QuestMatch, CountersAreInTheSnapshot) {
 // "First Touch" as a person plays it with the match's controls: he runs to
 // the ball, dribbles at the other goal and shoots from near it; against
 // its one computer defender (the lowest entry of the computer-player
-// table) he plays with the quest's player entry and scores in the three
-// minutes, which wins the quest.
+// table) he plays with the quest's player entry, scores (the quest's
+// objective) and outscores the defender in the three minutes, also when he
+// gives a new command only every 0.4 s (against the base entry's defender
+// such a person lost some of these matches).
 TEST_F(QuestMatch, APersonScoresInTheFirstQuestWithTheControls) {
-  int won = 0;
+  const uint32_t periods[] = {8, 24};
   const uint32_t seeds[] = {4, 5, 6};
+  for (uint32_t period : periods)
   for (uint32_t seed : seeds) {
-    SCOPED_TRACE(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", a command every " << period << " frames");
     ASSERT_TRUE(mode.InitQuestGame(1));
     SMatchSetup s;
     s.slots = {{1, 0}};
@@ -565,7 +570,7 @@ TEST_F(QuestMatch, APersonScoresInTheFirstQuestWithTheControls) {
       SMatchFrameInput in;
       in.frame = frame;
       const auto* ball = dynamic_cast<const CBall*>(mode.World().Ball());
-      if (ball != nullptr && frame % 8 == 0) {
+      if (ball != nullptr && frame % period == 0) {
         SMatchCommand& c = in.slots[0].control[in.slots[0].controlCount++];
         c.playerId = 1;
         const BrelVec3 b = ball->SimPosition(), me = self->Position();
@@ -586,10 +591,76 @@ TEST_F(QuestMatch, APersonScoresInTheFirstQuestWithTheControls) {
       }
       StepFrame(mode, &in, true);
     }
-    std::printf("seed %u: own goals %d, the defender's %d, %s\n", seed, mode.Counters().value[1],
-                mode.Counters().value[13], Sent("807c 42 1 0") ? "won" : "lost");
-    won += Sent("807c 42 1 0") ? 1 : 0;
+    std::printf("seed %u, period %u: own goals %d, the defender's %d\n", seed, period, mode.Counters().value[1],
+                mode.Counters().value[13]);
+    EXPECT_TRUE(Sent("807c 42 1 0"));
+    EXPECT_GT(mode.Counters().value[19], 0);  // and beat the defender
     client.sent.clear();
   }
-  EXPECT_GT(won, 0);
+}
+
+// Each quest computer plays the computer-player entry its "AIStyle" names
+// (every style the shipped quests name is in the file), not the base entry
+// 1001 that a missing id leaves; the opponents are gentler than the base
+// entry and grow firmer with the quest's level: they wait longer between
+// runs at a loose ball and at the holder, and push less often from nearer.
+TEST_F(QuestMatch, EachComputerPlaysItsStylesEntryGradedByTheQuestsLevel) {
+  SAIConfig base;
+  ASSERT_TRUE(LoadAIConfigXml(base, "AIConfig.xml", 1001));
+  struct SOpponents {
+    int32_t level, quest;
+    SAIConfig firmest;  // the fields below at their firmest over the quest's opponents
+  };
+  std::vector<SOpponents> byLevel;
+  for (const auto& [id, q] : list.m_mapQuestList) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(Start(id));
+    const auto* ai = dynamic_cast<const CAIManager*>(mode.World().FindActor(kAIManagerKind, 0));
+    ASSERT_NE(ai, nullptr);
+    ASSERT_EQ(ai->ControllerCount(), mode.QuestSlots().size());
+    SOpponents o{q.m_nLevel, id, {}};
+    o.firmest.nNobodyMoveWaitFrames = o.firmest.nOppTeamStealingKeepMoveWaitFrames = 1 << 30;
+    o.firmest.nOppTeamUsePushProbability = 1 << 30;
+    o.firmest.fOppTeamUsePushMinDis = 0.0f;
+    for (size_t s = 0; s < mode.QuestSlots().size(); ++s) {
+      const int32_t style = mode.SeatLoadouts()[s].style;
+      SCOPED_TRACE(style);
+      SAIConfig entry;
+      ASSERT_TRUE(LoadAIConfigXml(entry, "AIConfig.xml", style));
+      const CAIControler* c = ai->ControllerOf(dynamic_cast<const CCharacter*>(mode.World().FindPlayer(mode.QuestSlots()[s].playerId)));
+      ASSERT_NE(c, nullptr);
+      EXPECT_EQ(c->config.nNobodyMoveWaitFrames, entry.nNobodyMoveWaitFrames);
+      EXPECT_EQ(c->config.nOppTeamStealingKeepMoveWaitFrames, entry.nOppTeamStealingKeepMoveWaitFrames);
+      EXPECT_EQ(c->config.nOppTeamUsePushProbability, entry.nOppTeamUsePushProbability);
+      EXPECT_FLOAT_EQ(c->config.fOppTeamUsePushMinDis, entry.fOppTeamUsePushMinDis);
+      EXPECT_EQ(c->config.nSelfShootProbability, entry.nSelfShootProbability);
+      if (mode.QuestSlots()[s].team == 0) continue;  // the person's team mate
+      SAIConfig& g = o.firmest;
+      g.nNobodyMoveWaitFrames = std::min(g.nNobodyMoveWaitFrames, entry.nNobodyMoveWaitFrames);
+      g.nOppTeamStealingKeepMoveWaitFrames =
+          std::min(g.nOppTeamStealingKeepMoveWaitFrames, entry.nOppTeamStealingKeepMoveWaitFrames);
+      g.nOppTeamUsePushProbability = std::min(g.nOppTeamUsePushProbability, entry.nOppTeamUsePushProbability);
+      g.fOppTeamUsePushMinDis = std::max(g.fOppTeamUsePushMinDis, entry.fOppTeamUsePushMinDis);
+    }
+    byLevel.push_back(o);
+  }
+  ASSERT_FALSE(byLevel.empty());
+  std::stable_sort(byLevel.begin(), byLevel.end(), [](const SOpponents& a, const SOpponents& b) { return a.level < b.level; });
+  // A push is tried once in (n + 1) draws and reaches a squared distance.
+  const auto noFirmer = [](const SAIConfig& gentle, const SAIConfig& firm) {
+    EXPECT_GE(gentle.nNobodyMoveWaitFrames, firm.nNobodyMoveWaitFrames);
+    EXPECT_GE(gentle.nOppTeamStealingKeepMoveWaitFrames, firm.nOppTeamStealingKeepMoveWaitFrames);
+    EXPECT_GE(gentle.nOppTeamUsePushProbability, firm.nOppTeamUsePushProbability);
+    EXPECT_LE(gentle.fOppTeamUsePushMinDis, firm.fOppTeamUsePushMinDis);
+  };
+  for (size_t i = 0; i < byLevel.size(); ++i) {
+    SCOPED_TRACE(byLevel[i].quest);
+    noFirmer(byLevel[i].firmest, base);
+    if (i > 0) noFirmer(byLevel[i - 1].firmest, byLevel[i].firmest);
+  }
+  // The first quest's defender is plainly gentler than the base entry.
+  const SOpponents& first = byLevel.front();
+  EXPECT_GT(first.firmest.nNobodyMoveWaitFrames, base.nNobodyMoveWaitFrames);
+  EXPECT_GT(first.firmest.nOppTeamStealingKeepMoveWaitFrames, base.nOppTeamStealingKeepMoveWaitFrames);
+  EXPECT_LT(first.firmest.fOppTeamUsePushMinDis, base.fOppTeamUsePushMinDis);
 }
