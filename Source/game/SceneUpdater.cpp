@@ -58,6 +58,11 @@ int32_t CSceneUpdater::Deactivate() {
   return m_state;
 }
 
+int32_t CSceneUpdater::StepsPerCall() const {
+  if (m_state != kRunning) return 1;
+  return m_speed == kDouble ? 2 : m_speed == kFourfold ? 4 : m_speed == kEightfold ? 8 : 1;
+}
+
 int32_t CSceneUpdater::Step() {
   if (m_state == kIdle || m_host == nullptr) return m_state;
   m_host->EnableGuiUpdate(true);
@@ -78,9 +83,9 @@ int32_t CSceneUpdater::Step() {
       break;
     }
     case kNormal: passes = 1; break;
-    case kDouble: passes = 2; break;
-    case kFourfold: passes = 4; break;
-    case kEightfold: passes = 8; break;
+    case kDouble:
+    case kFourfold:
+    case kEightfold: passes = StepsPerCall(); break;
     default: step = false; break;
   }
   for (int i = 0; i < passes; ++i) {

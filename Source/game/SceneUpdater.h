@@ -53,6 +53,9 @@ class CSceneUpdater : public CSingleton<CSceneUpdater> {
   bool WorldRun() const { return m_worldRun; }
   int32_t GetState() const { return m_state; }
   int32_t GetSpeed() const { return m_speed; }
+  // The game steps one call makes while running at a fast speed (2, 4 or
+  // 8); 1 otherwise: how much faster than the window a playback runs.
+  int32_t StepsPerCall() const;
 
  private:
   ISceneStepHost* m_host = nullptr;

@@ -679,8 +679,18 @@ void CGameModeBase::QueueHeldPresses() {
 // frame applies them (the same lines on every client and in a replay).
 void CGameModeBase::PrintActionRecords(const SMatchFrameInput& input) const {
   const uint32_t frame = m_world.Frame();
+  const uint8_t own = static_cast<uint8_t>(m_setup.ownId & 0xFF);
   for (int s = 0; s < m_world.SlotCount(); ++s) {
     const SSlotInput& in = input.slots[s];
+    // The frame the own control took effect on: the server's, which a
+    // loaded client's commands reach later than the frame they were made on
+    // (the held-movement updates, every few frames, as when made: not logged).
+    if (!IsPlayback())
+      for (int k = 0; k < in.controlCount; ++k) {
+        const SMatchCommand& c = in.control[k];
+        if (c.playerId == own && (c.kind != kCmdMoveTo || c.flag))
+          BREL_Print("confirmed record: own control kind %u, frame %u\n", c.kind, frame);
+      }
     bool ultimate = false;
     for (int k = 0; k < in.controlCount; ++k) ultimate = ultimate || in.control[k].kind == kCmdUltimate;
     // Named only for a frame that has such a record (the others allocate nothing).

@@ -1,5 +1,6 @@
 #include "present/BallPresentation.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Engine/app/BrelPack.h"
@@ -188,19 +189,25 @@ namespace {
 // A screen flash that runs by the match's frames.
 class CMatchTimedEffect : public BrelEffectNode {
  public:
-  CMatchTimedEffect(const char* name, std::function<uint32_t()> frame, int32_t fps)
-      : BrelEffectNode(BrelString(name), true), m_frame(std::move(frame)), m_fps(static_cast<float>(fps)), m_seen(m_frame()) {}
+  CMatchTimedEffect(const char* name, std::function<uint32_t()> frame, int32_t fps, std::function<int32_t()> stepsPerDraw)
+      : BrelEffectNode(BrelString(name), true),
+        m_frame(std::move(frame)),
+        m_stepsPerDraw(std::move(stepsPerDraw)),
+        m_fps(static_cast<float>(fps)),
+        m_seen(m_frame()) {}
 
  protected:
   void UpdateSelf(float /*dt*/) override {
     const uint32_t now = m_frame();
-    const float passed = now > m_seen ? static_cast<float>(now - m_seen) / m_fps : 0.0f;
+    const int32_t steps = m_stepsPerDraw ? std::max<int32_t>(1, m_stepsPerDraw()) : 1;
+    const float passed = now > m_seen ? static_cast<float>(now - m_seen) / (m_fps * static_cast<float>(steps)) : 0.0f;
     if (now > m_seen) m_seen = now;
     BrelEffectNode::UpdateSelf(passed);
   }
 
  private:
   std::function<uint32_t()> m_frame;
+  std::function<int32_t()> m_stepsPerDraw;
   float m_fps;
   uint32_t m_seen;
 };
@@ -212,7 +219,7 @@ void CBallPresentation::OnGoal(const SBallLook& look, float screenWidth, float s
   // goal's words (on "eff_goal") stay clear of the line's light.
   if (m_hudRoot)
     for (const char* name : {"eff_goal_line", "eff_goal"}) {
-      BrelEffectNode* e = m_matchFrame ? new CMatchTimedEffect(name, m_matchFrame, m_fps) : new BrelEffectNode(name, true);
+      BrelEffectNode* e = m_matchFrame ? new CMatchTimedEffect(name, m_matchFrame, m_fps, m_stepsPerDraw) : new BrelEffectNode(name, true);
       e->SetStrength(80.0f);
       e->Translate(BrelVec3(screenWidth * 0.5f, -screenHeight * 0.5f, 0.0f));
       m_hudRoot->AddChild(e);

@@ -88,10 +88,14 @@ class CBallPresentation {
   // goal's screen flashes then age by the match's frames, however many
   // times a frame their node is updated and however long a client waiting
   // for the network draws without a new frame. Without it they age by
-  // each update's time.
-  void SetMatchClock(std::function<uint32_t()> frame, int32_t fps) {
+  // each update's time. `stepsPerDraw` (optional) tells how many match
+  // frames a drawn frame runs in a fast playback: the flashes then age by
+  // that part of each frame, so a replay at four times speed shows them
+  // as long as the match did.
+  void SetMatchClock(std::function<uint32_t()> frame, int32_t fps, std::function<int32_t()> stepsPerDraw = nullptr) {
     m_matchFrame = std::move(frame);
     m_fps = fps > 0 ? fps : 30;
+    m_stepsPerDraw = std::move(stepsPerDraw);
   }
 
   BrelModelNode* Model() const { return m_model; }
@@ -110,6 +114,7 @@ class CBallPresentation {
   BrelNode m_root{"BallPresentation"};
   BrelNode* m_hudRoot;
   std::function<uint32_t()> m_matchFrame;
+  std::function<int32_t()> m_stepsPerDraw;
   int32_t m_fps = 30;
   MatchSoundSink m_sound;
   BrelModelNode* m_model = nullptr;

@@ -1583,7 +1583,8 @@ void CMatchPresentation::UpdateBallAndKeepers() {
     if (!m_ball) {
       m_ball = std::make_unique<CBallPresentation>(&m_effectRoot, &m_hudView, m_sound);
       // The goal's "GOAL!" stands as long in the match however the client draws.
-      m_ball->SetMatchClock([view = m_view.get()] { return view->MatchFrame(); }, m_view->Fps());
+      m_ball->SetMatchClock([view = m_view.get()] { return view->MatchFrame(); }, m_view->Fps(),
+                            [] { return g_pSceneUpdater ? g_pSceneUpdater->StepsPerCall() : 1; });
       // The shown map's collision (the ground the actor world stands on),
       // else the embedded default's.
       if (m_pitchCollision.empty() || !m_ball->LoadGround(m_pitchCollision.c_str()))

@@ -42,6 +42,15 @@ TEST(SceneUpdaterTest, StepsPerCallBySpeed) {
     EXPECT_EQ(h.scenes, c.scenes);
     EXPECT_EQ(h.taskSkips, c.scenes - c.frames);
     EXPECT_EQ(h.guiOn, c.calls);  // the HUD once per call, whatever the speed
+    // How many match frames a drawn frame runs: only the fast speeds more
+    // than one, and none of them once paused or stopped.
+    const int perCall = c.speed >= CSceneUpdater::kDouble && c.speed <= CSceneUpdater::kEightfold ? c.frames / c.calls : 1;
+    EXPECT_EQ(u.StepsPerCall(), perCall);
+    u.Pause();
+    EXPECT_EQ(u.StepsPerCall(), 1);
+    u.Resume();
+    u.Stop();
+    EXPECT_EQ(u.StepsPerCall(), 1);
   }
 }
 

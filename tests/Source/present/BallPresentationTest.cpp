@@ -240,3 +240,25 @@ TEST(BallPresentation, GoalFlashesAgeByTheMatchsFrames) {
   }
   EXPECT_NEAR(words->GetRunTime(), 0.5f, 1e-4f);
 }
+
+// In a fast playback each drawn frame runs several match frames, one an
+// update: the flashes age by the drawn frames then, so at four times speed
+// the goal's words stand as long as they did in the match (15 drawn frames
+// half a second) while 60 match frames go by.
+TEST(BallPresentation, GoalFlashesStandTheirTimeInAFastPlayback) {
+  for (int32_t steps : {1, 2, 4, 8}) {
+    SCOPED_TRACE(steps);
+    Fixture f;
+    uint32_t frame = 100;
+    f.ball.SetMatchClock([&frame] { return frame; }, 30, [&steps] { return steps; });
+    f.ball.OnGoal(Flying(3, 0, BrelVec3(0, 0, 1)), 800.0f, 600.0f);
+    const auto* words = dynamic_cast<const BrelEffectNode*>(f.hud.GetChild(1));
+    ASSERT_NE(words, nullptr);
+    for (int drawn = 0; drawn < 15; ++drawn)
+      for (int i = 0; i < steps; ++i) {
+        ++frame;
+        f.hud.Update(1.0f / 30.0f, false, true);
+      }
+    EXPECT_NEAR(words->GetRunTime(), 0.5f, 1e-4f);
+  }
+}
