@@ -579,6 +579,7 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
   if (m_pulse >= kPulseSeconds) m_pulse -= kPulseSeconds * static_cast<float>(static_cast<int>(m_pulse / kPulseSeconds));
   int32_t shown = 0;
   Brel2DRect* selfDot = nullptr;
+  Brel2DRect* ballDot = nullptr;
   for (const SHudMark& m : m_marks) {
     float x = 0.0f, y = 0.0f;
     if (!Place(m.position, x, y)) break;
@@ -590,6 +591,7 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
     SetCell(*dot, kDotCell);
     dot->SetColor(m.team < 0 ? kBallColour : kTeamColour[m.team == 1 ? 1 : 0]);
     dot->EnableRender(true);
+    if (m.team < 0) ballDot = dot;
     if (m.self && selfDot == nullptr) {
       // The ring breathes, so the eye finds it among the team's dots.
       const float r = kRingHalf + kRingSwell * BrelMath::Sin(m_pulse * (2.0f * BrelMath::PI / kPulseSeconds));
@@ -600,20 +602,29 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
   }
   for (size_t i = static_cast<size_t>(shown); i < m_dots.size(); ++i) m_dots[i]->EnableRender(false);
   if (selfDot == nullptr) SetCell(*m_ring, brelhud::kEmptyCell);
-  else DrawLast(selfDot);
+  DrawLast(selfDot, ballDot);
   m_shown = shown;
   return CHudBase::Update(dt, force, recurse);
 }
 
-void CMiniMap::DrawLast(Brel2DRect* selfDot) {
-  // The own dot and then its ring over every other dot: a team-mate
-  // standing beside him never covers the mark.
+void CMiniMap::DrawLast(Brel2DRect* selfDot, Brel2DRect* ballDot) {
+  // The own dot and then its ring over every other dot (a team-mate
+  // standing beside him never covers the mark), and the ball over them
+  // all: on a player's dot, or the own one as he dribbles, it stays seen.
+  // Children keep their order between frames; only a change moves them.
+  Brel2DRect* const last[3] = {selfDot, selfDot ? m_ring : nullptr, ballDot};
+  int want = 0;
+  for (Brel2DRect* r : last) want += r != nullptr;
   const int n = GetChildCount();
-  if (n >= 2 && GetChild(n - 2) == selfDot && GetChild(n - 1) == m_ring) return;
-  RemoveChild(selfDot);
-  RemoveChild(m_ring);
-  AddChild(selfDot);
-  AddChild(m_ring);
+  bool inPlace = n >= want;
+  for (int i = 0, k = n - want; inPlace && i < 3; ++i)
+    if (last[i] != nullptr) inPlace = GetChild(k++) == last[i];
+  if (inPlace) return;
+  for (Brel2DRect* r : last)
+    if (r != nullptr) {
+      RemoveChild(r);
+      AddChild(r);
+    }
 }
 
 // ---------------------------------------------------------- shooting hint

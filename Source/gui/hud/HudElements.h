@@ -213,7 +213,7 @@ class CBallPointer : public Brel2DRect {
 // laid along the line of the goals, the local team's own goal on the left
 // whichever way the view looks. The local player's dot is larger, drawn over the others, and
 // ringed in gold by a ring that swells and shrinks: a colour no team and
-// not the ball has.
+// not the ball has. The ball's dot is drawn over every one of them.
 class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
@@ -239,7 +239,7 @@ class CMiniMap : public CHudBase {
 
  private:
   void Frame();
-  void DrawLast(Brel2DRect* selfDot);
+  void DrawLast(Brel2DRect* selfDot, Brel2DRect* ballDot);
   const IHudMatchView* m_view;
   BrelString m_texture;
   int m_alignment;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/render/GlRenderer.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
@@ -843,6 +845,21 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
 
 namespace {
 
+// How wide the renderer draws a line of the HUD's font at a size in
+// pixels (its faces are measured at 96 dpi: 3 points make 4 pixels); an
+// estimate of half the size a character without a font.
+float CaptionWidth(const std::u16string& text, float pixels) {
+  BRELGUI::CFont* named = BRELGUI::CFontManager::Get().GetFont(g_pGameSetting ? SETTINGS.fontFile : "");
+  static std::unique_ptr<BRELGUI::CFont> measure;
+  static float measuredAt = 0.0f;
+  if (named && named->IsValid() && (!measure || measure->GetFile() != named->GetFile() || measuredAt != pixels)) {
+    measure = std::make_unique<BRELGUI::CFont>("hud_caption_measure", named->GetFile(), pixels * 0.75f);
+    measuredAt = pixels;
+  }
+  if (named && named->IsValid() && measure && measure->IsValid()) return measure->GetTextExtent(text);
+  return static_cast<float>(text.size()) * pixels * 0.5f;
+}
+
 // A kick-off effect whose run time is set from the wait's frames; the HUD
 // view's updates leave it where it was set. Not a one-shot: the words stay
 // solid until the wait ends and the presentation takes them away (a
@@ -988,17 +1005,15 @@ void CMatchPresentation::UpdateFlowShow() {
     for (int i = 0; i < 2; ++i) {
       m_countDigits[i] = new Brel2DRect("PeriodCount");
       m_countDigits[i]->SetTexture("combo_0_9.png");
-      const float x = 12.0f + (i == 0 ? 39.0f : 0.0f);
-      m_countDigits[i]->SetXY(x, -kPeriodCountTop, x + 38.0f, -kPeriodCountBottom);
       m_hudView.AddChild(m_countDigits[i]);
     }
   if (counting && m_countCaption == nullptr) {
     m_countCaption = new Brel2DString("PeriodCountCaption");
     m_countCaption->Font(g_pGameSetting ? SETTINGS.fontFile : "");
-    m_countCaption->Size(18.0f, 18.0f, -1.0f);
+    m_countCaption->Size(kPeriodCountCaptionSize, kPeriodCountCaptionSize, -1.0f);
     m_countCaption->SetColor(1.0f, 0.85f, 0.3f, 1.0f);
-    // Right of the two digits (12 .. 89), on their middle line.
-    m_countCaption->Translate(96.0f, -143.0f, 0.0f);
+    // The words first, on the digits' middle line; the digits follow them.
+    m_countCaption->Translate(kPeriodCountLeft, -143.0f, 0.0f);
     m_hudView.AddChild(m_countCaption);
   }
   if (m_countCaption != nullptr) {
@@ -1009,6 +1024,7 @@ void CMatchPresentation::UpdateFlowShow() {
       if (words.empty()) words = kind == 1 ? u"Second half in" : u"Time left";
       m_countCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
       m_countCaptionKind = kind;
+      m_countDigitsLeft = PeriodCountDigitsLeft(CaptionWidth(words, kPeriodCountCaptionSize));
     }
     m_countCaption->EnableRender(counting);
   }
@@ -1020,9 +1036,19 @@ void CMatchPresentation::UpdateFlowShow() {
   m_countSeen = left;
   if (m_countDigits[0] != nullptr) {
     const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
+    // Read as the words then the seconds: the tens, then the units (at
+    // the tens' place when there is no tens digit).
+    const float left = m_countDigitsLeft;
+    const bool tens = seconds >= 10;
+    m_countDigits[1]->SetXY(left, -kPeriodCountTop, left + 38.0f, -kPeriodCountBottom);
+    const float units = tens ? left + kPeriodCountDigitStep : left;
+    m_countDigits[0]->SetXY(units, -kPeriodCountTop, units + 38.0f, -kPeriodCountBottom);
+    if (m_countPlate != nullptr)
+      m_countPlate->SetXY(kPeriodCountPlate[0], -kPeriodCountPlate[1],
+                          std::max(kPeriodCountPlate[2], units + 38.0f + 6.0f), -kPeriodCountPlate[3]);
     for (int i = 0; i < 2; ++i) {
       const int32_t digit = i == 0 ? seconds % 10 : (seconds / 10) % 10;
-      const bool shown = counting && (i == 0 || seconds >= 10);
+      const bool shown = counting && (i == 0 || tens);
       const float col = static_cast<float>(digit % 5), row = static_cast<float>(digit / 5);
       brelhud::SetCell(*m_countDigits[i], shown ? brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row}
                                                 : brelhud::kEmptyCell);

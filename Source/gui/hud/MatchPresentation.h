@@ -92,6 +92,13 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // bottom, rows from the top): the two digits (12 .. 89) and the longest
   // caption to their right, clear of the clock's dial above.
   static constexpr float kPeriodCountPlate[4] = {6.0f, kPeriodCountTop - 2.0f, 236.0f, kPeriodCountBottom + 3.0f};
+  // The count reads as its words and then the seconds: the caption from
+  // the plate's left, the digits (39 px a digit) a gap after its width.
+  static constexpr float kPeriodCountLeft = 12.0f, kPeriodCountCaptionSize = 18.0f;
+  static constexpr float kPeriodCountDigitStep = 39.0f, kPeriodCountGap = 8.0f;
+  static float PeriodCountDigitsLeft(float captionWidth) {
+    return kPeriodCountLeft + (captionWidth > 0.0f ? captionWidth + kPeriodCountGap : 0.0f);
+  }
   CMatchPresentation();
   ~CMatchPresentation() override;
   int Execute() override;
@@ -336,6 +343,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   Brel2DString* m_countCaption = nullptr;
   Brel2DRect* m_countPlate = nullptr;  // under the digits and the caption
   int m_countCaptionKind = 0;  // its words: 0 none yet, 1 the break's, 2 a half's
+  float m_countDigitsLeft = kPeriodCountLeft;  // where the tens digit starts
   int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
   static constexpr int32_t kTickThreshold = 6;
   // The mission clock: tens and units of the minutes, the seconds and the

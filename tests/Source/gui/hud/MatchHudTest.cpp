@@ -287,15 +287,16 @@ TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
   CMiniMap* map = hud.MiniMap();
   ASSERT_NE(map, nullptr);
   const auto side = [](const Brel2DRect* r) { return r->GetXY().z - r->GetXY().x; };
-  const auto drawnLast = [&](const Brel2DRect* self) {
+  // The own dot and its ring over every figure, the ball's dot over them.
+  const auto drawnLast = [&](const Brel2DRect* self, const Brel2DRect* ball) {
     const int n = map->GetChildCount();
-    return n >= 2 && map->GetChild(n - 2) == self && map->GetChild(n - 1) == map->Ring();
+    return n >= 3 && map->GetChild(n - 3) == self && map->GetChild(n - 2) == map->Ring() && map->GetChild(n - 1) == ball;
   };
   hud.Update(1.0f / 60);
   ASSERT_EQ(map->DotsShown(), 3);
-  // Drawn over the mate and the ball, larger than the mate's dot, its ring
-  // in a colour neither team nor the ball has.
-  EXPECT_TRUE(drawnLast(map->Dot(0)));
+  // Drawn over the mate, under the ball at his feet, larger than the
+  // mate's dot, its ring in a colour neither team nor the ball has.
+  EXPECT_TRUE(drawnLast(map->Dot(0), map->Dot(2)));
   EXPECT_GT(side(map->Dot(0)), side(map->Dot(1)));
   const BrelColor ring = map->Ring()->GetColor();
   for (int i = 0; i < 3; ++i) EXPECT_NE(ring, map->Dot(i)->GetColor()) << i;
@@ -316,8 +317,19 @@ TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
              {BrelVec3(2, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 1, false}, {BrelVec3(0, 0, -4), -1, false}};
   hud.Update(1.0f / 60);
   ASSERT_EQ(map->DotsShown(), 6);
-  EXPECT_TRUE(drawnLast(map->Dot(2)));
+  EXPECT_TRUE(drawnLast(map->Dot(2), map->Dot(5)));
   EXPECT_EQ(side(map->Dot(0)), side(map->Dot(1)));
+  // The ball listed first (its dot one a player had): still drawn over all,
+  // the own mark under it.
+  m.marks = {{BrelVec3(0, 0, -4), -1, false}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 0, true},
+             {BrelVec3(0, 0, -4), 1, false}};
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 4);
+  EXPECT_TRUE(drawnLast(map->Dot(2), map->Dot(0)));
+  // No own player on the pitch: the ball alone is drawn last.
+  m.marks = {{BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -4), -1, false}, {BrelVec3(0, 0, -4), 1, false}};
+  hud.Update(1.0f / 60);
+  EXPECT_EQ(map->GetChild(map->GetChildCount() - 1), map->Dot(1));
 }
 
 TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {

@@ -801,15 +801,31 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
         if (r->GetName() == BrelString("PeriodCount") && !brelhud::GetCell(*r).IsEmpty()) ++n;
     return n;
   };
-  // The words beside the count's digits, while they show.
+  // The words before the count's digits, while they show: they read as
+  // "Second half in 12", never "12 Second half in".
   const auto caption = [&]() -> std::string {
     for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
       if (const auto* t = dynamic_cast<const Brel2DString*>(pres.HudView()->GetChild(i)))
         if (t->GetName() == BrelString("PeriodCountCaption") && t->IsRender()) {
-          // Right of both digits (12 .. 89), on their rows (133 .. 173 down).
-          EXPECT_GT(t->GetPosition().x, 89.0f);
+          // From the plate's left, on the digits' rows (133 .. 173 down).
+          EXPECT_FLOAT_EQ(t->GetPosition().x, 12.0f);
           EXPECT_LT(t->GetPosition().y, -133.0f);
           EXPECT_GT(t->GetPosition().y, -173.0f);
+          // Every shown digit after the words (wider than 60 px at their
+          // size), the tens before the units.
+          float tensLeft = -1.0f, unitsLeft = -1.0f;
+          int seen = 0;
+          for (int j = 0; j < pres.HudView()->GetChildCount(); ++j)
+            if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(j)))
+              if (r->GetName() == BrelString("PeriodCount")) {
+                if (seen++ == 0) unitsLeft = brelhud::GetCell(*r).IsEmpty() ? -1.0f : r->GetXY().x;
+                else tensLeft = brelhud::GetCell(*r).IsEmpty() ? -1.0f : r->GetXY().x;
+              }
+          EXPECT_GT(unitsLeft, t->GetPosition().x + 60.0f);
+          if (tensLeft >= 0.0f) {
+            EXPECT_GT(tensLeft, t->GetPosition().x + 60.0f);
+            EXPECT_FLOAT_EQ(unitsLeft, tensLeft + 39.0f);
+          }
           return static_cast<const std::string&>(t->GetText());
         }
     return std::string();
