@@ -770,6 +770,7 @@ void CMatchPresentation::Frame() {
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   UpdateFlowShow();
+  UpdateCameraCaption();
   UpdateMissionClock();
   UpdateMissionEffects();
   UpdateMissionPanels();
@@ -1054,6 +1055,55 @@ void CMatchPresentation::UpdateFlowShow() {
                                                 : brelhud::kEmptyCell);
     }
   }
+}
+
+void CMatchPresentation::UpdateCameraCaption() {
+  const int32_t kind = m_view->HasCamera() ? m_view->CameraKind() : -1;
+  const bool persons = kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow;
+  const int32_t focus = !persons || m_view->CameraAutoFocus() ? 0 : m_view->CameraTargetState() == 2 ? 2 : 1;
+  int32_t text = -1;
+  if (persons) {
+    // The first camera of the match is no change; one the match showed in
+    // between (the goal's, the top view) and left again is none either.
+    if (m_cameraSeen >= 0 && kind != m_cameraSeen)
+      text = kCameraCaptionText + (kind == kCamTeamSide ? 0 : kind == kCamTracking ? 1 : 2);
+    else if (m_cameraSeen >= 0 && focus != m_focusSeen)
+      text = kFocusCaptionText + (focus == 1 ? 0 : focus == 2 ? 1 : 2);
+    m_cameraSeen = kind;
+    m_focusSeen = focus;
+  }
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  if (text >= 0) {
+    std::u16string words = ResText(text);
+    if (words.empty()) words = u"Camera";
+    if (m_cameraCaption == nullptr) {
+      m_cameraCaptionPlate = new Brel2DRect("CameraCaptionPlate");
+      m_cameraCaptionPlate->SetShader("common/fade_in_out");
+      m_hudView.AddChild(m_cameraCaptionPlate);
+      m_cameraCaption = new Brel2DString("CameraCaption");
+      m_cameraCaption->Font(g_pGameSetting ? SETTINGS.fontFile : "");
+      m_cameraCaption->Size(kCameraCaptionSize, kCameraCaptionSize, -1.0f);
+      m_hudView.AddChild(m_cameraCaption);
+    }
+    m_cameraCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
+    // Centred across the screen, on a dark plate a little wider than the words.
+    const float width = CaptionWidth(words, kCameraCaptionSize), top = h * kCameraCaptionTop;
+    const float left = (w - width) * 0.5f;
+    m_cameraCaption->Identity();
+    m_cameraCaption->Translate(left, -top, 0.0f);
+    m_cameraCaptionPlate->SetXY(left - 10.0f, -(top - 5.0f), left + width + 10.0f, -(top + kCameraCaptionSize + 7.0f));
+    m_cameraCaptionFrames = static_cast<int32_t>(kCameraCaptionSeconds * static_cast<float>(std::max(1, m_view->Fps())));
+    BREL_Print("match presentation: camera caption \"%s\"\n", yb::Utf16ToUtf8(words).c_str());
+  }
+  if (m_cameraCaption == nullptr) return;
+  if (m_cameraCaptionFrames > 0) --m_cameraCaptionFrames;
+  // Solid, then gone over its last half second.
+  const float fade = std::min(1.0f, static_cast<float>(m_cameraCaptionFrames) /
+                                        (0.5f * static_cast<float>(std::max(1, m_view->Fps()))));
+  m_cameraCaption->SetColor(1.0f, 1.0f, 1.0f, fade);
+  m_cameraCaptionPlate->SetColor(0.04f, 0.06f, 0.16f, 0.85f * fade);
+  m_cameraCaption->EnableRender(m_cameraCaptionFrames > 0);
+  m_cameraCaptionPlate->EnableRender(m_cameraCaptionFrames > 0);
 }
 
 void CMatchPresentation::UpdateMissionPanels() {
