@@ -219,8 +219,8 @@ class CMiniMap : public CHudBase {
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
   // its cell in the plate's picture, the dot's and the ring's cells. The
   // pitch keeps left of the camera marks and above the fury gauge.
-  static constexpr float kPitch[4] = {-176, 138, -80, 81};
-  static constexpr brelhud::SCell kPitchCell{4, 7, 100, 64};
+  static constexpr float kPitch[4] = {-176, 138, -56, 66};
+  static constexpr brelhud::SCell kPitchCell{4, 7, 124, 79};
   static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};
   static constexpr brelhud::SCell kRingCell{242, 242, 256, 256};
   // The local player's dot and ring (half sides in pixels), the ring's
