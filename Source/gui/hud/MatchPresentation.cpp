@@ -833,6 +833,12 @@ void CMatchPresentation::GatherBarPlates() {
     m_barPlates.push_back({first.x, first.y, last.z, last.w});
     m_barNames.push_back("mission_clock");
   }
+  // The camera's caption while it shows: no figure's name across its words.
+  if (m_cameraCaptionPlate != nullptr && m_cameraCaptionPlate->IsRender()) {
+    const BrelVec4 xy = m_cameraCaptionPlate->GetXY();
+    m_barPlates.push_back({xy.x, xy.y, xy.z, xy.w});
+    m_barNames.push_back("camera_caption");
+  }
   m_hud->SetPanelPlates(m_barPlates);
 }
 
