@@ -879,8 +879,8 @@ echo "$JOB: of $tipPics pictures taken under the slots' tips, the Z slot's shows
 # until the second half, the banner (a navy plate in a gold rim) over the
 # upper middle, its gold never on the own player's name label (60 to 20
 # layout pixels over his head, where the match view's record puts him),
-# and beside the count's seconds under the clock their gold words
-# ("Second half in").
+# and before the count's seconds under the clock their gold words
+# ("Second half in", from the plate's left, the digits after them).
 restPics=0 restUp=0 restClear=0 restWords=0
 while IFS='|' read -r file ox oy; do
   file=$BIN/match_window_job/$(basename "$file")
@@ -901,7 +901,7 @@ while IFS='|' read -r file ox oy; do
   onLabel=0
   [ "$x1" -gt "$x0" ] && [ "$y1" -gt "$y0" ] && onLabel=$(near 242 199 51 40 "$x0" "$y0" $((x1 - x0)) $((y1 - y0)) "$file")
   [ "${onLabel:-0}" -lt 30 ] && restClear=$((restClear + 1))
-  words=$(near 255 217 77 60 $((PW * 96 / 800)) $((PH * 133 / 600)) $((PW * 200 / 800)) $((PH * 42 / 600)) "$file")
+  words=$(near 255 217 77 60 $((PW * 12 / 800)) $((PH * 133 / 600)) $((PW * 80 / 800)) $((PH * 42 / 600)) "$file")
   [ "${words:-0}" -ge 30 ] && restWords=$((restWords + 1))
 done < <(plain | awk '/^match presentation: the half-time rest shows/ { rest = 1 } /^match [0-9]*: second half/ { rest = 0 }
   /^screenshot: /{ f = $2; next }

@@ -162,10 +162,10 @@ GOLD_RING = (255, 209, 38, 255)
 def corner_plates(cv, colour):
     """The corner plate: the wing (cell 0,143-94,254), the minimap's key, and the main plate
     (0,0-177,142) that holds the fury gauge, the camera marks and, in its
-    upper left (4,7-100,64), the minimap's pitch, left of the corner the
-    ultra action's picture covers while the fury gauge is full (from 110
-    across); a white dot (232,232-242,242) and a white ring (242,242-
-    256,256) that the minimap tints."""
+    upper left (4,7-124,79), the minimap's pitch, filling the plate above
+    the fury gauge and left of the camera marks; a white dot
+    (232,232-242,242) and a white ring (242,242-256,256) that the minimap
+    tints."""
     # On the screen the wing stands left of the main plate's lower rows
     # (the HUD's pieces "1" and "2" share the edge x = -180, the wing
     # 111 high, the main plate 142): one plate with one rim, its shade
@@ -202,22 +202,64 @@ def corner_plates(cv, colour):
         letters(cv, word, 29, cy - 8, 12 * len(word), 16, (235, 240, 245, 255), KEY_GLYPHS)
     # The pitch: grass in bands, the side and goal lines, the halfway
     # line, the centre circle, the goal areas and the goals.
-    px0, py0, px1, py1 = 4, 7, 100, 64
-    for k in range(6):
+    px0, py0, px1, py1 = 4, 7, 124, 79
+    for k in range(8):
         band = (34, 120, 44, 255) if k % 2 == 0 else (40, 136, 52, 255)
-        cv.rect(px0 + (px1 - px0) * k // 6, py0, px0 + (px1 - px0) * (k + 1) // 6, py1, band)
+        cv.rect(px0 + (px1 - px0) * k // 8, py0, px0 + (px1 - px0) * (k + 1) // 8, py1, band)
     line = (235, 240, 235, 255)
     cv.frame(px0 + 2, py0 + 2, px1 - 2, py1 - 2, line, 1)
     mx = (px0 + px1) // 2
     cv.rect(mx, py0 + 2, mx + 1, py1 - 2, line)
-    cv.ring(mx + 0.5, (py0 + py1) / 2, 8, 1, line)
+    cv.ring(mx + 0.5, (py0 + py1) / 2, 10, 1, line)
     my = (py0 + py1) // 2
-    for gx0, gx1 in ((px0 + 2, px0 + 14), (px1 - 14, px1 - 2)):
-        cv.frame(gx0, my - 14, gx1, my + 14, line, 1)
-    cv.rect(px0, my - 6, px0 + 2, my + 6, WHITE)
-    cv.rect(px1 - 2, my - 6, px1, my + 6, WHITE)
+    for gx0, gx1 in ((px0 + 2, px0 + 17), (px1 - 17, px1 - 2)):
+        cv.frame(gx0, my - 17, gx1, my + 18, line, 1)
+    cv.rect(px0, my - 7, px0 + 2, my + 8, WHITE)
+    cv.rect(px1 - 2, my - 7, px1, my + 8, WHITE)
     cv.disc(237, 237, 4.6, WHITE)
     cv.ring(249, 249, 6.6, 2, WHITE)
+
+
+def camera_marks(cv):
+    """The camera marks on the corner plate: a small camera in the colour
+    of each camera kind (follow 178, tracking 188, side 198 across, 35
+    down, 9 square), and what the camera watches, each a picture on a dark
+    disc in its ring (35 square at 212 across): the ball (0 down), the own
+    player (36) and the play, a player with the ball (72). A bare ring
+    with a dot beside the minimap read as one more mark of it."""
+    for x0, c in ((178, GOLD), (188, WHITE), (198, (120, 220, 255, 255))):
+        cv.rect(x0, 37, x0 + 9, 44, c)
+        cv.rect(x0 + 1, 35, x0 + 4, 37, c)
+        cv.disc(x0 + 4.5, 40.5, 2.2, (20, 24, 40, 255))
+    ink = (20, 24, 40, 255)
+
+    def figure(cx, cy, k):
+        cv.disc(cx, cy - 7 * k, 3.6 * k, WHITE)
+        polygon(cv, [(cx - 7 * k, cy + 9 * k), (cx - 5 * k, cy - 2 * k), (cx + 5 * k, cy - 2 * k),
+                     (cx + 7 * k, cy + 9 * k)], WHITE)
+
+    def ball(cx, cy, r):
+        cv.disc(cx, cy, r, WHITE)
+        spot = [(cx + 0.45 * r * math.sin(a * math.pi / 2.5), cy - 0.45 * r * math.cos(a * math.pi / 2.5))
+                for a in range(5)]
+        polygon(cv, spot, ink)
+        # Its patches inside its edge: notched, the ball read as a gear; a
+        # small ball has room for its middle patch alone.
+        for a in range(5 if r >= 6 else 0):
+            t = a * math.pi / 2.5 + math.pi / 5
+            cv.disc(cx + 0.7 * r * math.sin(t), cy - 0.7 * r * math.cos(t), 0.17 * r, ink)
+
+    for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
+        cx, cy = 229.5, y0 + 17.5
+        cv.disc(cx, cy, 16, (14, 18, 34, 255))
+        cv.ring(cx, cy, 17, 2.5, c)
+        if y0 == 0:
+            ball(cx, cy, 10)
+        elif y0 == 36:
+            figure(cx, cy, 1.0)
+        else:
+            figure(cx - 4, cy, 0.85)
+            ball(cx + 7.5, cy + 6, 4.5)
 
 
 def ultra_badge(cv, x0, y0, x1, y1):
@@ -263,11 +305,7 @@ def hud_sheets():
     corner_plates(cv, RED)
     cv.panel(93, 187, 179, 231, (40, 40, 50, 220))
     cv.vgrad(93, 123, 179, 187, (255, 230, 60, 255), (240, 80, 20, 255))
-    for x0, c in ((178, GOLD), (188, WHITE), (198, (120, 220, 255, 255))):
-        cv.disc(x0 + 4.5, 39.5, 4.5, c)
-    for y0, c in ((0, (255, 120, 120, 255)), (36, (120, 160, 255, 255)), (72, GOLD)):
-        cv.ring(229.5, y0 + 17.5, 17, 3, c)
-        cv.disc(229.5, y0 + 17.5, 5, c)
+    camera_marks(cv)
     ultra_badge(cv, 181, 108, 250, 203)
     cv.save(os.path.join(out, "256psd02.png"))
 

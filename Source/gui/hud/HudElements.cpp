@@ -416,11 +416,21 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   if (!IsUpdate() && !force) return false;
   const BrelNode* ball = m_view ? m_view->BallNode() : nullptr;
   BrelVec4 p(0, 0, 0, 0);
+  bool off = false;
   if (ball) {
     p = ball->ProjectVector(BrelVec4(0, 0, 0, 1));
-    if (p.w < 0.0f) p = BrelVec4(0, 0, 0, 0);
+    if (p.w < 0.0f) {
+      // Behind the camera the ball is as far off the picture as past its
+      // edge (a following view with the ball at the player's back): the
+      // projection mirrors it through the centre, so the way to it is the
+      // other way, out to the border (straight behind: down).
+      p = BrelVec4(-p.x, -p.y, 0.0f, 1.0f);
+      const float reach = std::max(std::fabs(p.x), std::fabs(p.y));
+      if (reach > 0.0f && reach < 1.0f) p = BrelVec4(p.x / reach, p.y / reach, 0.0f, 1.0f);
+      if (reach <= 0.0f) p = BrelVec4(0.0f, -1.0f, 0.0f, 1.0f);
+      off = true;
+    }
   }
-  bool off = false;
   if (std::fabs(p.x) > 1.0f) {
     const float a = std::fabs(p.x);
     p.y /= a;
@@ -579,6 +589,7 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
   if (m_pulse >= kPulseSeconds) m_pulse -= kPulseSeconds * static_cast<float>(static_cast<int>(m_pulse / kPulseSeconds));
   int32_t shown = 0;
   Brel2DRect* selfDot = nullptr;
+  Brel2DRect* ballDot = nullptr;
   for (const SHudMark& m : m_marks) {
     float x = 0.0f, y = 0.0f;
     if (!Place(m.position, x, y)) break;
@@ -590,6 +601,7 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
     SetCell(*dot, kDotCell);
     dot->SetColor(m.team < 0 ? kBallColour : kTeamColour[m.team == 1 ? 1 : 0]);
     dot->EnableRender(true);
+    if (m.team < 0) ballDot = dot;
     if (m.self && selfDot == nullptr) {
       // The ring breathes, so the eye finds it among the team's dots.
       const float r = kRingHalf + kRingSwell * BrelMath::Sin(m_pulse * (2.0f * BrelMath::PI / kPulseSeconds));
@@ -600,20 +612,29 @@ bool CMiniMap::Update(float dt, bool force, bool recurse) {
   }
   for (size_t i = static_cast<size_t>(shown); i < m_dots.size(); ++i) m_dots[i]->EnableRender(false);
   if (selfDot == nullptr) SetCell(*m_ring, brelhud::kEmptyCell);
-  else DrawLast(selfDot);
+  DrawLast(selfDot, ballDot);
   m_shown = shown;
   return CHudBase::Update(dt, force, recurse);
 }
 
-void CMiniMap::DrawLast(Brel2DRect* selfDot) {
-  // The own dot and then its ring over every other dot: a team-mate
-  // standing beside him never covers the mark.
+void CMiniMap::DrawLast(Brel2DRect* selfDot, Brel2DRect* ballDot) {
+  // The own dot and then its ring over every other dot (a team-mate
+  // standing beside him never covers the mark), and the ball over them
+  // all: on a player's dot, or the own one as he dribbles, it stays seen.
+  // Children keep their order between frames; only a change moves them.
+  Brel2DRect* const last[3] = {selfDot, selfDot ? m_ring : nullptr, ballDot};
+  int want = 0;
+  for (Brel2DRect* r : last) want += r != nullptr;
   const int n = GetChildCount();
-  if (n >= 2 && GetChild(n - 2) == selfDot && GetChild(n - 1) == m_ring) return;
-  RemoveChild(selfDot);
-  RemoveChild(m_ring);
-  AddChild(selfDot);
-  AddChild(m_ring);
+  bool inPlace = n >= want;
+  for (int i = 0, k = n - want; inPlace && i < 3; ++i)
+    if (last[i] != nullptr) inPlace = GetChild(k++) == last[i];
+  if (inPlace) return;
+  for (Brel2DRect* r : last)
+    if (r != nullptr) {
+      RemoveChild(r);
+      AddChild(r);
+    }
 }
 
 // ---------------------------------------------------------- shooting hint

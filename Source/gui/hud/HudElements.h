@@ -213,14 +213,14 @@ class CBallPointer : public Brel2DRect {
 // laid along the line of the goals, the local team's own goal on the left
 // whichever way the view looks. The local player's dot is larger, drawn over the others, and
 // ringed in gold by a ring that swells and shrinks: a colour no team and
-// not the ball has.
+// not the ball has. The ball's dot is drawn over every one of them.
 class CMiniMap : public CHudBase {
  public:
   // The pitch's rectangle on the screen (bottom-right anchored, y up) and
   // its cell in the plate's picture, the dot's and the ring's cells. The
   // pitch keeps left of the camera marks and above the fury gauge.
-  static constexpr float kPitch[4] = {-176, 138, -80, 81};
-  static constexpr brelhud::SCell kPitchCell{4, 7, 100, 64};
+  static constexpr float kPitch[4] = {-176, 138, -56, 66};
+  static constexpr brelhud::SCell kPitchCell{4, 7, 124, 79};
   static constexpr brelhud::SCell kDotCell{232, 232, 242, 242};
   static constexpr brelhud::SCell kRingCell{242, 242, 256, 256};
   // The local player's dot and ring (half sides in pixels), the ring's
@@ -239,7 +239,7 @@ class CMiniMap : public CHudBase {
 
  private:
   void Frame();
-  void DrawLast(Brel2DRect* selfDot);
+  void DrawLast(Brel2DRect* selfDot, Brel2DRect* ballDot);
   const IHudMatchView* m_view;
   BrelString m_texture;
   int m_alignment;

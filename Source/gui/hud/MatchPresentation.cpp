@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "Engine/app/BrelOutput.h"
 #include "Engine/app/BrelSound.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/render/GlRenderer.h"
 #include "Engine/scene/BrelCamera.h"
 #include "Engine/scene/BrelResourceGroupManager.h"
@@ -768,6 +770,7 @@ void CMatchPresentation::Frame() {
   }
   if (m_attackArrow != nullptr && w.Flow().playInput) RemoveAttackArrow();
   UpdateFlowShow();
+  UpdateCameraCaption();
   UpdateMissionClock();
   UpdateMissionEffects();
   UpdateMissionPanels();
@@ -830,6 +833,12 @@ void CMatchPresentation::GatherBarPlates() {
     m_barPlates.push_back({first.x, first.y, last.z, last.w});
     m_barNames.push_back("mission_clock");
   }
+  // The camera's caption while it shows: no figure's name across its words.
+  if (m_cameraCaptionPlate != nullptr && m_cameraCaptionPlate->IsRender()) {
+    const BrelVec4 xy = m_cameraCaptionPlate->GetXY();
+    m_barPlates.push_back({xy.x, xy.y, xy.z, xy.w});
+    m_barNames.push_back("camera_caption");
+  }
   m_hud->SetPanelPlates(m_barPlates);
 }
 
@@ -842,6 +851,21 @@ BrelEffectNode* CMatchPresentation::ScreenEffect(const char* name, float strengt
 }
 
 namespace {
+
+// How wide the renderer draws a line of the HUD's font at a size in
+// pixels (its faces are measured at 96 dpi: 3 points make 4 pixels); an
+// estimate of half the size a character without a font.
+float CaptionWidth(const std::u16string& text, float pixels) {
+  BRELGUI::CFont* named = BRELGUI::CFontManager::Get().GetFont(g_pGameSetting ? SETTINGS.fontFile : "");
+  static std::unique_ptr<BRELGUI::CFont> measure;
+  static float measuredAt = 0.0f;
+  if (named && named->IsValid() && (!measure || measure->GetFile() != named->GetFile() || measuredAt != pixels)) {
+    measure = std::make_unique<BRELGUI::CFont>("hud_caption_measure", named->GetFile(), pixels * 0.75f);
+    measuredAt = pixels;
+  }
+  if (named && named->IsValid() && measure && measure->IsValid()) return measure->GetTextExtent(text);
+  return static_cast<float>(text.size()) * pixels * 0.5f;
+}
 
 // A kick-off effect whose run time is set from the wait's frames; the HUD
 // view's updates leave it where it was set. Not a one-shot: the words stay
@@ -988,17 +1012,15 @@ void CMatchPresentation::UpdateFlowShow() {
     for (int i = 0; i < 2; ++i) {
       m_countDigits[i] = new Brel2DRect("PeriodCount");
       m_countDigits[i]->SetTexture("combo_0_9.png");
-      const float x = 12.0f + (i == 0 ? 39.0f : 0.0f);
-      m_countDigits[i]->SetXY(x, -kPeriodCountTop, x + 38.0f, -kPeriodCountBottom);
       m_hudView.AddChild(m_countDigits[i]);
     }
   if (counting && m_countCaption == nullptr) {
     m_countCaption = new Brel2DString("PeriodCountCaption");
     m_countCaption->Font(g_pGameSetting ? SETTINGS.fontFile : "");
-    m_countCaption->Size(18.0f, 18.0f, -1.0f);
+    m_countCaption->Size(kPeriodCountCaptionSize, kPeriodCountCaptionSize, -1.0f);
     m_countCaption->SetColor(1.0f, 0.85f, 0.3f, 1.0f);
-    // Right of the two digits (12 .. 89), on their middle line.
-    m_countCaption->Translate(96.0f, -143.0f, 0.0f);
+    // The words first, on the digits' middle line; the digits follow them.
+    m_countCaption->Translate(kPeriodCountLeft, -143.0f, 0.0f);
     m_hudView.AddChild(m_countCaption);
   }
   if (m_countCaption != nullptr) {
@@ -1009,6 +1031,7 @@ void CMatchPresentation::UpdateFlowShow() {
       if (words.empty()) words = kind == 1 ? u"Second half in" : u"Time left";
       m_countCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
       m_countCaptionKind = kind;
+      m_countDigitsLeft = PeriodCountDigitsLeft(CaptionWidth(words, kPeriodCountCaptionSize));
     }
     m_countCaption->EnableRender(counting);
   }
@@ -1020,14 +1043,73 @@ void CMatchPresentation::UpdateFlowShow() {
   m_countSeen = left;
   if (m_countDigits[0] != nullptr) {
     const int32_t seconds = counting ? count->Minutes() * 60 + count->Seconds() : 0;
+    // Read as the words then the seconds: the tens, then the units (at
+    // the tens' place when there is no tens digit).
+    const float left = m_countDigitsLeft;
+    const bool tens = seconds >= 10;
+    m_countDigits[1]->SetXY(left, -kPeriodCountTop, left + 38.0f, -kPeriodCountBottom);
+    const float units = tens ? left + kPeriodCountDigitStep : left;
+    m_countDigits[0]->SetXY(units, -kPeriodCountTop, units + 38.0f, -kPeriodCountBottom);
+    if (m_countPlate != nullptr)
+      m_countPlate->SetXY(kPeriodCountPlate[0], -kPeriodCountPlate[1],
+                          std::max(kPeriodCountPlate[2], units + 38.0f + 6.0f), -kPeriodCountPlate[3]);
     for (int i = 0; i < 2; ++i) {
       const int32_t digit = i == 0 ? seconds % 10 : (seconds / 10) % 10;
-      const bool shown = counting && (i == 0 || seconds >= 10);
+      const bool shown = counting && (i == 0 || tens);
       const float col = static_cast<float>(digit % 5), row = static_cast<float>(digit / 5);
       brelhud::SetCell(*m_countDigits[i], shown ? brelhud::SCell{39 * col, 105 + 41 * row, 39 * col + 38, 145 + 41 * row}
                                                 : brelhud::kEmptyCell);
     }
   }
+}
+
+void CMatchPresentation::UpdateCameraCaption() {
+  const int32_t kind = m_view->HasCamera() ? m_view->CameraKind() : -1;
+  const bool persons = kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow;
+  const int32_t focus = !persons || m_view->CameraAutoFocus() ? 0 : m_view->CameraTargetState() == 2 ? 2 : 1;
+  int32_t text = -1;
+  if (persons) {
+    // The first camera of the match is no change; one the match showed in
+    // between (the goal's, the top view) and left again is none either.
+    if (m_cameraSeen >= 0 && kind != m_cameraSeen)
+      text = kCameraCaptionText + (kind == kCamTeamSide ? 0 : kind == kCamTracking ? 1 : 2);
+    else if (m_cameraSeen >= 0 && focus != m_focusSeen)
+      text = kFocusCaptionText + (focus == 1 ? 0 : focus == 2 ? 1 : 2);
+    m_cameraSeen = kind;
+    m_focusSeen = focus;
+  }
+  const float w = brelhud::Screen().width, h = brelhud::Screen().height;
+  if (text >= 0) {
+    std::u16string words = ResText(text);
+    if (words.empty()) words = u"Camera";
+    if (m_cameraCaption == nullptr) {
+      m_cameraCaptionPlate = new Brel2DRect("CameraCaptionPlate");
+      m_cameraCaptionPlate->SetShader("common/fade_in_out");
+      m_hudView.AddChild(m_cameraCaptionPlate);
+      m_cameraCaption = new Brel2DString("CameraCaption");
+      m_cameraCaption->Font(g_pGameSetting ? SETTINGS.fontFile : "");
+      m_cameraCaption->Size(kCameraCaptionSize, kCameraCaptionSize, -1.0f);
+      m_hudView.AddChild(m_cameraCaption);
+    }
+    m_cameraCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
+    // Centred across the screen, on a dark plate a little wider than the words.
+    const float width = CaptionWidth(words, kCameraCaptionSize), top = h * kCameraCaptionTop;
+    const float left = (w - width) * 0.5f;
+    m_cameraCaption->Identity();
+    m_cameraCaption->Translate(left, -top, 0.0f);
+    m_cameraCaptionPlate->SetXY(left - 10.0f, -(top - 5.0f), left + width + 10.0f, -(top + kCameraCaptionSize + 7.0f));
+    m_cameraCaptionFrames = static_cast<int32_t>(kCameraCaptionSeconds * static_cast<float>(std::max(1, m_view->Fps())));
+    BREL_Print("match presentation: camera caption \"%s\"\n", yb::Utf16ToUtf8(words).c_str());
+  }
+  if (m_cameraCaption == nullptr) return;
+  if (m_cameraCaptionFrames > 0) --m_cameraCaptionFrames;
+  // Solid, then gone over its last half second.
+  const float fade = std::min(1.0f, static_cast<float>(m_cameraCaptionFrames) /
+                                        (0.5f * static_cast<float>(std::max(1, m_view->Fps()))));
+  m_cameraCaption->SetColor(1.0f, 1.0f, 1.0f, fade);
+  m_cameraCaptionPlate->SetColor(0.04f, 0.06f, 0.16f, 0.85f * fade);
+  m_cameraCaption->EnableRender(m_cameraCaptionFrames > 0);
+  m_cameraCaptionPlate->EnableRender(m_cameraCaptionFrames > 0);
 }
 
 void CMatchPresentation::UpdateMissionPanels() {

@@ -92,6 +92,13 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // bottom, rows from the top): the two digits (12 .. 89) and the longest
   // caption to their right, clear of the clock's dial above.
   static constexpr float kPeriodCountPlate[4] = {6.0f, kPeriodCountTop - 2.0f, 236.0f, kPeriodCountBottom + 3.0f};
+  // The count reads as its words and then the seconds: the caption from
+  // the plate's left, the digits (39 px a digit) a gap after its width.
+  static constexpr float kPeriodCountLeft = 12.0f, kPeriodCountCaptionSize = 18.0f;
+  static constexpr float kPeriodCountDigitStep = 39.0f, kPeriodCountGap = 8.0f;
+  static float PeriodCountDigitsLeft(float captionWidth) {
+    return kPeriodCountLeft + (captionWidth > 0.0f ? captionWidth + kPeriodCountGap : 0.0f);
+  }
   CMatchPresentation();
   ~CMatchPresentation() override;
   int Execute() override;
@@ -223,6 +230,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // and count effects, the fade covers of half time and of the end, the
   // period countdown's digits and the half-time rest effect.
   void UpdateFlowShow();
+  // The camera's name (or what it now watches) for a moment over the upper
+  // middle when the person changes it with the camera keys: the side,
+  // tracking and follow cameras and their focus; none for the cameras
+  // the match itself shows (the goal's, the top view, edge scrolling).
+  void UpdateCameraCaption();
   void UpdateMissionClock();
   // The effect nodes of the mission process set up last (its Effect
   // records: start rings, target boxes) on the mission's map, until the
@@ -269,6 +281,15 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // (790), under the ball pointer (810) and the GUI's widgets (820).
   static constexpr int kHudLayer = 800;
   static constexpr int32_t kFrozenNoticeText = 3973;
+ public:
+  // The camera caption's words: the side, tracking and follow cameras,
+  // then watching the own player, the ball and the play; its size, its
+  // top (a share of the screen's height, under the score plate and the
+  // mission's clock) and how long it stays.
+  static constexpr int32_t kCameraCaptionText = 4860, kFocusCaptionText = 4863;
+  static constexpr float kCameraCaptionSize = 20.0f, kCameraCaptionTop = 0.16f, kCameraCaptionSeconds = 2.0f;
+
+ private:
   static constexpr int32_t kShortPassNoticeText = 4520;
   // The replay question's answer on the notice bar: saved, or not.
   static constexpr int32_t kReplaySavedText = 4470;
@@ -336,7 +357,13 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   Brel2DString* m_countCaption = nullptr;
   Brel2DRect* m_countPlate = nullptr;  // under the digits and the caption
   int m_countCaptionKind = 0;  // its words: 0 none yet, 1 the break's, 2 a half's
+  float m_countDigitsLeft = kPeriodCountLeft;  // where the tens digit starts
   int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
+  Brel2DString* m_cameraCaption = nullptr;
+  Brel2DRect* m_cameraCaptionPlate = nullptr;  // under its words
+  int32_t m_cameraSeen = -1;  // the person's camera last seen (0, 1 or 6; -1 none yet)
+  int32_t m_focusSeen = -1;   // what it watched: 0 the play, 1 the own player, 2 the ball
+  int32_t m_cameraCaptionFrames = 0;  // frames it still shows
   static constexpr int32_t kTickThreshold = 6;
   // The mission clock: tens and units of the minutes, the seconds and the
   // hundredths, then the ":" and the "." between them.

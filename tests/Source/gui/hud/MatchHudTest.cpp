@@ -287,15 +287,16 @@ TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
   CMiniMap* map = hud.MiniMap();
   ASSERT_NE(map, nullptr);
   const auto side = [](const Brel2DRect* r) { return r->GetXY().z - r->GetXY().x; };
-  const auto drawnLast = [&](const Brel2DRect* self) {
+  // The own dot and its ring over every figure, the ball's dot over them.
+  const auto drawnLast = [&](const Brel2DRect* self, const Brel2DRect* ball) {
     const int n = map->GetChildCount();
-    return n >= 2 && map->GetChild(n - 2) == self && map->GetChild(n - 1) == map->Ring();
+    return n >= 3 && map->GetChild(n - 3) == self && map->GetChild(n - 2) == map->Ring() && map->GetChild(n - 1) == ball;
   };
   hud.Update(1.0f / 60);
   ASSERT_EQ(map->DotsShown(), 3);
-  // Drawn over the mate and the ball, larger than the mate's dot, its ring
-  // in a colour neither team nor the ball has.
-  EXPECT_TRUE(drawnLast(map->Dot(0)));
+  // Drawn over the mate, under the ball at his feet, larger than the
+  // mate's dot, its ring in a colour neither team nor the ball has.
+  EXPECT_TRUE(drawnLast(map->Dot(0), map->Dot(2)));
   EXPECT_GT(side(map->Dot(0)), side(map->Dot(1)));
   const BrelColor ring = map->Ring()->GetColor();
   for (int i = 0; i < 3; ++i) EXPECT_NE(ring, map->Dot(i)->GetColor()) << i;
@@ -316,8 +317,19 @@ TEST(MatchHud, TheOwnDotStandsOutAmongItsTeamMates) {
              {BrelVec3(2, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 1, false}, {BrelVec3(0, 0, -4), -1, false}};
   hud.Update(1.0f / 60);
   ASSERT_EQ(map->DotsShown(), 6);
-  EXPECT_TRUE(drawnLast(map->Dot(2)));
+  EXPECT_TRUE(drawnLast(map->Dot(2), map->Dot(5)));
   EXPECT_EQ(side(map->Dot(0)), side(map->Dot(1)));
+  // The ball listed first (its dot one a player had): still drawn over all,
+  // the own mark under it.
+  m.marks = {{BrelVec3(0, 0, -4), -1, false}, {BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -5), 0, true},
+             {BrelVec3(0, 0, -4), 1, false}};
+  hud.Update(1.0f / 60);
+  ASSERT_EQ(map->DotsShown(), 4);
+  EXPECT_TRUE(drawnLast(map->Dot(2), map->Dot(0)));
+  // No own player on the pitch: the ball alone is drawn last.
+  m.marks = {{BrelVec3(0, 0, -5), 0, false}, {BrelVec3(0, 0, -4), -1, false}, {BrelVec3(0, 0, -4), 1, false}};
+  hud.Update(1.0f / 60);
+  EXPECT_EQ(map->GetChild(map->GetChildCount() - 1), map->Dot(1));
 }
 
 TEST(MatchHud, CounterDigitsMoveAtTenAndStopAt99) {
@@ -658,7 +670,7 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
     const char* cell;
   } cases[] = {
       {0, 0, 10, -1, false, "0,212,37,256"},  {100, 0, 10, 0, true, "76,212,113,256"},
-      {0, -80, 10, 1, true, "38,212,75,256"}, {100, 0, -10, 0, false, "76,212,113,256"},
+      {0, -80, 10, 1, true, "38,212,75,256"}, {100, 0, -10, 0, true, "76,212,113,256"},
   };
   for (const auto& c : cases) {
     ball.Identity();
@@ -674,6 +686,15 @@ TEST(MatchHud, BallPointerOnlyForABallOffScreen) {
   ball.Translate(100, 0, 10);
   ball.Update(0, true, true);
   p->Update(0, false, true);
+  EXPECT_NEAR(p->GetPosition().x, 400, 1e-2);
+  EXPECT_NEAR(p->Rotation(), -1.5707963f, 1e-4);
+  // Behind the camera and to its right: on the right edge as well, not
+  // mirrored to the left one.
+  ball.Identity();
+  ball.Translate(100, 0, -10);
+  ball.Update(0, true, true);
+  p->Update(0, false, true);
+  EXPECT_TRUE(p->IsRender());
   EXPECT_NEAR(p->GetPosition().x, 400, 1e-2);
   EXPECT_NEAR(p->Rotation(), -1.5707963f, 1e-4);
   m.ballRendered = false;
@@ -829,7 +850,8 @@ TEST(MatchHud, BallPointerShowsABallUnderTheSeamOfTwoPlates) {
 // pitch): a ball beyond the far side points up and lies in the minimap's
 // upper half, one off the near side below the picture points down and lies
 // in its lower half, one off the right points right; a ball behind the
-// camera hides the pointer (its projection puts it behind, not below).
+// camera is off the picture too: the pointer points the way to it (down
+// and behind, not mirrored up through the centre).
 TEST(MatchHud, BallPointerAgreesWithTheMiniMapUnderATeamSideView) {
   BrelCamera cam;
   cam.SetFov(40);
@@ -855,7 +877,8 @@ TEST(MatchHud, BallPointerAgreesWithTheMiniMapUnderATeamSideView) {
       {"beyond the far side", {0, 0, 200}, true, 0, 1},
       {"off the near side", {0, 0, -20}, true, 0, -1},
       {"off the right", {60, 0, 0}, true, 1, 0},
-      {"behind the camera", {0, 0, -60}, false, 0, -1},
+      {"behind the camera", {0, 0, -60}, true, 0, -1},
+      {"behind the camera, off its right", {60, 0, -30}, true, 1, 0},
   };
   for (const auto& c : cases) {
     ball.Identity();

@@ -801,15 +801,31 @@ TEST_F(MatchPresentationTest, HalfTimeFadesRestsAndCountsOnTheScreen) {
         if (r->GetName() == BrelString("PeriodCount") && !brelhud::GetCell(*r).IsEmpty()) ++n;
     return n;
   };
-  // The words beside the count's digits, while they show.
+  // The words before the count's digits, while they show: they read as
+  // "Second half in 12", never "12 Second half in".
   const auto caption = [&]() -> std::string {
     for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
       if (const auto* t = dynamic_cast<const Brel2DString*>(pres.HudView()->GetChild(i)))
         if (t->GetName() == BrelString("PeriodCountCaption") && t->IsRender()) {
-          // Right of both digits (12 .. 89), on their rows (133 .. 173 down).
-          EXPECT_GT(t->GetPosition().x, 89.0f);
+          // From the plate's left, on the digits' rows (133 .. 173 down).
+          EXPECT_FLOAT_EQ(t->GetPosition().x, 12.0f);
           EXPECT_LT(t->GetPosition().y, -133.0f);
           EXPECT_GT(t->GetPosition().y, -173.0f);
+          // Every shown digit after the words (wider than 60 px at their
+          // size), the tens before the units.
+          float tensLeft = -1.0f, unitsLeft = -1.0f;
+          int seen = 0;
+          for (int j = 0; j < pres.HudView()->GetChildCount(); ++j)
+            if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(j)))
+              if (r->GetName() == BrelString("PeriodCount")) {
+                if (seen++ == 0) unitsLeft = brelhud::GetCell(*r).IsEmpty() ? -1.0f : r->GetXY().x;
+                else tensLeft = brelhud::GetCell(*r).IsEmpty() ? -1.0f : r->GetXY().x;
+              }
+          EXPECT_GT(unitsLeft, t->GetPosition().x + 60.0f);
+          if (tensLeft >= 0.0f) {
+            EXPECT_GT(tensLeft, t->GetPosition().x + 60.0f);
+            EXPECT_FLOAT_EQ(unitsLeft, tensLeft + 39.0f);
+          }
           return static_cast<const std::string&>(t->GetText());
         }
     return std::string();
@@ -1071,6 +1087,76 @@ class ShippedTable : public LagLineTable {
 };
 
 }  // namespace
+
+// The camera keys' change shows the camera's name (then what it watches)
+// over the upper middle for two seconds, centred on its plate; the first
+// camera, a camera the match shows by itself (the top view) and the way
+// back from it bring none.
+TEST_F(MatchPresentationTest, ACameraChangeNamesTheNewCameraForAMoment) {
+  ShippedTable strings;
+  ASSERT_TRUE(strings.ok);
+  SetAppResources(&strings);
+  SClient c(SixPlayerSetup());
+  ASSERT_TRUE(c.ok);
+  CModePresentation* scene = c.mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  CMatchPresentation pres;
+  pres.Begin(c.mode);
+  const auto shown = [&]() -> std::string {
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* t = dynamic_cast<const Brel2DString*>(pres.HudView()->GetChild(i)))
+        if (t->GetName() == BrelString("CameraCaption") && t->IsRender() && t->GetColor().a > 0.0f)
+          return static_cast<const std::string&>(t->GetText());
+    return std::string();
+  };
+  const auto frames = [&](int n) {
+    for (int f = 0; f < n; ++f) pres.Frame();
+  };
+  frames(3);
+  EXPECT_EQ(shown(), "");
+  struct SCase {
+    int32_t kind;
+    const char* words;
+  };
+  for (const SCase& k : {SCase{kCamTracking, "Camera: tracking"}, SCase{kCamFollow, "Camera: follow"},
+                         SCase{kCamTeamSide, "Camera: side view"}}) {
+    ASSERT_TRUE(scene->SelectCamera(k.kind));
+    frames(1);
+    EXPECT_EQ(shown(), k.words);
+    // Centred across the screen, its plate under it.
+    for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+      if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i));
+          r && r->GetName() == BrelString("CameraCaptionPlate")) {
+        EXPECT_TRUE(r->IsRender());
+        EXPECT_NEAR((r->GetXY().x + r->GetXY().z) * 0.5f, brelhud::Screen().width * 0.5f, 1.0f);
+        EXPECT_LT(r->GetXY().w, -brelhud::Screen().height * CMatchPresentation::kCameraCaptionTop);
+      }
+    frames(60);
+    EXPECT_EQ(shown(), k.words);
+    frames(60);
+    EXPECT_EQ(shown(), "") << k.words;
+  }
+  // The top view and back: nothing to name.
+  ASSERT_TRUE(scene->SelectCamera(kCamTop));
+  frames(2);
+  ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
+  frames(2);
+  EXPECT_EQ(shown(), "");
+  // What it watches, as the focus key turns it.
+  CGameCamera* cam = scene->Cameras()->Current();
+  const bool wasAuto = cam->IsAutoFocus();
+  cam->SetAutoFocus(false);
+  cam->SetTarget(c.mode.World().Ball(), false);
+  frames(1);
+  EXPECT_EQ(shown(), "Watching: the ball");
+  cam->SetAutoFocus(true);
+  frames(1);
+  EXPECT_EQ(shown(), "Watching: the play");
+  cam->SetAutoFocus(wasAuto);
+  pres.End();
+  c.mode.ReleasePresentation();
+  SetAppResources(nullptr);
+}
 
 // The own player frozen in an ice block is told so on the notice bar, once
 // as the block closes round him (not every frame he stands in it) and
