@@ -14,8 +14,8 @@
 # its .server.wants, and in the pictures: the lines beside and under the
 # greyed Join (why, and the way in: a character of the channel's levels);
 # the event tab's own panel; the ALL tab's rows of every level kind; the
-# room list's rows of the quick-start room and the co-op channel's open
-# room; the three users of the channel (the Striker and the two players
+# room list's row of the quick-start room and no co-op room beside it (the
+# co-op channel's room is for the co-op channel's levels); the three users of the channel (the Striker and the two players
 # the world holds on line); the whereabouts tip beside its row, not over
 # the name; the empty page's words and no figure behind the list's
 # grounds; the refusal of the room that does not exist in the message box;
@@ -52,10 +52,10 @@ use_picture "${shots[2]}"
 check "the ALL tab's second channel ($f)" gui_colour 0 0 0 70 40 107 190 200 28
 check "the ALL tab's fifth channel ($f)" gui_colour 0 0 0 70 40 107 291 200 28
 use_picture "${shots[3]}"
-# The list of all modes: the quick-start room's row and, right of it, the
-# co-op channel's open room (its name).
+# The list of all modes: the quick-start room's row and, right of it, no
+# name: an all-levels channel lists no co-op room.
 check "the quick-start room's row ($f)" gui_colour 0 0 0 70 40 240 122 110 20
-check "the open co-op room's row ($f)" gui_colour 0 0 0 70 40 580 122 110 20
+! gui_colour 0 0 0 70 40 580 122 110 20 || failed+=("a co-op room listed in the all-levels channel ($f)")
 use_picture "${shots[4]}"
 # The channel's users: a name on the third row (the second one held on
 # line), and the fourth row empty on the list's light ground.

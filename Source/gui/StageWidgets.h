@@ -82,6 +82,32 @@ inline std::u16string FitLine(const std::string& widget, const std::u16string& t
   return shown;
 }
 
+// A text of three parts on one line of its widget, the middle one giving
+// way: when the whole does not fit the widget's text area, `cut` loses its
+// last characters for "..." until `before`, what is left of it and `after`
+// fit (a room's title keeps its number, mode and count whole and shortens
+// its name; a static text too wide for its line would break onto the
+// next). Sets the widget's text and returns it.
+inline std::u16string FitLineCutting(const std::string& widget, const std::u16string& before,
+                                     const std::u16string& cut, const std::u16string& after) {
+  BRELGUI::CWindow* w = BRELGUI::CGuiSystem::Get().GetWindow(widget);
+  const BRELGUI::CFont* font = w ? w->GetFont() : nullptr;
+  std::u16string shown = before + cut + after;
+  if (!font) {
+    BRELGUIX::CWidget(widget).SetTextW(shown);
+    return shown;
+  }
+  const float room = w->GetTextArea().w;
+  std::u16string kept = cut;
+  while (!kept.empty() && font->GetTextExtent(shown) > room) {
+    kept.pop_back();
+    while (!kept.empty() && kept.back() == u' ') kept.pop_back();
+    shown = before + kept + u"..." + after;
+  }
+  w->SetText(shown);
+  return shown;
+}
+
 // Member handlers of a screen, owned here; `add` enters each under its name
 // (the screen's RegisterHandler).
 template <class T>

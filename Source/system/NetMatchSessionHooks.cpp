@@ -515,11 +515,13 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   // The menus' lines go before the match's first step: what the match
   // says from then on (a coach's tip on its first step) stays for the HUD,
   // which is built on a later frame.
-  // A replay is only watched, and a practice or a mission is played alone
-  // from the menus and goes back to them: the menus get their lines back.
+  // A replay is only watched, and a practice, a mission or a quest is
+  // played alone from the menus and goes back to them: the menus get their
+  // lines back.
   if (CChatPanel* chat = g_pGlobalGUI ? g_pGlobalGUI->GetChatPanel() : nullptr) {
     const bool watched = IsReplay() && g_pReplay && g_pReplay->IsPlayback();
-    if (watched || kind == kModePractice || kind == kModeMission) chat->HoldMenuLines();
+    const bool alone = kind == kModePractice || kind == kModeMission || kind == kModeQuest;
+    if (watched || alone) chat->HoldMenuLines();
     chat->ClearOutput();
   }
   mode->EnterMatch();

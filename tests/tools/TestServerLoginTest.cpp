@@ -472,6 +472,40 @@ TEST_F(DirectLoginTest, AnOpenRoomIsListedEmptyAndFoundByAQuickStartOfItsMode) {
   EXPECT_NE(server.Log().find("quick start in mode 1: room 100"), std::string::npos) << server.Log();
 }
 
+// A co-op room belongs to the co-op channels (lobby kind 2, the lowest
+// levels'): a channel of other levels lists it on none of its pages and its
+// quick start does not land in it; the co-op channel lists it.
+TEST_F(DirectLoginTest, ACoopRoomIsListedInTheCoopChannelsAlone) {
+  RecordingClient* c = LogIn("result accept\nroom_mode 1\nquick_start 100\nopen_room 39500 18 2 1 Co-op Practice\n"
+                             "channel 1 5 Open Ground\nchannel 2 5 Town Co-op\nchannel 3 5 City Square");
+  auto listed = [&](uint8_t mode) {
+    c->events.clear();
+    c->SendRequestRoomPage(mode, 0, 0);
+    EXPECT_TRUE(PollUntil([&] { return Has(c, "page 0") || Has(c, "page 1") || Has(c, "page 2"); })) << server.Log();
+    return c->GetRoomPageInfo().rooms.count(39500) == 1;
+  };
+  const struct {
+    uint16_t channel;
+    bool coop;
+  } cases[] = {{1, false}, {3, false}, {2, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "channel " << k.channel);
+    c->events.clear();
+    c->SendJoinLobby(k.channel);
+    ASSERT_TRUE(PollUntil([&] { return Has(c, "room update 11 First room renamed"); })) << server.Log();
+    EXPECT_EQ(listed(0), k.coop);
+    EXPECT_EQ(listed(15), k.coop);
+  }
+  // Back in a channel of other levels: the co-op list's quick start finds
+  // the scenario's room, not the co-op one.
+  c->SendJoinLobby(3);
+  ASSERT_TRUE(PollUntil([&] { return Count(server.Log(), "joined channel 3") == 2; })) << server.Log();
+  c->events.clear();
+  c->SendQuickStart(15);
+  ASSERT_TRUE(PollUntil([&] { return Has(c, "room players 1"); })) << server.Log();
+  EXPECT_NE(server.Log().find("quick start in mode 15: room 100"), std::string::npos) << server.Log();
+}
+
 // Without a room mode the page's own room is an item room held by one
 // player who is no client: on the pages of all modes and of item rooms.
 TEST_F(DirectLoginTest, WithoutARoomModeThePagesOwnRoomIsAnItemRoom) {

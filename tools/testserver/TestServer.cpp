@@ -495,11 +495,10 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       Body names;
       names.Put<uint16_t>(2).Text64(Wide("Channel One")).Text64(Wide("Channel Two"));
       Send(link, BREL_F2C_CHANNEL_GAMEINFO_UPDATE, names.bytes);
-      // The scenario's lobbies, else one for all levels (kind 1) and one
-      // for beginners (kind 2); each record {group name, name, number,
-      // players, capacity, 2, kind}.
+      // The scenario's lobbies, else the default two; each record {group
+      // name, name, number, players, capacity, 2, kind}.
       std::vector<TestScenario::Channel> channels = m_scenario.channels;
-      if (channels.empty()) channels = {{1, 10, "Beginners"}, {2, 20, "Experts"}};
+      if (channels.empty()) channels = DefaultChannels();
       Body lobbies;
       lobbies.Put<uint16_t>(static_cast<uint16_t>(channels.size()));
       for (size_t i = 0; i < channels.size(); ++i)
@@ -604,7 +603,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       return;
     case 0x3009: {  // quick start: a room the asked mode's page lists, as a join would
       const int mode = length >= 8 ? yb::LoadLE<uint16_t>(body + 6) : 0;
-      const uint16_t room = QuickStartRoomFor(mode);
+      const uint16_t room = QuickStartRoomFor(mode, InCoopChannel(peer));
       if (room == 0) {
         Log("quick start not answered");
         return;
@@ -619,7 +618,7 @@ void CTestServer::OnLobbyRequest(uint16_t id, const uint8_t* body, uint32_t leng
       // The page's own room, then the rooms people sit in (the asker's
       // own among them) on the first page.
       const std::vector<std::vector<uint8_t>> listed =
-          page == 0 ? ListedRooms(mode) : std::vector<std::vector<uint8_t>>{};
+          page == 0 ? ListedRooms(mode, InCoopChannel(peer)) : std::vector<std::vector<uint8_t>>{};
       const std::vector<uint8_t> own = PageOwnRoom(mode, page);
       Body rooms;
       rooms.Zeros(4)

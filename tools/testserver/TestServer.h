@@ -178,14 +178,23 @@ class CTestServer {
   void OnUserLimitCommand(uint16_t roomKey, RoomState& room, uint8_t slot, uint8_t limit);
   int RoomModeOf(const RoomState& room) const;
   // The rooms with members a room page of a mode lists (0 all, 15 the
-  // co-op modes), as page records; single-play rooms are never listed.
-  std::vector<std::vector<uint8_t>> ListedRooms(int mode) const;
+  // co-op modes), as page records; single-play rooms are never listed, nor
+  // co-op rooms outside a co-op channel.
+  std::vector<std::vector<uint8_t>> ListedRooms(int mode, bool coopChannel) const;
+  // The lobby kind of the co-op channels.
+  static constexpr uint32_t kCoopChannelKind = 2;
+  // The channels of a scenario that names none: one for all levels (kind
+  // 1) and one of kind 2.
+  static std::vector<TestScenario::Channel> DefaultChannels();
+  // Whether the peer's channel is a co-op one (lobby kind 2, the lowest
+  // levels'); true while the channel is unknown.
+  bool InCoopChannel(const Peer& peer) const;
   // An open room of the scenario as nobody has used it yet.
   void OpenScenarioRoom(const TestScenario::OpenRoom& open);
   // The room a quick start in a mode finds: an open room with a free seat
   // that the mode's page lists when that page does not list the scenario's
   // quick-start room, else the quick-start room (0: none).
-  uint16_t QuickStartRoomFor(int mode) const;
+  uint16_t QuickStartRoomFor(int mode, bool coopChannel) const;
   // The page's own room of a page, numbered 100 + page, when a page of
   // that mode lists it (none when nobody's room of that number is listed
   // instead): with the scenario's room mode, the room the server keeps

@@ -64,15 +64,27 @@ std::vector<uint8_t> PageRecord(uint8_t state, const std::u16string& name, uint1
 
 bool SinglePlayMode(int mode) { return mode == 5 || mode == 7 || (mode >= 11 && mode <= 14); }
 
-// Whether a page of a mode (0 all, 15 the co-op modes) lists a room of a mode.
-bool PageListsMode(int page, int room) {
-  if (SinglePlayMode(room)) return false;
+// Whether a page of a mode (0 all, 15 the co-op modes) lists a room of a mode;
+// co-op rooms belong to the co-op channels (the beginners' levels) alone.
+bool PageListsMode(int page, int room, bool coopChannel = true) {
+  if (SinglePlayMode(room) || (!coopChannel && coop::IsCoopMode(room))) return false;
   return page == 0 ? true : page == 15 ? coop::IsCoopMode(room) : room == page;
 }
 
 }  // namespace
 
-std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
+std::vector<TestScenario::Channel> CTestServer::DefaultChannels() { return {{1, 10, "Beginners"}, {2, 20, "Experts"}}; }
+
+bool CTestServer::InCoopChannel(const Peer& peer) const {
+  const std::vector<TestScenario::Channel>& named = m_scenario.channels;
+  const std::vector<TestScenario::Channel> channels = named.empty() ? DefaultChannels() : named;
+  // A channel number is its place in the list, from 1; before a join, or in
+  // a channel the list lacks, nothing is known to hide.
+  if (peer.channel == 0 || peer.channel > channels.size()) return true;
+  return channels[peer.channel - 1u].kind == kCoopChannelKind;
+}
+
+std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode, bool coopChannel) const {
   std::vector<std::vector<uint8_t>> out;
   for (const auto& [key, r] : m_rooms) {
     std::vector<uint32_t> members;
@@ -81,7 +93,7 @@ std::vector<std::vector<uint8_t>> CTestServer::ListedRooms(int mode) const {
       if (link && peer != m_peers.end()) members.push_back(peer->second.player);
     }
     const int own = RoomModeOf(r);
-    if ((members.empty() && !r.open) || !PageListsMode(mode, own)) continue;
+    if ((members.empty() && !r.open) || !PageListsMode(mode, own, coopChannel)) continue;
     const std::vector<uint8_t> settings =
         r.made ? r.settings
                : Body().Put<int16_t>(static_cast<int16_t>(m_scenario.roomMap)).Put<uint16_t>(static_cast<uint16_t>(own)).bytes;
@@ -114,12 +126,12 @@ void CTestServer::OpenScenarioRoom(const TestScenario::OpenRoom& open) {
   if (coop::IsCoopMode(open.mode)) r.computers = coop::ComputersOf(open.mode);
 }
 
-uint16_t CTestServer::QuickStartRoomFor(int mode) const {
+uint16_t CTestServer::QuickStartRoomFor(int mode, bool coopChannel) const {
   const uint16_t fallback = static_cast<uint16_t>(m_scenario.quickStartRoom);
   // Mode 0 pages list the scenario's own room whatever its mode.
   if (m_scenario.roomMode == 0 || PageListsMode(mode, m_scenario.roomMode)) return fallback;
   for (const auto& [key, r] : m_rooms) {
-    if (!r.open || r.running || r.loading || !PageListsMode(mode, RoomModeOf(r))) continue;
+    if (!r.open || r.running || r.loading || !PageListsMode(mode, RoomModeOf(r), coopChannel)) continue;
     const int seated = static_cast<int>(std::count_if(r.slots.begin(), r.slots.end(), [](auto* s) { return s != nullptr; }));
     if (seated < r.limit) return key;
   }

@@ -702,7 +702,12 @@ int CChatPanel::OnKeyboardKeyUp(const BREL_UEvent& e) {
     return 1;
   }
   switch (key) {
-    case 1: CWidget("gui_chat_output").Activate(); break;
+    case 1:
+      CWidget("gui_chat_output").Activate();
+      // An empty input in the menus holds no typing to leave: the screen's
+      // own Escape (the options) answers the same key, none goes unanswered.
+      if (m_nPlacement != PLACE_MATCH && CWidget(active).GetTextW().empty()) return 1;
+      break;
     case 28:
     case 156:
       if (active == "gui_chat_friend_name") {

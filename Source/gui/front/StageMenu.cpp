@@ -807,6 +807,18 @@ void CStageMenu::GroupStep() {
       }
       break;
     case 6:
+      // The camera may arrive before the old group has slid out (the slide
+      // counts frames, the camera's move time): the group asked for comes
+      // in all the same, not the one on its way out.
+      if (m_nCurrentGroup != m_nRequestedGroup) {
+        // The switch's veil goes with it, unless a window still covers the bar.
+        if (g_pGUISystem && !(g_pGUISystem->m_nFlags & kModalBits))
+          CWidget("gui_menu_anime_cover").SetVisible(false);
+        CWidget(kGroupPanels[m_nCurrentGroup]).SetXPosition(GroupSlidePosition(kGroupUnits));
+        m_nCurrentGroup = m_nRequestedGroup;
+        m_nGroupCounter = 0;
+        panel = CWidget(kGroupPanels[m_nCurrentGroup]);
+      }
       if (m_nGroupCounter == 0) BREL_Print("menu bar: group %d slides in\n", m_nCurrentGroup);
       m_nGroupCounter += kSlideUnits;
       if (m_nGroupCounter > kGroupUnits) {

@@ -24,6 +24,7 @@
 #include "gui/GuiCharacter.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
+#include "gui/StageWidgets.h"
 #include "gui/community/StageMailbox.h"
 #include "gui/front/CharacterProfile.h"
 #include "net/client/GameRuleTable.h"
@@ -360,7 +361,10 @@ void CStageRoom::Update() {
   FollowOwnWear();
   if (GuiActive()) {
     const std::u16string title = FormatTitle();
-    BRELGUIX::CWidget("gui_room_title").SetTextW(title);
+    // On its one line: a long name gives way, the mode and count stay whole.
+    std::u16string before, after;
+    TitleParts(before, after);
+    stagewidgets::FitLineCutting("gui_room_title", before, m_RoomInfo.name, after);
     if (title != m_strShownTitle) BREL_Print("room: title %s\n", yb::Utf16ToUtf8(title).c_str());
     m_strShownTitle = title;
   }
@@ -1327,12 +1331,18 @@ void CStageRoom::ShownPlaces(int mode, int people, int limit, int& count, int& p
   places = (extra ? std::max(limit, 2) : limit) + extra;
 }
 
-std::u16string CStageRoom::FormatTitle() const {
+void CStageRoom::TitleParts(std::u16string& before, std::u16string& after) const {
   int count = 0, limit = 0;
   ShownPlaces(m_RoomInfo.mode, m_RoomInfo.memberCount, m_RoomInfo.userLimit, count, limit);
-  std::u16string t = u"[" + Number(m_RoomInfo.roomId) + u"]" + m_RoomInfo.name + u"[" +
-                     ModeText(*m_pWorld, m_RoomInfo.mode) + u"][" + Number(count) + u"/" + Number(limit) + u"]";
-  if (m_RoomInfo.password) t += m_pWorld->Text(kTextSecret);
+  before = u"[" + Number(m_RoomInfo.roomId) + u"]";
+  after = u"[" + ModeText(*m_pWorld, m_RoomInfo.mode) + u"][" + Number(count) + u"/" + Number(limit) + u"]";
+  if (m_RoomInfo.password) after += m_pWorld->Text(kTextSecret);
+}
+
+std::u16string CStageRoom::FormatTitle() const {
+  std::u16string before, after;
+  TitleParts(before, after);
+  std::u16string t = before + m_RoomInfo.name + after;
   // The title line has a fixed room: a long name or text is cut, never run on.
   if (t.size() > kTitleMaxChars) t.resize(kTitleMaxChars);
   return t;

@@ -164,8 +164,12 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int CountHumanMembers() const;
   void CloseGameInfoPanel();
   void RequestPositionChange();
-  // The title line as the update writes it.
+  // The title line as the update writes it (its whole text; the line
+  // shortens the name to fit).
   std::u16string FormatTitle() const;
+  // The title's parts round the room's name: its number, then its mode,
+  // places and secret mark.
+  void TitleParts(std::u16string& before, std::u16string& after) const;
 
   // ---- Computer players ----
   struct SAiEntry {

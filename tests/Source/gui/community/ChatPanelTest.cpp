@@ -507,6 +507,23 @@ TEST_F(ChatPanelTest, EnterSendsAndTheArrowsWalkTheHistory) {
   EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 30)), 1);
 }
 
+// Escape in a typed input only leaves the typing (the text stays for later);
+// in an empty one it leaves the input and goes on to the screen, whose own
+// Escape opens the options: the first Escape is never lost to the chat.
+TEST_F(ChatPanelTest, EscapeLeavesTheTypingAndPassesOnFromAnEmptyInput) {
+  CWidget input("gui_chat_input");
+  ASSERT_TRUE(GuiQuery::Type("gui_chat_input", u"half a line"));
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 0);
+  EXPECT_FALSE(input.IsActive());
+  EXPECT_EQ(input.GetTextW(), u"half a line");
+  input.SetTextW(u"");
+  input.Activate();
+  ASSERT_TRUE(input.IsActive());
+  EXPECT_EQ(chat->OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 1);
+  EXPECT_FALSE(input.IsActive());
+  EXPECT_TRUE(svc.sent.empty());
+}
+
 // The chat lies in front of the screen it serves however often a click on
 // one of that screen's buttons raises it (the room list's panel no longer
 // covers the chat's corner), behind the screens that come over it, and

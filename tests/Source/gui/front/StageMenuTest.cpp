@@ -604,6 +604,29 @@ TEST_F(StageMenuTest, ClickingAButtonOpensItsMenuId) {
   EXPECT_EQ(menu->m_nWardrobeTab, 32);
 }
 
+// A group button that opens a screen (the equipment's wardrobe) moves the
+// camera while the shown group slides out: the slide counts frames, the
+// camera's move takes its time, so on a slow frame rate the camera arrives
+// first. The group asked for comes in all the same, at the first click.
+TEST_F(StageMenuTest, TheGroupAskedForComesInWhenTheCameraArrivesBeforeTheOldOneLeft) {
+  gui->OpenStage(GUI_STAGE_CHARACTER, 0);
+  gui->m_nFlags |= 1u << 21;
+  menu->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
+  for (int i = 0; i < 30; ++i) menu->Update();
+  ASSERT_EQ(menu->CurrentGroup(), 1);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));
+  menu->Update();  // the old group starts on its way out
+  gui->OnCameraAnimaionOver(0);  // the camera arrives
+  for (int i = 0; i < 30; ++i) menu->Update();
+  EXPECT_EQ(menu->CurrentGroup(), 2);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_button_equip"));
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_button_data"));
+  // Its buttons rest where they are clicked.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button1_3")) << GuiQuery::HitAtCentre("gui_menu_button1_3");
+  EXPECT_EQ(menu->m_nWardrobeTab, 32);
+}
+
 // A quick click on a button of the group sliding in: pressed and released
 // at the place where the button rests, a few frames into the slide after
 // the camera's move. The release finds the button there, not its

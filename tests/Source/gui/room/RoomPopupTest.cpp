@@ -1,7 +1,10 @@
 // The room's costume, item and skill pop-ups: paging, the request chains
 // of each gesture and the result events, with a recorded client and a
 // character record of the test's own.
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 
 #include "Engine/gui/GuiQuery.h"
 #include "Source/gui/GuiStateFixture.h"
@@ -418,6 +421,42 @@ TEST_F(RoomPopupTest, SkillsGoToTheFirstFreeSpecialSlotOrWhereTheyAreDropped) {
   skill->Update();
   EXPECT_EQ(skill->Tab(), 13);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_room_skill_root_sa"));
+}
+
+// Each worn slot shows the key that uses it in the match, with the very cap
+// the match's special-action bar shows for that slot (the ultimate slot V,
+// the three special slots Z, X and C); the cap lets the slot's clicks through.
+TEST_F(RoomPopupTest, EachWornSkillSlotShowsTheCapOfItsMatchKey) {
+  std::ifstream in(std::string(YB_SOURCE_DIR) + "/Resource/1033/gamegui/Common/gui_layout_game_sa.xml");
+  ASSERT_TRUE(in) << "the match's special-action bar layout";
+  const std::string bar((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto barCap = [&](int key) {
+    const std::regex cap("name=\"game_sa_key" + std::to_string(key) + "\"[^>]*>\\s*<property name=\"Image\" value=\"([^\"]+)\"");
+    std::smatch m;
+    return std::regex_search(bar, m, cap) ? m[1].str() : std::string();
+  };
+  for (int p = 14; p <= 16; ++p) client.Put(14, p, static_cast<uint32_t>(p), 50000 + p);
+  Open<CStageRoomSkill>(GUI_STAGE_ROOM_SKILL);
+  // Slot 0 is position 13, the ultimate (the bar's fourth key); slots 1 to
+  // 3 are positions 14 to 16 (its first three).
+  const int barKeyOfSlot[4] = {3, 0, 1, 2};
+  for (int slot = 0; slot < 4; ++slot) {
+    const std::string name = "gui_room_skill_say_select_key" + std::to_string(slot);
+    SCOPED_TRACE(name);
+    const std::string expected = barCap(barKeyOfSlot[slot]);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(GuiQuery::GetProperty(name, "Image"), expected);
+    EXPECT_TRUE(GuiQuery::IsVisible(name));
+  }
+  // A right click on the Z cap reaches its slot: the action there goes back to the bag.
+  ASSERT_EQ(GuiQuery::HitAtCentre("gui_room_skill_say_select_key1"), "gui_room_skill_say_select1");
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("gui_room_skill_say_select_key1", x, y));
+  BRELGUIX::InjectMousePosition(x, y);
+  BRELGUIX::InjectMouseButtonDown(1);
+  BRELGUIX::InjectMouseButtonUp(1);
+  ASSERT_EQ(client.sent.size(), 1u);
+  EXPECT_EQ(client.sent[0].rfind("unload 14 ", 0), 0u) << client.sent[0];
 }
 
 TEST_F(RoomPopupTest, ResultsRedrawSelectAndCloseBackToTheRoom) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiSystem.h"
 #include "Engine/scene/BrelEntity.h"
@@ -236,6 +237,35 @@ TEST_F(RoomTest, TheTitleIsBoundedAndCountsComputerPlayers) {
   EXPECT_LE(room->FormatTitle().size(), static_cast<size_t>(CStageRoom::kTitleMaxChars));
   room->Update();
   EXPECT_EQ(GuiQuery::GetText("gui_room_title").substr(0, 3), "[3]");
+}
+
+// The title stands on its one line over the club's name: a name too wide
+// for it gives way ("..."), the number, mode and places stay whole; a short
+// one shows whole.
+TEST_F(RoomTest, ALongRoomNameGivesWayOnTheTitleLineToTheModeAndPlaces) {
+  gui->OpenStage(4, 3);
+  BRELGUI::CWindow* line = BRELGUI::CGuiSystem::Get().GetWindow("gui_room_title");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(line->GetFont(), nullptr);
+  const struct {
+    std::u16string name;
+    bool whole;
+  } cases[] = {{u"Room", true}, {std::u16string(31, u'W'), false}, {u"Wide " + std::u16string(26, u'W'), false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(yb::Utf16ToUtf8(k.name));
+    Info(3, k.name, 4, 1, 1);
+    room->Update();
+    const std::u16string shown = yb::Utf8ToUtf16(GuiQuery::GetText("gui_room_title"));
+    EXPECT_LE(line->GetFont()->GetTextExtent(shown), line->GetTextArea().w);
+    EXPECT_EQ(shown.rfind(u"[3]", 0), 0u);
+    const std::u16string tail = u"[Normal][0/4]";
+    ASSERT_GE(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    if (k.whole)
+      EXPECT_EQ(shown, room->FormatTitle());
+    else
+      EXPECT_NE(shown.find(u"..." + tail), std::u16string::npos);
+  }
 }
 
 TEST_F(RoomTest, ReadyStartAndTheGameStart) {
