@@ -53,6 +53,10 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
     }
 }
 
+namespace {
+constexpr float kPointerReach = 21.0f;  // the arrow below its point, GUI pixels
+}  // namespace
+
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y) {
   const float bw = w + 12.0f, bh = h + 12.0f, gap = 2.0f;
@@ -70,7 +74,10 @@ void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float
   // inside the screen; a place that leaves the screen is no place.
   const float across = std::max(0.0f, std::min(mx - bw / 2, screenW - bw));
   const float along = std::max(0.0f, std::min(my - bh / 2, screenH - bh));
-  const float places[4][2] = {{across, hovered.y + hovered.h + gap},
+  // Below, the box starts under the pointer's arrow too (it hangs from the
+  // cursor's point over what lies under it).
+  const float under = std::max(hovered.y + hovered.h, my + kPointerReach);
+  const float places[4][2] = {{across, under + gap},
                               {across, hovered.y - bh - gap},
                               {hovered.x + hovered.w + gap, along},
                               {hovered.x - bw - gap, along}};

@@ -30,8 +30,9 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
 // The box kept off the screen's controls: where the place above (`x`, `y`,
 // from PlaceTipBox or PlaceTipBoxClear) already covers none of them it
 // stays; else below the hovered area (the control under the cursor, or the
-// explained widget), above it, right or left of it, the first inside the
-// screen that covers no control; with none such, the one covering least.
+// explained widget) and the pointer's arrow, above it, right or left of
+// it, the first inside the screen that covers no control; with none such,
+// the one covering least.
 // The hovered area should be among the controls.
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y);

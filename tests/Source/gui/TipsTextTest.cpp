@@ -91,12 +91,12 @@ TEST(TipsText, BoxKeptOffTheOtherControls) {
     float x, y;
   } rows[] = {
       {"covering nothing: stays", 500, 400, 388, 368, {495, 395, 14, 22}, {tabA, tabB, buttons}, 388, 368},
-      {"over a neighbour tab: below the hovered one", 240, 100, 128, 68, tabB, {tabA, tabB, tabC}, 184, 122},
+      {"over a neighbour tab: below the hovered one and the arrow", 240, 100, 128, 68, tabB, {tabA, tabB, tabC}, 184, 123},
       {"buttons below: above the hovered tab", 240, 100, 128, 68, tabB, {tabA, tabB, tabC, buttons}, 184, 46},
-      {"a corner button at the top: below it", 780, 15, 668, 15, corner, {corner}, 688, 32},
+      {"a corner button at the top: below it and the arrow", 780, 15, 668, 15, corner, {corner}, 688, 38},
       {"left of a column at the right edge", 770, 300, 658, 268, {740, 0, 60, 600}, {{740, 0, 60, 600}}, 626, 284},
       {"no clear place: the least covered", 240, 100, 128, 68, tabB,
-       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 122},
+       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 123},
   };
   for (const auto& r : rows) {
     float x = r.x0, y = r.y0;
