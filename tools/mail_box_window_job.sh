@@ -10,8 +10,8 @@
 # and Yes: the list empty, pictured; the club tab, pictured; the mailbox
 # closed. Success: the
 # console lines of mail_box_window.wants and the server's of
-# mail_box_window.server.wants; in the pictures the row's tip in dark
-# letters beside the pointer, the read page's text and
+# mail_box_window.server.wants; in the pictures the row's tip, light
+# letters on its dark plate beside the row, the read page's text and
 # its Reply, Delete and Back labels dark on their faces, the typed reply
 # dark in its box, the question's Yes and No labelled over the page, no
 # row left on the emptied list, and the shown list's tab (and only it)
@@ -97,11 +97,15 @@ dark() { "$BIN/imagecheck" --colour 0 0 0 80 "$5" --box $(gui_box "$1" "$2" "$3"
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what"); }
 use_shot "${SHOTS[0]}"
-# The row's tip: its dark box beside the pointer (at 330,156), light letters in it.
-tip_box() { "$BIN/imagecheck" --near $(gui_box 128 130 190 20) 0 0 0 60 50 "$f" >/dev/null; }
-tip_text() { "$BIN/imagecheck" --colour 255 255 255 60 40 --box $(gui_box 128 130 190 20) "$f" >/dev/null; }
+# The row's tip (the pointer at 330,156): its dark plate left of the
+# row's name, light letters in it; the pointed row's name still shows in
+# its colour beside it.
+tip_box() { "$BIN/imagecheck" --near $(gui_box 30 147 180 16) 12 16 24 16 40 "$f" >/dev/null; }
+tip_text() { "$BIN/imagecheck" --colour 255 255 255 60 40 --box $(gui_box 30 148 180 14) "$f" >/dev/null; }
+row_name() { "$BIN/imagecheck" --colour 240 180 60 50 60 --box $(gui_box 232 140 110 18) "$f" >/dev/null; }
 check "the row's tip box" tip_box
 check "the row's tip text" tip_text
+check "the pointed row's name beside the tip" row_name
 use_shot "${SHOTS[1]}"
 check "the read mail's text" dark 150 140 300 30 20
 for b in "Reply 340" "Delete 463" "Back 586"; do

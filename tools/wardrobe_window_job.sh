@@ -50,11 +50,12 @@ check "the left ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 60000)) 658
 check "the right ankle band ($f)" gui_colour 250 120 20 60 $((w * h / 60000)) 693 490 32 18
 none "a button over the figure's feet ($f)" 220 225 235 12 $((w * h / 6000)) 658 483 67 28
 # The skill screen: the first action's icon (its green) in the first cell,
-# and the third cell, which holds none, on the slot face of its frame where
-# a bare check box drew a small white square on the screen's ground.
+# and an empty cell (the second row's third, clear of the pointed action's
+# tip over the first row) on the slot face of its frame where a bare check
+# box drew a small white square on the screen's ground.
 use_picture "${shots[2]}"
 check "the first action's icon in its cell ($f)" gui_colour 88 208 185 50 $((w * h / 1000)) 78 115 55 58
-check "the empty third cell's frame ($f)" "$BIN/imagecheck" --near $(gui_box 240 115 45 45) 232 236 244 20 50 "$f"
+check "an empty cell's frame ($f)" "$BIN/imagecheck" --near $(gui_box 240 195 45 45) 232 236 244 20 50 "$f"
 # After Equip the action's icon stands in the Z slot and its cell is empty.
 use_picture "${shots[3]}"
 check "the equipped action's icon in the Z slot ($f)" gui_colour 88 208 185 50 $((w * h / 1000)) 90 390 70 74

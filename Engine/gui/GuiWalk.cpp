@@ -64,6 +64,20 @@ std::string Ground(const CWindow& w) {
 
 }  // namespace
 
+std::vector<SRect> ReachableControls() {
+  CGuiSystem& gui = CGuiSystem::Get();
+  std::vector<SRect> out;
+  for (const CWindow* w : gui.CollectDrawList()) {
+    if (Invisible(*w)) continue;
+    const bool field = w->IsEnabled() && (w->GetKind() == EWindowKind::Editbox || w->GetKind() == EWindowKind::Combobox);
+    if (!field && !Clickable(*w)) continue;
+    const SRect r = w->GetAbsRect();
+    const CWindow* hit = gui.GetWindowAt(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    if (hit && (hit == w || w->IsAncestorOf(hit))) out.push_back(r);
+  }
+  return out;
+}
+
 SWalkResult WalkScreen(const ImageLookFn& look) {
   CGuiSystem& gui = CGuiSystem::Get();
   std::vector<const CWindow*> shown;

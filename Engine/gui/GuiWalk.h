@@ -44,6 +44,10 @@ constexpr float kOpaqueShare = 0.9f;
 
 // Walks the windows the GUI system would draw now.
 SWalkResult WalkScreen(const ImageLookFn& look);
+// The areas of the widgets a click reaches now: the clickable ones and the
+// fields one types in or picks from, each where a click at its middle meets
+// it (not under a dialog or another widget).
+std::vector<SRect> ReachableControls();
 // One line of a finding, for the console ("unlabelled gui_x at (x, y) w x h").
 std::string DescribeFinding(const SWalkFinding& f);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 #include "Platform/TextConvert.h"
 #include "data/ItemRecord.h"
@@ -12,6 +13,7 @@
 #include "net/client/OleDate.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiWalk.h"
 #include "data/GameDataManager.h"
 #include "gui/community/ChatPanel.h"
 #include "gui/GlobalGUI.h"
@@ -391,6 +393,23 @@ void CTipsPanel::RefreshTip() {
                      {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow}, x, y);
   else
     PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
+  // Off the other controls of the screen, so that the tip hides none of
+  // what one may click next: around the control under the cursor (or the
+  // widget the screen named, or the pointer itself).
+  const float mx = static_cast<float>(m_nX), my = static_cast<float>(m_nY);
+  std::vector<STipArea> controls;
+  STipArea hovered{mx, my, 13.0f, 21.0f};  // the arrow from its hot spot
+  bool found = false;
+  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) {
+    controls.push_back({r.x, r.y, r.w, r.h});
+    if (r.Contains(mx, my) && (!found || r.w * r.h < hovered.w * hovered.h)) {
+      hovered = controls.back();
+      found = true;
+    }
+  }
+  if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
+  controls.push_back(hovered);
+  PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);

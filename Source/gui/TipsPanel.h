@@ -36,7 +36,7 @@ class CTipsPanel : public CGlobalPanel {
   static constexpr int kStarPointPriceTip = 188;
   static constexpr int kNoTip = 0xffff;
   // The simple box's margin between its text and its rim, each side.
-  static constexpr float kTextInset = 2.0f;
+  static constexpr float kTextInset = 4.0f;
   // Installed by the match presentation while it exists; without it the
   // match tips show nothing.
   using MatchTipReader = void (*)(CGameModeBase& mode, SMatchTipValues& out);

@@ -53,6 +53,47 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
     }
 }
 
+namespace {
+constexpr float kPointerReach = 21.0f;  // the arrow below its point, GUI pixels
+}  // namespace
+
+void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
+                      const std::vector<STipArea>& controls, float& x, float& y) {
+  const float bw = w + 12.0f, bh = h + 12.0f, gap = 2.0f;
+  auto covered = [&](float bx, float by) {
+    float area = 0.0f;
+    for (const STipArea& c : controls) {
+      const float ox = std::min(bx + bw, c.x + c.w) - std::max(bx, c.x);
+      const float oy = std::min(by + bh, c.y + c.h) - std::max(by, c.y);
+      if (ox > 0 && oy > 0) area += ox * oy;
+    }
+    return area;
+  };
+  if (covered(x, y) <= 0.0f) return;
+  // Beside the hovered area the box's other side follows the cursor, kept
+  // inside the screen; a place that leaves the screen is no place.
+  const float across = std::max(0.0f, std::min(mx - bw / 2, screenW - bw));
+  const float along = std::max(0.0f, std::min(my - bh / 2, screenH - bh));
+  // Below, the box starts under the pointer's arrow too (it hangs from the
+  // cursor's point over what lies under it).
+  const float under = std::max(hovered.y + hovered.h, my + kPointerReach);
+  const float places[4][2] = {{across, under + gap},
+                              {across, hovered.y - bh - gap},
+                              {hovered.x + hovered.w + gap, along},
+                              {hovered.x - bw - gap, along}};
+  float best = covered(x, y);
+  for (const auto& p : places) {
+    if (p[0] < 0 || p[1] < 0 || p[0] + bw > screenW || p[1] + bh > screenH) continue;
+    const float c = covered(p[0], p[1]);
+    if (c < best) {
+      best = c;
+      x = p[0];
+      y = p[1];
+      if (c <= 0.0f) return;
+    }
+  }
+}
+
 float Tips2X(float x, float screenWidth, bool moving) {
   return x >= screenWidth - (moving ? 304.0f : 274.0f) ? x - 274.0f : x + 34.0f;
 }

@@ -4,6 +4,7 @@
 // item. Plain functions, shared by the tips panel and the screens.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The star-point share in tenths of a percent of the star gauge's fill:
 // floor(p x 1000 / 30000) x 0.1 of the points p toward the next full star
@@ -26,6 +27,15 @@ struct STipArea {
 };
 void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& clear, float& x,
                       float& y);
+// The box kept off the screen's controls: where the place above (`x`, `y`,
+// from PlaceTipBox or PlaceTipBoxClear) already covers none of them it
+// stays; else below the hovered area (the control under the cursor, or the
+// explained widget) and the pointer's arrow, above it, right or left of
+// it, the first inside the screen that covers no control; with none such,
+// the one covering least.
+// The hovered area should be among the controls.
+void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
+                      const std::vector<STipArea>& controls, float& x, float& y);
 // The item box's x when shown (edge at width - 274) and when moved (width - 304).
 float Tips2X(float x, float screenWidth, bool moving);
 // The item box's y for a text of height h.

@@ -564,6 +564,7 @@ void CStageBackpack::SetState(int state) {
       SetWidgetChildrenVisible("gui_backpack", false);
       if (g_pGUISystem) g_pGUISystem->SetStageFlag(GUI_STAGE_BACKPACK, false);
       ShowPreview(0);
+      RemoveFigure();
       break;
     default:
       break;
@@ -578,11 +579,18 @@ void CStageBackpack::OnCameraAnimaionOver(int camera) {
 void CStageBackpack::OnClose() {
   ReleaseIconSchemes();
   m_dragIcon.Hide();  // a drag cut short by the screen closing
+  RemoveFigure();
+  ShowPreview(0);
+  m_preview.Unhang();
+}
+
+// The figure goes with the screen it stands in: left in the scene, the
+// room list's camera saw its chest between the list's two panels. Every
+// opening builds it again.
+void CStageBackpack::RemoveFigure() {
   if (m_pCharacter && m_pCharacter->GetParent()) m_pCharacter->GetParent()->RemoveChild(m_pCharacter);
   delete m_pCharacter;
   m_pCharacter = nullptr;
-  ShowPreview(0);
-  m_preview.Unhang();
 }
 
 void CStageBackpack::Rebuild3DScene() { BuildModel(); }
@@ -1214,6 +1222,7 @@ bool CStageBackpack::OnBackButtonMouseUp(const BRELGUI::CEventArgs& e) {
     g_pGUISystem->PlayCameraAnimation(0, "camera_list_shop", false);
   }
   ShowPreview(0);
+  RemoveFigure();
   return true;
 }
 bool CStageBackpack::OnEquipItem(const BRELGUI::CEventArgs& e) {

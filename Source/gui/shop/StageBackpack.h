@@ -38,6 +38,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   int OnMouseDragEnd(const BREL_UEvent& e) override;
   const CDragIcon& DragIcon() const { return m_dragIcon; }
   const CItemTurntable& Preview() const { return m_preview; }
+  const CGuiCharacter* Figure() const { return m_pCharacter; }
   void OnCameraAnimaionOver(int camera) override;
   void SetState(int state) override;
   void Init() override;
@@ -145,6 +146,7 @@ class CStageBackpack : public CShopStage<CStageBackpack>, public IItemEventScree
   void ShowItemInfo(int kind);
   void ShowPreview(uint32_t itemId);
   void BuildModel();
+  void RemoveFigure();
   std::string CellName(int key) const;
   void TakeBackCarried(int key);
   // The item of the selected bag cell on the page (its key out), or null.

@@ -10,6 +10,7 @@
 #include "data/GameDataManager.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/StageWidgets.h"
 #include "gui/GlobalGUI.h"
 #include "gui/front/StageMenu.h"
 #include "gui/TipsPanel.h"
@@ -59,6 +60,14 @@ constexpr uint32_t kStarPiece = 6000;
 constexpr int kInfoCurrencyTip[3] = {CTipsPanel::kStarPointPriceTip, 1, 2};
 std::string ListPrice(const SShopPriceOption& o) {
   return std::to_string(o.currency == 0 ? o.price / kStarPiece : o.price);
+}
+// A card's figure with its unit in words beside the currency mark: the
+// mark alone did not tell pieces from the points the info panel gives.
+constexpr int kCardUnitText[3] = {4840, 4842, 4844};  // plural; the singular follows
+std::u16string CardPrice(const SShopPriceOption& o) {
+  const std::string n = ListPrice(o);
+  if (o.currency < 0 || o.currency > 2) return shop::Widen(n);
+  return shop::Widen(n) + shop::Text(kCardUnitText[o.currency] + (n == "1" ? 1 : 0));
 }
 
 }  // namespace
@@ -461,7 +470,8 @@ void CStageCommonShop::DrawGrid() {
     }
     if (!icon.empty()) {
       const SShopPriceOption& o = list[t].option;
-      SetText(Numbered("common_shop_money%d_text", i), ListPrice(o));
+      // A figure too long for the card shrinks rather than wrap its unit away.
+      stagewidgets::FitLine(Numbered("common_shop_money%d_text", i), CardPrice(o), true);
       shown += " " + std::to_string(g->itemId) + ":" + ListPrice(o) + "/" + std::to_string(o.currency);
       SetText(Numbered("common_shop_time%d_text", i), std::to_string(o.days));
       SetImage(Numbered("common_shop_newsale%d", i), g->mark >= 0 && g->mark < 6 ? kMarkImages[g->mark] : kNoImage);

@@ -502,6 +502,39 @@ TEST_F(GuiStateTest, RoomTipShowsTheRowsRoomOnPiecesSizedToItsText) {
   EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
 }
 
+// A tab of a row with buttons under it (the clothes' tabs over their
+// buttons): the tip of the hovered tab covers neither a neighbour tab nor
+// a button, nor the hovered tab itself, and keeps its pieces with it.
+TEST_F(GuiStateTest, TipCoversNoOtherControlBesideTheCursor) {
+  SGuiServices s = GuiServices();
+  s.GetResString = [](int id) { return id == 20019 ? std::u16string(u"Upper body") : std::u16string(); };
+  SetGuiServices(s);
+  global->ShowPanel(1, true);
+  std::vector<BRELGUI::SRect> controls;
+  const float rects[][4] = {{300, 80, 60, 30}, {360, 80, 60, 30}, {420, 80, 60, 30}, {300, 115, 90, 25}, {400, 115, 90, 25}};
+  int n = 0;
+  for (const auto& r : rects) {
+    BRELGUIX::CWidget b("Brel/FacButton", ("test_tab_" + std::to_string(n++)).c_str());
+    BRELGUIX::CWidget("gui_root").AddChild(b);
+    b.SetAbsPosition(r[0], r[1]);
+    b.SetAbsSize(r[2], r[3]);
+    b.SetText("x");
+    controls.push_back({r[0], r[1], r[2], r[3]});
+  }
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(19, 390, 95);  // over the middle tab
+  for (int i = 0; i < 16; ++i) global->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  const BRELGUI::SRect box = GuiQuery::FindWidget("gui_tips_root")->GetAbsRect();
+  for (const BRELGUI::SRect& c : controls) {
+    const bool overlap = box.x < c.x + c.w && c.x < box.x + box.w && box.y < c.y + c.h && c.y < box.y + box.h;
+    EXPECT_FALSE(overlap) << "box " << box.x << "," << box.y << " " << box.w << "x" << box.h << " over " << c.x << "," << c.y;
+  }
+  EXPECT_LE(box.y + box.h, 80.0f);  // above the row: below it stand the buttons
+  EXPECT_FLOAT_EQ(GuiQuery::FindWidget("gui_tips_bg_1")->GetAbsRect().x, box.x);
+  for (int i = 0; i < n; ++i) BRELGUIX::CWidget("test_tab_" + std::to_string(i)).Destroy();
+}
+
 // Tip after tip at other places of the cursor: each box is drawn where it
 // is placed, its pieces and text inside it at their own offsets (not left
 // where the last box stood), and its text clear of the rim on both sides.

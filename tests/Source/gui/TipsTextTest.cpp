@@ -77,6 +77,35 @@ TEST(TipsText, BoxKeptClearOfTheExplainedWidget) {
   }
 }
 
+// A box kept off the screen's controls (the box is the text, 100 x 20, and
+// 12 of rim): a tab row at y 80 to 120 of tabs 120 wide, buttons under it
+// at 130 to 170; the hovered control is one of the controls.
+TEST(TipsText, BoxKeptOffTheOtherControls) {
+  const STipArea tabA{60, 80, 120, 40}, tabB{180, 80, 120, 40}, tabC{300, 80, 120, 40};
+  const STipArea buttons{60, 130, 360, 40}, corner{760, 0, 40, 30};
+  const struct {
+    const char* what;
+    float mx, my, x0, y0;  // the cursor and the place the box had
+    STipArea hovered;
+    std::vector<STipArea> controls;
+    float x, y;
+  } rows[] = {
+      {"covering nothing: stays", 500, 400, 388, 368, {495, 395, 14, 22}, {tabA, tabB, buttons}, 388, 368},
+      {"over a neighbour tab: below the hovered one and the arrow", 240, 100, 128, 68, tabB, {tabA, tabB, tabC}, 184, 123},
+      {"buttons below: above the hovered tab", 240, 100, 128, 68, tabB, {tabA, tabB, tabC, buttons}, 184, 46},
+      {"a corner button at the top: below it and the arrow", 780, 15, 668, 15, corner, {corner}, 688, 38},
+      {"left of a column at the right edge", 770, 300, 658, 268, {740, 0, 60, 600}, {{740, 0, 60, 600}}, 626, 284},
+      {"no clear place: the least covered", 240, 100, 128, 68, tabB,
+       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 123},
+  };
+  for (const auto& r : rows) {
+    float x = r.x0, y = r.y0;
+    PlaceTipBoxAmong(r.mx, r.my, 100, 20, 800, 600, r.hovered, r.controls, x, y);
+    EXPECT_FLOAT_EQ(x, r.x) << r.what;
+    EXPECT_FLOAT_EQ(y, r.y) << r.what;
+  }
+}
+
 TEST(TipsText, ItemBoxEdges) {
   EXPECT_FLOAT_EQ(Tips2X(530, 800, false), 256);
   EXPECT_FLOAT_EQ(Tips2X(510, 800, false), 544);

@@ -47,6 +47,20 @@ TEST_F(StageBackpackTest, ThePreviewShowsOnceTheShowCameraHasMoved) {
   EXPECT_TRUE(screen->Preview().Root().IsRender());
 }
 
+// The figure goes with the screen, by its Back and when the menu bar
+// leaves it for another screen (left standing, the room list's camera saw
+// it between the list's panels); each opening builds it again.
+TEST_F(StageBackpackTest, TheFigureLeavesWithTheScreen) {
+  const auto leaves = [&](const char* how, const std::function<void()>& leave) {
+    Open();
+    ASSERT_NE(screen->Figure(), nullptr) << how;
+    leave();
+    EXPECT_EQ(screen->Figure(), nullptr) << how;
+  };
+  leaves("Back", [&] { EXPECT_TRUE(GuiQuery::Click("backpack_back")); });
+  leaves("another screen", [&] { gui->OpenStage(11, 4); });
+}
+
 // The shipped cards and tickets have no model to turn: the preview window
 // shows the selected one's icon instead, and gives its icon set back when
 // the selection or the screen goes.

@@ -118,7 +118,7 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(screen->CurrentTab(), 7);
   EXPECT_EQ(screen->SelectedItem(), 1601u);
   // 500 star points are no whole piece in the grid; the detail gives them.
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "0");
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_money0_text"), u"0" + shop::Text(4840));
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_nothing_text"));
@@ -289,6 +289,35 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
 }
 
+// A card's figure says its unit in words beside the currency mark, whole
+// in its box, for each currency of the shipped price table: star points in
+// pieces (the jersey), coins (the tracksuit's last price) and full stars.
+TEST_F(StageCommonShopTest, CardPricesCarryTheirUnitInWords) {
+  data->LoadItemInfo();
+  data->LoadItemPriceInfo();
+  UseShippedTexts();
+  const struct {
+    uint32_t id;
+    const char* card;
+    const char* mark;
+  } rows[] = {{1202, "15 pieces", "set:shop_07 image:icon_part"},
+              {1201, "300 coins", "set:shop_07 image:icon_coin"},
+              {1401, "2 stars", "set:shop_07 image:icon_star"}};
+  for (const auto& r : rows) {
+    client.records[1] = Record(1, {{r.id, 100, 3}});
+    gui->m_nCurrentStage = GUI_STAGE_ROOMLIST;  // each time from the room list, which fills the prices
+    OpenShop();
+    screen->Update();
+    ASSERT_EQ(screen->SelectedItem(), r.id);
+    EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), r.card) << r.id;
+    EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), r.mark) << r.id;
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget("common_shop_money0_text");
+    ASSERT_NE(w, nullptr);
+    EXPECT_LE(w->GetTextExtent(), w->GetTextArea().w) << r.card << " is cut";
+    gui->OpenStage(7, 4);
+  }
+}
+
 // The shipped jersey, 90000 star points for 7 days: the grid and the basket
 // count it in star pieces of 6000 beside the piece mark; the info panel,
 // the item box over its cell and the buy question give the points charged.
@@ -302,7 +331,7 @@ TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWher
   OpenShop();
   screen->Update();
   ASSERT_EQ(screen->SelectedItem(), 1202u);
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "15");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "15 pieces");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
 
