@@ -416,21 +416,11 @@ bool CBallPointer::Update(float dt, bool force, bool recurse) {
   if (!IsUpdate() && !force) return false;
   const BrelNode* ball = m_view ? m_view->BallNode() : nullptr;
   BrelVec4 p(0, 0, 0, 0);
-  bool off = false;
   if (ball) {
     p = ball->ProjectVector(BrelVec4(0, 0, 0, 1));
-    if (p.w < 0.0f) {
-      // Behind the camera the ball is as far off the picture as past its
-      // edge (a following view with the ball at the player's back): the
-      // projection mirrors it through the centre, so the way to it is the
-      // other way, out to the border (straight behind: down).
-      p = BrelVec4(-p.x, -p.y, 0.0f, 1.0f);
-      const float reach = std::max(std::fabs(p.x), std::fabs(p.y));
-      if (reach > 0.0f && reach < 1.0f) p = BrelVec4(p.x / reach, p.y / reach, 0.0f, 1.0f);
-      if (reach <= 0.0f) p = BrelVec4(0.0f, -1.0f, 0.0f, 1.0f);
-      off = true;
-    }
+    if (p.w < 0.0f) p = BrelVec4(0, 0, 0, 0);
   }
+  bool off = false;
   if (std::fabs(p.x) > 1.0f) {
     const float a = std::fabs(p.x);
     p.y /= a;
