@@ -1380,6 +1380,10 @@ void CMatchPresentation::End() {
   m_countPlate = nullptr;
   m_countCaptionKind = 0;
   m_countSeen = -1;
+  m_cameraCaption = nullptr;
+  m_cameraCaptionPlate = nullptr;
+  m_cameraSeen = m_focusSeen = -1;
+  m_cameraCaptionFrames = 0;
   m_clock.fill(nullptr);
   m_clockShown = false;
   m_missionHudShown = false;

@@ -1155,6 +1155,20 @@ TEST_F(MatchPresentationTest, ACameraChangeNamesTheNewCameraForAMoment) {
   cam->SetAutoFocus(wasAuto);
   pres.End();
   c.mode.ReleasePresentation();
+  // The next match of the same presentation makes its caption afresh (the
+  // last one went with the HUD's nodes), and its first camera is no change.
+  SClient next(SixPlayerSetup());
+  ASSERT_TRUE(next.ok);
+  CModePresentation* nextScene = next.mode.BuildPresentation();
+  ASSERT_NE(nextScene, nullptr);
+  pres.Begin(next.mode);
+  frames(3);
+  EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(nextScene->SelectCamera(kCamTracking));
+  frames(1);
+  EXPECT_EQ(shown(), "Camera: tracking");
+  pres.End();
+  next.mode.ReleasePresentation();
   SetAppResources(nullptr);
 }
 
