@@ -2237,18 +2237,22 @@ TEST_F(ShippedMissions, ThePitchsBoundsHoldTheOwnPlayer) {
     SetUp();
     ASSERT_TRUE(mode->StartMission(id));
     RunToProcess(true);
+    float farthestZ = 0.0f;
     for (const BrelVec3& p : {BrelVec3(0, 0, 60), BrelVec3(60, 0, 0), BrelVec3(-60, 0, -60)}) {
       ClickAt(p);
+      farthestZ = 0.0f;
       for (int f = 0; f < 12 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++f) {
         Frames(1);
         const BrelVec3 at = mode->SelfPlayer()->Position();
         ASSERT_LE(std::fabs(at.x), 22.0f) << "frame " << f;
         ASSERT_LE(std::fabs(at.z), 13.0f) << "frame " << f;
+        farthestZ = std::max(farthestZ, std::fabs(at.z));
       }
     }
-    // He reached the fence toward the last click (he was not held back).
-    const BrelVec3 at = mode->SelfPlayer()->Position();
-    EXPECT_GT(std::fabs(at.z), 12.0f);
+    // He reached the fence toward the last click (he was not held back); a
+    // goal of the opponent's meanwhile puts him back on his spot, so the
+    // leg's farthest point is judged, not where he ends.
+    EXPECT_GT(farthestZ, 12.0f);
   }
 }
 
