@@ -70,6 +70,15 @@ std::u16string CardPrice(const SShopPriceOption& o) {
   return shop::Widen(n) + shop::Text(kCardUnitText[o.currency] + (n == "1" ? 1 : 0));
 }
 
+// The info panel's figure with its unit: star points charged, or the
+// card's coins and stars (the mark alone read the same for all three).
+constexpr int kTextInfoPoints = 4900;  // plural; the singular follows
+std::u16string InfoPrice(const SShopPriceOption& o) {
+  if (o.currency != 0) return CardPrice(o);
+  const std::string n = std::to_string(o.price);
+  return shop::Widen(n) + shop::Text(kTextInfoPoints + (n == "1" ? 1 : 0));
+}
+
 }  // namespace
 
 CStageCommonShop::CStageCommonShop(IShopClient* client)
@@ -533,7 +542,7 @@ void CStageCommonShop::DrawInfo() {
     SShopPriceOption o;
     int32_t kind = 0;
     FindPrice(m_nSelected, o, kind);
-    SetText("common_shop_money_info_text", std::to_string(o.price));
+    stagewidgets::FitLine("common_shop_money_info_text", InfoPrice(o), true);
     if (o.currency >= 0 && o.currency < 3) {
       SetImage("common_shop_money_info", kInfoCurrency[o.currency]);
       SetUserData("common_shop_money_info", static_cast<uint32_t>(kInfoCurrencyTip[o.currency]) << 16);

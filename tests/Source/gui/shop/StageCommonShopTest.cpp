@@ -119,7 +119,7 @@ TEST_F(StageCommonShopTest, OpeningPicksTheShopTabsAndTheFirstFilledTab) {
   EXPECT_EQ(screen->SelectedItem(), 1601u);
   // 500 star points are no whole piece in the grid; the detail gives them.
   EXPECT_EQ(GuiQuery::GetTextW("common_shop_money0_text"), u"0" + shop::Text(4840));
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "500");
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_money_info_text"), u"500" + shop::Text(4900));
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_nothing_text"));
   gui->OpenStage(7, 4);
@@ -333,7 +333,7 @@ TEST_F(StageCommonShopTest, StarPointPricesShowInPiecesInTheListsAndInPointsWher
   ASSERT_EQ(screen->SelectedItem(), 1202u);
   EXPECT_EQ(GuiQuery::GetText("common_shop_money0_text"), "15 pieces");
   EXPECT_EQ(GuiQuery::GetProperty("common_shop_money0", "Image"), "set:shop_07 image:icon_part");
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000");
+  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "90000 points");
 
   // The item box: the name once, as its text's first line (no title row
   // over it), then every price option in points and in the grid's pieces.
@@ -410,7 +410,7 @@ TEST_F(StageCommonShopTest, ADurationPickedInTheDaysListIsTheOneBought) {
   screen->Update();
   EXPECT_FALSE(GuiQuery::IsVisible("common_shop_day_list"));
   EXPECT_EQ(GuiQuery::GetTextW("common_shop_day"), u"30" + shop::Text(1304));
-  EXPECT_EQ(GuiQuery::GetText("common_shop_money_info_text"), "3000");
+  EXPECT_EQ(GuiQuery::GetTextW("common_shop_money_info_text"), u"3000" + shop::Text(4900));
   ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
   screen->Update();
   ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
