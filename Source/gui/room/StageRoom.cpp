@@ -362,9 +362,14 @@ void CStageRoom::Update() {
   if (GuiActive()) {
     const std::u16string title = FormatTitle();
     // On its one line: a long name gives way, the mode and count stay whole.
-    std::u16string before, after;
-    TitleParts(before, after);
-    stagewidgets::FitLineCutting("gui_room_title", before, m_RoomInfo.name, after);
+    // Fitted again only when the title or the widget's text changed (the
+    // fit measures the line once per character it cuts).
+    BRELGUIX::CWidget titleWidget("gui_room_title");
+    if (title != m_strShownTitle || titleWidget.GetTextW() != m_strFittedTitle) {
+      std::u16string before, after;
+      TitleParts(before, after);
+      m_strFittedTitle = stagewidgets::FitLineCutting("gui_room_title", before, m_RoomInfo.name, after);
+    }
     if (title != m_strShownTitle) BREL_Print("room: title %s\n", yb::Utf16ToUtf8(title).c_str());
     m_strShownTitle = title;
   }

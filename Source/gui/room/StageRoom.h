@@ -410,6 +410,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   float m_matSavedCamera[16] = {};
   uint8_t m_bCameraSaved = 0;
   std::u16string m_strShownTitle;  // the title line last written
+  std::u16string m_strFittedTitle;  // that line as fitted to its widget
   WearKey m_ownWornDrawn;  // what the own figure was drawn wearing
   std::u16string m_strShownAiNote;  // the computer players' line last shown (empty: hidden)
 };
