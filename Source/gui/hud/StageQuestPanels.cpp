@@ -261,6 +261,11 @@ void CStageQuestResult::Reset() {
   m_questId = m_mode.CurrentQuestId();
   for (uint8_t& b : m_met) b = 0;
   m_succeeded = m_mode.ObjectivesMet(m_met) && !m_mode.Ended();
+  // A quest given up is not judged: none of its objectives counts as met
+  // (a lead held when he gave up is no game won), so its rows and its sum
+  // agree with the failure beside them.
+  if (m_mode.Ended())
+    for (uint8_t& b : m_met) b = 0;
   m_objectives.clear();
   if (const SQuestObjectives* o = Objectives(m_mode))
     for (int i = 0; i < SQuestObjectives::kCount; ++i)

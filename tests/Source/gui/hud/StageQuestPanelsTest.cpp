@@ -378,6 +378,21 @@ TEST_F(StageQuestPanelsTest, GivingUpShowsTheFailedHalf) {
   ExpectOnItsPlate("gui_questresult_failed_bg");
 }
 
+// "Hold the Lead" starts 2:0, so its one objective holds from the kick-off;
+// given up, it is no game won: the row reads not met and the sum 0/1.
+TEST_F(StageQuestPanelsTest, AQuestGivenUpMeetsNoObjective) {
+  Start(4);
+  Frames(6 * mode->Setup().fps + 2);
+  uint8_t met[SQuestObjectives::kCount] = {};
+  ASSERT_TRUE(mode->ObjectivesMet(met));  // the lead holds as he gives up
+  mode->EndQuest();
+  ToResultScreen();
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_questresult_failed_halfway"));
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_sum"), "0/1");
+  EXPECT_EQ(GuiQuery::GetText("gui_questresult_object_01"), "Win the game.");
+  EXPECT_EQ(GuiQuery::GetProperty("gui_questresult_object_yes_01", "Image"), "set:questsucceed_07 image:no");
+}
+
 // The boxes of the quest HUD's plates (the score plate, the team counters,
 // the clock) on a screen of the GUI's size, as the GUI's pixels (y down).
 std::vector<BRELGUI::SRect> QuestHudPlates() {
