@@ -189,11 +189,12 @@ TEST_F(QuestMatch, TimedQuestFailsWithoutItsObjectives) {
 }
 
 TEST_F(QuestMatch, UntimedQuestEndsAsSoonAsItsObjectivesAreMet) {
-  // Quest 2: "own goals == 1"; start it from 0:0.
-  list.Find(2)->m_nBlue = 0;
-  list.Find(2)->m_nRed = 0;
+  // Quest 2: "own goals == 1", from its 0:0. The opponents' goal before
+  // it takes nothing away: the side's first goal wins, as its text says.
   ASSERT_TRUE(Start(2));
   for (int i = 0; i < 30; ++i) StepFrame(mode, nullptr, true);
+  mode.MatchEvent(13, true);
+  StepFrame(mode, nullptr, true);
   EXPECT_NE(mode.Phase(), kPhaseEnded);
   mode.MatchEvent(1, true);
   StepFrame(mode, nullptr, true);
