@@ -72,6 +72,8 @@ constexpr int kTextEntryLabel = 4376;
 constexpr int kTextTooSlow = 4460;
 constexpr int kTextTimeUpNeeded = 4461;
 constexpr int kTextNeeded = 4462;
+// The count reached and the time the clock still showed ("%s with %s left").
+constexpr int kTextReachedLeft = 4960;
 // A locked entry's label and the mode word of the one that opens it (the
 // row a person sees just before it).
 constexpr int kTextLabelWaitsFor = 4377;
@@ -639,9 +641,18 @@ std::string CStageMission::FailedSummary() const {
   else if (c.fraction)
     reached = std::to_string(c.value) + "/" + std::to_string(c.of);
   const int32_t t = m_mode.Run().elapsed;
-  if (t > 0) reached = reached.empty() ? ClockText(t) : reached + " in " + ClockText(t);
   const SMissionInfo record = m_mode.GetMissionRecord();
   const bool real = !record.IsNullMission();
+  // The clock counts the mission's time down: what it still showed, the
+  // reading its goals are written in; a run to its limit says so below.
+  const int32_t limit = real ? record.Time : 0;
+  if (limit > 0) {
+    if (t > 0 && t < limit && !reached.empty())
+      reached = yb::Utf16ToUtf8(
+          FormatLocalized(Res(kTextReachedLeft), {WidenAscii(reached), WidenAscii(ClockText(limit - t))}));
+  } else if (t > 0) {
+    reached = reached.empty() ? ClockText(t) : reached + " in " + ClockText(t);
+  }
   const bool counted = c.fraction && !c.text && c.of > 0;
   // Why the run failed, from the mission's own record: a timed mission
   // (TYPE 1, the result its time) whose count was reached but past the
@@ -649,7 +660,10 @@ std::string CStageMission::FailedSummary() const {
   std::string why;
   if (real && record.Type == 1 && record.ResultType == 0 && counted && c.value >= c.of &&
       static_cast<float>(t) > record.Bronze) {
-    why = yb::Utf16ToUtf8(FormatLocalized(Res(kTextTooSlow), {WidenAscii(ClockText(static_cast<int32_t>(record.Bronze)))}));
+    // The bronze time as the clock reads it: what was to be left on it.
+    const int32_t bronze = static_cast<int32_t>(record.Bronze);
+    why = yb::Utf16ToUtf8(FormatLocalized(
+        Res(kTextTooSlow), {WidenAscii(ClockText(limit > bronze ? limit - bronze : 0))}));
   } else {
     // What was to be reached beside it: the counter's total, or for a score
     // the mission's first goal (its bronze medal's words).

@@ -259,4 +259,29 @@ TEST(MissionTableTest, EmbeddedSampleTables) {
   EXPECT_EQ(t.CollectLinkedMissionIds(), (std::vector<int32_t>{0, 1, 5, 10, 15, 20, 25, 30}));
 }
 
+// The clock counts a mission's time down: each medal's goal of a mission
+// against the clock says the time it must still show, its limit less the
+// medal's time.
+TEST(MissionTableTest, EmbeddedTimedGoalsReadTheClock) {
+  CMissionTable t;
+  t.SetDataRoot(std::string(YB_RESOURCE_DIR) + "/1033");
+  ASSERT_TRUE(t.LoadMissionInfo());
+  int timed = 0;
+  for (int32_t id : {0, 1, 5, 10, 15, 20, 25, 30}) {
+    const SMissionInfo* m = t.GetMissionById(id);
+    ASSERT_NE(m, nullptr);
+    if (m->ResultType != 0 || m->Type != 1) continue;
+    ++timed;
+    const std::pair<const BrelString*, float> goals[] = {
+        {&m->BronzeGoal, m->Bronze}, {&m->SilverGoal, m->Silver}, {&m->GoldGoal, m->Gold}};
+    for (const auto& [goal, medal] : goals) {
+      const std::string left = " " + std::to_string((m->Time - static_cast<int32_t>(medal)) / 100) + " s left";
+      const std::string text = goal->c_str();
+      ASSERT_GT(text.size(), left.size()) << m->Name.c_str();
+      EXPECT_EQ(text.substr(text.size() - left.size()), left) << m->Name.c_str();
+    }
+  }
+  EXPECT_GT(timed, 0);
+}
+
 }  // namespace

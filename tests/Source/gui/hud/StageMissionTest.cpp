@@ -44,8 +44,8 @@ class StageMissionTest : public GuiStateTest {
                           {4345, u"%s waits for %s"}, {4346, u"%s closed"}, {4347, u"finish %s to %s"},
                           {4375, u"MOVE|SHOOT|PASS|SKILL|ITEM|DEFENCE|CHALLENGE"}, {4376, u"%s (%s)"},
                           {4377, u"%s after %s"},
-                          {4460, u"too slow: within %s for bronze"}, {4461, u"time up: needed %s"},
-                          {4462, u"needed %s"},
+                          {4460, u"too slow: bronze needs %s left"}, {4461, u"time up: needed %s"},
+                          {4462, u"needed %s"}, {4960, u"%s with %s left"},
                           {20171, u"none here"},
                           {4100, u"Welcome"}});
     CMissionControlConfig::SetIniPathForTest(testing::TempDir() + "stage_mission_control.ini");
@@ -449,25 +449,24 @@ TEST_F(StageMissionTest, BallInTheNetShowsTheFailedPanel) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_title"));
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_text"));
   // And what the run reached: the counter's points of its first flag,
-  // in the time it ran (a second and a half and a little), and what was
-  // to be reached: the counter's total.
+  // with what its clock still showed (its 90 s less the second and a half
+  // and a little it ran), and what was to be reached: the counter's total.
   const std::string shown = GuiQuery::GetText("gui_mission_failed_score");
   EXPECT_TRUE(GuiQuery::IsVisible("gui_mission_failed_score"));
   const std::string needed = " \u2014 needed 30";
   ASSERT_GT(shown.size(), needed.size()) << shown;
   EXPECT_EQ(shown.substr(shown.size() - needed.size()), needed) << shown;
   const std::string reached = shown.substr(0, shown.size() - needed.size());
-  EXPECT_EQ(reached.substr(0, 12), "10/30 in 00:") << reached;
-  EXPECT_EQ(reached.size(), std::string("10/30 in 00:01.50").size()) << reached;
-  EXPECT_GE(reached, "10/30 in 00:01.50") << reached;
-  EXPECT_LT(reached, "10/30 in 00:03") << reached;
+  EXPECT_EQ(reached.size(), std::string("10/30 with 01:28.50 left").size()) << reached;
+  EXPECT_LE(reached, "10/30 with 01:28.50 left") << reached;
+  EXPECT_GT(reached, "10/30 with 01:27") << reached;
   EXPECT_EQ(screen->LastControlState(), 11);
   EXPECT_FALSE(screen->Panels() & CStageMission::kResult);
 }
 
 // A timed mission whose count was reached but past its bronze time failed
-// by its pace: the panel names the time it had to beat, not the count it
-// reached.
+// by its pace: the panel names the time the clock had to still show (its
+// 90 s less the bronze half second), not the count it reached.
 TEST_F(StageMissionTest, AFinishedRunPastTheBronzeTimeSaysItWasTooSlow) {
   ResultsArrive();
   Frame();
@@ -484,7 +483,7 @@ TEST_F(StageMissionTest, AFinishedRunPastTheBronzeTimeSaysItWasTooSlow) {
   for (int i = 0; i < 1500 && !(screen->Panels() & (CStageMission::kFailed | CStageMission::kResult)); ++i) Frame();
   ASSERT_TRUE(screen->Panels() & CStageMission::kFailed);
   const std::string shown = GuiQuery::GetText("gui_mission_failed_score");
-  const std::string why = " \u2014 too slow: within 00:00.50 for bronze";
+  const std::string why = " \u2014 too slow: bronze needs 01:29.50 left";
   ASSERT_GT(shown.size(), why.size()) << shown;
   EXPECT_EQ(shown.substr(shown.size() - why.size()), why) << shown;
   EXPECT_EQ(shown.find("needed"), std::string::npos) << shown;
