@@ -6,18 +6,21 @@
 
 namespace testserver_awards {
 
-// Each row's value of an award:
-//   attacker: 100 a goal, 10 a special action;
-//   assist:   100 an assist, 10 a pass;
-//   defender: 50 a ball won, 30 a push;
-//   player:   the three together, 50 more for a win that row helped to.
-// The first and second places are the rows of the two highest values (a
-// tie goes to the earlier row) among those that did what the award is
-// for: a goal for the attacker's, an assist for the assist's, a ball won
-// or a push for the defender's, anything for the player's. A best assist
-// without an assist is no award: a place nobody earned names no row (-1),
-// and the client shows "None" there. Values stop at the block's 16-bit
-// limit.
+// Each award is judged first by what it is for, then by what backs it:
+//   attacker: goals, then special actions;
+//   assist:   assists, then passes;
+//   defender: balls won, then pushes;
+//   player:   the three awards' values together, 50 more for a win that
+//             row helped to.
+// An award's value says that order: 100 for each of the first count and
+// 10 for each of the second, at most 90, so no number of passes outweighs
+// an assist, nor special actions a goal. The first and second places are
+// the rows of the two highest values (a tie goes to the earlier row) among
+// those that did what the award is for: a goal for the attacker's, an
+// assist for the assist's, a ball won or a push for the defender's,
+// anything for the player's. A best assist without an assist is no award:
+// a place nobody earned names no row (-1), and the client shows "None"
+// there. Values stop at the block's 16-bit limit.
 void Write(uint8_t* result, const std::array<int32_t, 6>& rowIds, const RowCounts& rowCounts,
            const std::array<uint8_t, 6>& outcomeOf) {
   // Where the block keeps the award values (by award: attacker, assist,
@@ -30,9 +33,10 @@ void Write(uint8_t* result, const std::array<int32_t, 6>& rowIds, const RowCount
   for (size_t row = 0; row < 6; ++row) {
     if (rowIds[row] == 0) continue;
     const auto& n = rowCounts[row];
-    value[0][row] = 100 * n[kGoals] + 10 * n[kSpecials];
-    value[1][row] = 100 * n[kAssists] + 10 * n[kPasses];
-    value[2][row] = 50 * n[kSteals] + 30 * n[kPushes];
+    const auto judged = [](int32_t first, int32_t then) { return 100 * first + 10 * std::min<int32_t>(then, 9); };
+    value[0][row] = judged(n[kGoals], n[kSpecials]);
+    value[1][row] = judged(n[kAssists], n[kPasses]);
+    value[2][row] = judged(n[kSteals], n[kPushes]);
     const int32_t all = value[0][row] + value[1][row] + value[2][row];
     value[3][row] = all + (all > 0 && outcomeOf[row] == 0 ? 50 : 0);
     earned[0][row] = n[kGoals] > 0;
