@@ -54,6 +54,7 @@ constexpr int kTextAwardPoints = 3964;
 constexpr int kTextClubCoins = 3965;   // then club points, player value, player points
 constexpr int kTextOwnAward = 3969;    // "Your attacker points", then assist, defender, player
 constexpr int kTextOwnSideWon = 3986;  // "Your side, %s, won.", then lost, a draw
+constexpr int kTextOwnOutcome = 4961;  // "Your side won %s", then lost, a draw (the own goals first)
 constexpr int kTextFinalScore = 4142;  // "Final score: %s"
 constexpr int kTextGoingBack = 4143;   // the time-left line once Skip was pressed
 
@@ -655,7 +656,17 @@ void CStageResult::ShowOwnCounters() {
   Visible("gui_result_own", m.localSlot >= 0);
   if (m.localSlot < 0) return;
   const SResultSlot& me = m.slots[static_cast<size_t>(m.localSlot)];
-  CWidget("gui_result_own_name").SetTextW(Fill(m_host.Text(kTextOwnMatch), u"%s", me.name));
+  // One line, the name in a smaller font when long: the outcome has the next.
+  stagewidgets::FitLine("gui_result_own_name", Fill(m_host.Text(kTextOwnMatch), u"%s", me.name), true);
+  // Won, lost or a draw, beside the score his side's goals first: the board
+  // that says it passes in the first seconds, this stays.
+  const int team = m.localSlot & 1;
+  const int32_t mine = Cap(m.block.goals[team], 99), theirs = Cap(m.block.goals[1 - team], 99);
+  const std::string score = std::to_string(mine) + ":" + std::to_string(theirs);
+  const std::u16string outcome = Fill(m_host.Text(kTextOwnOutcome + (mine > theirs ? 0 : mine < theirs ? 1 : 2)), u"%s",
+                                      std::u16string(score.begin(), score.end()));
+  stagewidgets::FitLine("gui_result_own_outcome", outcome, true);
+  BREL_Print("result screen: own outcome: %s\n", yb::Utf16ToUtf8(outcome).c_str());
   // The gains as the screen counts them: the experience gain reads 0 at
   // the top level, as the ranking board's digits do.
   const int32_t exp = TopLevel(m_host.LevelByExp(m_host.CharacterExperience())) ? 0 : Cap(me.experience, 999);

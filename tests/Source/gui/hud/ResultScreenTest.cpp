@@ -845,16 +845,18 @@ TEST_F(ResultScreen, EveryCounterSaysWhoseItIsAndWhatItCounts) {
 // A line on the match's board names the person's side by its board's
 // colour and says in words how it came out, from his side's goals, not
 // blue's, and the final score of both sides; a replay, with nobody's side
-// to name, shows the score alone.
+// to name, shows the score alone. The own counters, which stay while the
+// boards pass, say the outcome too, his side's goals first.
 TEST_F(ResultScreen, TheOwnSideIsNamedWithItsOutcome) {
   const struct {
     int slot;                   // the person's slot (even: blue, odd: red)
     int16_t blue, red;          // the sides' goals
     const char16_t* line;
-  } cases[] = {{0, 3, 120, u"Your side, Blue, lost the match. Final score: Blue 3 : 99 Red"},
-               {0, 2, 1, u"Your side, Blue, won the match. Final score: Blue 2 : 1 Red"},
-               {3, 3, 120, u"Your side, Red, won the match. Final score: Blue 3 : 99 Red"},
-               {3, 2, 2, u"Your side, Red: the match was a draw. Final score: Blue 2 : 2 Red"}};
+    const char16_t* own;        // the own counters' line, which stays
+  } cases[] = {{0, 3, 120, u"Your side, Blue, lost the match. Final score: Blue 3 : 99 Red", u"Your side lost 3:99"},
+               {0, 2, 1, u"Your side, Blue, won the match. Final score: Blue 2 : 1 Red", u"Your side won 2:1"},
+               {3, 3, 120, u"Your side, Red, won the match. Final score: Blue 3 : 99 Red", u"Your side won 99:3"},
+               {3, 2, 2, u"Your side, Red: the match was a draw. Final score: Blue 2 : 2 Red", u"A draw, 2:2"}};
   for (const auto& c : cases) {
     setup = SparseSetup();
     CBlock w{setup.result};
@@ -865,6 +867,7 @@ TEST_F(ResultScreen, TheOwnSideIsNamedWithItsOutcome) {
     auto st = Open(in);
     EXPECT_EQ(GuiQuery::GetTextW("gui_result_own_side"), c.line) << c.slot << " " << c.blue << ":" << c.red;
     EXPECT_TRUE(GuiQuery::IsVisible("gui_result_own_side"));
+    EXPECT_EQ(GuiQuery::GetTextW("gui_result_own_outcome"), c.own) << c.slot << " " << c.blue << ":" << c.red;
     st.reset();
     BRELGUI::CGuiSystem::Get().Reset();
     root = BRELGUIX::CWidget("DefaultWindow", "gui_hud_root");
