@@ -296,6 +296,8 @@ class CPlayer : public CCharacter {
   // A matter of drawing only: nothing of the match state reads it.
   void WearSideColour(uint32_t rgb);
   bool WearsSideColour() const { return m_sideColour != 0; }
+  // The side's colour his shirt and shorts show (0xRRGGBB; 0: their own).
+  uint32_t SideColour() const { return m_sideColour & 0xFFFFFFu; }
 
  protected:
   void SaveOwn(CStateWriter& out) const override;

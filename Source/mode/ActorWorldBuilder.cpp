@@ -219,8 +219,9 @@ void CActorWorldBuilder::Dress(CPlayer& player, const SMatchPlayerLook* look, in
   const AppearanceSlots worn = m_kits.Dress(look != nullptr ? look->parts : kNone, team);
   player.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(player));
   // Over his own clothes his shirt and shorts show his side's colour, the one of his
-  // label, ring and the side's plates (a mission has no sides).
-  if (m_ctx.modeKind != 3) player.WearSideColour(m_kits.Colour(team));
+  // label, ring and the side's plates, in every mode: a mission's player
+  // plays for the blue side its labels and rings name.
+  player.WearSideColour(m_kits.Colour(team));
   // What he wears, how much of it the item table knows, and the figure
   // the match's views name him by.
   std::string ids;

@@ -368,6 +368,9 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
 void DressMissionPlayer(CPlayer& body, const AppearanceSlots& look) {
   if (g_pGameDataManager == nullptr) return;
   body.ApplyAppearance(look, GameDataAppearanceItems(), MakeShellAppearanceScene(body));
+  // His shirt and shorts in his side's colour, the one his label and ring
+  // show, as every match player wears it.
+  body.WearSideColour(ShippedTeamKits().Colour(body.Team()));
 }
 
 void CMissionFigure::ApplyAppearance(const uint32_t (&ids)[12]) {

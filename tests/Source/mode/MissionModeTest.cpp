@@ -34,6 +34,7 @@
 #include "actor/ItemActors.h"
 #include "actor/ItemSystem.h"
 #include "actor/Player.h"
+#include "actor/TeamKit.h"
 #include "data/AppResources.h"
 #include "data/GameDataManager.h"
 #include "game/ScriptActor.h"
@@ -914,7 +915,8 @@ TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
 
 // A process's players come dressed in the looks of their set-up texts
 // (missing ids 0, no text: nothing worn), computer and scripted alike,
-// with the game data's items.
+// with the game data's items; over them their shirts and shorts show
+// their side's colour, the one of their labels and rings.
 TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
   SGameDataInTree data;
   ASSERT_TRUE(data.ok);
@@ -941,7 +943,10 @@ TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->Appearance().Dressed());
     EXPECT_EQ(p->Appearance().Slots(), c.look);
+    EXPECT_TRUE(p->WearsSideColour());
+    EXPECT_EQ(p->SideColour(), ShippedTeamKits().Colour(p->Team()));
   }
+  EXPECT_NE(mode->ProcessPlayer(1)->SideColour(), mode->ProcessPlayer(2)->SideColour());  // red, then blue
   mode->StopMission();
   Frames(1);
   std::filesystem::remove_all(root);
