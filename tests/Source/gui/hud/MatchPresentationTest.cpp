@@ -43,6 +43,7 @@
 #include "mode/MissionMode.h"
 #include "mode/MissionActors.h"
 #include "mode/QuestMode.h"
+#include "mode/PracticeMode.h"
 #include "game/MatchRecord.h"
 #include "loading/LoadingHost.h"
 #include "net/client/GameRuleTable.h"
@@ -1372,6 +1373,83 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
       pres.End();
       c.mode.ReleasePresentation();
     }
+  }
+}
+
+// Practice and a quest read their minimap by the normal match's one rule:
+// under the team-side view their play starts in, the own goal's keeper is
+// left of the other's, and of two figures the one further up that picture
+// is further right on the minimap, the one further right in it lower.
+TEST_F(MatchPresentationTest, PracticeAndQuestsReadTheMinimapAsTheMatchDoes) {
+  CQuestList list;
+  std::map<std::string, SQuestObjectives> objectives;
+  ASSERT_TRUE(list.Load(CQuestList::PathUnder(std::string(YB_RESOURCE_DIR) + "/1033")));
+  ASSERT_TRUE(LoadQuestObjectives(std::string(YB_RESOURCE_DIR) + "/xml/Quest/Objectives.xml", objectives));
+  CQuietQuestClient client;
+  for (const bool quest : {false, true}) {
+    SCOPED_TRACE(quest ? "quest" : "practice");
+    std::unique_ptr<CGameModeBase> mode;
+    SMatchSetup s;
+    s.slots = {{1, 0}};
+    s.ownId = 1;
+    s.seed = 4;
+    if (quest) {
+      auto q = std::make_unique<CQuestMode>();
+      q->SetClient(&client);
+      q->SetSource(ListSource(list, objectives));
+      ASSERT_TRUE(q->InitQuestGame(2));  // the own player, his mate and two opponents
+      mode = std::move(q);
+    } else {
+      s.matchFrames = 60 * 120;
+      mode = std::make_unique<CPracticeMode>();  // the own player and his two partners
+    }
+    mode->EnterMatch();
+    ASSERT_TRUE(mode->CreateWorld(s, *mode->WorldBuilder()));
+    mode->LinkScene();
+    CModePresentation* scene = mode->BuildPresentation();
+    ASSERT_NE(scene, nullptr);
+    CMatchPresentation pres;
+    pres.Begin(*mode);
+    ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
+    for (int f = 0; f < 90; ++f) {
+      CGameCamera* cam = scene->Cameras()->Current();
+      cam->Update(1.0f / 60, true, false);
+      cam->SetWorldMatrixCache(cam->GetMatrix());
+      pres.Frame();
+    }
+    CMiniMap* map = pres.Hud()->MiniMap();
+    ASSERT_NE(map, nullptr);
+    struct SSeen {
+      BrelVec2 screen, minimap;
+      int32_t kind, team;
+    };
+    std::vector<SSeen> seen;
+    const CMatchWorld& w = mode->World();
+    for (size_t i = 0; i < w.ActorCount(); ++i) {
+      const auto* c = w.Actor(i).AsCharacter();
+      if (c == nullptr || (c->GetActorKind() != 1 && c->GetActorKind() != 3)) continue;
+      const BrelVec3 at = c->Position();
+      const BrelVec4 clip = BrelCamera::GetCurrent()->GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
+      float x = 0.0f, y = 0.0f;
+      ASSERT_TRUE(map->Place(at, x, y));
+      seen.push_back({BrelVec2(clip.x / clip.w, clip.y / clip.w), BrelVec2(x, y), c->GetActorKind(), w.Actor(i).Team()});
+    }
+    ASSERT_GE(seen.size(), 4u);
+    int keepers = 0;
+    for (const SSeen& a : seen)
+      for (const SSeen& b : seen) {
+        if (a.kind == 3 && b.kind == 3 && a.team == 0 && b.team == 1) {
+          ++keepers;
+          EXPECT_LT(a.minimap.x, b.minimap.x);  // the own goal on the left
+        }
+        const BrelVec2 ds = a.screen - b.screen;
+        const BrelVec2 dm = a.minimap - b.minimap;
+        if (dm.x > 20.0f) EXPECT_GT(ds.y, 0.0f);
+        if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) EXPECT_LT(ds.x, 0.0f);
+      }
+    EXPECT_EQ(keepers, 1);
+    pres.End();
+    mode->ReleasePresentation();
   }
 }
 
