@@ -367,9 +367,14 @@ void CMissionFigure::AddItem(int32_t itemId, int32_t count) {
 
 void DressMissionPlayer(CPlayer& body, const AppearanceSlots& look) {
   if (g_pGameDataManager == nullptr) return;
-  body.ApplyAppearance(look, GameDataAppearanceItems(), MakeShellAppearanceScene(body));
-  // His shirt and shorts in his side's colour, the one his label and ring
-  // show, as every match player wears it.
+  // A set-up that names nothing wears his side's kit, as a match's computer
+  // player without clothes of his own does (the bare body's own shirt
+  // stood red under a blue label); his shirt and shorts then show his
+  // side's colour, the one his label and ring show.
+  const bool none = std::all_of(look.begin(), look.end(), [](uint32_t id) { return id == 0; });
+  int32_t parts[kAppearanceSlotCount] = {};
+  const AppearanceSlots worn = none ? ShippedTeamKits().Dress(parts, body.Team()) : look;
+  body.ApplyAppearance(worn, GameDataAppearanceItems(), MakeShellAppearanceScene(body));
   body.WearSideColour(ShippedTeamKits().Colour(body.Team()));
 }
 

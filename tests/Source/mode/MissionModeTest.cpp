@@ -914,9 +914,10 @@ TEST_F(SampleMission, ScriptedPlayerSetupDressesItsBody) {
 }
 
 // A process's players come dressed in the looks of their set-up texts
-// (missing ids 0, no text: nothing worn), computer and scripted alike,
-// with the game data's items; over them their shirts and shorts show
-// their side's colour, the one of their labels and rings.
+// (missing ids 0; no text: their side's kit, as a match's computer player
+// without clothes wears it), computer and scripted alike, with the game
+// data's items; over them their shirts and shorts show their side's
+// colour, the one of their labels and rings.
 TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
   SGameDataInTree data;
   ASSERT_TRUE(data.ok);
@@ -933,10 +934,12 @@ TEST_F(SampleMission, ProcessPlayersWearTheirSetUpLooks) {
   std::ofstream(root + "script/Look Drill/mate_0.xml") << "<scripts><script command=\"END\"/></scripts>";
   ASSERT_TRUE(mode->StartMission(4));
   Frames(3);
+  const int32_t none[kAppearanceSlotCount] = {};
+  ASSERT_TRUE(ShippedTeamKits().Loaded());
   const struct {
     int32_t number;
     AppearanceSlots look;
-  } cases[] = {{1, {1102, 1802, 1202}}, {2, {1101, 0, 1201, 1301, 1401}}, {3, {}}};
+  } cases[] = {{1, {1102, 1802, 1202}}, {2, {1101, 0, 1201, 1301, 1401}}, {3, ShippedTeamKits().Dress(none, 1)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
     const CPlayer* p = mode->ProcessPlayer(c.number);
