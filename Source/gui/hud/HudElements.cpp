@@ -551,8 +551,11 @@ void CMiniMap::Frame() {
   // local player's team defends on the left, the one it attacks on the
   // right (goal 0 on the left without a local player or goal teams), so a
   // turn of the view never swaps the ends.
-  if (m_view->HasSelf() && goals[0].team != goals[1].team && goals[1].team == m_view->SelfTeam())
-    along = along * -1.0f;
+  // Where the goals' teams say nothing (the match over, its halves' ends
+  // no longer named), the ends stay where they were: the own goal does not
+  // jump to the right as the result shows.
+  if (m_view->HasSelf() && goals[0].team != goals[1].team) m_flipped = goals[1].team == m_view->SelfTeam();
+  if (m_flipped) along = along * -1.0f;
   m_along = along;
   m_across = BrelVec3(-along.z, 0.0f, along.x);
   m_framed = true;

@@ -251,6 +251,7 @@ class CMiniMap : public CHudBase {
   // The pitch frame: its centre, the goals' line and across it (unit
   // vectors, already turned the way the view shows them), half extents.
   bool m_framed = false;
+  bool m_flipped = false;  // goal 1 is the own side's: it stands on the left
   BrelVec3 m_centre, m_along, m_across;
   float m_halfLength = 0.0f, m_halfWidth = 0.0f;
 };

@@ -262,7 +262,14 @@ TEST(MatchHud, MiniMapShowsEveryFigureAndTheBallOwnGoalLeft) {
   std::swap(m.mapGoals[0].team, m.mapGoals[1].team);
   hud.Update(1.0f / 60);
   EXPECT_LT(centre(map->Dot(0)).x, midX);
+  // Goals whose teams no longer tell them apart (the match over) leave
+  // the ends where they were, whichever goal comes first.
   m.team = 0;
+  hud.Update(1.0f / 60);
+  EXPECT_GT(centre(map->Dot(0)).x, midX);
+  m.mapGoals[0].team = m.mapGoals[1].team = -1;
+  hud.Update(1.0f / 60);
+  EXPECT_GT(centre(map->Dot(0)).x, midX);
   // Fewer marks: the spare dots hide, no ring without the own player.
   m.marks = {{BrelVec3(0, 0, 0), -1, false}};
   hud.Update(1.0f / 60);
