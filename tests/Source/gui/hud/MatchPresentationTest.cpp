@@ -1277,6 +1277,43 @@ TEST_F(MatchPresentationTest, TheLagNoticeNamesTheSilentPeerByTheRulesField) {
   }
 }
 
+namespace {
+
+// A bare test has no scene update: the camera of `kind` is moved here
+// until it settles, as the window's frames move it.
+void SettleCamera(CModePresentation& scene, CMatchPresentation& pres, int32_t kind) {
+  ASSERT_TRUE(scene.SelectCamera(kind));
+  for (int f = 0; f < 90; ++f) {
+    CGameCamera* cam = scene.Cameras()->Current();
+    cam->Update(1.0f / 60, true, false);
+    cam->SetWorldMatrixCache(cam->GetMatrix());
+    pres.Frame();
+  }
+}
+
+// Figures where the picture (clip space) and the minimap show them.
+struct SSeenOnMap {
+  BrelVec2 screen, minimap;
+};
+
+// The minimap is the team-side picture turned a quarter, never mirrored:
+// right on it is up the picture; up on it, within one side, is left in it.
+void ExpectTheTeamSideViewTurnedAQuarter(const std::vector<SSeenOnMap>& seen) {
+  for (size_t a = 0; a < seen.size(); ++a)
+    for (size_t b = 0; b < seen.size(); ++b) {
+      const BrelVec2 ds = seen[a].screen - seen[b].screen;
+      const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
+      if (dm.x > 20.0f) {
+        EXPECT_GT(ds.y, 0.0f) << "figures " << a << " and " << b;
+      }
+      if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) {
+        EXPECT_LT(ds.x, 0.0f) << "figures " << a << " and " << b;
+      }
+    }
+}
+
+}  // namespace
+
 // The minimap keeps one orientation whatever camera is shown: at the
 // kick-off the own team's players stand left of the other team's, every
 // dot where it was under the other cameras the camera key cycles through,
@@ -1305,22 +1342,11 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
       ASSERT_NE(scene, nullptr);
       CMatchPresentation pres;
       pres.Begin(c.mode);
-      ASSERT_TRUE(scene->SelectCamera(kind));
-      // A bare test has no scene update: the camera is moved here until it
-      // settles, as the window's frames move it.
-      for (int f = 0; f < 90; ++f) {
-        CGameCamera* cam = scene->Cameras()->Current();
-        cam->Update(1.0f / 60, true, false);
-        cam->SetWorldMatrixCache(cam->GetMatrix());
-        pres.Frame();
-      }
+      SettleCamera(*scene, pres, kind);
       CMiniMap* map = pres.Hud()->MiniMap();
       ASSERT_NE(map, nullptr);
       ASSERT_EQ(map->DotsShown(), 9);  // six players, two keepers, the ball
-      struct SSeen {
-        BrelVec2 screen, minimap;
-      };
-      std::vector<SSeen> seen;
+      std::vector<SSeenOnMap> seen;
       for (uint32_t id = 1; id <= 6; ++id) {
         const CPlayer* p = c.builder.Context().players.at(id);
         const BrelVec3 at = p->Position();
@@ -1349,27 +1375,14 @@ TEST_F(MatchPresentationTest, TheMinimapKeepsOneOrientationUnderEveryCamera) {
             EXPECT_LT(seen[a].minimap.x, seen[b].minimap.x) << "players " << a + 1 << " and " << b + 1;
           }
       if (first.empty()) {
-        for (const SSeen& p : seen) first.push_back(p.minimap);
+        for (const SSeenOnMap& p : seen) first.push_back(p.minimap);
       } else {
         for (size_t i = 0; i < seen.size(); ++i) {
           EXPECT_NEAR(seen[i].minimap.x, first[i].x, 0.01f) << "player " << i + 1;
           EXPECT_NEAR(seen[i].minimap.y, first[i].y, 0.01f) << "player " << i + 1;
         }
       }
-      if (kind == kCamTeamSide)
-        for (size_t a = 0; a < seen.size(); ++a)
-          for (size_t b = 0; b < seen.size(); ++b) {
-            const BrelVec2 ds = seen[a].screen - seen[b].screen;
-            const BrelVec2 dm = seen[a].minimap - seen[b].minimap;
-            // Right on the minimap is up the picture; up on it, within
-            // one side, is left in the picture.
-            if (dm.x > 20.0f) {
-              EXPECT_GT(ds.y, 0.0f) << "players " << a + 1 << " and " << b + 1;
-            }
-            if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) {
-              EXPECT_LT(ds.x, 0.0f) << "players " << a + 1 << " and " << b + 1;
-            }
-          }
+      if (kind == kCamTeamSide) ExpectTheTeamSideViewTurnedAQuarter(seen);
       pres.End();
       c.mode.ReleasePresentation();
     }
@@ -1410,20 +1423,13 @@ TEST_F(MatchPresentationTest, PracticeAndQuestsReadTheMinimapAsTheMatchDoes) {
     ASSERT_NE(scene, nullptr);
     CMatchPresentation pres;
     pres.Begin(*mode);
-    ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
-    for (int f = 0; f < 90; ++f) {
-      CGameCamera* cam = scene->Cameras()->Current();
-      cam->Update(1.0f / 60, true, false);
-      cam->SetWorldMatrixCache(cam->GetMatrix());
-      pres.Frame();
-    }
+    SettleCamera(*scene, pres, kCamTeamSide);
     CMiniMap* map = pres.Hud()->MiniMap();
     ASSERT_NE(map, nullptr);
-    struct SSeen {
-      BrelVec2 screen, minimap;
-      int32_t kind, team;
-    };
-    std::vector<SSeen> seen;
+    std::vector<SSeenOnMap> seen;
+    // The keepers' places on the minimap, by team.
+    float keeperX[2] = {0.0f, 0.0f};
+    int keepers = 0;
     const CMatchWorld& w = mode->World();
     for (size_t i = 0; i < w.ActorCount(); ++i) {
       const auto* c = w.Actor(i).AsCharacter();
@@ -1432,22 +1438,16 @@ TEST_F(MatchPresentationTest, PracticeAndQuestsReadTheMinimapAsTheMatchDoes) {
       const BrelVec4 clip = BrelCamera::GetCurrent()->GetViewProjection().Transform(BrelVec4(at.x, at.y, at.z, 1.0f));
       float x = 0.0f, y = 0.0f;
       ASSERT_TRUE(map->Place(at, x, y));
-      seen.push_back({BrelVec2(clip.x / clip.w, clip.y / clip.w), BrelVec2(x, y), c->GetActorKind(), w.Actor(i).Team()});
+      seen.push_back({BrelVec2(clip.x / clip.w, clip.y / clip.w), BrelVec2(x, y)});
+      if (c->GetActorKind() == 3) {
+        keeperX[w.Actor(i).Team() == 1 ? 1 : 0] = x;
+        ++keepers;
+      }
     }
     ASSERT_GE(seen.size(), 4u);
-    int keepers = 0;
-    for (const SSeen& a : seen)
-      for (const SSeen& b : seen) {
-        if (a.kind == 3 && b.kind == 3 && a.team == 0 && b.team == 1) {
-          ++keepers;
-          EXPECT_LT(a.minimap.x, b.minimap.x);  // the own goal on the left
-        }
-        const BrelVec2 ds = a.screen - b.screen;
-        const BrelVec2 dm = a.minimap - b.minimap;
-        if (dm.x > 20.0f) EXPECT_GT(ds.y, 0.0f);
-        if (dm.y > 10.0f && std::abs(dm.x) < 1.0f) EXPECT_LT(ds.x, 0.0f);
-      }
-    EXPECT_EQ(keepers, 1);
+    ASSERT_EQ(keepers, 2);
+    EXPECT_LT(keeperX[0], keeperX[1]);  // the own goal on the left
+    ExpectTheTeamSideViewTurnedAQuarter(seen);
     pres.End();
     mode->ReleasePresentation();
   }
