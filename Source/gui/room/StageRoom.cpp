@@ -246,12 +246,16 @@ void CStageRoom::BreakOffAnnouncedCount() {
   // then: one line says the count stopped, so the chat never holds a
   // promise the line under the buttons (the count begun afresh) denies.
   BREL_Print("room: the announced start count stopped at %d\n", m_nAutoReadyCountdown);
+  m_pWorld->SendRoomChat(CountRecipients(), m_pWorld->Text(kTextCountStopped));
+}
+
+std::vector<uint32_t> CStageRoom::CountRecipients() const {
   int32_t ids[6] = {0, 0, 0, 0, 0, 0};
   GetSlotMemberIds(ids);
   std::vector<uint32_t> to;
   for (int32_t id : ids)
     if (id) to.push_back(static_cast<uint32_t>(id));
-  m_pWorld->SendRoomChat(to, m_pWorld->Text(kTextCountStopped));
+  return to;
 }
 
 void CStageRoom::SystemText(int id, const std::u16string& name) { RoomLine(Replace(m_pWorld->Text(id), u"%s", name)); }
@@ -1127,12 +1131,7 @@ void CStageRoom::AutoReadyStep() {
       !event && captain && start.IsEnabled()) {
     const int seconds = m_nAutoReadyCountdown / kCountUpdatesPerSecond;
     BREL_Print("--------------------------------%d\n", seconds);
-    int32_t ids[6] = {0, 0, 0, 0, 0, 0};
-    GetSlotMemberIds(ids);
-    std::vector<uint32_t> to;
-    for (int32_t id : ids)
-      if (id) to.push_back(static_cast<uint32_t>(id));
-    m_pWorld->SendRoomChat(to, StartsInText(seconds));
+    m_pWorld->SendRoomChat(CountRecipients(), StartsInText(seconds));
     m_bCountAnnounced = seconds > 0;
   }
   if (m_nAutoReadyCountdown < 0) return;

@@ -313,6 +313,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   // The room chat's "Game starts in N seconds." for N.
   std::u16string StartsInText(int seconds);
   void BreakOffAnnouncedCount();
+  std::vector<uint32_t> CountRecipients() const;  // the room's people, the count's chat lines go to
   // The room stands on the screen: shown, the menus' cover gone.
   bool RoomInSight() const;
   // Closes the pop-ups open over the room (by their flag bits).
