@@ -1114,6 +1114,12 @@ TEST_F(LobbyScreensTest, TheCreatePanelsComputerPlayersFollowTheCoopChannelsLeve
     ASSERT_EQ(roomlist->GetState(), 21);
     EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
     EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"), c.note);
+    // Whole in its box: every line it breaks into stands inside.
+    const BRELGUI::CWindow* note = GuiQuery::FindWidget("gui_roomlist_create_ai_note");
+    ASSERT_TRUE(note && note->GetFont());
+    const BRELGUI::SRect area = note->GetTextArea();
+    const size_t lines = note->GetFont()->BreakLines(note->GetText(), area.w).size();
+    EXPECT_LE(static_cast<float>(lines) * note->GetFont()->GetLineSpacing(), area.h) << lines << " lines";
     ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_back"));
     StepUntilCameraArrives();
   }
