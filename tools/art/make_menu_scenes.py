@@ -35,6 +35,7 @@ from make_models import Mesh, ROOT, bmp, fmt, solid  # noqa: E402
 GUI3D = os.path.join(ROOT, "gui", "3d")
 LOCAL3D = os.path.join(ROOT, "1033", "gui", "3d")
 FLOOR_Y = -1.6
+SLOT_ARROW_Y = 0.45  # the character screen's turning arrows above the floor
 REST = (0, 1.5, -8)  # where the camera nodes rest (scene.tsm)
 HEADER = "<?xml version=\"1.0\" ?>\n"
 
@@ -374,8 +375,10 @@ def character():
         # The chosen slot's mark: a gold ring on its stand, shown with the
         # slot's arrows.
         s.piece("select_mark", arrows, "mdl_ring.tsm")
+        # Low beside the stand: at the figures' waist they stood, seen from
+        # the camera, over the legs of the back row's figures.
         for side, dx in (("l", -1.2), ("r", 1.2)):
-            holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, 1.0, 0))
+            holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, SLOT_ARROW_Y, 0))
             s.piece("arrow_select_%s" % side, holder, "mdl_arrow_%s.tsm" % side)
             s.piece("arrow_select_%s_on" % side, holder, "mdl_arrow_%s_on.tsm" % side)
     row = s.bone("default_row", root)

@@ -49,22 +49,6 @@ std::u16string KindName(int kind) {
   return GuiServices().GetResString(kTextEventKindName);
 }
 
-// A table text's "%d" marks filled in order with the numbers given (marks
-// past them stay as they are): a table text never decides what is read.
-std::u16string FillNumbers(const std::u16string& format, std::initializer_list<int> numbers) {
-  std::u16string text;
-  auto next = numbers.begin();
-  for (size_t i = 0; i < format.size(); ++i) {
-    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && next != numbers.end()) {
-      text += Ascii(std::to_string(*next++));
-      ++i;
-    } else {
-      text += format[i];
-    }
-  }
-  return text;
-}
-
 std::u16string WithLineBreaks(std::u16string text) {
   std::u16string out;
   for (size_t i = 0; i < text.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the login, lobby and room-list screens share.
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "Engine/gui/GuiEvents.h"
@@ -17,6 +18,22 @@ inline std::string Name(const char* format, int i) {
 }
 
 inline std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+// A table text's "%d" marks filled in order with the numbers given (marks
+// past them stay as they are): a table text never decides what is read.
+inline std::u16string FillNumbers(const std::u16string& format, std::initializer_list<int> numbers) {
+  std::u16string text;
+  auto next = numbers.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && next != numbers.end()) {
+      text += Ascii(std::to_string(*next++));
+      ++i;
+    } else {
+      text += format[i];
+    }
+  }
+  return text;
+}
 
 // The common message box with a string-table text in the message font.
 inline void Message(int id) {

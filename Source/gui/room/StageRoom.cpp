@@ -60,6 +60,7 @@ constexpr int kTextKeeper = 4640;
 constexpr int kTextStartsByItself = 2365;
 constexpr int kTextReadyByItself = 2366;
 constexpr int kTextCountHeldOnExit = 2367;
+constexpr int kTextCountStopped = 5012;  // the announced count broken off before its start
 // Tooltips: the three role icons (attacker, helper, defender), Move.
 constexpr int kTextRoleTips = 2369;
 constexpr int kTextMoveTip = 2372;
@@ -231,7 +232,30 @@ void CStageRoom::WithdrawReady() {
 
 void CStageRoom::RequestReady() {
   if (m_bLeaveSent) return;
-  if (m_pWorld->LocalSeat() >= 0 && OwnState() == 0) m_pWorld->SendReady();
+  if (m_pWorld->LocalSeat() >= 0 && OwnState() == 0) {
+    m_pWorld->SendReady();
+    // The start the count announced is on its way: nothing to take back.
+    m_bCountAnnounced = 0;
+  }
+}
+
+void CStageRoom::BreakOffAnnouncedCount() {
+  if (!m_bCountAnnounced) return;
+  m_bCountAnnounced = 0;
+  // The room heard "Game starts in N seconds." and the start will not come
+  // then: one line says the count stopped, so the chat never holds a
+  // promise the line under the buttons (the count begun afresh) denies.
+  BREL_Print("room: the announced start count stopped at %d\n", m_nAutoReadyCountdown);
+  m_pWorld->SendRoomChat(CountRecipients(), m_pWorld->Text(kTextCountStopped));
+}
+
+std::vector<uint32_t> CStageRoom::CountRecipients() const {
+  int32_t ids[6] = {0, 0, 0, 0, 0, 0};
+  GetSlotMemberIds(ids);
+  std::vector<uint32_t> to;
+  for (int32_t id : ids)
+    if (id) to.push_back(static_cast<uint32_t>(id));
+  return to;
 }
 
 void CStageRoom::SystemText(int id, const std::u16string& name) { RoomLine(Replace(m_pWorld->Text(id), u"%s", name)); }
@@ -872,8 +896,9 @@ void CStageRoom::ClosePopups() {
 }
 
 std::vector<std::u16string> CStageRoom::CountdownTexts() {
-  // Every second the countdown can announce, 5 down to 0.
+  // Every second the countdown can announce, 5 down to 0, and its stop.
   std::vector<std::u16string> texts;
+  if (const std::u16string stopped = m_pWorld->Text(kTextCountStopped); !stopped.empty()) texts.push_back(stopped);
   if (m_pWorld->Text(kTextStartsIn).empty()) return texts;
   for (int seconds = 0; seconds <= kCountdownChatFrames / kCountUpdatesPerSecond; ++seconds)
     texts.push_back(StartsInText(seconds));
@@ -902,6 +927,7 @@ void CStageRoom::LeaveRoom() {
   ResetRoomInfo();
   m_vPendingAiChanges.clear();
   m_PeerLatency.clear();
+  m_bCountAnnounced = 0;
   EnableAutoReady(false);
   // The chat keeps what people said: the room list shows the same panel,
   // and its views are emptied only when a channel is joined or a match
@@ -1053,6 +1079,10 @@ void CStageRoom::AutoReadyStep() {
     BREL_Print("room: back from the match and in sight: the count starts from its beginning\n");
   }
   if (!m_bAutoReady || OwnState() != 0 || m_bLeaveSent) {
+    // Switched off (a panel over the room) the count starts afresh later;
+    // ready or leaving, the start went out or the room's lines go with it.
+    if (!m_bAutoReady && OwnState() == 0 && !m_bLeaveSent) BreakOffAnnouncedCount();
+    m_bCountAnnounced = 0;
     m_nAutoReadyCountdown = kAutoReadyFrames;
     ShowStartCount(0, 0);
     return;
@@ -1101,12 +1131,8 @@ void CStageRoom::AutoReadyStep() {
       !event && captain && start.IsEnabled()) {
     const int seconds = m_nAutoReadyCountdown / kCountUpdatesPerSecond;
     BREL_Print("--------------------------------%d\n", seconds);
-    int32_t ids[6] = {0, 0, 0, 0, 0, 0};
-    GetSlotMemberIds(ids);
-    std::vector<uint32_t> to;
-    for (int32_t id : ids)
-      if (id) to.push_back(static_cast<uint32_t>(id));
-    m_pWorld->SendRoomChat(to, StartsInText(seconds));
+    m_pWorld->SendRoomChat(CountRecipients(), StartsInText(seconds));
+    m_bCountAnnounced = seconds > 0;
   }
   if (m_nAutoReadyCountdown < 0) return;
   if (!occupied) {
@@ -1119,6 +1145,8 @@ void CStageRoom::AutoReadyStep() {
   } else {
     --m_nAutoReadyCountdown;
   }
+  // Set back (the start greyed, the seat left) after the room heard it.
+  if (m_nAutoReadyCountdown > kCountdownChatFrames) BreakOffAnnouncedCount();
 }
 
 void CStageRoom::OnMSG_GameStart(uint32_t value) {

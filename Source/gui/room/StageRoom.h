@@ -312,6 +312,8 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   std::vector<std::u16string> CountdownTexts();
   // The room chat's "Game starts in N seconds." for N.
   std::u16string StartsInText(int seconds);
+  void BreakOffAnnouncedCount();
+  std::vector<uint32_t> CountRecipients() const;  // the room's people, the count's chat lines go to
   // The room stands on the screen: shown, the menus' cover gone.
   bool RoomInSight() const;
   // Closes the pop-ups open over the room (by their flag bits).
@@ -386,6 +388,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int32_t m_nExitLock = 0;
   // Back from a room match: the count starts once the room is in sight.
   uint8_t m_bCountAwaitsRoom = 0;
+  uint8_t m_bCountAnnounced = 0;  // the room's chat heard the count's seconds and no start went out yet
   uint8_t m_bExitHold = 0;  // the count stood still last frame for the pointer on Exit
   uint8_t m_bLeaveSent = 0;  // Exit pressed: the leave request waits for its answer
   uint8_t m_bRoleHover = 0;

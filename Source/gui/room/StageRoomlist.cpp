@@ -21,6 +21,7 @@
 #include "gui/shop/ShopCommon.h"
 #include "gui/StageModel.h"
 #include "gui/StageWidgets.h"
+#include "gui/front/StageLobby.h"
 #include "gui/front/StageLobbyClient.h"
 #include "gui/front/StageLobbyHelpers.h"
 #include "gui/front/StageLogon.h"
@@ -119,6 +120,8 @@ SMapNameLines SplitMapName(const std::u16string& name) {
 }
 
 constexpr int kTextCreateNoComputers = 4720;
+constexpr int kTextCreateComputersOutOfLevel = 5013;
+constexpr int kCoopLobbyKind = 2;  // the lobby's TOWN channels, where co-op rooms are made
 
 int PlayerCodeOfText(const std::u16string& text) {
   if (text == u" 1 v 1") return 2;
@@ -949,8 +952,16 @@ void CStageRoomlist::RefreshCreateMode() {
   SetWidgetVisible("gui_roomlist_create_coop", mode != 1);
   // Rooms made here get no computer players but in the co-op mode: said
   // where the team size is chosen, with where they are found.
+  // The co-op channels take only their level range: a player outside it
+  // is told so, and sent where his level plays with computer players.
+  int lower = 0, upper = 0;
+  CStageLobby::LevelRange(kCoopLobbyKind, lower, upper);
+  const ILobbyScreenClient* client = LobbyScreenClient();
+  const int level = client ? client->PlayerLevel() : lower;
   BRELGUIX::CWidget aiNote("gui_roomlist_create_ai_note");
-  aiNote.SetTextW(GuiServices().GetResString(kTextCreateNoComputers));
+  aiNote.SetTextW(level >= lower && level <= upper
+                      ? FillNumbers(GuiServices().GetResString(kTextCreateNoComputers), {lower, upper})
+                      : FillNumbers(GuiServices().GetResString(kTextCreateComputersOutOfLevel), {lower, upper, level}));
   aiNote.SetVisible(mode != 15);
   struct SModeText {
     int mode, name, text;

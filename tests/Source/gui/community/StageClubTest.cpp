@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiFont.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Platform/TextConvert.h"
@@ -152,12 +153,13 @@ TEST_F(StageClubTest, EveryButtonOfThePagesSaysWhatItDoes) {
     if (type == std::string::npos) continue;
     const std::string name = line.substr(at, type - at);
     // The chat lies in the club screen's information panel; its buttons are
-    // its own. The lists' sort heads lie over their columns' titles.
-    static const std::set<std::string> kSortHeads = {
+    // its own. The lists' heads (the sort heads and the emblem's frame)
+    // lie over their columns' titles.
+    static const std::set<std::string> kHeads = {
         "gui_club_memberlist_level",  "gui_club_memberlist_playername", "gui_club_memberlist_rank",
         "gui_club_memberlist_point",  "gui_club_club_list_level",       "gui_club_club_list_clubname",
-        "gui_club_club_list_point",   "gui_club_club_list_number"};
-    if (name.rfind("gui_chat", 0) == 0 || kSortHeads.count(name) || name.find("_select") != std::string::npos || name.find("_fuction_") != std::string::npos ||
+        "gui_club_club_list_point",   "gui_club_club_list_number",      "gui_club_memberlist_emblem_head"};
+    if (name.rfind("gui_chat", 0) == 0 || kHeads.count(name) || name.find("_select") != std::string::npos || name.find("_fuction_") != std::string::npos ||
         name.find("icon_table_check_") != std::string::npos)
       continue;
     ++buttons;
@@ -473,6 +475,22 @@ TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
   for (int t = 0; t <= 4; ++t) {
     EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t)), Text(6070 + t)) << t;
     EXPECT_EQ(GuiQuery::GetTextW("gui_club_memberlist_tital" + std::to_string(t) + "_shadow"), Text(6070 + t)) << t;
+  }
+  // Each title reads inside a head of its own, the heads apart from each
+  // other: "Level" and "Emblem" never run together into one.
+  const char* kHeads[] = {"gui_club_memberlist_emblem_head", "gui_club_memberlist_level", "gui_club_memberlist_playername",
+                          "gui_club_memberlist_rank", "gui_club_memberlist_point"};
+  std::vector<BRELGUI::SRect> heads;
+  for (int t = 0; t <= 4; ++t) {
+    SCOPED_TRACE(t);
+    const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_club_memberlist_tital" + std::to_string(t));
+    ASSERT_TRUE(title && title->GetFont());
+    ASSERT_TRUE(GuiQuery::IsVisible(kHeads[t]));
+    const BRELGUI::SRect head = GuiQuery::FindWidget(kHeads[t])->GetAbsRect(), r = title->GetAbsRect();
+    EXPECT_GT(r.x, head.x);
+    EXPECT_LT(r.x + title->GetFont()->GetTextExtent(title->GetText()), head.x + head.w);
+    for (const BRELGUI::SRect& other : heads) EXPECT_TRUE(head.x >= other.x + other.w || other.x >= head.x + head.w);
+    heads.push_back(head);
   }
 }
 

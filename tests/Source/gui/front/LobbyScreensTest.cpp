@@ -1067,13 +1067,14 @@ TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
     EXPECT_TRUE(GuiQuery::IsEnabled(k.box));
     // Beside the team size, that such a room gets no computer players and
     // where they are found: the lobby's channels of the co-op kind, whose
-    // tab is named by the shipped table, and the menu bar's buttons.
+    // tab is named by the shipped table, with the levels they take, and the
+    // menu bar's buttons.
     EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
     EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"),
-              "Computer players: in Co-op rooms (made in the lobby's TOWN channels) and in Practice and Mission on the "
-              "menu bar.");
+              "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in Practice and "
+              "Mission on the menu bar.");
     // The channels named are the tab of the co-op kind (lobby kind 2).
-    EXPECT_NE(GuiQuery::GetTextW("gui_roomlist_create_ai_note").find(u"(made in the lobby's " + GuiServices().GetResString(1006 + 2) + u" channels)"),
+    EXPECT_NE(GuiQuery::GetTextW("gui_roomlist_create_ai_note").find(u"(made in the lobby's " + GuiServices().GetResString(1006 + 2) + u" channels"),
               std::u16string::npos);
     box.SetSelectedIndex(k.chosen);
     BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
@@ -1081,6 +1082,46 @@ TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
     const std::string sent = Sent();
     EXPECT_EQ(sent.rfind(std::string("Create 'Mine' none ") + k.code + " ", 0), 0u) << sent;
     EXPECT_EQ(sent.substr(sent.size() - 2), k.mode) << sent;
+  }
+}
+
+// The create panel sends a player to computer players only where his level
+// is let in: the co-op channels' range (the lobby's, whose Join they grey
+// beyond it) decides between the co-op rooms and the menu bar's screens.
+TEST_F(LobbyScreensTest, TheCreatePanelsComputerPlayersFollowTheCoopChannelsLevels) {
+  UseShippedTexts();
+  int lower = 0, upper = 0;
+  CStageLobby::LevelRange(2, lower, upper);
+  ASSERT_EQ(lower, 1);
+  ASSERT_EQ(upper, 3);
+  struct Case {
+    int level;
+    const char* note;
+  } cases[] = {{1, "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in "
+                   "Practice and Mission on the menu bar."},
+               {3, "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in "
+                   "Practice and Mission on the menu bar."},
+               {4, "Computer players: in Practice and Mission on the menu bar. Co-op rooms are made in the lobby's "
+                   "TOWN channels, for Lv.1 ~ Lv.3 only: yours is Lv.4."},
+               {5, "Computer players: in Practice and Mission on the menu bar. Co-op rooms are made in the lobby's "
+                   "TOWN channels, for Lv.1 ~ Lv.3 only: yours is Lv.5."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    client.level = c.level;
+    OpenList();
+    ASSERT_TRUE(GuiQuery::Click("gui_roomlist_list_new"));
+    StepUntilCameraArrives();
+    ASSERT_EQ(roomlist->GetState(), 21);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
+    EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"), c.note);
+    // Whole in its box: every line it breaks into stands inside.
+    const BRELGUI::CWindow* note = GuiQuery::FindWidget("gui_roomlist_create_ai_note");
+    ASSERT_TRUE(note && note->GetFont());
+    const BRELGUI::SRect area = note->GetTextArea();
+    const size_t lines = note->GetFont()->BreakLines(note->GetText(), area.w).size();
+    EXPECT_LE(static_cast<float>(lines) * note->GetFont()->GetLineSpacing(), area.h) << lines << " lines";
+    ASSERT_TRUE(GuiQuery::Click("gui_roomlist_create_back"));
+    StepUntilCameraArrives();
   }
 }
 

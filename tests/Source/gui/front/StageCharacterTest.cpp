@@ -769,6 +769,8 @@ namespace {
 // camera looks along +Z from in front of the point it is told to aim at.
 class CharacterPickTest : public StageCharacterTest {
  protected:
+  // The shipped scene's slot arrows stand this high beside their stands.
+  static constexpr float kSlotArrowUp = 0.45f;
   // Points are given relative to the scene's own origin ("character_root"
   // of the shipped scene).
   void Aim(float x, float y, float z) {
@@ -823,8 +825,8 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   TwoCharacters();
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
-  // Slot 0 stands at x -3; its left arrow 1.2 further left, 1 up.
-  Aim(-4.2f, 1.0f, 0.0f);
+  // Slot 0 stands at x -3; its left arrow 1.2 further left, low beside the stand.
+  Aim(-4.2f, kSlotArrowUp, 0.0f);
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l_on"));
   EXPECT_FALSE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
@@ -835,7 +837,7 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
   // A click on the left arrow turns to slot 1.
-  Aim(-4.2f, 1.0f, 0.0f);
+  Aim(-4.2f, kSlotArrowUp, 0.0f);
   screen->OnMouseClick(Centre());
   EXPECT_EQ(screen->GetState(), 6);
   screen->OnCameraAnimaionOver(0);
@@ -892,7 +894,7 @@ TEST_F(CharacterPickTest, TheGuideLineNamesWhereEachArrowTurns) {
   // Slot 0 stands at x -3, its arrows 1.2 to either side; slot 1 holds
   // Bob, slot 2 is empty.
   for (const Case& c : {Case{-4.2f, u"Left arrow", u"turn to Bob"}, Case{-1.8f, u"Right arrow", u"empty place"}}) {
-    Aim(c.x, 1.0f, 0.0f);
+    Aim(c.x, kSlotArrowUp, 0.0f);
     screen->OnMouseMove(Centre());
     const std::u16string text = GuiQuery::GetTextW("gui_character_guide_text");
     EXPECT_EQ(text.rfind(c.opens, 0), 0u) << c.x;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "Engine/gui/BrelGuiX.h"
 #include "Engine/gui/GuiQuery.h"
@@ -394,9 +395,9 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
 }
 
-// The piece's action stays in one place: Wear for a piece in the list,
-// Remove for a worn one, so the button under the pointer after a Wear is
-// the one that takes the piece off again.
+// The piece's action stays in one place: Open for a wrapped piece, Wear
+// for one in the list, Remove for a worn one, so the button under the
+// pointer after an Open or a Wear is the piece's next step.
 TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
   OpenWithTheWornSlotSelected();
   ASSERT_EQ(screen->SelectedKey(), 2);
@@ -411,6 +412,8 @@ TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
   const BRELGUI::SRect wear = GuiQuery::FindWidget("gui_cloth_Wear")->GetAbsRect();
   EXPECT_EQ(std::make_pair(wear.x, wear.y), std::make_pair(remove.x, remove.y));
   EXPECT_EQ(std::make_pair(wear.w, wear.h), std::make_pair(remove.w, remove.h));
+  const BRELGUI::SRect open = GuiQuery::FindWidget("gui_cloth_Open")->GetAbsRect();
+  EXPECT_EQ(std::make_tuple(open.x, open.y, open.w, open.h), std::make_tuple(wear.x, wear.y, wear.w, wear.h));
 }
 
 // The worn slot selected (as it is after any piece was worn there): a piece

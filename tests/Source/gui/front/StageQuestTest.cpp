@@ -292,6 +292,21 @@ TEST_F(StageQuestTest, GroupLevelsAndCostMarksReadClear) {
         if (other != row) EXPECT_TRUE(apart(light, rect("gui_questselect" + std::to_string(other) + "_btn"))) << row;
     }
   }
+  // The legend under the list: each line whole on its one line and a line
+  // high, clear of the others, of the rows and of the description.
+  std::vector<std::string> clear = {"gui_description"};
+  for (int row = 0; row < 6; ++row) clear.push_back("gui_questselect" + std::to_string(row) + "_btn");
+  for (const char* legend : {"gui_quest_legend_marks", "gui_quest_legend_cost", "gui_quest_legend_wins"}) {
+    SCOPED_TRACE(legend);
+    const BRELGUI::CWindow* w = GuiQuery::FindWidget(legend);
+    ASSERT_TRUE(w && w->GetFont());
+    ASSERT_FALSE(w->GetText().empty());
+    EXPECT_EQ(w->GetFont()->BreakLines(w->GetText(), w->GetTextArea().w).size(), 1u);
+    EXPECT_GE(w->GetTextArea().h + 0.5f, w->GetFont()->GetLineSpacing());
+    EXPECT_TRUE(inside(rect(legend), panel));
+    for (const std::string& other : clear) EXPECT_TRUE(apart(rect(legend), rect(other))) << other;
+    clear.push_back(legend);
+  }
 }
 
 // The group tabs at the top right carry their group as user data: a click

@@ -157,7 +157,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
       case 2362: return u"Computer players take the free places when the match starts.";
-      case 2365: case 2366: case 2367: case 4640: return GuiServices().GetResString(id);  // the shipped table's
+      case 2365: case 2366: case 2367: case 4640: case 5012: return GuiServices().GetResString(id);  // the shipped table's
       // The maps' names (8999 the random one).
       default: return id >= 8999 && id < 9100 ? u"Map " + yb::Utf8ToUtf16(std::to_string(id - 9000)) : u"";
     }

@@ -505,6 +505,71 @@ TEST_F(RoomTest, TheCountUnderTheButtonsSaysWhatTheChatSays) {
   EXPECT_EQ(readyAt, 451);
 }
 
+// A count the room heard ("Game starts in 3 seconds.") and then set back
+// (a member no longer ready greys Start, a panel over the room stops the
+// count) says once that it stopped, so the chat never promises a start the
+// line under the buttons (the count afresh) denies; the count's own start
+// or a press on Start takes nothing back.
+TEST_F(RoomTest, AnAnnouncedCountSetBackSaysItStopped) {
+  UseShippedTexts();
+  const std::string stopped = "chat 2 The count to the start stopped: it begins again when Start can be pressed.";
+  enum Way { kUnready, kPanel, kStartPressed, kCountsOut };
+  for (const Way way : {kUnready, kPanel, kStartPressed, kCountsOut}) {
+    SCOPED_TRACE(way);
+    w = CRecordingRoomWorld();
+    w.localSlot = 0;
+    w.localPlayer = 100;
+    w.character = 1000;
+    EnterAsCaptain(2);
+    Join(1, 1, 200, u"Bob");
+    w.seats[1].ready = 1;
+    room->OnRoomPositionChanged(1);
+    room->EnableAutoReady(false);  // afresh: the screen stays from the case before
+    room->Update();
+    room->EnableAutoReady(true);
+    ASSERT_TRUE(GuiQuery::IsEnabled("gui_room_main_start"));
+    w.Take();
+    std::vector<std::string> said;
+    const auto run = [&](int frames) {
+      for (int i = 0; i < frames; ++i) {
+        room->Update();
+        for (const std::string& s : w.Take()) said.push_back(s);
+      }
+    };
+    while (said.empty() || said.back() != "chat 2 Game starts in 3 seconds.") {
+      ASSERT_LT(said.size(), 4u);
+      run(1);
+    }
+    said.clear();
+    switch (way) {
+      case kUnready:
+        w.seats[1].ready = 0;
+        room->OnRoomPositionChanged(1);
+        break;
+      case kPanel: room->EnableAutoReady(false); break;
+      case kStartPressed: ASSERT_TRUE(GuiQuery::Click("gui_room_main_start")); break;
+      case kCountsOut: break;
+    }
+    run(200);
+    const long stops = std::count(said.begin(), said.end(), stopped);
+    EXPECT_EQ(stops, way == kUnready || way == kPanel ? 1 : 0);
+    EXPECT_EQ(std::count(said.begin(), said.end(), "ready"), way == kStartPressed || way == kCountsOut ? 1 : 0);
+    if (way != kUnready) continue;
+    // Ready again: the line under the buttons counts from the held 9000
+    // updates, and the chat announces that count's own last seconds.
+    w.seats[1].ready = 1;
+    room->OnRoomPositionChanged(1);
+    said.clear();
+    run(2);
+    EXPECT_EQ(GuiQuery::GetTextW("gui_room_start_count"), u"Game starts by itself in 300 s: Start now, or Exit to leave.");
+    run(9000);
+    ASSERT_EQ(said.size(), 6u);
+    EXPECT_EQ(said[0], "chat 2 Game starts in 5 seconds.");
+    EXPECT_EQ(said[4], "chat 2 Game starts in 1 second.");
+    EXPECT_EQ(said[5], "ready");
+  }
+}
+
 // A captain alone in a room for one starts by himself when the count runs
 // out; with the pointer resting on Exit the count stands still (no ready,
 // no repeated countdown line), so the click that follows leaves the room

@@ -289,6 +289,35 @@ TEST_F(StageCommonShopTest, ASingleBuyAsksFirstAndAGiftNeedsAnExchangeableItem) 
   EXPECT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
 }
 
+// The thanks for a purchase comes up where its question stood, under the
+// pointer that pressed Yes: wherever on Yes a second click lands it meets
+// none of the box's buttons (Wear now would start the piece's days).
+TEST_F(StageCommonShopTest, TheBoughtBoxKeepsItsButtonsOffTheQuestionsYes) {
+  AddItem(1201, 2, 4, {{0, "1500/7"}});
+  screen->OnShopInfo(Record(1, {{1201, 100, 3}}));
+  OpenShop();
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_Buy"));
+  screen->Update();
+  const BRELGUI::SRect yes = GuiQuery::FindWidget("common_shop_message_buy")->GetAbsRect();
+  ASSERT_TRUE(GuiQuery::Click("common_shop_message_buy"));
+  client.Take();
+  ItemBlockBytes a = Block(500, 1201, 2);
+  Own(500, 1201, 2, 100);
+  screen->OnBuyItemOK(7001, 0, 0, 0, 3500, &a, nullptr, 0);
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_common_shop_buy_success"));
+  ASSERT_FALSE(GuiQuery::IsVisible("gui_common_shop_msg"));
+  for (const char* button : {"common_shop_buy_success_wear", "common_shop_buy_success_put"}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(GuiQuery::IsVisible(button));
+    EXPECT_EQ(GuiQuery::HitAtCentre(button), button);
+    const BRELGUI::SRect r = GuiQuery::FindWidget(button)->GetAbsRect();
+    const bool apart = r.x >= yes.x + yes.w || yes.x >= r.x + r.w || r.y >= yes.y + yes.h || yes.y >= r.y + r.h;
+    EXPECT_TRUE(apart) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
 // A card's figure says its unit in words beside the currency mark, whole
 // in its box, for each currency of the shipped price table: star points in
 // pieces (the jersey), coins (the tracksuit's last price) and full stars.
