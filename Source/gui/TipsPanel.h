@@ -95,6 +95,8 @@ class CTipsPanel : public CGlobalPanel {
 
  private:
   static float ScreenWidth();
+  void PlaceTips2Root(int x, int y, bool moving);
+  void LayoutTipStep();
   int m_nDelay = -1;
   int m_nTipId = -1;
   int m_nTextId = 0;  // SetTextTip's text, 0 for a tip id's, kWords for SetWordsTip's
@@ -107,4 +109,8 @@ class CTipsPanel : public CGlobalPanel {
   float m_aClear[4] = {};  // the area KeepClearOf names: x, y, w, h
   bool m_bClearRow = false;
   float m_fTips2Height = 0.0f;
+  // Counts the tips set; the layout's tip shown and the serial it had.
+  uint32_t m_nTipSerial = 0;
+  std::string m_strLayoutTipOf;
+  uint32_t m_nLayoutTipSerial = 0;
 };
