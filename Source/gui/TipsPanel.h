@@ -31,7 +31,7 @@ class CTipsPanel : public CGlobalPanel {
   // click to try on".
   static constexpr int kCarriedItemTip = 959;
   // A shop price's mark when the figure beside it is star points (the
-  // grid counts star pieces beside a mark that looks alike); a mark with
+  // grid counts star pieces beside the same mark); a mark with
   // no price shows no tip.
   static constexpr int kStarPointPriceTip = 188;
   static constexpr int kNoTip = 0xffff;
