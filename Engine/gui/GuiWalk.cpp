@@ -78,9 +78,9 @@ std::vector<SRect> ReachableControls() {
   return out;
 }
 
-std::vector<SRect> TipKeepClearAreas(const std::vector<const CWindow*>& skip) {
+std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip) {
   CGuiSystem& gui = CGuiSystem::Get();
-  std::vector<SRect> out = ReachableControls();
+  std::vector<SRect> out;
   const std::vector<const CWindow*> drawn = gui.CollectDrawList();
   std::unordered_map<const CWindow*, size_t> order;
   for (size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;

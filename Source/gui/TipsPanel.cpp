@@ -236,12 +236,17 @@ void LogTip(const char* what, const std::u16string& text, const char* box) {
 // Where a box stands while the screen under it is looked at.
 constexpr float kAway = -10000.0f;
 
-// The screen's controls and words a box keeps clear of (its own boxes left out).
+// The screen's controls and words a box keeps clear of (its own boxes
+// left out), the controls first: a box that cannot miss both hides words
+// rather than a button.
+constexpr float kWordsWeight = 0.25f;
 std::vector<STipArea> KeepClearAreas() {
   BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
   std::vector<STipArea> out;
-  for (const BRELGUI::SRect& r : BRELGUI::TipKeepClearAreas({gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")}))
-    out.push_back({r.x, r.y, r.w, r.h});
+  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) out.push_back({r.x, r.y, r.w, r.h});
+  for (const BRELGUI::SRect& r :
+       BRELGUI::ShownWordsAndLockedRows({gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")}))
+    out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
   return out;
 }
 
@@ -254,6 +259,7 @@ STipArea HoveredArea(const std::vector<STipArea>& areas, float mx, float my) {
       hovered = a;
       found = true;
     }
+  hovered.weight = 1.0f;  // what the tip explains stays in sight above all
   return hovered;
 }
 
