@@ -311,6 +311,7 @@ void CTipsPanel::SetTip(int id, int x, int y) {
   m_nY = y;
   m_nDelay = kShowDelay;
   m_bKeepClear = false;
+  m_bOnRow = false;
 }
 
 void CTipsPanel::KeepClearOf(float x, float y, float w, float h, bool row) {
@@ -320,6 +321,11 @@ void CTipsPanel::KeepClearOf(float x, float y, float w, float h, bool row) {
   m_aClear[1] = y;
   m_aClear[2] = w;
   m_aClear[3] = h;
+}
+
+void CTipsPanel::StandOnRow(float x, float y, float w, float h) {
+  KeepClearOf(x, y, w, h, true);
+  m_bOnRow = true;
 }
 
 void CTipsPanel::SetTextTip(int textId, int x, int y) {
@@ -473,12 +479,28 @@ void CTipsPanel::RefreshTip() {
   // hides none of what one may click or read next: around the control under
   // the cursor (or the widget the screen named, or the pointer itself).
   const float mx = static_cast<float>(m_nX), my = static_cast<float>(m_nY);
-  root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
-  std::vector<STipArea> controls = KeepClearAreas();
-  STipArea hovered = HoveredArea(controls, mx, my);
-  if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
-  controls.push_back(hovered);
-  PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
+  if (m_bOnRow) {
+    // On the row it names, across its band: the rows above and below and
+    // the list's other column stay in sight (the box hides only the row's
+    // own name, which it repeats). Beside the pointer where the row has
+    // room, else at the row's end away from it.
+    const float bw = w + 12.0f, bh = h + 12.0f, left = m_aClear[0], right = m_aClear[0] + m_aClear[2];
+    y = std::max(0.0f, m_aClear[1] + (m_aClear[3] - bh) / 2);
+    if (mx - bw - 4.0f >= left)
+      x = mx - bw - 4.0f;
+    else if (mx + 16.0f + bw <= right)
+      x = mx + 16.0f;
+    else
+      x = mx < (left + right) / 2 ? right - bw : left;
+    x = std::max(0.0f, std::min(x, ScreenWidth() - bw));
+  } else {
+    root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
+    std::vector<STipArea> controls = KeepClearAreas();
+    STipArea hovered = HoveredArea(controls, mx, my);
+    if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
+    controls.push_back(hovered);
+    PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
+  }
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);

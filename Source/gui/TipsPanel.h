@@ -61,6 +61,10 @@ class CTipsPanel : public CGlobalPanel {
   // it explains (a row of a list: the box goes beside it first); a new
   // SetTip forgets it.
   void KeepClearOf(float x, float y, float w, float h, bool row = false);
+  // The tip set last stands on this row of a list (GUI pixels), across its
+  // band beside the pointer, so that it hides none of the rows round it (a
+  // list with no gap between its rows); a new SetTip forgets it.
+  void StandOnRow(float x, float y, float w, float h);
   void MoveTip(int x, int y);
   void ClearTip();
   void ShowTips();
@@ -108,6 +112,7 @@ class CTipsPanel : public CGlobalPanel {
   bool m_bKeepClear = false;
   float m_aClear[4] = {};  // the area KeepClearOf names: x, y, w, h
   bool m_bClearRow = false;
+  bool m_bOnRow = false;
   float m_fTips2Height = 0.0f;
   // Counts the tips set; the layout's tip shown and the serial it had.
   uint32_t m_nTipSerial = 0;
