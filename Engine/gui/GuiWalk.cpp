@@ -78,6 +78,31 @@ std::vector<SRect> ReachableControls() {
   return out;
 }
 
+std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip) {
+  CGuiSystem& gui = CGuiSystem::Get();
+  std::vector<SRect> out;
+  const std::vector<const CWindow*> drawn = gui.CollectDrawList();
+  std::unordered_map<const CWindow*, size_t> order;
+  for (size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;
+  for (const CWindow* w : drawn) {
+    if (Invisible(*w)) continue;
+    const bool words = w->GetKind() == EWindowKind::StaticText && HasText(*w);
+    const bool shownOff = !w->IsEnabled() && (w->GetKind() == EWindowKind::Button || w->GetKind() == EWindowKind::Checkbox);
+    if (!words && !shownOff) continue;
+    if (std::any_of(skip.begin(), skip.end(), [&](const CWindow* s) { return s && (s == w || s->IsAncestorOf(w)); }))
+      continue;
+    // In sight: what a click at its middle meets is a window of its own or
+    // one drawn before it (a text lets the pointer through to what it lies
+    // on), not a dialog over it.
+    const SRect r = w->GetAbsRect();
+    const CWindow* hit = gui.GetWindowAt(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
+    const auto at = hit ? order.find(hit) : order.end();
+    if (!hit || hit == w || w->IsAncestorOf(hit) || hit->IsAncestorOf(w) || (at != order.end() && at->second < order[w]))
+      out.push_back(r);
+  }
+  return out;
+}
+
 SWalkResult WalkScreen(const ImageLookFn& look) {
   CGuiSystem& gui = CGuiSystem::Get();
   std::vector<const CWindow*> shown;

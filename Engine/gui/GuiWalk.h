@@ -48,6 +48,11 @@ SWalkResult WalkScreen(const ImageLookFn& look);
 // fields one types in or picks from, each where a click at its middle meets
 // it (not under a dialog or another widget).
 std::vector<SRect> ReachableControls();
+// What a person reads on the screen besides its controls, in sight: texts
+// that show words (titles, captions, a list's headings) and buttons shown
+// but taking no click (a list's locked rows); a tooltip keeps clear of
+// them too. Windows under `skip` (the tooltip's own boxes) are left out.
+std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip);
 // One line of a finding, for the console ("unlabelled gui_x at (x, y) w x h").
 std::string DescribeFinding(const SWalkFinding& f);
 

@@ -1,6 +1,7 @@
 #include "gui/TipsPanel.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 #include "net/client/OleDate.h"
 
 #include "Engine/app/BrelOutput.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWalk.h"
 #include "data/GameDataManager.h"
 #include "gui/community/ChatPanel.h"
@@ -231,6 +233,36 @@ void LogTip(const char* what, const std::u16string& text, const char* box) {
              static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
+// Where a box stands while the screen under it is looked at.
+constexpr float kAway = -10000.0f;
+
+// The screen's controls and words a box keeps clear of (its own boxes
+// left out), the controls first: a box that cannot miss both hides words
+// rather than a button.
+constexpr float kWordsWeight = 0.25f;
+std::vector<STipArea> KeepClearAreas() {
+  BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  std::vector<STipArea> out;
+  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) out.push_back({r.x, r.y, r.w, r.h});
+  for (const BRELGUI::SRect& r :
+       BRELGUI::ShownWordsAndLockedRows({gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")}))
+    out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
+  return out;
+}
+
+// The smallest of the areas under the pointer, or the pointer's arrow.
+STipArea HoveredArea(const std::vector<STipArea>& areas, float mx, float my) {
+  STipArea hovered{mx, my, 13.0f, 21.0f};  // the arrow from its hot spot
+  bool found = false;
+  for (const STipArea& a : areas)
+    if (mx >= a.x && mx < a.x + a.w && my >= a.y && my < a.y + a.h && (!found || a.w * a.h < hovered.w * hovered.h)) {
+      hovered = a;
+      found = true;
+    }
+  hovered.weight = 1.0f;  // what the tip explains stays in sight above all
+  return hovered;
+}
+
 }  // namespace
 
 void CTipsPanel::SetMatchTipReader(MatchTipReader reader) { g_matchTipReader = reader; }
@@ -272,12 +304,14 @@ void CTipsPanel::OnShow() {
 }
 
 void CTipsPanel::SetTip(int id, int x, int y) {
+  ++m_nTipSerial;
   m_nTipId = id;
   m_nTextId = 0;
   m_nX = x;
   m_nY = y;
   m_nDelay = kShowDelay;
   m_bKeepClear = false;
+  m_bOnRow = false;
 }
 
 void CTipsPanel::KeepClearOf(float x, float y, float w, float h, bool row) {
@@ -287,6 +321,11 @@ void CTipsPanel::KeepClearOf(float x, float y, float w, float h, bool row) {
   m_aClear[1] = y;
   m_aClear[2] = w;
   m_aClear[3] = h;
+}
+
+void CTipsPanel::StandOnRow(float x, float y, float w, float h) {
+  KeepClearOf(x, y, w, h, true);
+  m_bOnRow = true;
 }
 
 void CTipsPanel::SetTextTip(int textId, int x, int y) {
@@ -327,12 +366,55 @@ float CTipsPanel::ScreenWidth() {
 void CTipsPanel::PlaceTips2Box(int x, int y) {
   BRELGUIX::CWidget root("gui_tips2_root");
   if (!root.IsVisible()) return;
-  root.SetAbsPosition(Tips2X(static_cast<float>(x), ScreenWidth(), true), Tips2Y(static_cast<float>(y), m_fTips2Height));
+  PlaceTips2Root(x, y, true);
+}
+
+// The item box beside the pointer, then off the screen's controls and
+// words (a wardrobe's tabs and buttons above the piece, its part names).
+void CTipsPanel::PlaceTips2Root(int x, int y, bool moving) {
+  BRELGUIX::CWidget root("gui_tips2_root");
+  const BRELGUIX::SGuiPoint size = root.GetAbsSize();
+  float bx = Tips2X(static_cast<float>(x), ScreenWidth(), moving), by = Tips2Y(static_cast<float>(y), m_fTips2Height);
+  root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
+  const std::vector<STipArea> areas = KeepClearAreas();
+  const float mx = static_cast<float>(x), my = static_cast<float>(y);
+  PlaceTipBoxAmong(mx, my, size.x - 12.0f, size.y - 12.0f, ScreenWidth(), BRELGUIX::GetDisplayHeight(),
+                   HoveredArea(areas, mx, my), areas, bx, by);
+  root.SetAbsPosition(bx, by);
 }
 
 void CTipsPanel::Update() {
+  LayoutTipStep();
   if (m_nDelay > 0) --m_nDelay;
   RefreshTip();
+}
+
+// A widget whose layout names a tip text ("TipText", a string id) and
+// that its screen gives no tip of its own (a Back, a Buy, a group button):
+// under the resting pointer the box says that text, clear of the widget.
+// The box set here goes when the pointer leaves the widget, unless a
+// screen's own tip has taken its place meanwhile.
+void CTipsPanel::LayoutTipStep() {
+  BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  const BRELGUIX::SGuiPoint p = gui.GetMousePosition();
+  const BRELGUI::CWindow* owner = nullptr;
+  for (const BRELGUI::CWindow* w = gui.GetWindowAt(p.x, p.y); w && !owner; w = w->GetParent())
+    if (w->HasProperty("TipText") && w->IsVisible()) owner = w;
+  const std::string name = owner ? owner->GetName() : std::string();
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  if (name == m_strLayoutTipOf) {
+    if (owner && m_nTipSerial == m_nLayoutTipSerial) MoveTip(x, y);
+    return;
+  }
+  if (!m_strLayoutTipOf.empty() && m_nTipSerial == m_nLayoutTipSerial) ClearTip();
+  m_strLayoutTipOf = name;
+  if (!owner) return;
+  const int text = std::atoi(owner->GetProperty("TipText").c_str());
+  if (text <= 0) return;
+  SetTextTip(text, x, y);
+  const BRELGUI::SRect r = owner->GetAbsRect();
+  KeepClearOf(r.x, r.y, r.w, r.h);
+  m_nLayoutTipSerial = m_nTipSerial;
 }
 
 void CTipsPanel::RefreshTip() {
@@ -393,23 +475,32 @@ void CTipsPanel::RefreshTip() {
                      {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow}, x, y);
   else
     PlaceTipBox(static_cast<float>(m_nX), static_cast<float>(m_nY), W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), x, y);
-  // Off the other controls of the screen, so that the tip hides none of
-  // what one may click next: around the control under the cursor (or the
-  // widget the screen named, or the pointer itself).
+  // Off the other controls and the words of the screen, so that the tip
+  // hides none of what one may click or read next: around the control under
+  // the cursor (or the widget the screen named, or the pointer itself).
   const float mx = static_cast<float>(m_nX), my = static_cast<float>(m_nY);
-  std::vector<STipArea> controls;
-  STipArea hovered{mx, my, 13.0f, 21.0f};  // the arrow from its hot spot
-  bool found = false;
-  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) {
-    controls.push_back({r.x, r.y, r.w, r.h});
-    if (r.Contains(mx, my) && (!found || r.w * r.h < hovered.w * hovered.h)) {
-      hovered = controls.back();
-      found = true;
-    }
+  if (m_bOnRow) {
+    // On the row it names, across its band: the rows above and below and
+    // the list's other column stay in sight (the box hides only the row's
+    // own name, which it repeats). Beside the pointer where the row has
+    // room, else at the row's end away from it.
+    const float bw = w + 12.0f, bh = h + 12.0f, left = m_aClear[0], right = m_aClear[0] + m_aClear[2];
+    y = std::max(0.0f, m_aClear[1] + (m_aClear[3] - bh) / 2);
+    if (mx - bw - 4.0f >= left)
+      x = mx - bw - 4.0f;
+    else if (mx + 16.0f + bw <= right)
+      x = mx + 16.0f;
+    else
+      x = mx < (left + right) / 2 ? right - bw : left;
+    x = std::max(0.0f, std::min(x, ScreenWidth() - bw));
+  } else {
+    root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
+    std::vector<STipArea> controls = KeepClearAreas();
+    STipArea hovered = HoveredArea(controls, mx, my);
+    if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
+    controls.push_back(hovered);
+    PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
   }
-  if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
-  controls.push_back(hovered);
-  PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
   BRELGUIX::CWidget("gui_tips2_root").SetVisible(false);
@@ -451,11 +542,11 @@ void CTipsPanel::ShowTips2(const std::u16string& title, const std::u16string& te
       piece.SetAbsPosition(piece.GetAbsPosition().x - root.GetAbsPosition().x, h + 8.0f + top);
   }
   root.SetAbsSize(root.GetAbsSize().x, h + 14.0f + top);
-  root.SetAbsPosition(Tips2X(static_cast<float>(x), ScreenWidth(), false), Tips2Y(static_cast<float>(y), h));
+  m_fTips2Height = h;
   root.SetRenderGroup(1);
   root.SetVisible(true);
   BRELGUIX::CWidget("gui_tips_root").SetVisible(false);
-  m_fTips2Height = h;
+  PlaceTips2Root(x, y, false);
   // What the box shows: its title row only when it holds one.
   LogTip("item tip", top > 0.0f ? title + u"\n" + text : text, "gui_tips2_root");
 }

@@ -31,7 +31,7 @@ class CTipsPanel : public CGlobalPanel {
   // click to try on".
   static constexpr int kCarriedItemTip = 959;
   // A shop price's mark when the figure beside it is star points (the
-  // grid counts star pieces beside a mark that looks alike); a mark with
+  // grid counts star pieces beside the same mark); a mark with
   // no price shows no tip.
   static constexpr int kStarPointPriceTip = 188;
   static constexpr int kNoTip = 0xffff;
@@ -61,6 +61,10 @@ class CTipsPanel : public CGlobalPanel {
   // it explains (a row of a list: the box goes beside it first); a new
   // SetTip forgets it.
   void KeepClearOf(float x, float y, float w, float h, bool row = false);
+  // The tip set last stands on this row of a list (GUI pixels), across its
+  // band beside the pointer, so that it hides none of the rows round it (a
+  // list with no gap between its rows); a new SetTip forgets it.
+  void StandOnRow(float x, float y, float w, float h);
   void MoveTip(int x, int y);
   void ClearTip();
   void ShowTips();
@@ -95,6 +99,8 @@ class CTipsPanel : public CGlobalPanel {
 
  private:
   static float ScreenWidth();
+  void PlaceTips2Root(int x, int y, bool moving);
+  void LayoutTipStep();
   int m_nDelay = -1;
   int m_nTipId = -1;
   int m_nTextId = 0;  // SetTextTip's text, 0 for a tip id's, kWords for SetWordsTip's
@@ -106,5 +112,10 @@ class CTipsPanel : public CGlobalPanel {
   bool m_bKeepClear = false;
   float m_aClear[4] = {};  // the area KeepClearOf names: x, y, w, h
   bool m_bClearRow = false;
+  bool m_bOnRow = false;
   float m_fTips2Height = 0.0f;
+  // Counts the tips set; the layout's tip shown and the serial it had.
+  uint32_t m_nTipSerial = 0;
+  std::string m_strLayoutTipOf;
+  uint32_t m_nLayoutTipSerial = 0;
 };

@@ -65,7 +65,7 @@ void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float
     for (const STipArea& c : controls) {
       const float ox = std::min(bx + bw, c.x + c.w) - std::max(bx, c.x);
       const float oy = std::min(by + bh, c.y + c.h) - std::max(by, c.y);
-      if (ox > 0 && oy > 0) area += ox * oy;
+      if (ox > 0 && oy > 0) area += ox * oy * c.weight;
     }
     return area;
   };

@@ -24,6 +24,9 @@ void PlaceTipBox(float mx, float my, float w, float h, float screenW, float scre
 struct STipArea {
   float x = 0, y = 0, w = 0, h = 0;
   bool row = false;
+  // What covering it costs a box a pixel: a control 1, words a person
+  // reads less (the box hides them for a moment, a control it takes).
+  float weight = 1.0f;
 };
 void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& clear, float& x,
                       float& y);
@@ -32,7 +35,7 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
 // stays; else below the hovered area (the control under the cursor, or the
 // explained widget) and the pointer's arrow, above it, right or left of
 // it, the first inside the screen that covers no control; with none such,
-// the one covering least.
+// the one covering least (each area by its weight).
 // The hovered area should be among the controls.
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y);

@@ -883,6 +883,37 @@ def star(cv, cx, cy, r, c):
     polygon(cv, pts, c)
 
 
+def star_piece(cv, cx, cy, r):
+    """The star points' sign: one point of a star broken off, a violet
+    shard with a light face and a gold rim along its broken edge."""
+    tip, left, right = (cx + r * 0.15, cy - r), (cx - r * 0.75, cy + r * 0.7), (cx + r * 0.8, cy + r * 0.55)
+    notch = (cx + r * 0.05, cy + r * 0.25)  # the break, bitten into the base
+    polygon(cv, [tip, right, notch, left], (150, 95, 210, 255))
+    polygon(cv, [tip, (cx + r * 0.1, cy - r * 0.1), left], (190, 150, 235, 255))
+    for a, b in ((left, notch), (notch, right)):
+        n = max(2, int(r))
+        for k in range(n + 1):
+            px, py = a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n
+            cv.disc(px, py, max(1.0, r / 9), GOLD)
+
+
+def empty_star_box(cv, cx, cy, r):
+    """The empty stars' sign: an open carton seen from the front and a
+    little above, its flaps open, the inside dark."""
+    wall, top, inside, edge = (196, 150, 96, 255), (226, 186, 128, 255), (70, 48, 30, 255), (110, 78, 44, 255)
+    x0, x1 = cx - r * 0.68, cx + r * 0.68  # the flaps reach 0.3 r further, inside the cell
+    y_rim, y_back, y_floor = cy - r * 0.15, cy - r * 0.5, cy + r * 0.8
+    # The opening, then the front wall over its lower edge.
+    polygon(cv, [(x0, y_rim), (x0 + r * 0.3, y_back), (x1 - r * 0.3, y_back), (x1, y_rim)], inside)
+    polygon(cv, [(x0, y_rim), (x1, y_rim), (x1, y_floor), (x0, y_floor)], wall)
+    cv.rect(int(x0), int(y_rim), int(x1), int(y_rim + max(1, r / 8)), edge)
+    # The two side flaps folded out.
+    polygon(cv, [(x0, y_rim), (x0 + r * 0.3, y_back), (x0 - r * 0.15, y_back - r * 0.35), (x0 - r * 0.3, y_rim - r * 0.2)], top)
+    polygon(cv, [(x1, y_rim), (x1 - r * 0.3, y_back), (x1 + r * 0.15, y_back - r * 0.35), (x1 + r * 0.3, y_rim - r * 0.2)], top)
+    # A strip of tape down the front.
+    cv.rect(int(cx - r * 0.12), int(y_rim), int(cx + r * 0.12), int(y_floor), top)
+
+
 MEDAL_COLOURS = {"g": (236, 186, 40, 255), "s": (196, 202, 214, 255), "b": (190, 112, 48, 255)}
 
 
@@ -2111,18 +2142,19 @@ def picture(cv, set_name, image, x, y, w, h, base):
         polygon(cv, pts, WHITE)
         return True
     if set_name == "menu_01" and low in ("coin", "star", "box"):
-        # The signs of the menu bar's figures on a clear ground: a gold coin,
-        # a gold full star, a grey hollow star for the empty stars.
+        # The signs of the menu bar's figures on a clear ground, one of its
+        # own for each: a gold coin, a gold full star, and for the empty
+        # stars the box they are kept in (an open carton), no star at all.
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4 * w)
         r = min(w, h) / 2 - 1
         if low == "coin":
             cv.disc(cx, cy, r, GOLD)
             cv.ring(cx, cy, r * 0.75, max(1, r / 6), (180, 130, 20, 255))
+        elif low == "star":
+            star(cv, cx, cy, r, GOLD)
         else:
-            star(cv, cx, cy, r, GOLD if low == "star" else (200, 200, 210, 255))
-            if low == "box":
-                star(cv, cx, cy, r * 0.5, (60, 65, 80, 255))
+            empty_star_box(cv, cx, cy, r)
         return True
     if set_name == "menu_01" and low.isdigit():
         # A figure of the menu bar's balance: a light digit on a dark rim,
@@ -2556,13 +2588,12 @@ def picture(cv, set_name, image, x, y, w, h, base):
     if re.match(r"^icon_(part|star|coin)$", low):
         # The currency signs of every price (grid, detail, question): on a
         # clear ground, so each sheet that carries one shows the same mark.
-        # Star points are a violet star round a gold heart, apart from the
-        # full star's plain gold.
+        # Star points are counted in star pieces: one violet point broken
+        # off a star, apart from the full star's whole gold one.
         for yy in range(y, y + h):
             cv.px[(yy * cv.w + x) * 4:(yy * cv.w + x + w) * 4] = bytes(4) * w
         if low == "icon_part":
-            star(cv, cx, cy, r, (150, 95, 210, 255))
-            star(cv, cx, cy, r * 0.45, GOLD)
+            star_piece(cv, cx, cy, r)
         elif low == "icon_star":
             star(cv, cx, cy, r, GOLD)
         else:
@@ -2571,9 +2602,8 @@ def picture(cv, set_name, image, x, y, w, h, base):
         return True
     if set_name == "mission_09" and low == "part":
         # A mission's star-point reward: the price lists' star-point mark
-        # (a violet star round a gold heart) on the reward's plate.
-        star(cv, cx, cy, r, (150, 95, 210, 255))
-        star(cv, cx, cy, r * 0.45, GOLD)
+        # (a star's piece) on the reward's plate.
+        star_piece(cv, cx, cy, r)
         return True
     if "coin" in low:
         cv.disc(cx, cy, r, GOLD)

@@ -596,6 +596,7 @@ void CStageMenu::Update() {
   InviteTimers();
   MailStep();
   RowMarkStep();
+  GroupFollowStep();
   StarPlateStep();
 }
 
@@ -606,6 +607,26 @@ void CStageMenu::StarPlateStep() {
   const bool under = g_pGUISystem->IsStageVisible(GUI_STAGE_CLUB) || (g_pGUISystem->m_nFlags & (1u << 25)) != 0;
   for (const char* w : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"})
     if (CWidget plate(w); plate.IsVisible() == under) plate.SetVisible(!under);
+}
+
+// The big button's frame and the row beside it say which group's screen
+// is open: when the screen shown changes to one of another group's row
+// (the Gear's wardrobe, a shop opened from the mailbox) that group is
+// current, and to one of no row (the room list after a shop's Back, the
+// lobby) no group is, so no frame stays lit over a closed screen. A
+// pop-up of no row (options, mail) leaves the group as it is. A click on
+// a group button changes no screen shown (Player's row) and keeps its
+// group until the next screen. The change is made at rest, between
+// slides: the bar's cover, which a slide shows, would take a click meant
+// for the screen just opened.
+void CStageMenu::GroupFollowStep() {
+  if (m_nCameraState != 7 || m_nRowMarkedFor == m_nGroupFollowedFor) return;
+  m_nGroupFollowedFor = m_nRowMarkedFor;
+  if (m_nShownGroup < 0 || m_nShownGroup == m_nCurrentGroup) return;
+  BREL_Print("menu bar: group %d follows the screen shown (was %d)\n", m_nShownGroup, m_nCurrentGroup);
+  m_nCurrentGroup = m_nRequestedGroup = m_nShownGroup;
+  CWidget(kGroupPanels[m_nCurrentGroup]).SetXPosition(GroupSlidePosition(0));
+  for (int g = 0; g < kGroups; ++g) CWidget(kGroupPanels[g]).SetVisible(g == m_nCurrentGroup);
 }
 
 bool CStageMenu::ShowsMenuId(int id) const {
@@ -642,11 +663,13 @@ void CStageMenu::RowMarkStep() {
                                                                                 : 0);
   if (key == m_nRowMarkedFor) return;
   m_nRowMarkedFor = key;
+  m_nShownGroup = over >= 0 ? -1 : 0;
   for (int g = 0; g < 3; ++g)
     for (int i = 0; i < 7; ++i) {
       const int id = static_cast<int>(kRowMenuIds[g][i]);
       const bool open = over >= 0 ? id == over : id != 30 && ShowsMenuId(id);
       CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetProperty("MandatoryStateImagery", open ? "Pushed" : "");
+      if (open) m_nShownGroup = g + 1;
     }
   const auto hold = [&](const char* name, int id) {
     CWidget(name).SetProperty("MandatoryStateImagery", over == id ? "Pushed" : "");

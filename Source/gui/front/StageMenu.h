@@ -149,6 +149,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   // Whether the screen that menu id opens is the one shown.
   bool ShowsMenuId(int id) const;
   void RowMarkStep();
+  // The frame and row follow the screen shown (see the definition).
+  void GroupFollowStep();
   // Whether room-row button `button` (0 to 4) opened the pop-up now open.
   static bool RoomRowShows(int button, uint32_t popups, int shopKind);
   // The star-point caption and figure stand over the screens beside the
@@ -172,6 +174,10 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   int16_t m_nShownEmptyStars = 10000;
   int64_t m_nShownStarPoints = kStarPointsUnshown;
   int64_t m_nRowMarkedFor = -1;  // the screen the row marks were set for
+  // The group whose row holds the screen shown (0 none, -1 a pop-up of no
+  // group over the screen), and the screen the group last followed.
+  int m_nShownGroup = 0;
+  int64_t m_nGroupFollowedFor = -1;
   uint32_t m_nLastFlags = 0xFFFFFFFFu;
   bool m_bKeyboard = true;
   BrelAnimationController* m_pGauge = nullptr;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Engine/app/BrelOutput.h"
 #include "Engine/gui/BrelGuiX.h"
+#include "Engine/gui/GuiSystem.h"
 #include "Engine/gui/GuiWindow.h"
 #include "Platform/TextConvert.h"
 #include "gui/StageWidgets.h"
@@ -880,15 +882,21 @@ bool CStageMission::OnTipsEnter(const BRELGUI::CEventArgs& e) {
     inmatch_tips::Enter(e);
     return true;
   }
-  // A list entry's tip names its mission and stays off the row it explains,
-  // just above or below it by the pointer: beside the row it would stand
-  // over the other column's entries, away from what it names.
+  // A list entry's tip names its mission and stands on the entry's own row
+  // beside the pointer: the rows touch each other, so above or below it
+  // would hide the next mission, and beside the row the other column's.
   const int index = static_cast<int>(w->GetUserData() & 0xFFFF);
   const BRELGUIX::SGuiPoint p = w->GetMousePosition();
   tips->SetWordsTip(EntryTip(index / 5, index % 5), static_cast<int>(p.x), static_cast<int>(p.y));
-  if (const BRELGUI::CWindow* window = w->GetWindow()) {
-    const BRELGUI::SRect r = window->GetAbsRect();
-    tips->KeepClearOf(r.x, r.y, r.w, r.h);
+  const size_t digits = name.find_last_not_of("0123456789") + 1;
+  const int row = digits < name.size() ? std::atoi(name.c_str() + digits) : -1;
+  const BRELGUI::CWindow* band = row >= 0 ? BRELGUI::CGuiSystem::Get().GetWindow(
+                                                        ListWidget(row, name.rfind("gui_mission_list_basic", 0) == 0 ? 0 : 1, "_select"))
+                                          : nullptr;
+  if (!band) band = w->GetWindow();
+  if (band) {
+    const BRELGUI::SRect r = band->GetAbsRect();
+    tips->StandOnRow(r.x, r.y, r.w, r.h);
   }
   return true;
 }

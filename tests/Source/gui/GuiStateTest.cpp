@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 
 #include "Engine/gui/GuiQuery.h"
@@ -533,6 +537,116 @@ TEST_F(GuiStateTest, TipCoversNoOtherControlBesideTheCursor) {
   EXPECT_LE(box.y + box.h, 80.0f);  // above the row: below it stand the buttons
   EXPECT_FLOAT_EQ(GuiQuery::FindWidget("gui_tips_bg_1")->GetAbsRect().x, box.x);
   for (int i = 0; i < n; ++i) BRELGUIX::CWidget("test_tab_" + std::to_string(i)).Destroy();
+}
+
+// What a tip keeps clear of besides the controls: a title's words above
+// the hovered entry and the locked rows below it (shown, taking no click),
+// for the simple box and the item box alike; a box with no place clear of
+// them all would stand over the least.
+TEST_F(GuiStateTest, TipsKeepOffTitlesAndLockedRowsBesideTheHoveredEntry) {
+  UseTextsAndMatchRoot({{20019, u"Upper body: the piece on the chest"}});
+  global->ShowPanel(1, true);
+  struct Made {
+    const char *type, *text;
+    float r[4];
+    bool enabled;
+  };
+  const Made made[] = {
+      {"Brel/FacStaticText", "Basic missions", {300, 150, 200, 30}, true},
+      {"Brel/FacButton", "entry", {300, 200, 200, 40}, true},  // hovered
+      {"Brel/FacButton", "locked", {300, 245, 200, 40}, false},
+      {"Brel/FacButton", "locked", {300, 290, 200, 40}, false},
+  };
+  std::vector<BRELGUI::SRect> kept;
+  int n = 0;
+  for (const Made& m : made) {
+    BRELGUIX::CWidget w(m.type, ("test_keep_" + std::to_string(n++)).c_str());
+    BRELGUIX::CWidget("gui_root").AddChild(w);
+    w.SetAbsPosition(m.r[0], m.r[1]);
+    w.SetAbsSize(m.r[2], m.r[3]);
+    w.SetText(m.text);
+    w.SetEnabled(m.enabled);
+    if (n != 2) kept.push_back({m.r[0], m.r[1], m.r[2], m.r[3]});
+  }
+  const auto clear = [&](const char* box) {
+    const BRELGUI::SRect b = GuiQuery::FindWidget(box)->GetAbsRect();
+    for (const BRELGUI::SRect& c : kept)
+      EXPECT_FALSE(b.x < c.x + c.w && c.x < b.x + b.w && b.y < c.y + c.h && c.y < b.y + b.h)
+          << box << " " << b.x << "," << b.y << " " << b.w << "x" << b.h << " over " << c.x << "," << c.y;
+  };
+  CTipsPanel* tips = global->GetTipsPanel();
+  tips->SetTip(19, 400, 220);
+  for (int i = 0; i < 16; ++i) global->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+  clear("gui_tips_root");
+  tips->ShowTips2(u"Spiky Hair", u"Spiky Hair\nItem State:Normal\nRight click to try on", 400, 220, true);
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_tips2_root"));
+  clear("gui_tips2_root");
+  tips->PlaceTips2Box(402, 221);  // the pointer moves on over the entry
+  clear("gui_tips2_root");
+  for (int i = 0; i < n; ++i) BRELGUIX::CWidget("test_keep_" + std::to_string(i)).Destroy();
+}
+
+// The buttons that say only a word tell what they do under the resting
+// pointer, with the shipped layouts and texts: the box shows the text its
+// layout names, clear of the button, and goes when the pointer leaves.
+TEST_F(GuiStateTest, WordButtonsTellWhatTheyDoUnderTheRestingPointer) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  gui->SetStageFlag(GUI_STAGE_LOGIN, false);
+  const struct {
+    int stage, state;  // the screen opened in the state it rests in
+    const char* button;
+  } cases[] = {
+      {GUI_STAGE_ROOMLIST, 20, "gui_roomlist_list_back"},
+      {GUI_STAGE_ROOMLIST, 20, "gui_roomlist_list_quickstart"},
+      {GUI_STAGE_LOBBY, 0, "gui_lobby_cancel"},
+      {GUI_STAGE_COMMON_SHOP, 3, "common_shop_Buy"},
+      {GUI_STAGE_MENU, 0, "gui_menu_button_big_1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    gui->m_nShopKind = 33;
+    gui->OpenStage(c.stage, c.state);
+    gui->m_nFlags = c.stage == GUI_STAGE_MENU ? 1u << 21 : 0u;
+    gui->GetStage(c.stage)->Update();
+    global->ShowPanel(0, false);  // the chat, which the room list leaves shown
+    float x = 0, y = 0;
+    ASSERT_TRUE(GuiQuery::GetCentre(c.button, x, y));
+    ASSERT_EQ(GuiQuery::HitAtCentre(c.button), c.button);
+    const std::string id = GuiQuery::FindWidget(c.button)->GetProperty("TipText");
+    const std::u16string words = GuiServices().GetResString(std::atoi(id.c_str()));
+    ASSERT_FALSE(words.empty()) << id;
+    BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 16; ++i) global->Update();
+    ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
+    EXPECT_EQ(BRELGUIX::CWidget("gui_tips_text").GetTextW(), words);
+    const BRELGUI::SRect b = GuiQuery::FindWidget("gui_tips_root")->GetAbsRect();
+    const BRELGUI::SRect w = GuiQuery::FindWidget(c.button)->GetAbsRect();
+    EXPECT_FALSE(b.x < w.x + w.w && w.x < b.x + b.w && b.y < w.y + w.h && w.y < b.y + b.h);
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    for (int i = 0; i < 16; ++i) global->Update();
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+    gui->SetStageFlag(c.stage, false);
+  }
+}
+
+// Every tip text a shipped layout names is a text of the shipped table.
+TEST_F(GuiStateTest, TheLayoutsTipTextsAreInTheStringTable) {
+  UseShippedTexts();
+  int named = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(YB_SOURCE_DIR) + "/Resource/1033/gui")) {
+    if (entry.path().extension() != ".xml") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex kTip("name=\"TipText\" value=\"([^\"]*)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), kTip), end; it != end; ++it) {
+      ++named;
+      EXPECT_FALSE(GuiServices().GetResString(std::atoi((*it)[1].str().c_str())).empty())
+          << entry.path().filename() << " " << (*it)[1];
+    }
+  }
+  EXPECT_GT(named, 0);
 }
 
 // Tip after tip at other places of the cursor: each box is drawn where it

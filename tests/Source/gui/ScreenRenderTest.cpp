@@ -3,6 +3,8 @@
 // tab buttons where the layout puts them, over the scheme's row panels.
 #include "GuiStateFixture.h"
 
+#include <array>
+
 #include "../../Engine/render/RenderFixture.h"
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
@@ -255,6 +257,50 @@ TEST_F(GuiStateTest, TheSignsBesideFiguresAreDrawnOnAClearGround) {
     const int area = static_cast<int>(r.w * r.h);
     EXPECT_GE(clear, area / 5) << image;
     EXPECT_GE(ink, area / 5) << image;
+  }
+}
+
+// Each currency has a sign of its own shape, in the menu bar's balance
+// (coins, full stars, the empty stars' box) and in the prices (coins, star
+// points' pieces, full stars): two stars told apart by their colour alone
+// read as one currency. The signs' ink, on an 8 x 8 grid over each
+// picture, differs between any two in a sixteenth of the cells at least
+// (one shape in two colours differs in none; a coin and a star in ten).
+TEST_F(GuiStateTest, EachCurrencyHasASignOfItsOwnShape) {
+  const struct {
+    const char* set;
+    std::vector<const char*> signs;
+  } sheets[] = {{"menu_01", {"coin", "star", "box"}},
+                {"shop_07", {"icon_coin", "icon_part", "icon_star"}},
+                {"actioncoach_03", {"icon_coin", "icon_part", "icon_star"}}};
+  constexpr int kGrid = 8;
+  for (const auto& sheet : sheets) {
+    const BRELGUI::SImageset* s = BRELGUI::CSchemeManager::Get().GetImageset(sheet.set);
+    ASSERT_NE(s, nullptr) << sheet.set;
+    yb::render::Image img;
+    ASSERT_TRUE(LoadImagesetPicture(*s, img));
+    std::vector<std::array<bool, kGrid * kGrid>> inks;
+    for (const char* sign : sheet.signs) {
+      BRELGUI::SImageRect r;
+      ASSERT_TRUE(BRELGUI::CSchemeManager::Get().GetImage(sheet.set, sign, r)) << sign;
+      std::array<int, kGrid * kGrid> inked{}, all{};
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.h) && y < img.height; ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.w) && x < img.width; ++x) {
+          const int cell = static_cast<int>((y - r.y) * kGrid / r.h) * kGrid + static_cast<int>((x - r.x) * kGrid / r.w);
+          ++all[static_cast<size_t>(cell)];
+          inked[static_cast<size_t>(cell)] +=
+              img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 3] > 128;
+        }
+      std::array<bool, kGrid * kGrid> ink{};
+      for (size_t c = 0; c < ink.size(); ++c) ink[c] = all[c] > 0 && inked[c] * 2 > all[c];
+      inks.push_back(ink);
+    }
+    for (size_t a = 0; a < inks.size(); ++a)
+      for (size_t b = a + 1; b < inks.size(); ++b) {
+        int differ = 0;
+        for (size_t c = 0; c < inks[a].size(); ++c) differ += inks[a][c] != inks[b][c];
+        EXPECT_GE(differ, kGrid * kGrid / 16) << sheet.set << ": " << sheet.signs[a] << " and " << sheet.signs[b];
+      }
   }
 }
 

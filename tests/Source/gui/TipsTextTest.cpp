@@ -97,6 +97,8 @@ TEST(TipsText, BoxKeptOffTheOtherControls) {
       {"left of a column at the right edge", 770, 300, 658, 268, {740, 0, 60, 600}, {{740, 0, 60, 600}}, 626, 284},
       {"no clear place: the least covered", 240, 100, 128, 68, tabB,
        {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 123},
+      {"a button above, a caption's words below: over the words", 240, 100, 128, 68, tabB,
+       {tabA, tabB, tabC, {130, 40, 200, 30}, {60, 125, 360, 30, false, 0.25f}}, 184, 123},
   };
   for (const auto& r : rows) {
     float x = r.x0, y = r.y0;

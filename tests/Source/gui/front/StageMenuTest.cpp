@@ -324,6 +324,56 @@ TEST_F(StageMenuTest, TheWardrobesBackReleasesItsRowButton) {
     }
 }
 
+// The group's frame and row follow the screen shown: lit while one of its
+// screens is open (or while its row was asked for and no screen changed),
+// gone once the screen closes onto one of no group's row, back with a
+// screen of its row; a pop-up of no row leaves it as it was.
+TEST_F(StageMenuTest, TheGroupsFrameFollowsTheScreenShown) {
+  gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
+  gui->m_nFlags |= 1u << 21;
+  const auto settle = [&] {
+    gui->OnCameraAnimaionOver(0);
+    for (int i = 0; i < 30; ++i) menu->Update();
+  };
+  const auto lit = [&](int group) {
+    for (int g = 1; g <= 3; ++g)
+      EXPECT_EQ(GuiQuery::IsVisible("gui_menu_group_mark" + std::to_string(g)), g == group) << g;
+    EXPECT_EQ(menu->CurrentGroup(), group);
+  };
+  settle();
+  lit(0);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_1"));  // Gear: its wardrobe opens
+  settle();
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_CLOTH);
+  lit(2);
+  gui->m_nFlags |= CGUISystem::StageFlagBit(GUI_STAGE_OPTION);  // options over it
+  settle();
+  lit(2);
+  gui->m_nFlags &= ~CGUISystem::StageFlagBit(GUI_STAGE_OPTION);
+  gui->GetStage(GUI_STAGE_CLOTH)->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_back")) << GuiQuery::HitAtCentre("gui_cloth_back");
+  settle();
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_ROOMLIST);
+  lit(0);
+  // Player's row: asked for, it stays while the screen stays; its friend
+  // list keeps it, and the list closed onto the room list leaves none.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
+  settle();
+  lit(1);
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button0_3"));
+  settle();
+  ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_FRIENDLIST));
+  lit(1);
+  gui->SetStageFlag(GUI_STAGE_FRIENDLIST, false);
+  settle();
+  lit(0);
+  // A shop opened from elsewhere than its group button lights Shop.
+  menu->OpenStage(33);
+  settle();
+  ASSERT_EQ(gui->m_nCurrentStage, GUI_STAGE_COMMON_SHOP);
+  lit(3);
+}
+
 TEST_F(StageMenuTest, SelfBalanceReplacesOnlyTheValuesItCarries) {
   client.balance = {5, 6, 7, 8};
   menu->OnMSG_SelfBalance(0xFFFFFFFFu, 900, 0xFFFFFFFFu);

@@ -341,9 +341,10 @@ TEST_F(StageMissionTest, AClickAnywhereOnAnOpenRowChoosesItALockedRowSaysWhy) {
   EXPECT_EQ(GuiQuery::GetText("gui_mission_mission_goal_text2"), "Pass the gates within 35 s");
 }
 
-// A row's tip stands just above or below the row, by the pointer: not
-// beside it, where it would cover the other column's entries.
-TEST_F(StageMissionTest, ARowsTipStandsByTheRowNotOverTheOtherColumn) {
+// A row's tip stands on the row it names, across its band: the rows touch
+// each other, so above or below it would hide the next mission, and beside
+// the row the other column's entry on the same line.
+TEST_F(StageMissionTest, ARowsTipStandsOnItsOwnRowClearOfTheOthers) {
   ResultsArrive({0});
   Frame();
   ASSERT_TRUE(Shown("gui_mission_list"));
@@ -355,11 +356,16 @@ TEST_F(StageMissionTest, ARowsTipStandsByTheRowNotOverTheOtherColumn) {
   const struct {
     const char* pointed;
     const char* row;
-    const char* across;  // the entry of the other column on the same line
+    std::vector<const char*> others;  // the rows above and below, the other column's on the line
   } cases[] = {
-      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1", "gui_mission_list_advance_locked1"},
-      {"gui_mission_list_basic_mod3", "gui_mission_list_basic_locked3", "gui_mission_list_advance_locked3"},
-      {"gui_mission_list_advance_mod3", "gui_mission_list_advance_locked3", "gui_mission_list_basic_locked3"},
+      {"gui_mission_list_basic_mod1", "gui_mission_list_basic_select1",
+       {"gui_mission_list_basic_select0", "gui_mission_list_basic_select2", "gui_mission_list_advance_locked1"}},
+      {"gui_mission_list_basic_mod3", "gui_mission_list_basic_select3",
+       {"gui_mission_list_basic_select2", "gui_mission_list_basic_select4", "gui_mission_list_advance_locked3"}},
+      {"gui_mission_list_basic_pai4", "gui_mission_list_basic_select4",
+       {"gui_mission_list_basic_select3", "gui_mission_list_basic_select5", "gui_mission_list_advance_locked4"}},
+      {"gui_mission_list_advance_mod3", "gui_mission_list_advance_select3",
+       {"gui_mission_list_advance_select2", "gui_mission_list_advance_select4", "gui_mission_list_basic_locked3"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pointed);
@@ -370,12 +376,11 @@ TEST_F(StageMissionTest, ARowsTipStandsByTheRowNotOverTheOtherColumn) {
     ASSERT_TRUE(tips->IsTipShown());
     const BRELGUI::SRect box = GuiQuery::FindWidget("gui_tips_root")->GetAbsRect();
     const BRELGUI::SRect row = GuiQuery::FindWidget(c.row)->GetAbsRect();
-    EXPECT_FALSE(meets(box, row));
-    EXPECT_FALSE(meets(box, GuiQuery::FindWidget(c.across)->GetAbsRect()));
-    // Touching the row's top or bottom edge (a small gap), across the pointer.
-    EXPECT_TRUE(std::abs(box.y + box.h - row.y) <= 4.0f || std::abs(row.y + row.h - box.y) <= 4.0f)
-        << box.y << " " << box.h << " row " << row.y << " " << row.h;
-    EXPECT_TRUE(box.x <= x && x <= box.x + box.w) << box.x << " " << box.w << " pointer " << x;
+    EXPECT_GE(box.y, row.y);
+    EXPECT_LE(box.y + box.h, row.y + row.h);
+    EXPECT_GE(box.x, row.x);
+    EXPECT_LE(box.x + box.w, row.x + row.w + 0.5f);
+    for (const char* other : c.others) EXPECT_FALSE(meets(box, GuiQuery::FindWidget(other)->GetAbsRect())) << other;
     BRELGUI::CGuiSystem::Get().InjectMousePosition(1, 1);
     global->Update();
   }
