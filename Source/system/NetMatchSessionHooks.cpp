@@ -288,7 +288,12 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   if (mode == nullptr || IsReplay()) return;
   if (!m_keysInstalled && g_pGameMode) {
     InstallMatchKeys(g_pGameMode->Keys().Services());
-    if (g_pPracticeMode) g_pPracticeMode->SetKeyTrigger(KeyboardTrigger);
+    if (g_pPracticeMode) {
+      g_pPracticeMode->SetKeyTrigger(KeyboardTrigger);
+      // The practice has no chat key: Enter is not the match chat's there.
+      InstallMatchKeys(g_pPracticeMode->Keys().Services());
+      g_pPracticeMode->Keys().Services().activateChat = nullptr;
+    }
     m_keysInstalled = true;
   }
   // A co-op normal match shows its guide once the in-match panels are up.
