@@ -87,13 +87,6 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   };
   // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
-  k.hint = [](int32_t id) {
-    if (g_pMouseCursor == nullptr) return;
-    const BrelString text(GetResStringA(id));
-    if (text.empty() || g_pMouseCursor->CarriesNotice(text)) return;
-    g_pMouseCursor->PushHint(text);
-    BREL_Print("match keys: told %s\n", text.c_str());
-  };
 }
 
 int32_t Fps() { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
