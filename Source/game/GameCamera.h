@@ -480,6 +480,11 @@ class CGoalCamera : public CGameCamera {
   // The shipped goals' measures behind and over the goal line, each with a
   // little room.
   static constexpr float kNetDepth = 1.6f, kNetTop = 2.5f, kNetPanel = 0.15f;
+ public:
+  // The room an eye keeps round a goal's frame and net: nearer, a post or
+  // the mesh filled a side of the picture (a shot stood inside a post).
+  static constexpr float kFrameRoom = 1.2f;
+ private:
   // The shot's distance short of the stands and boards in its way.
   float StandClearDistance(const BrelVec3& from, const BrelVec3& back) const;
   // Whether a field player or keeper stands across the first
