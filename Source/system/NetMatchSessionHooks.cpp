@@ -29,6 +29,7 @@
 #include "system/MouseCursor.h"
 #include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
+#include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
@@ -286,6 +287,10 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
       // The practice has no chat key: Enter is not the match chat's there.
       InstallMatchKeys(g_pPracticeMode->Keys().Services());
       g_pPracticeMode->Keys().Services().activateChat = nullptr;
+    }
+    if (g_pQuestMode) {
+      InstallMatchKeys(g_pQuestMode->Keys().Services());
+      g_pQuestMode->Keys().Services().activateChat = nullptr;
     }
     m_keysInstalled = true;
   }
