@@ -127,8 +127,12 @@ drive() {
     return 1
   fi
   # The mission screen after a practice whose camera keys were pressed: it
-  # draws its pitch behind the mission list.
-  click 309 13
+  # draws its pitch behind the mission list. The friend list's Close first
+  # (its veil covers the bar).
+  sleep 1
+  click 484 79
+  sleep 1.5
+  click 309 13   # the bar's Mission
   step "match started: mode 3" 120 || return 1
   sleep 4
   picture $(($(console | grep -c '^screenshot: ') + 1)) || return 1
