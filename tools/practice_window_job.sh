@@ -2,12 +2,12 @@
 # A practice played and left by real X input events: under xvfb-run,
 # xdotool logs in, opens the practice from the menu bar (its first group
 # button, then the practice button), presses Print Screen on the pitch,
-# runs onto the ball and with it towards the camera to the end stand behind
+# turns the cameras by F1 and Home back to the side view, runs onto the ball and with it towards the camera to the end stand behind
 # the own goal, beside its mouth, clicks the practice screen's Stop,
 # presses Print Screen on its question and clicks Yes; the practice ends
 # and the client comes back to the menus, where one click on the menu
-# bar's Friends opens the friend list
-# (tools/testserver/scenarios/practice_window.*, on the tutorial book's
+# bar's Friends opens the friend list, and then its Mission the mission
+# screen, drawn (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
 # screen; a picture's record has the stand in front of the ball faded and
@@ -15,7 +15,8 @@
 # the Stop button, the question's Yes and No show their labels' dark text
 # (imagecheck --colour --box) and the question leaves the view's middle; the goal count's dark plate shows its
 # caption's white letters in the first picture; the first click on the bar
-# after the practice is answered.
+# after the practice is answered; Home's overhead view is named; the
+# mission screen after the practice shows its pitch.
 #   tools/practice_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: practice_window_job.sh <build folder>}
@@ -91,6 +92,16 @@ drive() {
   into_practice || return 1
   find_window && xdotool mousemove --window "$WIN" $((WW / 2)) $((WH / 2))
   picture 1 || return 1
+  # The camera keys, round to the view they started from: F1 through the
+  # tracking and follow views back to the side view, Home there and back.
+  for k in F1 F1 F1 Home Home; do
+    xdotool key "$k"
+    sleep 0.6
+  done
+  if ! seen 'camera caption "Camera: overhead'; then
+    echo "$JOB: the practice's Home brought no overhead view's caption" >&2
+    return 1
+  fi
   to_near_stand || return 1
   click 680 20   # the practice screen's Stop
   sleep 1
@@ -106,19 +117,36 @@ drive() {
   local opened
   opened=$(console | grep -c '^GUI: screen 15 opened')
   click 391 13
+  local friends=
   for _ in $(seq 1 20); do
-    [ "$(console | grep -c '^GUI: screen 15 opened')" -gt "$opened" ] && return 0
+    [ "$(console | grep -c '^GUI: screen 15 opened')" -gt "$opened" ] && { friends=1; break; }
     sleep 0.25
   done
-  echo "$JOB: the first click on the menu bar's Friends after the practice opened nothing" >&2
-  return 1
+  if [ -z "$friends" ]; then
+    echo "$JOB: the first click on the menu bar's Friends after the practice opened nothing" >&2
+    return 1
+  fi
+  # The mission screen after a practice whose camera keys were pressed: it
+  # draws its pitch behind the mission list. The friend list's Close first
+  # (its veil covers the bar).
+  sleep 1
+  click 484 79
+  sleep 1.5
+  click 309 13   # the bar's Mission
+  step "match started: mode 3" 120 || return 1
+  sleep 4
+  picture $(($(console | grep -c '^screenshot: ') + 1)) || return 1
+  MISSION=$(console | grep -c '^screenshot: ')
 }
 QUESTION=
+MISSION=
 drive_client
 status=$?
 saved_pictures 2 || exit 1
-[ -n "$QUESTION" ] || exit 1
+[ -n "$QUESTION" ] && [ -n "$MISSION" ] || exit 1
 shows_pitch "${SHOTS[0]}" || status=1
+# The mission screen after the practice is drawn, its pitch round the list.
+shows_pitch "${SHOTS[$((MISSION - 1))]}" || status=1
 read -r w h < <(picture_size "${SHOTS[0]}")
 # The pitch seen through the faded stand: beside the ball on its row (60
 # of the layout's units to either side, where the stand's long box stands

@@ -997,8 +997,9 @@ bool CGoalCamera::SightCrossesANet(const BrelVec3& eye, const BrelVec3& seen) co
       return BrelVec3(d.Dot(n), d.Dot(side), p.y - gate.position.y);
     };
     const BrelVec3 e = local(eye), s = local(seen);
-    const float w = map->m_goalHalfWidth, c = kFigureClearance;
-    // An eye in the net (or up against it) sees the mesh first.
+    const float w = map->m_goalHalfWidth, c = kFrameRoom;
+    // An eye in the net or near it sees the mesh or a post first, filling
+    // a side of the picture.
     if (BrelAABB(BrelVec3(-kNetDepth - c, -w - c, -1.0f), BrelVec3(c, w + c, kNetTop + c)).Contains(e)) return true;
     const BrelVec3 to = s - e;
     const float length = to.Length();

@@ -251,6 +251,10 @@ class CGameCamera : public COrbitCamera {
     return kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow || kind == kCamScroll ||
            kind == kCamMissionSide;
   }
+  // A camera key pressed while this camera stays (the top view has no
+  // next camera): the caption names it again, so the press is answered.
+  void AskName() { ++m_nNameAsked; }
+  uint32_t NameAsked() const { return m_nNameAsked; }
   int32_t GetView() const { return m_nView; }
   void SetView(int32_t view) { m_nView = view; }
   int32_t GetShot() const { return m_nShot; }
@@ -369,6 +373,7 @@ class CGameCamera : public COrbitCamera {
   bool m_bSmooth = true;
   int32_t m_nView = 0;
   int32_t m_nShot = 0;
+  uint32_t m_nNameAsked = 0;
   float m_fOwnFov = 40.0f;
   bool m_bStepped = false;   // stepped after the world; the next scene update keeps it
   bool m_bStepping = false;  // inside StepAfterWorld
@@ -475,6 +480,11 @@ class CGoalCamera : public CGameCamera {
   // The shipped goals' measures behind and over the goal line, each with a
   // little room.
   static constexpr float kNetDepth = 1.6f, kNetTop = 2.5f, kNetPanel = 0.15f;
+ public:
+  // The room an eye keeps round a goal's frame and net: nearer, a post or
+  // the mesh filled a side of the picture (a shot stood inside a post).
+  static constexpr float kFrameRoom = 1.2f;
+ private:
   // The shot's distance short of the stands and boards in its way.
   float StandClearDistance(const BrelVec3& from, const BrelVec3& back) const;
   // Whether a field player or keeper stands across the first

@@ -72,13 +72,18 @@ void CMatchKeys::NextCamera(CGameModeBase& mode) {
     case kCamTeamSide: p->SelectCamera(kCamTracking); break;
     case kCamTracking: p->SelectCamera(kCamFollow); break;
     case kCamFollow: p->SelectCamera(kCamTeamSide); break;
-    default: break;
+    default:
+      if (CGameCamera* c = p->Cameras()->Current()) c->AskName();
+      break;
   }
 }
 
 void CMatchKeys::Focus(CGameModeBase& mode) {
   CGameCamera* c = mode.PresentationView()->Cameras()->Current();
   if (c == nullptr) return;
+  // Over the whole pitch nothing shows what it watches: the caption says
+  // which view this is and how it is left.
+  if (c->GetKind() == kCamTop) c->AskName();
   if (c->IsAutoFocus()) {
     c->SetAutoFocus(false);
     c->SetTarget(mode.World().FindPlayer(mode.Setup().ownId), false);
@@ -106,9 +111,8 @@ void CMatchKeys::TopView(CGameModeBase& mode) {
   const uint64_t fps = mode.Setup().fps > 0 ? static_cast<uint64_t>(mode.Setup().fps) : 60u;
   m_topLeft = static_cast<int32_t>((ms * fps + 999u) / 1000u);
   if (m_topLeft <= 0) m_topLeft = 1;  // no time set: back on the next frame
-  // The whole pitch from above holds the play still to the eye: say how to
-  // get back to it.
-  if (m_svc.hint) m_svc.hint(kTopViewHint);
+  // The camera caption names the view and how it is left (a hint on the
+  // notice bar as well stood over that caption).
 }
 
 bool CMatchKeys::Command(const CGameModeBase& mode, uint32_t c) const {

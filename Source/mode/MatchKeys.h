@@ -59,16 +59,12 @@ struct SMatchKeyServices {
   std::function<void(int kind, int32_t value)> setOption;
   // The top view's time in milliseconds ("cameraTopDuration").
   std::function<uint32_t()> topDuration;
-  // Tells the person a language string's text on the notice bar.
-  std::function<void(int32_t stringId)> hint;
 };
 
 class CMatchKeys {
  public:
   static constexpr uint32_t kCommandNextCamera = 0x200C;
   static constexpr uint32_t kCommandFocus = 0x200B;
-  // How the overhead view is left (Home again, or its time running out).
-  static constexpr int32_t kTopViewHint = 4300;
 
   SMatchKeyServices& Services() { return m_svc; }
   // One game step of a live match (the caller skips replays), called once

@@ -46,6 +46,7 @@ void CPracticeMode::DressPartner(CMatchRandom& dress, SMatchPlayerLook& look) {
 
 void CPracticeMode::Update() {
   if (IsPlayback()) return;
+  m_keys.Update(*this);
   if (KeyTrigger(kScanR, m_trigger) == kKeyTrigPressed) TriggerRandomItems();
 }
 

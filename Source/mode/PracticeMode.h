@@ -10,6 +10,7 @@
 #include "mode/AIWorldBuilder.h"
 #include "common/Singleton.h"
 #include "mode/GameModeBase.h"
+#include "mode/MatchKeys.h"
 #include "net/client/GameScreenInterfaces.h"
 
 class CPracticeMode;
@@ -34,6 +35,9 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode>, pu
   // happens in the step every client runs.
   static constexpr int kScanR = 19;
   void SetKeyTrigger(std::function<uint8_t(int code)> trigger) { m_trigger = std::move(trigger); }
+  // The normal match's keys (the cameras, their focus, the top view, the
+  // switches), read before R; the program gives them no chat key.
+  CMatchKeys& Keys() { return m_keys; }
   void Update() override;
   // Queues the own random-items record; false when the queue is full.
   bool TriggerRandomItems();
@@ -45,7 +49,10 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode>, pu
   void AdjustSetup(SMatchSetup& setup) override;
   // Practice plays at once: no camera fly-over, no kick-off wait.
   void StartKickOff() override { EnablePlayInput(); }
-  void OnActiveChanged(bool active) override { m_bActive = active ? 1 : 0; }
+  void OnActiveChanged(bool active) override {
+    m_bActive = active ? 1 : 0;
+    if (active) m_keys.Reset();
+  }
 
  private:
   // Mixed into the match seed for the partners' looks, so their draws are
@@ -57,4 +64,5 @@ class CPracticeMode : public CGameModeBase, public CSingleton<CPracticeMode>, pu
   CAIWorldBuilder m_builder{2};
   int32_t m_partnerPosition[2] = {0, 0};
   std::function<uint8_t(int code)> m_trigger;  // keyboard trigger buffer
+  CMatchKeys m_keys;
 };

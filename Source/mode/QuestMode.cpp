@@ -321,7 +321,14 @@ int32_t CQuestMode::EndGame(int32_t result) {
 
 void CQuestMode::OnActiveChanged(bool active) {
   m_bActive = active ? 1 : 0;
-  if (active) m_refreshCharacter = true;
+  if (!active) return;
+  m_refreshCharacter = true;
+  m_keys.Reset();
+}
+
+void CQuestMode::Update() {
+  if (IsPlayback()) return;
+  m_keys.Update(*this);
 }
 
 void CQuestMode::RequestSelfCharacterData() {

@@ -16,6 +16,7 @@
 #include "data/QuestList.h"
 #include "data/QuestTables.h"
 #include "mode/GameModeBase.h"
+#include "mode/MatchKeys.h"
 #include "mode/QuestLoadout.h"
 #include "net/client/GameScreenInterfaces.h"
 
@@ -165,6 +166,11 @@ class CQuestMode : public CGameModeBase,
   // per match, asks for the current character's record again.
   void RequestSelfCharacterData() override;
 
+  // The normal match's keys (the cameras, their focus, the top view, the
+  // switches); Esc and the chat's Enter belong to the quest's panels.
+  CMatchKeys& Keys() { return m_keys; }
+  void Update() override;
+
   std::uint8_t m_bActive = 0;  // set while the mode is the running state
   int m_nMatchPhase = 0;
   int m_nQuestId = -1;  // -1: no quest set up
@@ -209,4 +215,5 @@ class CQuestMode : public CGameModeBase,
   int32_t m_refreshWaited = 0;
   int32_t m_resultRead = 0;
   bool m_refreshCame = false;  // once in, a later request does not hold the phase again
+  CMatchKeys m_keys;
 };

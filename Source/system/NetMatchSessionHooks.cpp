@@ -29,6 +29,7 @@
 #include "system/MouseCursor.h"
 #include "mode/ModeRegistry.h"
 #include "mode/PracticeMode.h"
+#include "mode/QuestMode.h"
 #include "net/client/GameClient.h"
 #include "net/client/GameRuleTable.h"
 #include "net/client/RoomHandlers.h"
@@ -87,13 +88,6 @@ void InstallMatchKeys(SMatchKeyServices& k) {
   };
   // Esc and the options panel belong to the in-match panels' own input.
   k.topDuration = [] { return g_pGameSetting ? SETTINGS.cameraTopDuration : 0u; };
-  k.hint = [](int32_t id) {
-    if (g_pMouseCursor == nullptr) return;
-    const BrelString text(GetResStringA(id));
-    if (text.empty() || g_pMouseCursor->CarriesNotice(text)) return;
-    g_pMouseCursor->PushHint(text);
-    BREL_Print("match keys: told %s\n", text.c_str());
-  };
 }
 
 int32_t Fps() { return g_pGameSetting && SETTINGS.fps > 0 ? static_cast<int32_t>(SETTINGS.fps) : 60; }
@@ -288,7 +282,16 @@ void CNetMatchSessionHooks::UpdateModeKeys() {
   if (mode == nullptr || IsReplay()) return;
   if (!m_keysInstalled && g_pGameMode) {
     InstallMatchKeys(g_pGameMode->Keys().Services());
-    if (g_pPracticeMode) g_pPracticeMode->SetKeyTrigger(KeyboardTrigger);
+    if (g_pPracticeMode) {
+      g_pPracticeMode->SetKeyTrigger(KeyboardTrigger);
+      // The practice has no chat key: Enter is not the match chat's there.
+      InstallMatchKeys(g_pPracticeMode->Keys().Services());
+      g_pPracticeMode->Keys().Services().activateChat = nullptr;
+    }
+    if (g_pQuestMode) {
+      InstallMatchKeys(g_pQuestMode->Keys().Services());
+      g_pQuestMode->Keys().Services().activateChat = nullptr;
+    }
     m_keysInstalled = true;
   }
   // A co-op normal match shows its guide once the in-match panels are up.

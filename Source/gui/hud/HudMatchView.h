@@ -83,6 +83,8 @@ class IHudMatchView {
   virtual bool CameraAutoFocus() const = 0;
   // 1 a player, 2 the ball, other values none.
   virtual int32_t CameraTargetState() const = 0;
+  // Grows when a camera key asks the current camera to name itself again.
+  virtual uint32_t CameraNameAsked() const { return 0; }
 
   // ---- Mission ----
   // False while the running process shows no counter.

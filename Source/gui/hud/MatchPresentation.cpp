@@ -208,6 +208,10 @@ int32_t CModeHudView::CameraTargetState() const {
   const CGameCamera* c = CurrentCamera();
   return c ? c->GetTargetState() : 0;
 }
+uint32_t CModeHudView::CameraNameAsked() const {
+  const CGameCamera* c = CurrentCamera();
+  return c ? c->NameAsked() : 0;
+}
 
 bool CModeHudView::MissionCounter(SHudCounter& out) const {
   const auto* mission = dynamic_cast<const CMissionMode*>(&m_mode);
@@ -1067,16 +1071,24 @@ void CMatchPresentation::UpdateCameraCaption() {
   const int32_t kind = m_view->HasCamera() ? m_view->CameraKind() : -1;
   const bool persons = kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow;
   const int32_t focus = !persons || m_view->CameraAutoFocus() ? 0 : m_view->CameraTargetState() == 2 ? 2 : 1;
+  const uint32_t asked = m_view->CameraNameAsked();
   int32_t text = -1;
-  if (persons) {
-    // The first camera of the match is no change; one the match showed in
-    // between (the goal's, the top view) and left again is none either.
-    if (m_cameraSeen >= 0 && kind != m_cameraSeen)
-      text = kCameraCaptionText + (kind == kCamTeamSide ? 0 : kind == kCamTracking ? 1 : 2);
+  // The person's cameras: the three the next-camera key turns through and
+  // the top view. The ones the match shows by itself (the fly-over, the
+  // goal's shots) are no change, nor is the way back from them.
+  if (persons || kind == kCamTop) {
+    const int32_t name = kind == kCamTop        ? kTopCaptionText
+                         : kind == kCamTeamSide ? kCameraCaptionText
+                         : kind == kCamTracking ? kCameraCaptionText + 1
+                                                : kCameraCaptionText + 2;
+    // The first camera of the match is no change.
+    if (m_cameraSeen >= 0 && (kind != m_cameraSeen || asked != m_nameAskedSeen))
+      text = name;
     else if (m_cameraSeen >= 0 && focus != m_focusSeen)
       text = kFocusCaptionText + (focus == 1 ? 0 : focus == 2 ? 1 : 2);
     m_cameraSeen = kind;
     m_focusSeen = focus;
+    m_nameAskedSeen = asked;
   }
   const float w = brelhud::Screen().width, h = brelhud::Screen().height;
   if (text >= 0) {
@@ -1092,8 +1104,15 @@ void CMatchPresentation::UpdateCameraCaption() {
       m_hudView.AddChild(m_cameraCaption);
     }
     m_cameraCaption->SetText(BrelString(yb::Utf16ToUtf8(words)));
-    // Centred across the screen, on a dark plate a little wider than the words.
-    const float width = CaptionWidth(words, kCameraCaptionSize), top = h * kCameraCaptionTop;
+    // Centred across the screen, on a dark plate a little wider than the
+    // words, under the notice bar and the screenshot line (a hint there
+    // stood over it).
+    float top = h * kCameraCaptionTop;
+    if (m_hud) {
+      const SNoticePlace notices = m_hud->NoticePlace();
+      top = std::max(top, notices.shotTop + CMatchHud::kShotLineRows + CMatchHud::kNoticeGap + 5.0f);
+    }
+    const float width = CaptionWidth(words, kCameraCaptionSize);
     const float left = (w - width) * 0.5f;
     m_cameraCaption->Identity();
     m_cameraCaption->Translate(left, -top, 0.0f);
@@ -1102,6 +1121,9 @@ void CMatchPresentation::UpdateCameraCaption() {
     BREL_Print("match presentation: camera caption \"%s\"\n", yb::Utf16ToUtf8(words).c_str());
   }
   if (m_cameraCaption == nullptr) return;
+  // The top view's name (and the way back) stays while the view does.
+  if (kind == kCamTop && m_cameraSeen == kCamTop && m_cameraCaptionFrames > 0)
+    m_cameraCaptionFrames = std::max(m_cameraCaptionFrames, std::max(1, m_view->Fps()));
   if (m_cameraCaptionFrames > 0) --m_cameraCaptionFrames;
   // Solid, then gone over its last half second.
   const float fade = std::min(1.0f, static_cast<float>(m_cameraCaptionFrames) /
@@ -1383,6 +1405,7 @@ void CMatchPresentation::End() {
   m_cameraCaption = nullptr;
   m_cameraCaptionPlate = nullptr;
   m_cameraSeen = m_focusSeen = -1;
+  m_nameAskedSeen = 0;
   m_cameraCaptionFrames = 0;
   m_clock.fill(nullptr);
   m_clockShown = false;

@@ -70,6 +70,7 @@ class CModeHudView : public IHudMatchView {
   int32_t CameraKind() const override;
   bool CameraAutoFocus() const override;
   int32_t CameraTargetState() const override;
+  uint32_t CameraNameAsked() const override;
   int32_t GameTypeCode() const override;
   std::vector<SHudGoal> MapGoals() const override;
   void MiniMapMarks(std::vector<SHudMark>& out) const override;
@@ -286,7 +287,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // then watching the own player, the ball and the play; its size, its
   // top (a share of the screen's height, under the score plate and the
   // mission's clock) and how long it stays.
-  static constexpr int32_t kCameraCaptionText = 4860, kFocusCaptionText = 4863;
+  static constexpr int32_t kCameraCaptionText = 4860, kFocusCaptionText = 4863, kTopCaptionText = 4920;
   static constexpr float kCameraCaptionSize = 20.0f, kCameraCaptionTop = 0.16f, kCameraCaptionSeconds = 2.0f;
 
  private:
@@ -361,7 +362,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   int32_t m_countSeen = -1;  // the seconds the period count showed (-1: none)
   Brel2DString* m_cameraCaption = nullptr;
   Brel2DRect* m_cameraCaptionPlate = nullptr;  // under its words
-  int32_t m_cameraSeen = -1;  // the person's camera last seen (0, 1 or 6; -1 none yet)
+  int32_t m_cameraSeen = -1;  // the person's camera last seen (0, 1, 2 or 6; -1 none yet)
+  uint32_t m_nameAskedSeen = 0;  // its name asks when last seen
   int32_t m_focusSeen = -1;   // what it watched: 0 the play, 1 the own player, 2 the ball
   int32_t m_cameraCaptionFrames = 0;  // frames it still shows
   static constexpr int32_t kTickThreshold = 6;

@@ -715,6 +715,39 @@ void GoalLinesAtTwenty(Host& host) {
   }
 }
 
+// A shot whose own place stands just beside a goal's side, clear of its
+// mesh by less than the frame's room (a post filled half the picture),
+// stands further off: outside the frame's box grown by that room, and
+// still looking at its point through nothing.
+TEST(GameCamera, AGoalShotStandsClearOfTheGoalsFrame) {
+  Host host;
+  GoalLinesAtTwenty(host);
+  host.mapInfo.m_goalHalfWidth = 2.0f;
+  const float r = CGoalCamera::kFrameRoom;
+  const struct {
+    const char* what;
+    BrelVec3 point;  // looked at, level, from 5.8 back along -x
+  } cases[] = {
+      {"beside the side of the net, behind the line", {-15.0f, 1.0f, 2.7f}},
+      {"at the post, on the line", {-14.2f, 1.0f, -2.6f}},
+      {"clear of the frame", {-15.0f, 1.0f, 4.0f}},
+  };
+  for (const auto& c : cases) {
+    Aimed a(host);
+    // Yaw 90 degrees: the orbit backs away along -x.
+    a.Aim(-5.8f, 0.0f, 90.0f * kDeg, 0.0f, c.point);
+    a.cam.SetSmooth(false);
+    a.cam.Update(0.0f, false, true);
+    const BrelVec3 eye = a.cam.GetWorldPosition();
+    const bool nearFrame = eye.x > -20.0f - 1.6f - r && eye.x < -20.0f + r && BrelMath::Abs(eye.z) < 2.0f + r;
+    EXPECT_FALSE(nearFrame) << c.what << ": eye " << eye.x << " " << eye.z;
+  }
+  // Clear of the frame, the shot keeps its own place.
+  Aimed clear(host);
+  clear.Aim(-5.8f, 0.0f, 90.0f * kDeg, 0.0f, {-15.0f, 1.0f, 4.0f});
+  EXPECT_FLOAT_EQ(clear.cam.GetTargetDistance(), -5.8f);
+}
+
 // The team-side view keeps the settings' view on the own player over the
 // pitch (nothing stands round this one): 20 back at 25 degrees, its yaw
 // along his attack, its pivot on him, so he stands in the picture's middle

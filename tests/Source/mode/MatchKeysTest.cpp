@@ -79,6 +79,15 @@ TEST_F(KeyedMatch, KeysMoveTheCamera) {
     EXPECT_EQ(sounds.size(), c.sounds) << "key " << c.code;
   }
   EXPECT_EQ(sounds.back(), "ACA_CameraChange");
+  // In the top view F1 and F2 change no camera: each asks it to name itself
+  // again (its caption says how it is left).
+  Frame(kScanHome, kKeyTrigPressed);
+  ASSERT_EQ(Kind(), kCamTop);
+  const CGameCamera* top = p->Cameras()->Current();
+  const uint32_t asked = top->NameAsked();
+  Frame(kScanF1, kKeyTrigPressed);
+  Frame(kScanF2, kKeyTrigPressed);
+  EXPECT_EQ(top->NameAsked(), asked + 2);
 }
 
 TEST_F(KeyedMatch, TopViewGivesWayAfterItsTime) {

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "Ai/AIManager.h"
+#include "Engine/app/BrelInput.h"
+#include "game/GameCamera.h"
+#include "present/GameModePresentation.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "game/MatchRecord.h"
@@ -221,6 +224,27 @@ TEST(PracticeModeTest, TheRKeyDrawsTheSameItemsOnEveryClient) {
   EXPECT_EQ(Carried(*b), drawn);
   EXPECT_GE(drawn[2], 6000);
   EXPECT_LE(drawn[2], 6012);
+}
+
+// The practice's cameras answer the normal match's camera key: F1 turns
+// through the side, tracking and follow cameras, a press once (its
+// release moves nothing), and R still draws beside it.
+TEST(PracticeModeTest, TheCameraKeyTurnsThePracticeCameras) {
+  std::filesystem::current_path(YB_SOURCE_DIR);
+  auto mode = StartPractice();
+  CModePresentation* scene = mode->BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  uint8_t f1 = 0;
+  mode->Keys().Services().trigger = [&](int code) -> uint8_t { return code == kScanF1 ? f1 : 0; };
+  ASSERT_EQ(scene->Cameras()->CurrentKind(), kCamTeamSide);
+  for (const int32_t want : {kCamTracking, kCamFollow, kCamTeamSide}) {
+    f1 = kKeyTrigPressed;
+    mode->Update();
+    f1 = kKeyTrigReleased;
+    mode->Update();
+    EXPECT_EQ(scene->Cameras()->CurrentKind(), want);
+  }
+  mode->ReleasePresentation();
 }
 
 // Outside practice the record draws nothing and costs no draw: every client

@@ -11,8 +11,11 @@
 #include "Ai/AIManager.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "game/GameCamera.h"
 #include "game/MatchInput.h"
 #include "loading/MatchStart.h"
+#include "mode/MatchKeys.h"
+#include "present/GameModePresentation.h"
 #include "QuestTestSource.h"
 #include "Source/data/DataTestSupport.h"
 #include "data/GameDataManager.h"
@@ -99,6 +102,34 @@ class QuestMatch : public ::testing::Test {
   CRecordingQuestClient client;
   CQuestMode mode;
 };
+
+// The quest's cameras answer the normal match's camera keys: F1 turns
+// through the side, tracking and follow cameras, Home shows the whole
+// pitch and Home again goes back.
+TEST_F(QuestMatch, TheCameraKeysTurnTheQuestsCameras) {
+  ASSERT_TRUE(Start(1));
+  CModePresentation* scene = mode.BuildPresentation();
+  ASSERT_NE(scene, nullptr);
+  int pressed = -1;
+  mode.Keys().Services().trigger = [&](int code) -> uint8_t { return code == pressed ? kKeyTrigPressed : 0; };
+  mode.Keys().Services().topDuration = [] { return 5000u; };
+  const auto press = [&](int code) {
+    pressed = code;
+    mode.Update();
+    pressed = -1;
+    mode.Update();
+  };
+  scene->SelectCamera(kCamTeamSide);
+  for (const int32_t want : {kCamTracking, kCamFollow, kCamTeamSide}) {
+    press(kScanF1);
+    EXPECT_EQ(scene->Cameras()->CurrentKind(), want);
+  }
+  press(kScanHome);
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamTop);
+  press(kScanHome);
+  EXPECT_EQ(scene->Cameras()->CurrentKind(), kCamTeamSide);
+  mode.ReleasePresentation();
+}
 
 TEST_F(QuestMatch, MissingRecordsRefuseTheQuest) {
   EXPECT_FALSE(mode.InitQuestGame(99));

@@ -51,6 +51,7 @@
 #include "data/AppResources.h"
 #include "Platform/ResourceLibrary.h"
 #include "gui/GuiServices.h"
+#include "gui/hud/MatchHud.h"
 #include "Source/mode/QuestTestSource.h"
 #include "gui/hud/ChatBubbleManager.h"
 #include "Engine/scene/BrelEffectNode.h"
@@ -1137,12 +1138,35 @@ TEST_F(MatchPresentationTest, ACameraChangeNamesTheNewCameraForAMoment) {
     frames(60);
     EXPECT_EQ(shown(), "") << k.words;
   }
-  // The top view and back: nothing to name.
+  // The top view names itself and how it is left for as long as it shows,
+  // a camera key that changes nothing there names it again, and the way
+  // back names the camera it goes back to.
+  const std::string overhead = "Camera: overhead (Home goes back, or wait)";
   ASSERT_TRUE(scene->SelectCamera(kCamTop));
-  frames(2);
+  frames(1);
+  EXPECT_EQ(shown(), overhead);
+  frames(200);
+  EXPECT_EQ(shown(), overhead);
   ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
-  frames(2);
+  frames(1);
+  EXPECT_EQ(shown(), "Camera: side view");
+  frames(200);
   EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(scene->SelectCamera(kCamTop));
+  frames(1);
+  scene->Cameras()->Current()->AskName();
+  frames(1);
+  EXPECT_EQ(shown(), overhead);
+  ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
+  frames(200);
+  // Under the notice bar and the screenshot line, which a hint or a
+  // screenshot's name fills.
+  for (int i = 0; i < pres.HudView()->GetChildCount(); ++i)
+    if (const auto* r = dynamic_cast<const Brel2DRect*>(pres.HudView()->GetChild(i));
+        r && r->GetName() == BrelString("CameraCaptionPlate")) {
+      const SNoticePlace notices = pres.Hud()->NoticePlace();
+      EXPECT_LT(r->GetXY().y, -(notices.shotTop + CMatchHud::kShotLineRows));
+    }
   // What it watches, as the focus key turns it.
   CGameCamera* cam = scene->Cameras()->Current();
   const bool wasAuto = cam->IsAutoFocus();
