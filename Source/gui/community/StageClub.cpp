@@ -432,6 +432,8 @@ void CStageClub::SetUpTexts() {
     CWidget(kMemberColumns[k]).SetUserData(static_cast<uint32_t>(2 * k + 1));
     CWidget(Name("gui_club_club_list_tital%d", k + 1)).SetTextW(community::Text(6050 + k));
   }
+  // The emblem column's head is its title's frame only: no sort by emblem.
+  CWidget("gui_club_memberlist_emblem_head").SetEnabled(false);
   for (int k = 0; k <= 4; ++k) {
     CWidget(Name("gui_club_memberlist_tital%d", k)).SetTextW(community::Text(6070 + k));
     CWidget(Name("gui_club_memberlist_tital%d_shadow", k)).SetTextW(community::Text(6070 + k));

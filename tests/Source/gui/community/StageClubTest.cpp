@@ -486,6 +486,7 @@ TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
     const BRELGUI::CWindow* title = GuiQuery::FindWidget("gui_club_memberlist_tital" + std::to_string(t));
     ASSERT_TRUE(title && title->GetFont());
     ASSERT_TRUE(GuiQuery::IsVisible(kHeads[t]));
+    EXPECT_EQ(GuiQuery::IsEnabled(kHeads[t]), t > 0);  // the emblem's head sorts nothing
     const BRELGUI::SRect head = GuiQuery::FindWidget(kHeads[t])->GetAbsRect(), r = title->GetAbsRect();
     EXPECT_GT(r.x, head.x);
     EXPECT_LT(r.x + title->GetFont()->GetTextExtent(title->GetText()), head.x + head.w);
