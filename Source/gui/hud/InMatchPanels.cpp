@@ -180,7 +180,9 @@ int CInMatchPanels::OnMouseWheelRoll(const BREL_UEvent& e) {
 }
 int CInMatchPanels::OnMouseClick(const BREL_UEvent& e) {
   if (m_slots[kOptions].visible || m_slots[kMessage].visible) return 1;
-  SSlot& s = m_slots[kSpecialBar];
+  // A replay has no special bar; its control bar takes the click (its end
+  // goes back on one).
+  SSlot& s = m_slots[m_host.IsReplay() ? kPanel3 : kSpecialBar];
   return s.stage && s.visible && s.active ? s.stage->OnMouseClick(e) : 1;
 }
 

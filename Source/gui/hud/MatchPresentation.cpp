@@ -117,6 +117,9 @@ bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& li
       {"eff_reset", 3937, u"Ball Reset", 0},
       // The coach's hint: its word under its target sign.
       {"eff_coach_shooting", 3940, u"Shoot!", 2},
+      // A replay's end: the whistle's words, and under them how to go on.
+      {"eff_replay_full_time", 4954, u"Full Time", 0},
+      {"eff_replay_go_on", 4955, u"Click or press a key to go back", 2},
   };
   for (const auto& a : kAnnouncements) {
     if (effect != a.effect) continue;
@@ -334,6 +337,10 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
   void QuitReplay() override { m_mode.QuitPlayback(); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
+  bool PlaybackEnded() const override {
+    const SMatchFlowState& f = m_mode.World().Flow();
+    return m_mode.IsPlayback() && f.phase == kPhaseEnded && f.result == kResultNormal && f.stateStep == 3;
+  }
   void EndQuest() override {
     if (auto* quest = dynamic_cast<CQuestMode*>(&m_mode)) quest->EndQuest();
   }
@@ -779,6 +786,7 @@ void CMatchPresentation::Frame() {
     m_ended = true;
     m_hud->Freeze();
     NotifyInMatchEnd(*m_panels);
+    ShowReplayEnd();
   }
   if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
   UpdateLagNotice();
@@ -1246,6 +1254,16 @@ void CMatchPresentation::ShowMatchResult() {
   ScreenEffect(kEffects[outcome], 80.0f, false);
   BREL_Print("match presentation: the result shows: %s, %s, music %s\n", kEffects[outcome], kSounds[outcome],
              kMusic[outcome]);
+}
+
+void CMatchPresentation::ShowReplayEnd() {
+  // A replay played to its recorded end (not left by its Exit) says so, as
+  // the match's whistle did, and waits for the viewer's click or key.
+  if (m_mode == nullptr || !m_mode->IsPlayback() || m_mode->World().Flow().result != kResultNormal) return;
+  if (m_mode->World().Flow().afterMatchWait == 0) return;
+  ScreenEffect("eff_replay_full_time", 80.0f, false);
+  ScreenEffect("eff_replay_go_on", 50.0f, false);
+  BREL_Print("match presentation: the replay's end shows, a click or key goes back\n");
 }
 
 void CMatchPresentation::ShowSecondHalf() {

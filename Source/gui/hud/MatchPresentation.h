@@ -198,6 +198,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The second half's banner and 3-2-1 count on the HUD, the own team's
   // attack arrow of the period on the pitch.
   void ShowSecondHalf();
+  void ShowReplayEnd();
   void ShowAttackArrow(const char* period);
   void RemoveAttackArrow();
   // The main task's pass combo: at each new pass a burst, the combo sound
