@@ -652,6 +652,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   End();
   m_mode = &mode;
   m_ended = false;
+  m_replayEndShown = false;
   m_viewNotedAt = 0;
   m_viewRecordSteps = 0;
   if (const char* every = std::getenv("YB_VIEW_RECORD_STEPS"); every && *every) {
@@ -704,6 +705,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   }
   m_input.Register();
   if (auto* normal = dynamic_cast<CGameMode*>(&mode)) normal->onMatchResult = [this] { ShowMatchResult(); };
+  mode.onPlaybackEnd = [this] { ShowReplayEnd(); };
   // The drawn cursor over the match, on top of its HUD (the views' release
   // at the end only detaches it: the cursor's nodes are its own).
   if (GuiServices().AttachCursor) GuiServices().AttachCursor(&m_hudView);
@@ -1259,8 +1261,9 @@ void CMatchPresentation::ShowMatchResult() {
 void CMatchPresentation::ShowReplayEnd() {
   // A replay played to its recorded end (not left by its Exit) says so, as
   // the match's whistle did, and waits for the viewer's click or key.
-  if (m_mode == nullptr || !m_mode->IsPlayback() || m_mode->World().Flow().result != kResultNormal) return;
-  if (m_mode->World().Flow().afterMatchWait == 0) return;
+  if (m_mode == nullptr || m_replayEndShown || !m_mode->IsPlayback()) return;
+  if (m_mode->World().Flow().result != kResultNormal || m_mode->World().Flow().afterMatchWait == 0) return;
+  m_replayEndShown = true;
   ScreenEffect("eff_replay_full_time", 80.0f, false);
   ScreenEffect("eff_replay_go_on", 50.0f, false);
   BREL_Print("match presentation: the replay's end shows, a click or key goes back\n");
@@ -1378,6 +1381,7 @@ void CMatchPresentation::End() {
   m_lastOwnGoal = false;
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
   if (auto* normal = dynamic_cast<CGameMode*>(m_mode)) normal->onMatchResult = nullptr;
+  m_mode->onPlaybackEnd = nullptr;
   if (auto* mission = dynamic_cast<CMissionMode*>(m_mode)) {
     mission->optionsShown = nullptr;
     mission->hideOptions = nullptr;

@@ -339,6 +339,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;
   bool m_ended = false;
+  bool m_replayEndShown = false;
   MatchSoundSink m_sound = SoundManagerSink();
   std::function<void(const char* name)> m_music;
   // A goal's two sounds (group, name): the fanfare and the crowd's cheer.
