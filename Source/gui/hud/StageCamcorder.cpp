@@ -1,9 +1,7 @@
 #include "gui/hud/StageCamcorder.h"
 
 #include "Engine/app/BrelOutput.h"
-#include "gui/GlobalGUI.h"
 #include "gui/GuiServices.h"
-#include "gui/TipsPanel.h"
 #include "gui/front/StageLogon.h"
 #include "gui/hud/InMatchPanels.h"
 
@@ -37,7 +35,7 @@ uint32_t WithTip(uint32_t value, uint32_t tip) { return value | tip << 16; }
 // four speeds, the three pairs of arrows, the picture, help, exit and hide.
 constexpr uint32_t kTipPlay = 4940, kTipPause = 4941, kTipSpeed = 4942, kTipArrows = 4946, kTipPicture = 4949,
                    kTipHelp = 4950, kTipExit = 4951, kTipHide = 4952;
-CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
+
 }  // namespace
 
 CStageCamcorder::CStageCamcorder(CInMatchPanels& panels)
@@ -305,22 +303,14 @@ bool CStageCamcorder::OnHelpClose(const BRELGUI::CEventArgs& a) {
 }
 
 bool CStageCamcorder::OnTipEnter(const BRELGUI::CEventArgs& a) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
-  CTipsPanel* tips = Tips();
-  if (!w || !tips || (w->GetUserData() >> 16) == 0) return true;
-  const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-  tips->SetTextTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+  inmatch_tips::EnterText(a);
   return true;
 }
 bool CStageCamcorder::OnTipLeave(const BRELGUI::CEventArgs&) {
-  if (CTipsPanel* tips = Tips()) tips->ClearTip();
+  inmatch_tips::Leave();
   return true;
 }
 bool CStageCamcorder::OnTipMove(const BRELGUI::CEventArgs& a) {
-  const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
-  CTipsPanel* tips = Tips();
-  if (!w || !tips) return true;
-  const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-  tips->MoveTip(static_cast<int>(p.x), static_cast<int>(p.y));
+  inmatch_tips::Move(a);
   return true;
 }
