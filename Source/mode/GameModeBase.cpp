@@ -1,6 +1,7 @@
 #include "mode/GameModeBase.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 #include "mode/PresentationView.h"
@@ -973,12 +974,16 @@ int32_t CGameModeBase::EndGame(int32_t result) {
   else if (f.stateStep == 2)
     NextStep(1);
   DisablePlayInput();
+  if (onPlaybackEnd && IsPlayback()) onPlaybackEnd();
   return result;
 }
 
 void CGameModeBase::QuitPlayback() {
   const bool running = m_world.Flow().phase != kPhaseEnded;
+  // Left by the viewer: not the recorded end, which the hook shows.
+  std::function<void()> atEnd = std::exchange(onPlaybackEnd, nullptr);
   EndGame(kResultNormal);
+  onPlaybackEnd = std::move(atEnd);
   if (!running || !IsPlayback()) return;
   m_world.Flow().afterMatchWait = 0;
   BREL_Print("replay: quit by the viewer at match frame %u, the menus follow\n", m_world.Frame());

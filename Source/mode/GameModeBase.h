@@ -145,6 +145,9 @@ class CGameModeBase : public IMatchFlow, public IMatchSnapshot {
   // Called once when a live match ends (not in playback), with the end
   // reason: the program tells the server (room command 10).
   std::function<void(int32_t result)> onGameEnd;
+  // A replay's playback reached its end (shown by the presentation: the
+  // frame stepper stops there, so no step follows to show it).
+  std::function<void()> onPlaybackEnd;
   // The program's presentation of the running match (scene, cameras,
   // markers, actor queries, course lines): built after CreateWorld,
   // released when the mode exits. Null when none was built.

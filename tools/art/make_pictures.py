@@ -2286,6 +2286,11 @@ def picture(cv, set_name, image, x, y, w, h, base):
         # the one of the list shown (friends bg09, blocked bg12) is gold.
         tab_face(cv, x, y, w, h, low in ("friendlist_bg09", "friendlist_bg12"))
         return True
+    if set_name == "replay_09" and low == "arrow":
+        # The information panel's pointer: a wedge of the panel's colour
+        # from its left edge to the row it tells of, not a loose plate.
+        polygon(cv, [(x + w, y), (x + w, y + h), (x, y + h / 2)], (206, 140, 214, 255))
+        return True
     row = re.match(r"^movie_(my|official)_(normal|on)_(l|r)$", low) if set_name.startswith("replay_") else None
     if row or (set_name == "replay_08" and low == "select"):
         # A replay row's two halves under its dark texts (black, and the

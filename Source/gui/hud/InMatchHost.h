@@ -66,6 +66,9 @@ class IInMatchHost {
   // The replay's Exit answered yes: the replay ends and the menus follow.
   virtual void QuitReplay() { EndGame(1); }
   virtual void ProceedAfterEnd() {}
+  // A replay played to its end waits in its after-match phase, which the
+  // viewer's click or key ends at once.
+  virtual bool PlaybackEnded() const { return false; }
   virtual void SaveReplay() {}
   virtual void EndQuest() {}
   virtual void ShowTutorial(bool on) { (void)on; }

@@ -180,7 +180,9 @@ int CInMatchPanels::OnMouseWheelRoll(const BREL_UEvent& e) {
 }
 int CInMatchPanels::OnMouseClick(const BREL_UEvent& e) {
   if (m_slots[kOptions].visible || m_slots[kMessage].visible) return 1;
-  SSlot& s = m_slots[kSpecialBar];
+  // A replay has no special bar; its control bar takes the click (its end
+  // goes back on one).
+  SSlot& s = m_slots[m_host.IsReplay() ? kPanel3 : kSpecialBar];
   return s.stage && s.visible && s.active ? s.stage->OnMouseClick(e) : 1;
 }
 
@@ -205,13 +207,19 @@ namespace {
 CTipsPanel* Tips() { return g_pGlobalGUI ? g_pGlobalGUI->GetTipsPanel() : nullptr; }
 }  // namespace
 
-void Enter(const BRELGUI::CEventArgs& a) {
+namespace {
+// The tip the widget's user data names in its high half, by the pointer.
+void EnterWith(const BRELGUI::CEventArgs& a, void (CTipsPanel::*set)(int, int, int)) {
   const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
   CTipsPanel* tips = Tips();
   if (!w || !tips || w->GetUserData() <= 0xFFFFu) return;
   const BRELGUIX::SGuiPoint p = w->GetMousePosition();
-  tips->SetTip(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
+  (tips->*set)(static_cast<int>(w->GetUserData() >> 16), static_cast<int>(p.x), static_cast<int>(p.y));
 }
+}  // namespace
+
+void Enter(const BRELGUI::CEventArgs& a) { EnterWith(a, &CTipsPanel::SetTip); }
+void EnterText(const BRELGUI::CEventArgs& a) { EnterWith(a, &CTipsPanel::SetTextTip); }
 
 void Leave() {
   if (CTipsPanel* tips = Tips()) tips->ClearTip();

@@ -87,6 +87,8 @@ class CInMatchPanels {
 // is the tip id (none when the user data is 0xFFFF or less).
 namespace inmatch_tips {
 void Enter(const BRELGUI::CEventArgs& a);
+// The same with a string-table text of the id (not a tip id).
+void EnterText(const BRELGUI::CEventArgs& a);
 void Leave();
 void Move(const BRELGUI::CEventArgs& a);
 }  // namespace inmatch_tips

@@ -117,6 +117,9 @@ bool MatchAnnouncement(const std::string& effect, std::u16string& words, int& li
       {"eff_reset", 3937, u"Ball Reset", 0},
       // The coach's hint: its word under its target sign.
       {"eff_coach_shooting", 3940, u"Shoot!", 2},
+      // A replay's end: the whistle's words, and under them how to go on.
+      {"eff_replay_full_time", 4954, u"Full Time", 0},
+      {"eff_replay_go_on", 4955, u"Click or press a key to go back", 2},
   };
   for (const auto& a : kAnnouncements) {
     if (effect != a.effect) continue;
@@ -338,6 +341,10 @@ class CMatchPresentation::CHost : public IInMatchHost {
   void EndGame(int32_t code) override { m_mode.EndGame(code); }
   void QuitReplay() override { m_mode.QuitPlayback(); }
   void ProceedAfterEnd() override { m_mode.AdvanceToExit(); }
+  bool PlaybackEnded() const override {
+    const SMatchFlowState& f = m_mode.World().Flow();
+    return m_mode.IsPlayback() && f.phase == kPhaseEnded && f.result == kResultNormal && f.stateStep == 3;
+  }
   void EndQuest() override {
     if (auto* quest = dynamic_cast<CQuestMode*>(&m_mode)) quest->EndQuest();
   }
@@ -649,6 +656,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   End();
   m_mode = &mode;
   m_ended = false;
+  m_replayEndShown = false;
   m_viewNotedAt = 0;
   m_viewRecordSteps = 0;
   if (const char* every = std::getenv("YB_VIEW_RECORD_STEPS"); every && *every) {
@@ -701,6 +709,7 @@ void CMatchPresentation::Begin(CGameModeBase& mode) {
   }
   m_input.Register();
   if (auto* normal = dynamic_cast<CGameMode*>(&mode)) normal->onMatchResult = [this] { ShowMatchResult(); };
+  mode.onPlaybackEnd = [this] { ShowReplayEnd(); };
   // The drawn cursor over the match, on top of its HUD (the views' release
   // at the end only detaches it: the cursor's nodes are its own).
   if (GuiServices().AttachCursor) GuiServices().AttachCursor(&m_hudView);
@@ -783,6 +792,7 @@ void CMatchPresentation::Frame() {
     m_ended = true;
     m_hud->Freeze();
     NotifyInMatchEnd(*m_panels);
+    ShowReplayEnd();
   }
   if (SelfItemsChanged()) NotifyInMatchItemsChanged(*m_panels);
   UpdateLagNotice();
@@ -1270,6 +1280,17 @@ void CMatchPresentation::ShowMatchResult() {
              kMusic[outcome]);
 }
 
+void CMatchPresentation::ShowReplayEnd() {
+  // A replay played to its recorded end (not left by its Exit) says so, as
+  // the match's whistle did, and waits for the viewer's click or key.
+  if (m_mode == nullptr || m_replayEndShown || !m_mode->IsPlayback()) return;
+  if (m_mode->World().Flow().result != kResultNormal || m_mode->World().Flow().afterMatchWait == 0) return;
+  m_replayEndShown = true;
+  ScreenEffect("eff_replay_full_time", 80.0f, false);
+  ScreenEffect("eff_replay_go_on", 50.0f, false);
+  BREL_Print("match presentation: the replay's end shows, a click or key goes back\n");
+}
+
 void CMatchPresentation::ShowSecondHalf() {
   for (const char* name : {"eff_2nd_half", "eff_321_start"}) KickOffEffect(name);
   BREL_Print("match presentation: the second half's name and the kick-off count show\n");
@@ -1382,6 +1403,7 @@ void CMatchPresentation::End() {
   m_lastOwnGoal = false;
   if (auto* quest = dynamic_cast<CQuestMode*>(m_mode)) quest->onGiveUpQuestion = nullptr;
   if (auto* normal = dynamic_cast<CGameMode*>(m_mode)) normal->onMatchResult = nullptr;
+  m_mode->onPlaybackEnd = nullptr;
   if (auto* mission = dynamic_cast<CMissionMode*>(m_mode)) {
     mission->optionsShown = nullptr;
     mission->hideOptions = nullptr;

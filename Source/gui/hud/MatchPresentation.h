@@ -199,6 +199,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // The second half's banner and 3-2-1 count on the HUD, the own team's
   // attack arrow of the period on the pitch.
   void ShowSecondHalf();
+  void ShowReplayEnd();
   void ShowAttackArrow(const char* period);
   void RemoveAttackArrow();
   // The main task's pass combo: at each new pass a burst, the combo sound
@@ -339,6 +340,7 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   SPlayerLook m_look, m_selfLook;  // reused every frame
   bool m_worldInput = true;
   bool m_ended = false;
+  bool m_replayEndShown = false;
   MatchSoundSink m_sound = SoundManagerSink();
   std::function<void(const char* name)> m_music;
   // A goal's two sounds (group, name): the fanfare and the crowd's cheer.

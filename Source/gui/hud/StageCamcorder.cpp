@@ -24,10 +24,18 @@ int ShownSpeedOf(int mode) {
     if (kSpeedMode[i] == mode) return i;
   return -1;
 }
+// A button's user data: its value in the low half, its tooltip's string
+// in the high half.
 uint32_t UserData(const BRELGUI::CEventArgs& a) {
   const auto* w = dynamic_cast<const BRELGUIX::CWidgetEventArgs*>(&a);
-  return w ? w->GetUserData() : 0;
+  return w ? w->GetUserData() & 0xFFFFu : 0;
 }
+uint32_t WithTip(uint32_t value, uint32_t tip) { return value | tip << 16; }
+// The bar's tooltips (strings from 4940): the play and pause buttons, the
+// four speeds, the three pairs of arrows, the picture, help, exit and hide.
+constexpr uint32_t kTipPlay = 4940, kTipPause = 4941, kTipSpeed = 4942, kTipArrows = 4946, kTipPicture = 4949,
+                   kTipHelp = 4950, kTipExit = 4951, kTipHide = 4952;
+
 }  // namespace
 
 CStageCamcorder::CStageCamcorder(CInMatchPanels& panels)
@@ -42,7 +50,10 @@ CStageCamcorder::CStageCamcorder(CInMatchPanels& panels)
       m_fnCamera(this, &CStageCamcorder::OnCamera),
       m_fnShot(this, &CStageCamcorder::OnScreenShot),
       m_fnHelp(this, &CStageCamcorder::OnHelp),
-      m_fnHelpClose(this, &CStageCamcorder::OnHelpClose) {
+      m_fnHelpClose(this, &CStageCamcorder::OnHelpClose),
+      m_fnTipEnter(this, &CStageCamcorder::OnTipEnter),
+      m_fnTipLeave(this, &CStageCamcorder::OnTipLeave),
+      m_fnTipMove(this, &CStageCamcorder::OnTipMove) {
   RegisterHandler("ME_CamcordOn", &m_fnOn);
   RegisterHandler("MC_SetSpeed", &m_fnSpeed);
   RegisterHandler("MC_Hide", &m_fnHide);
@@ -54,6 +65,9 @@ CStageCamcorder::CStageCamcorder(CInMatchPanels& panels)
   RegisterHandler("MC_ScreenShot", &m_fnShot);
   RegisterHandler("MC_Help", &m_fnHelp);
   RegisterHandler("MC_HelpClose", &m_fnHelpClose);
+  RegisterHandler("MC_TipEnter", &m_fnTipEnter);
+  RegisterHandler("MC_TipLeave", &m_fnTipLeave);
+  RegisterHandler("MC_TipMove", &m_fnTipMove);
 }
 
 const char* CStageCamcorder::GetLayoutFile() {
@@ -84,11 +98,15 @@ void CStageCamcorder::Reset() {
   m_helpApplied = true;
   m_speed = 0;
   m_wanted = -1;
-  CWidget("gui_play_on").SetUserData(5);
-  CWidget("gui_pause").SetUserData(4);
+  CWidget("gui_play_on").SetUserData(WithTip(5, kTipPlay));
+  CWidget("gui_pause").SetUserData(WithTip(4, kTipPause));
   const char* const speeds[4] = {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x"};
-  for (int i = 0; i < 4; ++i) CWidget(speeds[i]).SetUserData(static_cast<uint32_t>(i));
-  for (int i = 0; i < 6; ++i) CWidget(kArrows[i]).SetUserData(static_cast<uint32_t>(i % 2));
+  for (uint32_t i = 0; i < 4; ++i) CWidget(speeds[i]).SetUserData(WithTip(i, kTipSpeed + i));
+  for (uint32_t i = 0; i < 6; ++i) CWidget(kArrows[i]).SetUserData(WithTip(i % 2, kTipArrows + i / 2));
+  CWidget("gui_screenshot").SetUserData(WithTip(0, kTipPicture));
+  CWidget("gui_help").SetUserData(WithTip(0, kTipHelp));
+  CWidget("gui_exit").SetUserData(WithTip(0, kTipExit));
+  CWidget("gui_hide_interface").SetUserData(WithTip(0, kTipHide));
   Update();
 }
 
@@ -103,7 +121,8 @@ void CStageCamcorder::Update() {
   if (h.HasCamera()) {
     const bool free = h.CameraKind() != 4;
     for (const char* a : kArrows) CWidget(a).SetEnabled(free);
-    CWidget("gui_exit").SetEnabled(free);
+    // Paused, the viewer may leave whatever camera stands still.
+    CWidget("gui_exit").SetEnabled(free || m_paused);
   }
   if (m_shown) {
     if (m_paused != m_pausedApplied) {
@@ -169,8 +188,19 @@ void CStageCamcorder::ApplyFocus() {
 void CStageCamcorder::SelectMode() { m_panels.Host().SelectCamera(kModeCamera[m_mode]); }
 void CStageCamcorder::SelectFixed() { m_panels.Host().SelectCamera(kFixedCamera[m_fixed]); }
 
+bool CStageCamcorder::GoOnAfterEnd() {
+  IInMatchHost& h = m_panels.Host();
+  if (!h.PlaybackEnded()) return false;
+  BREL_Print("replay: the viewer goes back from its end\n");
+  h.ProceedAfterEnd();
+  return true;
+}
+
+int CStageCamcorder::OnMouseClick(const BREL_UEvent&) { return GoOnAfterEnd() ? 0 : 1; }
+
 int CStageCamcorder::OnKeyboardKeyUp(const BREL_UEvent& e) {
   IInMatchHost& h = m_panels.Host();
+  if (GoOnAfterEnd()) return 0;
   switch (e.code) {
     case 2: case 3: case 4: case 5:
       if (!m_paused) {
@@ -269,5 +299,18 @@ bool CStageCamcorder::OnHelp(const BRELGUI::CEventArgs& a) {
 }
 bool CStageCamcorder::OnHelpClose(const BRELGUI::CEventArgs& a) {
   if (IsLeftButton(a)) m_help = false;
+  return true;
+}
+
+bool CStageCamcorder::OnTipEnter(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::EnterText(a);
+  return true;
+}
+bool CStageCamcorder::OnTipLeave(const BRELGUI::CEventArgs&) {
+  inmatch_tips::Leave();
+  return true;
+}
+bool CStageCamcorder::OnTipMove(const BRELGUI::CEventArgs& a) {
+  inmatch_tips::Move(a);
   return true;
 }

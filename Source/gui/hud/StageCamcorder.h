@@ -18,6 +18,8 @@ class CStageCamcorder : public CStage {
   void SetState(int state) override;
   void Update() override;
   int OnKeyboardKeyUp(const BREL_UEvent& e) override;
+  // At a replay's end a click on the pitch, like a key, goes back at once.
+  int OnMouseClick(const BREL_UEvent& e) override;
   void Reset();
 
   bool Shown() const { return m_shown; }
@@ -46,10 +48,14 @@ class CStageCamcorder : public CStage {
   bool OnScreenShot(const BRELGUI::CEventArgs& a);
   bool OnHelp(const BRELGUI::CEventArgs& a);
   bool OnHelpClose(const BRELGUI::CEventArgs& a);
+  bool OnTipEnter(const BRELGUI::CEventArgs& a);
+  bool OnTipLeave(const BRELGUI::CEventArgs& a);
+  bool OnTipMove(const BRELGUI::CEventArgs& a);
+  bool GoOnAfterEnd();
 
   CInMatchPanels& m_panels;
   CMemberEventFunctor<CStageCamcorder> m_fnOn, m_fnSpeed, m_fnHide, m_fnShow, m_fnExit, m_fnFocus, m_fnMode,
-      m_fnCamera, m_fnShot, m_fnHelp, m_fnHelpClose;
+      m_fnCamera, m_fnShot, m_fnHelp, m_fnHelpClose, m_fnTipEnter, m_fnTipLeave, m_fnTipMove;
   bool m_shown = true, m_shownApplied = false;
   bool m_sliding = false;
   int32_t m_slide = 0;

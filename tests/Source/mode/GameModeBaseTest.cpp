@@ -469,18 +469,24 @@ TEST(MatchPlaybackTest, RecordedMatchPlaysBackToTheLiveHashes) {
 }
 
 // The viewer's Exit from a replay leaves at once; the same quit of a live
-// match and a replay that runs out keep the after-match wait.
+// match and a replay that runs out keep the after-match wait, which the
+// viewer's going on after the end cuts short. Only a replay that runs out
+// tells its end (once), not one quit nor a live match.
 TEST(MatchPlaybackTest, TheViewersQuitReturnsWithoutTheAfterMatchWait) {
   struct Case {
     const char* name;
     bool playback;
-    bool quit;  // else the replay runs out
+    bool quit;  // else the match runs out
+    bool goOn;  // the viewer goes on once it ran out
     int framesToReturn;
+    int endsTold;
   };
   const Case cases[] = {
-      {"replay quit", true, true, 1},
-      {"live match quit", false, true, 301},
-      {"replay run out", true, false, 301},
+      {"replay quit", true, true, false, 1, 0},
+      {"live match quit", false, true, false, 301, 0},
+      {"replay run out", true, false, false, 301, 1},
+      {"replay run out, the viewer goes on", true, false, true, 0, 1},
+      {"live match run out", false, false, false, 301, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -492,7 +498,9 @@ TEST(MatchPlaybackTest, TheViewersQuitReturnsWithoutTheAfterMatchWait) {
     ASSERT_TRUE(m.CreateWorld(BaseSetup(30), b));
     m.LinkScene();
     bool done = false;
+    int endsTold = 0;
     m.onReturn = [&](int32_t) { done = true; };
+    m.onPlaybackEnd = [&] { ++endsTold; };
     int frames = 0;
     if (c.quit) {
       for (int i = 0; i < 600; ++i) StepFrame(m, nullptr, true);
@@ -502,6 +510,8 @@ TEST(MatchPlaybackTest, TheViewersQuitReturnsWithoutTheAfterMatchWait) {
       ASSERT_EQ(m.Phase(), kPhaseEnded);
     }
     EXPECT_EQ(m.Result(), kResultNormal);
+    EXPECT_EQ(endsTold, c.endsTold);
+    if (c.goOn) EXPECT_TRUE(m.AdvanceToExit());
     frames = 0;
     while (!done && frames < 2000) {
       StepFrame(m, nullptr, true);

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "Engine/gui/GuiScheme.h"
 #include "FakeInMatchHost.h"
@@ -70,6 +71,49 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
   EXPECT_TRUE(GuiQuery::Click("game_message_yes"));
   EXPECT_EQ(TakeCalls(), V{"end 1"});
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kPanel3));
+}
+
+// Paused on a locked camera (a goal's), Exit still asks; every button tells
+// what it does under the pointer; at the replay's end a key or a click on
+// the pitch goes back at once, and before it they do what they always did.
+TEST_F(InMatchTest, CamcorderExitWhilePausedTipsAndTheEnd) {
+  host.replay = true;
+  host.length = 1000;
+  CInMatchPanels& p = Build();
+  host.cameraKind = 4;
+  p.Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_exit"));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
+  p.Update();
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_exit"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_arrow_l_1"));
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
+  p.Update();
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_exit"));
+  host.cameraKind = 0;
+  p.Update();
+  std::set<uint32_t> tips;
+  for (const char* b : {"gui_play_on", "gui_pause", "gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x",
+                        "gui_camcorder_half_x", "gui_arrow_l_1", "gui_arrow_l_2", "gui_arrow_l_3", "gui_screenshot",
+                        "gui_help", "gui_exit", "gui_hide_interface"}) {
+    const uint32_t tip = BRELGUIX::CWidget(b).GetUserData() >> 16;
+    EXPECT_GE(tip, 4940u) << b;
+    EXPECT_LE(tip, 4952u) << b;
+    tips.insert(tip);
+  }
+  EXPECT_EQ(tips.size(), 13u);  // a tip of its own for each
+  EXPECT_EQ(BRELGUIX::CWidget("gui_arrow_r_2").GetUserData() >> 16, BRELGUIX::CWidget("gui_arrow_l_2").GetUserData() >> 16);
+  // The values under the tips still choose: 4x by its click, the right arrow.
+  TakeCalls();
+  EXPECT_TRUE(GuiQuery::Click("gui_camcorder_4x"));
+  EXPECT_TRUE(GuiQuery::Click("gui_arrow_r_3"));
+  EXPECT_EQ(TakeCalls(), (V{"speed 4", "camera 13"}));
+  const BREL_UEvent click = Key(BREL_EVT_MOUSE_CLICK, 0);
+  EXPECT_EQ(p.OnMouseClick(click), 1);
+  host.ended = true;
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
+  EXPECT_EQ(p.OnMouseClick(click), 0);
+  EXPECT_EQ(TakeCalls(), (V{"proceed", "proceed"}));
 }
 
 // The lit speed is the one the stepper runs: after the bar's reset on a

@@ -49,6 +49,7 @@ struct CFakeInMatchHost : IInMatchHost {
   uint32_t frame = 0;
   int32_t length = 0;
   int32_t countdown = 0;
+  bool ended = false;  // a replay waiting at its end
   std::map<int, int32_t> options;
 
   void Note(std::string s) { calls.push_back(std::move(s)); }
@@ -69,6 +70,7 @@ struct CFakeInMatchHost : IInMatchHost {
   void OptionsShown(bool shown) override { optionsShown.push_back(shown); }
   void EndGame(int32_t code) override { Note("end " + std::to_string(code)); }
   void ProceedAfterEnd() override { Note("proceed"); }
+  bool PlaybackEnded() const override { return ended; }
   void SaveReplay() override { Note("save replay"); }
   void EndQuest() override { Note("end quest"); }
   void ShowTutorial(bool on) override { Note(on ? "tutorial on" : "tutorial off"); }
