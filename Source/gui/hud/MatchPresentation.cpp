@@ -12,6 +12,7 @@
 #include <memory>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "Engine/app/BrelApp.h"
 #include "Engine/app/BrelOutput.h"
@@ -233,9 +234,13 @@ int32_t CModeHudView::GameTypeCode() const {
 
 std::vector<SHudGoal> CModeHudView::MapGoals() const {
   std::vector<SHudGoal> out;
+  // Each goal's team of the half the clock names, as the cameras take it:
+  // a match over in its first half (a quest) keeps its ends, where the
+  // ball's own count takes every phase from the second half on as that
+  // half's.
+  const bool second = std::string_view(m_mode.World().Flow().period) == "Second";
   if (const CBall* b = BallOf(m_mode))
-    for (size_t i = 0; i < b->Gates().size(); ++i)
-      out.push_back({b->Gates()[i].position, b->Gates()[i].direction, b->GateTeam(i)});
+    for (const SBallGate& g : b->Gates()) out.push_back({g.position, g.direction, second ? g.secondTeam : g.firstTeam});
   return out;
 }
 
