@@ -101,18 +101,18 @@ fi
 # label and the pointer resting on the locked PASS's picture: SHOOT's row
 # in the chosen row's highlight (right of its pictures, where MOVE's row
 # shows the panel's ground), and a tip with the reason on its dark plate
-# just below the row it explains, by the pointer, not on the row (the
-# locked PASS row shows whole above it).
+# on the row it explains, across its band (the rows touch: below it the
+# tip hid the next mission, which shows whole).
 read -r w h < <(size "${shots[8]}")
 at() { echo $(($1 * w / 800)) $(($2 * h / 600)) $(($3 * w / 800)) $(($4 * h / 600)); }
 "$BIN/imagecheck" --near $(at 332 168 47 23) 143 180 162 30 80 "${shots[8]}" >/dev/null &&
   ! "$BIN/imagecheck" --near $(at 332 118 47 23) 143 180 162 30 20 "${shots[8]}" >/dev/null ||
   { echo "mission window job: the list does not highlight the row its label's click chose" >&2; status=1; }
-{ "$BIN/imagecheck" --near $(at 30 262 150 14) 12 16 24 16 40 "${shots[8]}" >/dev/null &&
-  "$BIN/imagecheck" --colour 255 255 255 60 $((w * h / 4000)) --box $(at 20 256 290 32) "${shots[8]}" >/dev/null; } ||
-  { echo "mission window job: pointing at a locked mission shows no reason below its row" >&2; status=1; }
-"$BIN/imagecheck" --near $(at 108 210 380 42) 12 16 24 16 20 "${shots[8]}" >/dev/null &&
-  { echo "mission window job: the locked mission's reason covers the row it explains" >&2; status=1; }
+{ "$BIN/imagecheck" --near $(at 20 210 280 42) 12 16 24 16 20 "${shots[8]}" >/dev/null &&
+  "$BIN/imagecheck" --colour 255 255 255 60 $((w * h / 4000)) --box $(at 20 210 280 42) "${shots[8]}" >/dev/null; } ||
+  { echo "mission window job: pointing at a locked mission shows no reason on its row" >&2; status=1; }
+"$BIN/imagecheck" --near $(at 30 262 150 14) 12 16 24 16 20 "${shots[8]}" >/dev/null &&
+  { echo "mission window job: the locked mission's reason covers the next row" >&2; status=1; }
 # The result panel in its rows: each of its four labels (this run, own
 # best, reward, best of all players) in dark text down the left, the run's
 # medal beside its score.

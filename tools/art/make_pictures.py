@@ -886,15 +886,15 @@ def star(cv, cx, cy, r, c):
 def star_piece(cv, cx, cy, r):
     """The star points' sign: one point of a star broken off, a violet
     shard with a light face and a gold rim along its broken edge."""
-    tip, left, right = (cx + r * 0.15, cy - r), (cx - r * 0.75, cy + r * 0.7), (cx + r * 0.8, cy + r * 0.55)
-    notch = (cx + r * 0.05, cy + r * 0.25)  # the break, bitten into the base
+    tip, left, right = (cx + r * 0.1, cy - r), (cx - r * 0.95, cy + r * 0.8), (cx + r * 0.95, cy + r * 0.6)
+    notch = (cx + r * 0.05, cy + r * 0.35)  # the break, bitten into the base
     polygon(cv, [tip, right, notch, left], (150, 95, 210, 255))
-    polygon(cv, [tip, (cx + r * 0.1, cy - r * 0.1), left], (190, 150, 235, 255))
+    polygon(cv, [tip, (cx + r * 0.1, cy - r * 0.1), left], (175, 125, 228, 255))  # lit, still the violet
     for a, b in ((left, notch), (notch, right)):
         n = max(2, int(r))
         for k in range(n + 1):
             px, py = a[0] + (b[0] - a[0]) * k / n, a[1] + (b[1] - a[1]) * k / n
-            cv.disc(px, py, max(1.0, r / 9), GOLD)
+            cv.disc(px, py, max(1.0, r / 12), GOLD)
 
 
 def empty_star_box(cv, cx, cy, r):
