@@ -121,8 +121,7 @@ void CStageCamcorder::Update() {
   if (h.HasCamera()) {
     const bool free = h.CameraKind() != 4;
     for (const char* a : kArrows) CWidget(a).SetEnabled(free);
-    // Paused, the viewer may leave whatever camera stands still.
-    CWidget("gui_exit").SetEnabled(free || m_paused);
+    CWidget("gui_exit").SetEnabled(free);
   }
   if (m_shown) {
     if (m_paused != m_pausedApplied) {

@@ -73,10 +73,10 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
   EXPECT_FALSE(p.IsShown(CInMatchPanels::kPanel3));
 }
 
-// Paused on a locked camera (a goal's), Exit still asks; every button tells
+// A locked camera (a goal's) keeps Exit greyed, paused or not; every button tells
 // what it does under the pointer; at the replay's end a key or a click on
 // the pitch goes back at once, and before it they do what they always did.
-TEST_F(InMatchTest, CamcorderExitWhilePausedTipsAndTheEnd) {
+TEST_F(InMatchTest, CamcorderLockedExitTipsAndTheEnd) {
   host.replay = true;
   host.length = 1000;
   CInMatchPanels& p = Build();
@@ -85,7 +85,7 @@ TEST_F(InMatchTest, CamcorderExitWhilePausedTipsAndTheEnd) {
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_exit"));
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
   p.Update();
-  EXPECT_TRUE(GuiQuery::IsEnabled("gui_exit"));
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_exit"));
   EXPECT_FALSE(GuiQuery::IsEnabled("gui_arrow_l_1"));
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 57));
   p.Update();
