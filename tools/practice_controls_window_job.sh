@@ -28,7 +28,7 @@ JOB="practice controls window job"
 . "$HERE/xinput_common.sh"
 # Halves of two minutes: the whole drive within the first.
 export YB_MAIN_JOB_PERIOD=120
-start_client practice_controls_window tutorial_book practice_window
+start_client practice_controls_window tutorial_book
 
 # The console's lines with $1 (a count).
 count() { console | grep -c -- "$1"; }

@@ -128,9 +128,12 @@ drive() {
   fi
   # The mission screen after a practice whose camera keys were pressed: it
   # draws its pitch behind the mission list. The friend list's Close first
-  # (its veil covers the bar).
+  # (its veil covers the bar); back on the room list no group is lit, so
+  # Player opens its row again before its Mission.
   sleep 1
   click 484 79
+  sleep 1.5
+  click 44 13    # the bar's Player
   sleep 1.5
   click 309 13   # the bar's Mission
   step "match started: mode 3" 120 || return 1
