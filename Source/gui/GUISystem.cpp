@@ -346,7 +346,7 @@ void CGUISystem::SetImeActive(bool on, const BRELGUIX::CWidget* editBox) {
   if (--m_nImeCount == 0) BRELGUIX::SetImeActive(false);
 }
 
-void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool forward, bool atOnce) {
+void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool forward) {
   if (!m_bActive) {
     OnCameraAnimaionOver(camera);
     return;
@@ -374,9 +374,9 @@ void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool for
     return;
   }
   if (forward) {
-    c->Play(atOnce ? c->GetTimeMax() : 0.0f)->Speed(0.5f);
+    c->Play(0.0f)->Speed(0.5f);
   } else {
-    c->Play(atOnce ? 0.0f : c->GetTimeMax())->Speed(-0.5f);
+    c->Play(c->GetTimeMax())->Speed(-0.5f);
   }
 }
 

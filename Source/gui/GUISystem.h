@@ -152,9 +152,7 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   // Other services.
   void SetImeActive(bool on, const BRELGUIX::CWidget* editBox);
   int GetImeCount() const { return m_nImeCount; }
-  // At once: the camera stands at the move's end by the next update, which
-  // reports the end as the whole move would.
-  void PlayCameraAnimation(int camera, const char* animation, bool forward, bool atOnce = false);
+  void PlayCameraAnimation(int camera, const char* animation, bool forward);
   void OnCameraAnimaionOver(int camera);
   void SetToonRendering(int value);
   void ToggleToonRendering();
