@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iterator>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #include "Engine/app/BrelOutput.h"
@@ -888,11 +887,8 @@ bool CStageMission::OnTipsEnter(const BRELGUI::CEventArgs& e) {
   const int index = static_cast<int>(w->GetUserData() & 0xFFFF);
   const BRELGUIX::SGuiPoint p = w->GetMousePosition();
   tips->SetWordsTip(EntryTip(index / 5, index % 5), static_cast<int>(p.x), static_cast<int>(p.y));
-  const size_t digits = name.find_last_not_of("0123456789") + 1;
-  const int row = digits < name.size() ? std::atoi(name.c_str() + digits) : -1;
-  const BRELGUI::CWindow* band = row >= 0 ? BRELGUI::CGuiSystem::Get().GetWindow(
-                                                        ListWidget(row, name.rfind("gui_mission_list_basic", 0) == 0 ? 0 : 1, "_select"))
-                                          : nullptr;
+  // The entry's band: its selectable widget (the index is 5 x row + group).
+  const BRELGUI::CWindow* band = BRELGUI::CGuiSystem::Get().GetWindow(ListWidget(index / 5, index % 5, "_select"));
   if (!band) band = w->GetWindow();
   if (band) {
     const BRELGUI::SRect r = band->GetAbsRect();
