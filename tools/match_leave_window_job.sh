@@ -13,7 +13,8 @@
 # of the leave and no result for the match (match_leave_window.server.wants);
 # the options' picture shows the note's text under the button, the
 # question's its text in the box, the picture taken a second after the
-# notice came the notice's text in its box.
+# notice came the notice's text in its box, the one taken once the room
+# list is reached the list and the menu bar.
 #   tools/match_leave_window_job.sh <build folder>
 set -uo pipefail
 BUILD=${1:?usage: match_leave_window_job.sh <build folder>}
@@ -48,14 +49,17 @@ drive() {
   sleep 1
   picture 3 || return 1
   step "match over (reason 4)" 60 || return 1
-  step "CStageRoomlist:SetState 20" 120 || return 1
-  sleep 2
+  # The list's second coming (the first was on the way into the room).
+  step_count "CStageRoomlist:SetState 20" 2 120 || return 1
+  sleep 1
+  picture 4 || return 1
+  sleep 1
 }
 drive_client
 status=$?
-saved_pictures 3 && mkdir -p "$BIN/match_leave_window_job" && rm -f "$BIN/match_leave_window_job"/*.jpg &&
+saved_pictures 4 && mkdir -p "$BIN/match_leave_window_job" && rm -f "$BIN/match_leave_window_job"/*.jpg &&
   cp -f "${SHOTS[@]}" "$BIN/match_leave_window_job/" || status=1
-if [ "${#SHOTS[@]}" -ge 3 ]; then
+if [ "${#SHOTS[@]}" -ge 4 ]; then
   read -r w h < <(picture_size "${SHOTS[0]}")
   # The note under the leave button (its dark text in the note's box, 304,
   # 415, 192 x 47 of the GUI).
@@ -72,5 +76,14 @@ if [ "${#SHOTS[@]}" -ge 3 ]; then
   { "$BIN/imagecheck" --colour 255 255 255 30 $((w * h / 20)) --box "${notice_box[@]}" "${SHOTS[2]}" >/dev/null &&
     "$BIN/imagecheck" --colour 0 0 0 80 $((w * h / 4000)) --box "${notice_box[@]}" "${SHOTS[2]}" >/dev/null; } ||
     { echo "$JOB: the room left's notice is not on screen" >&2; status=1; }
+  # Back on the room list, drawn: its pale list field (50, 200, 700 x 110
+  # of the GUI) and the menu bar's green buttons (15, 3, 190 x 20), not the
+  # bare floor a move whose end was never reported left.
+  "$BIN/imagecheck" --near $((w * 50 / 800)) $((h * 200 / 600)) $((w * 700 / 800)) $((h * 110 / 600)) \
+    205 220 235 25 80 "${SHOTS[3]}" >/dev/null ||
+    { echo "$JOB: back from the match, the room list is not on screen" >&2; status=1; }
+  "$BIN/imagecheck" --colour 40 140 100 45 $((w * h / 2000)) --box $((w * 15 / 800)) $((h * 3 / 600)) \
+    $((w * 190 / 800)) $((h * 20 / 600)) "${SHOTS[3]}" >/dev/null ||
+    { echo "$JOB: back from the match, the menu bar is not on screen" >&2; status=1; }
 fi
 exit "$status"

@@ -120,8 +120,9 @@ bool CGUICamera::Update(float dt, bool force, bool recurse) {
   }
   if (running) {
     m_bBusy = true;
-  } else if (m_bBusy) {
+  } else if (m_bBusy || m_bArmed) {
     m_bBusy = false;
+    m_bArmed = false;
     g_pGUISystem->OnCameraAnimaionOver(m_nIndex);
   }
   SetMatrix(node->GetMatrix());
@@ -346,7 +347,7 @@ void CGUISystem::SetImeActive(bool on, const BRELGUIX::CWidget* editBox) {
   if (--m_nImeCount == 0) BRELGUIX::SetImeActive(false);
 }
 
-void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool forward) {
+void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool forward, bool atOnce) {
   if (!m_bActive) {
     OnCameraAnimaionOver(camera);
     return;
@@ -373,10 +374,11 @@ void CGUISystem::PlayCameraAnimation(int camera, const char* animation, bool for
     if (camera >= 0 && camera < 3) m_abCameraEndPending[camera] = true;
     return;
   }
+  if (camera >= 0 && camera < 3 && m_pCameras[camera]) m_pCameras[camera]->Arm();
   if (forward) {
-    c->Play(0.0f)->Speed(0.5f);
+    c->Play(atOnce ? c->GetTimeMax() : 0.0f)->Speed(0.5f);
   } else {
-    c->Play(c->GetTimeMax())->Speed(-0.5f);
+    c->Play(atOnce ? 0.0f : c->GetTimeMax())->Speed(-0.5f);
   }
 }
 

@@ -86,10 +86,15 @@ class CGUICamera : public BrelCamera {
   bool Update(float dt, bool force, bool recurse) override;
   int GetIndex() const { return m_nIndex; }
   bool IsBusy() const { return m_bBusy; }
+  // A move begun: its end is reported even when it stops in the very
+  // advance after its start (one begun at its end), before any update of
+  // this camera has seen it run.
+  void Arm() { m_bArmed = true; }
 
  private:
   int m_nIndex;
   bool m_bBusy = false;
+  bool m_bArmed = false;  // a move begun, its end not yet reported
   char m_szNodeName[32];  // the scene model's node it follows, named once
 };
 
@@ -152,7 +157,9 @@ class CGUISystem : public BREL_CState, public CSingleton<CGUISystem>, public IGu
   // Other services.
   void SetImeActive(bool on, const BRELGUIX::CWidget* editBox);
   int GetImeCount() const { return m_nImeCount; }
-  void PlayCameraAnimation(int camera, const char* animation, bool forward);
+  // At once: the camera stands at the move's end by the next update, which
+  // reports the end as the whole move would.
+  void PlayCameraAnimation(int camera, const char* animation, bool forward, bool atOnce = false);
   void OnCameraAnimaionOver(int camera);
   void SetToonRendering(int value);
   void ToggleToonRendering();

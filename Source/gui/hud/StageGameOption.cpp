@@ -338,6 +338,8 @@ bool CStageGameOption::OnMainMenu(const BRELGUI::CEventArgs& a) {
         ShowMessageBox(m_panels.Host().Text(1900), 6, kQuestionQuit);
         BREL_Print("in-match options: the quit question is asked\n");
       }
+      // The question stands alone: the menu under it goes until No.
+      if (CWidget("game_option_msgbox_hidelayer").IsVisible()) CWidget("game_option_main").SetVisible(false);
       break;
     case 5:
       m_panels.Show(CInMatchPanels::kOptions, false);
@@ -461,6 +463,8 @@ bool CStageGameOption::OnMsgNo(const BRELGUI::CEventArgs& a) {
     BREL_Print("in-match options: the quit question answered No\n");
   if (layer.IsVisible() && layer.GetUserData() == kQuestionLeaveRoom)
     BREL_Print("in-match options: the leave question answered No\n");
+  if (layer.IsVisible() && (layer.GetUserData() == kQuestionQuit || layer.GetUserData() == kQuestionLeaveRoom))
+    CWidget("game_option_main").SetVisible(true);
   layer.SetVisible(false);
   return true;
 }

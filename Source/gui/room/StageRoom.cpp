@@ -461,7 +461,11 @@ void CStageRoom::ResumeCB() {
     m_bCountAwaitsRoom = 1;
     if (m_bKickOutPending) {
       m_bKickOutPending = 0;
+      // Back from a match whose room is gone: the room list shows at once,
+      // not after the menu camera's flight over an empty floor.
+      m_bLeaveAtOnce = 1;
       OnMSG_Room_KickOut(static_cast<uint16_t>(m_nKickOutRoomId));
+      m_bLeaveAtOnce = 0;
     } else if (const SRoomSlot* own = OwnRecord();
                own && own->captain && IsCoopMode(m_RoomInfo.mode) && m_pWorld->LobbyKind() == 2) {
       // A co-op captain's room plays its next match on another of the
@@ -947,7 +951,8 @@ void CStageRoom::LeaveRoom() {
   SetState(1);
   if (IsEventChannel()) SetWidgetVisible("gui_room_event", true);
   // The room list waits in its leaving state for this move's end.
-  if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_room", true);
+  if (g_pGUISystem) g_pGUISystem->PlayCameraAnimation(0, "camera_list_room", true, m_bLeaveAtOnce != 0);
+  if (m_bLeaveAtOnce) BREL_Print("room left on the way back from the match: the room list shows at once\n");
   // A GUI state already shutting down for a match stays in the menus.
   if (g_pGUISystem && g_pGUISystem->CheckStep() == 3) g_pGUISystem->PriorStep();
 }

@@ -376,6 +376,7 @@ class CStageRoom : public CStage, public IStageRoomView, public IStageRoomEvents
   int32_t m_nInfoPanelPlayerId = -1;
   uint8_t m_bGameInfoOpen = 0;
   uint8_t m_bKickOutPending = 0;
+  uint8_t m_bLeaveAtOnce = 0;  // the deferred leave of a match's return
   int32_t m_nKickOutRoomId = 0;
   uint8_t m_bAutoReady = 0;
   int32_t m_nAutoReadyCountdown = kAutoReadyFrames;

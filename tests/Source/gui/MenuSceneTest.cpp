@@ -385,6 +385,40 @@ TEST_F(MenuSceneTest, ACameraMoveChangesWhereTheSceneShows) {
   EXPECT_NEAR(shownX(), before, 1e-4f);
 }
 
+// Every move the menus start reports its end once, whether it runs its
+// whole length or starts at its end (the room list's way back from a match):
+// a move started at its end stops in the scene's first update, inside the
+// camera's own, and its end must still reach the screens waiting for it.
+TEST_F(MenuSceneTest, EveryCameraMoveReportsItsEndOnce) {
+  CGUICamera* cam = gui->GetCamera(0);
+  const auto frame = [&] {
+    gui->MainCB();
+    gui->GetScene()->Update(1.0f / 60.0f, false, true);
+  };
+  for (int i = 0; i < 400 && (i < 2 || cam->IsBusy()); ++i) frame();
+  struct Case {
+    const char* move;
+    bool forward, atOnce;
+    int mostFrames;  // frames until the end is reported
+  };
+  for (const Case& c : {Case{"camera_list_room", true, false, 400}, Case{"camera_list_room", true, true, 2},
+                        Case{"camera_list_room", false, true, 2}, Case{"camera_room", true, true, 2}}) {
+    SCOPED_TRACE(std::string(c.move) + (c.forward ? " forward" : " back") + (c.atOnce ? " at once" : ""));
+    gui->PlayCameraAnimation(0, c.move, c.forward, c.atOnce);
+    int frames = 0;
+    while (frames < c.mostFrames && !(gui->m_nFlags & CGUISystem::kFlagCameraArrived)) {
+      frame();
+      ++frames;
+    }
+    EXPECT_TRUE(gui->m_nFlags & CGUISystem::kFlagCameraArrived) << "no end after " << frames << " frames";
+    EXPECT_FALSE(cam->IsBusy());
+    // No second report: the next screen's move is not ended by this one.
+    gui->m_nFlags &= ~CGUISystem::kFlagCameraArrived;
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(gui->m_nFlags & CGUISystem::kFlagCameraArrived);
+  }
+}
+
 // The lists' info figures, seen through their camera once the list's move
 // has ended, stand inside their info panel and clear of every text of it
 // (a figure 1.8 high and 0.8 wide at its node, the texts' whole boxes).

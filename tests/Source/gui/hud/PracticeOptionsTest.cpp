@@ -139,8 +139,8 @@ TEST_F(InMatchTest, OptionsOpenWithEscAndCloseFromTheMainMenuOnly) {
 // match's Left Shift+Esc, which quits the game.
 // Quitting from the options asks first: a mission's quit, or in a room
 // match (not its replay) the leave of the match with its room, whose
-// question and the note under the button say what it costs; yes closes the
-// options and sends the leave. The other modes grey it, their note naming
+// question and the note under the button say what it costs, shown in place
+// of the menu; yes closes the options and sends the leave. The other modes grey it, their note naming
 // their own way out.
 TEST_F(InMatchTest, OptionsQuitLeavesAMissionOrARoomMatchAndAsksFirst) {
   const char* const notes[] = {"game_option_main_quit_room", "game_option_main_quit_practice",
@@ -182,8 +182,12 @@ TEST_F(InMatchTest, OptionsQuitLeavesAMissionOrARoomMatchAndAsksFirst) {
     EXPECT_EQ(GuiQuery::GetText("game_option_msgbox_text"), c.question);
     EXPECT_TRUE(GuiQuery::IsVisible("game_option_msgbox_yes"));
     EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_ok"));
+    // The question alone on screen, not over the menu it came from; No
+    // brings the menu back.
+    EXPECT_FALSE(GuiQuery::IsVisible("game_option_main"));
     EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_no"));
     EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
+    EXPECT_TRUE(GuiQuery::IsVisible("game_option_main"));
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
