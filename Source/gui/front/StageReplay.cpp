@@ -9,6 +9,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <utility>
+
 #include "Engine/app/BrelOutput.h"
 #include "Platform/ByteOrder.h"
 #include "Platform/TextConvert.h"
@@ -189,6 +191,7 @@ void CStageReplay::ResetAndScan() {
   m_bEditShown = true;
   m_aSort[0] = m_aSort[1] = m_aSort[2] = -1;
   m_nTab = m_nPlayedTab == 1 ? 1 : 0;
+  m_strReturnFile = m_nPlayedTab >= 0 ? std::exchange(m_strPlayedFile, std::string()) : std::string();
   m_nPlayedTab = -1;
   m_nShownTab = 2;
 }
@@ -260,6 +263,7 @@ void CStageReplay::Update() {
     BREL_Print("replay browser: %zu of my movies, %zu official movies\n", m_aLists[0].size(), m_aLists[1].size());
     SetupAfterScan();
     SortAndReset(0);
+    ChooseReturnedMovie();
   }
   RefreshFrame();
   RefreshSelection();
@@ -353,6 +357,19 @@ void CStageReplay::SortAndReset(int comparator) {
   m_nPageCount = std::max<int>(1, static_cast<int>((list.size() + kRows - 1) / kRows));
   m_nSelection = -1;
   m_bMyInfo = m_bOfficialInfo = false;
+}
+
+void CStageReplay::ChooseReturnedMovie() {
+  const std::string file = std::exchange(m_strReturnFile, std::string());
+  if (file.empty()) return;
+  const auto& list = m_aLists[m_nTab];
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].fileName != file) continue;
+    m_nPage = static_cast<int>(i / kRows) + 1;
+    m_nSelection = static_cast<int>(i % kRows);
+    BREL_Print("replay browser: the movie played is chosen again (page %d, row %d)\n", m_nPage, m_nSelection);
+    return;
+  }
 }
 
 CStageReplay::SEntry* CStageReplay::SelectedEntry() {
@@ -700,6 +717,7 @@ void CStageReplay::PlayReplay() {
   if (!ReplayBrowserClient()->LoadReplay(m_folders[m_nTab] + e->fileName)) return;
   BREL_Print("replay browser: playing %s%s\n", m_folders[m_nTab].c_str(), e->fileName.c_str());
   m_nPlayedTab = m_nTab;
+  m_strPlayedFile = e->fileName;
   if (!g_pGUISystem) return;
   g_pGUISystem->m_nPreviousStage = g_pGUISystem->m_nCurrentStage;
   GuiServices().SetReplayFlag(true);

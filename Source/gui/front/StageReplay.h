@@ -117,6 +117,8 @@ class CStageReplay : public CStage {
   void SetupAfterScan();
   void SortAndReset(int comparator);
   SEntry* SelectedEntry();
+  // After a playback: the row of the movie played chosen again.
+  void ChooseReturnedMovie();
   bool RowNames(int row, NamesRecord& out);
   std::string RowDate(const SEntry& e) const;
   std::u16string ModeText(uint32_t roomType, bool withSize, uint32_t teamSize) const;
@@ -146,6 +148,9 @@ class CStageReplay : public CStage {
   // The tab a movie was played from: the browser opens on it again after
   // the playback (an official movie's end landed on an empty My movies).
   int m_nPlayedTab = -1;
+  // The movie played, and after the playback the one to choose again once
+  // the scan has found it (its row chosen, Play ready for another look).
+  std::string m_strPlayedFile, m_strReturnFile;
   DIR* m_apSearch[2] = {nullptr, nullptr};
   std::array<NamesRecord, kRows> m_aNames{};
   int m_nNameLimit = 29;

@@ -287,15 +287,50 @@ TEST_F(StageReplayTest, DamagedSectionsShowEmptyRowsAndPlayingHandsTheFileOver) 
   EXPECT_EQ(client.loaded, std::vector<std::string>{"cup.kjp"});
   EXPECT_TRUE(svc.replay);
   EXPECT_EQ(svc.modeKind, 1);
-  // Back from the playback the browser shows the tab the movie was on;
-  // any later opening starts on the own movies again.
+  // Back from the playback the browser shows the tab the movie was on,
+  // the movie's row chosen and Play ready; any later opening starts on the
+  // own movies again, nothing chosen.
   browser->CloseBrowser();
   Open();
   EXPECT_EQ(browser->Tab(), 1);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_official_0"));
+  EXPECT_EQ(browser->Selection(), 0);
+  EXPECT_TRUE(GuiQuery::IsEnabled("gui_replay_play"));
   browser->CloseBrowser();
   Open();
   EXPECT_EQ(browser->Tab(), 0);
+  EXPECT_EQ(browser->Selection(), -1);
+  EXPECT_FALSE(GuiQuery::IsEnabled("gui_replay_play"));
+}
+
+// The movie played is chosen again on its own page, whichever of the list
+// it was; one gone from the folder meanwhile leaves nothing chosen.
+TEST_F(StageReplayTest, BackFromAPlaybackTheMoviePlayedIsChosenOnItsPage) {
+  for (int m = 0; m < 8; ++m) WriteFile(root / "mine" / ("r" + std::to_string(m) + ".kjp"), Recorded(m, u"Striker", 2));
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed meanwhile" : "still there");
+    Open();
+    ASSERT_TRUE(GuiQuery::Click("gui_replay_pagedown"));
+    browser->Update();
+    ASSERT_EQ(browser->Page(), 2);
+    browser->SetSelection(1);
+    client.loaded.clear();
+    browser->PlayReplay();
+    ASSERT_EQ(client.loaded.size(), 1u);
+    browser->CloseBrowser();
+    if (removed) fs::remove(root / "mine" / client.loaded[0]);
+    Open();
+    if (removed) {
+      EXPECT_EQ(browser->Selection(), -1);
+      EXPECT_FALSE(GuiQuery::IsEnabled("gui_replay_play"));
+    } else {
+      EXPECT_EQ(browser->Page(), 2);
+      EXPECT_EQ(browser->Selection(), 1);
+      EXPECT_TRUE(GuiQuery::IsEnabled("gui_replay_play"));
+      EXPECT_EQ(GuiQuery::GetText("gui_replay_page_text"), "2/2");
+    }
+    browser->CloseBrowser();
+  }
 }
 
 // A panel left open when the browser closed is not drawn over the next
