@@ -274,7 +274,7 @@ void CStageMenu::SetState(int state) {
   m_nShownFullStars = 10000;
   m_nShownEmptyStars = 10000;
   m_nShownStarPoints = kStarPointsUnshown;
-  m_nRowMarkedFor = -1;
+  m_nRowMarkedFor = m_nGroupFollowedFor = -1;
   m_nLastFlags = 0xFFFFFFFFu;
   m_nLastMailState = 3;
   m_nCameraState = 7;
@@ -613,10 +613,12 @@ void CStageMenu::StarPlateStep() {
 // is open: when the screen shown changes to one of another group's row
 // (the Gear's wardrobe, a shop opened from the mailbox) that group is
 // current, and to one of no row (the room list after a shop's Back, the
-// lobby) no group is, so no frame stays lit over a closed screen. A
-// pop-up of no row (options, mail) leaves the group as it is. A click on
-// a group button changes no screen shown (Player's row) and keeps its
-// group until the next screen. The change is made at rest, between
+// lobby) no group is, so no frame stays lit over a closed screen; a
+// pop-up of no row (options, mail) lights the group of the screen under
+// it. A click on a group
+// button changes no screen shown (Player's row) and keeps its group until
+// the next screen; the way back from a mode, a replay or a match counts
+// as a screen shown, though it may be the one left. The change is made at rest, between
 // slides: the bar's cover, which a slide shows, would take a click meant
 // for the screen just opened.
 void CStageMenu::GroupFollowStep() {
@@ -648,8 +650,10 @@ void CStageMenu::RowMarkStep() {
   const uint32_t popups = g_pGUISystem->m_nFlags & kRoomRowPopupBits;
   const int kind = g_pGUISystem->m_nShopKind;
   int over = -1;
+  // By its flag bit or its being shown: the replay browser comes back
+  // after a playback with the flag bits cleared.
   for (int popup : kBarPopups)
-    if (g_pGUISystem->m_nFlags & CGUISystem::StageFlagBit(popup)) {
+    if ((g_pGUISystem->m_nFlags & CGUISystem::StageFlagBit(popup)) || g_pGUISystem->IsStageVisible(popup)) {
       over = popup;
       break;
     }
@@ -663,14 +667,19 @@ void CStageMenu::RowMarkStep() {
                                                                                 : 0);
   if (key == m_nRowMarkedFor) return;
   m_nRowMarkedFor = key;
-  m_nShownGroup = over >= 0 ? -1 : 0;
+  m_nShownGroup = 0;
+  int under = 0;  // the group of the screen under the pop-ups
   for (int g = 0; g < 3; ++g)
     for (int i = 0; i < 7; ++i) {
       const int id = static_cast<int>(kRowMenuIds[g][i]);
-      const bool open = over >= 0 ? id == over : id != 30 && ShowsMenuId(id);
+      const bool shown = id != 30 && ShowsMenuId(id);
+      const bool open = over >= 0 ? id == over : shown;
       CWidget(Name("gui_menu_button%d_", g) + std::to_string(i)).SetProperty("MandatoryStateImagery", open ? "Pushed" : "");
       if (open) m_nShownGroup = g + 1;
+      if (shown) under = g + 1;
     }
+  // A pop-up of no row stands for the screen under it.
+  if (over >= 0 && m_nShownGroup == 0) m_nShownGroup = under;
   const auto hold = [&](const char* name, int id) {
     CWidget(name).SetProperty("MandatoryStateImagery", over == id ? "Pushed" : "");
   };

@@ -174,8 +174,8 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   int16_t m_nShownEmptyStars = 10000;
   int64_t m_nShownStarPoints = kStarPointsUnshown;
   int64_t m_nRowMarkedFor = -1;  // the screen the row marks were set for
-  // The group whose row holds the screen shown (0 none, -1 a pop-up of no
-  // group over the screen), and the screen the group last followed.
+  // The group whose row holds the screen shown (0 none), and the screen
+  // the group last followed.
   int m_nShownGroup = 0;
   int64_t m_nGroupFollowedFor = -1;
   uint32_t m_nLastFlags = 0xFFFFFFFFu;

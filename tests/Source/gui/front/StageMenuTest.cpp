@@ -327,7 +327,8 @@ TEST_F(StageMenuTest, TheWardrobesBackReleasesItsRowButton) {
 // The group's frame and row follow the screen shown: lit while one of its
 // screens is open (or while its row was asked for and no screen changed),
 // gone once the screen closes onto one of no group's row, back with a
-// screen of its row; a pop-up of no row leaves it as it was.
+// screen of its row; a pop-up of no row lights the group of the screen
+// under it, and the way back from a mode counts as a screen shown.
 TEST_F(StageMenuTest, TheGroupsFrameFollowsTheScreenShown) {
   gui->OpenStage(GUI_STAGE_ROOMLIST, 0);
   gui->m_nFlags |= 1u << 21;
@@ -365,6 +366,38 @@ TEST_F(StageMenuTest, TheGroupsFrameFollowsTheScreenShown) {
   ASSERT_TRUE(gui->IsStageVisible(GUI_STAGE_FRIENDLIST));
   lit(1);
   gui->SetStageFlag(GUI_STAGE_FRIENDLIST, false);
+  settle();
+  lit(0);
+  // The options over the room list with Player's row asked for: a pop-up
+  // of no row stands for the list, which has no group.
+  gui->RefreshStages();  // the friend list's veil goes with it
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0")) << GuiQuery::HitAtCentre("gui_menu_button_big_0");
+  settle();
+  lit(1);
+  gui->OpenStage(GUI_STAGE_OPTION, -1);
+  settle();
+  lit(0);
+  gui->SetStageFlag(GUI_STAGE_OPTION, false);
+  gui->RefreshStages();
+  settle();
+  lit(0);
+  // Back from a mode onto the screen it was started from (a mission from
+  // Player's row): the way back closes the row as any other close does.
+  ASSERT_TRUE(GuiQuery::Click("gui_menu_button_big_0"));
+  settle();
+  lit(1);
+  menu->SetState(0);
+  settle();
+  lit(0);
+  // After a playback the browser stands again over the room list, shown
+  // though its flag bit is clear: Player's row, Replays held.
+  gui->OpenStage(GUI_STAGE_REPLAY, -1);
+  gui->m_nFlags &= ~CGUISystem::StageFlagBit(GUI_STAGE_REPLAY);
+  settle();
+  lit(1);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_button0_4", "MandatoryStateImagery"), "Pushed");
+  gui->SetStageFlag(GUI_STAGE_REPLAY, false);
+  gui->RefreshStages();
   settle();
   lit(0);
   // A shop opened from elsewhere than its group button lights Shop.
