@@ -5,8 +5,9 @@
 # turns the cameras by F1 and Home back to the side view, runs onto the ball and with it towards the camera to the end stand behind
 # the own goal, beside its mouth, clicks the practice screen's Stop,
 # presses Print Screen on its question and clicks Yes; the practice ends
-# and the client comes back to the menus, where one click on the menu
-# bar's Friends opens the friend list, and then its Mission the mission
+# and the client comes back to the menus with Player's row closed, where
+# one click on Player brings the row and one on its Friends opens the
+# friend list, and then its Mission the mission
 # screen, drawn (tools/testserver/scenarios/practice_window.*, on the tutorial book's
 # scenario). Success: the console lines of practice_window.wants; the
 # picture on the pitch shows the pitch's green over a good part of the
@@ -109,12 +110,19 @@ drive() {
   sleep 0.5
   picture $(($(console | grep -c '^screenshot: ') + 1)) || return 1
   QUESTION=$(console | grep -c '^screenshot: ')
+  local rests
+  rests=$(console | grep -c '^menu bar: group 0 follows the screen shown')
   step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
   step "Loading state: back to the menus" 120 || return 1
-  # Back on the menus, the bar's first click is answered: one click on
-  # Friends (no second try) opens the friend list.
+  # Back on the menus the way back closes Player's row, as every close
+  # does over the room list; then the bar's first clicks are answered: one
+  # click on Player (no second try) brings its row, whose Friends, one
+  # click (none again), opens the friend list.
+  step_count "menu bar: group 0 follows the screen shown" $((rests + 1)) 20 || return 1
   sleep ${YB_PRACTICE_MENU_WAIT:-0.5}
   local opened
+  click 44 13
+  sleep 1
   opened=$(console | grep -c '^GUI: screen 15 opened')
   click 391 13
   local friends=
@@ -123,7 +131,7 @@ drive() {
     sleep 0.25
   done
   if [ -z "$friends" ]; then
-    echo "$JOB: the first click on the menu bar's Friends after the practice opened nothing" >&2
+    echo "$JOB: the first clicks on the menu bar's Player and Friends after the practice opened nothing" >&2
     return 1
   fi
   # The mission screen after a practice whose camera keys were pressed: it
