@@ -204,10 +204,29 @@ void COwnControl::HandleMouse() {
   const SOwnControlFrame& f = *m_frame;
   TellArrowsUnderMouse();
   BrelVec3 target, aim;
-  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY))) {
-    if (!m_host->PickAimAtCursor(f.cursorX, f.cursorY, aim)) aim = target;
-    MouseButtons(target, aim);
+  bool picked = m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY));
+  if (picked && !m_host->PickAimAtCursor(f.cursorX, f.cursorY, aim)) aim = target;
+  const SInputDevice& mouse = m_input->mouse;
+  const bool held = Held(mouse, kMouseLeft) || Held(mouse, kMouseRight);
+  const bool up = Trig(mouse, kMouseLeft) == kTrigUp || Trig(mouse, kMouseRight) == kTrigUp;
+  const bool down = Trig(mouse, kMouseLeft) == kTrigDown || Trig(mouse, kMouseRight) == kTrigDown;
+  // What a held button aims at is the pitch point under the pointer, picked
+  // afresh each frame as the view follows the play; but a view that changes
+  // kind under a resting pointer would put another point under it (the top
+  // view's end sent the player to a new spot): the point stays until the
+  // pointer moves, and the release ends the run there.
+  const int32_t view = m_host->ViewKind();
+  if ((held || up) && !down && m_held.valid && f.cursorX == m_held.x && f.cursorY == m_held.y &&
+      (m_held.kept || (view != m_held.view && view >= 0 && m_held.view >= 0))) {
+    m_held.kept = true;
+    target = m_held.target;
+    aim = m_held.aim;
+    picked = true;
+  } else if (picked && (held || down)) {
+    m_held = SHeldAim{true, false, f.cursorX, f.cursorY, view, target, aim};
   }
+  if (!held) m_held.valid = false;
+  if (picked) MouseButtons(target, aim);
   // Space and the quick-chat keys are the keyboard's, wherever the pointer
   // rests (over the sky or the stands there is no ground point to aim at,
   // and a press must not be lost for it).

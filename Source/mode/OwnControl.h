@@ -86,6 +86,9 @@ class IOwnControlHost {
   // under the cursor instead (the ground or net a ray through the mouth
   // meets lies beside or behind it).
   virtual bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) { return PickGroundAtCursor(x, y, out); }
+  // The kind of the view the cursor picks through (the current camera's);
+  // -1 when the host does not tell.
+  virtual int32_t ViewKind() { return -1; }
   virtual void MoveTargetMarker(const BrelVec3& /*at*/) {}
   virtual void ShowTargetMarker(bool /*show*/, const BrelVec3& /*at*/) {}
   virtual void MoveAimMarker(const BrelVec3& /*at*/) {}
@@ -188,6 +191,17 @@ class COwnControl {
   bool m_bToldMouseControl = false;  // this match's start hint given
   bool m_bToldKeyboardControl = false;
   SMoveState m_keys, m_pad;
+  // A held mouse button's points and the pointer and view they were picked
+  // at: a view that changes under a resting pointer (the top view and its
+  // end, a camera key) keeps them on the same pitch point until the
+  // pointer moves or the buttons come up.
+  struct SHeldAim {
+    bool valid = false;
+    bool kept = false;
+    int32_t x = 0, y = 0;
+    int32_t view = -1;
+    BrelVec3 target, aim;
+  } m_held;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
   BrelVec3 m_aim;
