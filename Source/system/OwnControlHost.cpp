@@ -236,6 +236,15 @@ int32_t COwnControlHost::ViewKind() {
   return camera ? camera->GetKind() : -1;
 }
 
+bool COwnControlHost::ViewFollows(int32_t ownId) {
+  const auto* camera = dynamic_cast<const CGameCamera*>(m_pCamera ? m_pCamera : BrelCamera::GetCurrent());
+  if (camera == nullptr) return false;
+  const int32_t kind = camera->GetKind();
+  const IMatchActor* target = camera->GetTarget();
+  return (kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow) && target != nullptr &&
+         target->Id() == ownId;
+}
+
 bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }
 
 void COwnControlHost::MoveTargetMarker(const BrelVec3& at) {
