@@ -22,9 +22,6 @@ JOB="mouse aim window job"
 export YB_MAIN_JOB_PERIOD=120
 start_client mouse_aim_window tutorial_book mouse_aim_window
 
-has_ball() {
-  console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
-}
 # The ball's place in the last picture's record, in the layout's 800 x 600
 # points ("match view: ... ball 0.512 0.431 in; ..."); nothing when the
 # ball is not in the picture.
@@ -109,10 +106,7 @@ drive() {
   sleep 1.5
   hold_on_ball 15 || return 1
   sleep 1
-  click 680 20   # the practice screen's Stop
-  sleep 1
-  step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
-  step "Loading state: back to the menus" 120 || return 1
+  stop_practice
 }
 drive_client
 status=$?
