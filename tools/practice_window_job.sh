@@ -36,9 +36,6 @@ start_client practice_window tutorial_book
 # camera and the ball faded with the ball in the picture (THROUGH: that
 # picture's number).
 THROUGH=
-has_ball() {
-  console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
-}
 to_near_stand() {
   local n k view z eye last= bottom=585
   while ! seen "match ended with reason"; do

@@ -58,10 +58,7 @@ drive() {
   AFTER=$(own_controls)
   click 700 74   # the book's close button
   sleep 1
-  click 680 20   # the practice screen's Stop
-  sleep 1
-  step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
-  step "Loading state: back to the menus" 120 || return 1
+  stop_practice
 }
 drive_client
 status=$?

@@ -8,7 +8,7 @@
 # [<script>] (runs tools/scenario_job.sh in the background; CLIENT its
 # process), console, seen, find_window, point, click, step, step_count,
 # picture,
-# type_login, type_login_with, log_in, logged_in, into_practice,
+# type_login, type_login_with, log_in, logged_in, has_ball, stop_practice, into_practice,
 # into_room, keyboard_control, options_keyboard_control,
 # drive_client (the job's drive function, then the client's end) and the
 # picture checks saved_pictures, picture_size and shows_pitch.
@@ -151,6 +151,18 @@ logged_in() {
 }
 # The login, then the practice from the menu bar (its first group button
 # and, once its group has slid in, its practice button), up to the pitch.
+# The own player holds the ball (the console's last word on it says so).
+has_ball() {
+  console | grep -E '^own control: own player (has|lost) the ball' | tail -1 | grep -q 'has the ball'
+}
+# The practice left by its screen's Stop and its question's Yes, back to
+# the menus.
+stop_practice() {
+  click 680 20   # the practice screen's Stop
+  sleep 1
+  step "match ended with reason 1" 30 576 189 || return 1   # the question's Yes
+  step "Loading state: back to the menus" 120
+}
 into_practice() {
   log_in || return 1
   step "room list: the own character stands beside the list" 60 || return 1

@@ -20,8 +20,11 @@ void CMatchKeys::Update(CGameModeBase& mode) {
   CGameCameraSet* cams = p ? p->Cameras() : nullptr;
   // The top view's time runs out (counted once a step, not once a pass):
   // back to the camera it replaced.
-  if (mode.KeyPass() <= 0 && m_topLeft > 0 && --m_topLeft == 0 && cams && cams->CurrentKind() == kCamTop)
-    p->SelectCamera(cams->KeptKind());
+  // A view that left the top view by itself (a goal's shots, the half's
+  // reset) ends its time: the view it hands back is the one before the top
+  // view, and a later Home starts a time of its own.
+  if (m_topLeft > 0 && (!cams || cams->CurrentKind() != kCamTop)) m_topLeft = 0;
+  if (mode.KeyPass() <= 0 && m_topLeft > 0 && --m_topLeft == 0) p->SelectCamera(cams->KeptKind());
 
   CheckModelDumpKeys(mode);
   // After the match only the model dump stays.

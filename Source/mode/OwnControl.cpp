@@ -204,10 +204,38 @@ void COwnControl::HandleMouse() {
   const SOwnControlFrame& f = *m_frame;
   TellArrowsUnderMouse();
   BrelVec3 target, aim;
-  if (m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY))) {
-    if (!m_host->PickAimAtCursor(f.cursorX, f.cursorY, aim)) aim = target;
-    MouseButtons(target, aim);
+  bool picked = m_host->PickGroundAtCursor(f.cursorX, f.cursorY, target) && !(f.chatActive && OverChatBox(f.cursorX, f.cursorY));
+  if (picked && !m_host->PickAimAtCursor(f.cursorX, f.cursorY, aim)) aim = target;
+  const SInputDevice& mouse = m_input->mouse;
+  const bool held = Held(mouse, kMouseLeft) || Held(mouse, kMouseRight);
+  const bool up = Trig(mouse, kMouseLeft) == kTrigUp || Trig(mouse, kMouseRight) == kTrigUp;
+  const bool down = Trig(mouse, kMouseLeft) == kTrigDown || Trig(mouse, kMouseRight) == kTrigDown;
+  // What a held button aims at is the pitch point under the pointer, picked
+  // afresh each frame once the pointer moves. Under a resting pointer:
+  // - a view of another kind would put another point under it (the top
+  //   view's end sent the player to a new spot): the points stay where they
+  //   were until the pointer moves, and the release ends the run there;
+  // - a view that follows the own player slides the pitch under it as he
+  //   runs, and the run's point goes on with him the way the pointer showed
+  //   from him (through the ball he pointed at), not with the view's own
+  //   glide, lead or tilt, which bent the run off to a touchline.
+  const int32_t view = m_host->ViewKind();
+  const bool rests = (held || up) && !down && m_held.valid && f.cursorX == m_held.x && f.cursorY == m_held.y;
+  if (rests && (m_held.kept || (view != m_held.view && view >= 0 && m_held.view >= 0))) {
+    m_held.kept = true;
+    target = m_held.target;
+    aim = m_held.aim;
+    picked = true;
+  } else if (rests && m_held.follows && f.hasOwn && m_host->ViewFollows(f.ownId)) {
+    target = m_held.target + BrelVec3(f.ownPos.x - m_held.own.x, 0.0f, f.ownPos.z - m_held.own.z);
+    if (!picked) aim = m_held.aim;
+    picked = true;
+  } else if (picked && (held || down)) {
+    m_held = SHeldAim{true, false, f.hasOwn && m_host->ViewFollows(f.ownId), f.cursorX, f.cursorY, view, target, aim,
+                      f.ownPos};
   }
+  if (!held) m_held.valid = false;
+  if (picked) MouseButtons(target, aim);
   // Space and the quick-chat keys are the keyboard's, wherever the pointer
   // rests (over the sky or the stands there is no ground point to aim at,
   // and a press must not be lost for it).

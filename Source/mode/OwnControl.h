@@ -86,6 +86,12 @@ class IOwnControlHost {
   // under the cursor instead (the ground or net a ray through the mouth
   // meets lies beside or behind it).
   virtual bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) { return PickGroundAtCursor(x, y, out); }
+  // The kind of the view the cursor picks through (the current camera's);
+  // -1 when the host does not tell.
+  virtual int32_t ViewKind() { return -1; }
+  // The view follows the own player `ownId` (its pivot goes with him), so
+  // a resting pointer keeps him running the way it showed.
+  virtual bool ViewFollows(int32_t /*ownId*/) { return false; }
   virtual void MoveTargetMarker(const BrelVec3& /*at*/) {}
   virtual void ShowTargetMarker(bool /*show*/, const BrelVec3& /*at*/) {}
   virtual void MoveAimMarker(const BrelVec3& /*at*/) {}
@@ -188,6 +194,16 @@ class COwnControl {
   bool m_bToldMouseControl = false;  // this match's start hint given
   bool m_bToldKeyboardControl = false;
   SMoveState m_keys, m_pad;
+  // A held mouse button's points and the pointer, view and own place they
+  // were picked at (see HandleMouse).
+  struct SHeldAim {
+    bool valid = false;
+    bool kept = false;     // the view changed: the points stay
+    bool follows = false;  // picked under a view that follows the own player
+    int32_t x = 0, y = 0;
+    int32_t view = -1;
+    BrelVec3 target, aim, own;
+  } m_held;
   bool m_hudPress[2] = {false, false};  // a mouse button went down on the minimap's plate
   BrelVec3 m_stick{0.0f, 0.0f, 1.0f};
   BrelVec3 m_aim;

@@ -466,7 +466,9 @@ void CModePresentation::AfterStep() {
       goal->StartGoalShake();
       if (auto* shots = CachedCast<CGoalCamera>(goal)) PlaceGoalCamera(*shots);
     }
-    m_cameras->Select(kCamGoal, true, true);
+    // The top view is a while's look, not a view to come back to: the
+    // shots hand back the view it replaced.
+    m_cameras->Select(kCamGoal, m_cameras->CurrentKind() != kCamTop, true);
   } else if (!f.goalInProgress && m_goalCamera) {
     m_goalCamera = false;
     m_cameras->Restore(false);

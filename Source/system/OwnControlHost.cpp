@@ -12,6 +12,7 @@
 #include "Platform/TextConvert.h"
 #include "data/GameDataManager.h"
 #include "game/ActorQueries.h"
+#include "game/GameCamera.h"
 #include "game/MatchSound.h"
 #include "gui/ScaledCursor.h"
 #include "gui/community/ChatPanel.h"
@@ -228,6 +229,20 @@ bool COwnControlHost::PickAimAtCursor(int32_t /*x*/, int32_t /*y*/, BrelVec3& ou
   if (!CursorFraction(fx, fy)) return false;
   const BrelCamera* camera = m_pCamera ? m_pCamera : BrelCamera::GetCurrent();
   return PickAimPoint(camera, fx, fy, m_pGround, out) || PickRunPoint(camera, fx, fy, m_pGround, out);
+}
+
+int32_t COwnControlHost::ViewKind() {
+  const auto* camera = dynamic_cast<const CGameCamera*>(m_pCamera ? m_pCamera : BrelCamera::GetCurrent());
+  return camera ? camera->GetKind() : -1;
+}
+
+bool COwnControlHost::ViewFollows(int32_t ownId) {
+  const auto* camera = dynamic_cast<const CGameCamera*>(m_pCamera ? m_pCamera : BrelCamera::GetCurrent());
+  if (camera == nullptr) return false;
+  const int32_t kind = camera->GetKind();
+  const IMatchActor* target = camera->GetTarget();
+  return (kind == kCamTeamSide || kind == kCamTracking || kind == kCamFollow) && target != nullptr &&
+         target->Id() == ownId;
 }
 
 bool COwnControlHost::JoystickAxes(int32_t& x, int32_t& y) { return BREL_GetJoystickAxisPos(&x, &y); }

@@ -15,6 +15,10 @@ class COwnControlHost : public IOwnControlHost {
   // A goal's mouth under the cursor (the map's goal triggers), else the
   // ground point (PickRunPoint's, as a run's).
   bool PickAimAtCursor(int32_t x, int32_t y, BrelVec3& out) override;
+  // The kind of the match camera the cursor picks through.
+  int32_t ViewKind() override;
+  // The side, tracking and follow views while they look at him.
+  bool ViewFollows(int32_t ownId) override;
   void PlaySound(const char* name, const BrelVec3& at) override;
   void SendQuickChat(int n) override;
   // A hint on the cursor's notice bar: the arrows run under keyboard control.

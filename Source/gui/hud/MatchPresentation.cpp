@@ -1136,6 +1136,9 @@ void CMatchPresentation::UpdateCameraCaption() {
     BREL_Print("match presentation: camera caption \"%s\"\n", yb::Utf16ToUtf8(words).c_str());
   }
   if (m_cameraCaption == nullptr) return;
+  // The match's own views (a goal's shots, the fly-over) show no person's
+  // camera: a caption still on show goes with the view it named.
+  if (kind >= 0 && !persons && kind != kCamTop) m_cameraCaptionFrames = 0;
   // The top view's name (and the way back) stays while the view does.
   if (kind == kCamTop && m_cameraSeen == kCamTop && m_cameraCaptionFrames > 0)
     m_cameraCaptionFrames = std::max(m_cameraCaptionFrames, std::max(1, m_view->Fps()));

@@ -113,6 +113,34 @@ TEST_F(KeyedMatch, TopViewGivesWayAfterItsTime) {
   EXPECT_EQ(Kind(), kCamGoal);
 }
 
+// A goal in the top view: its shots hand back the view the top view
+// replaced, not the top view (which then stood over the pitch with no time
+// left to end it), and Home after them starts a fresh top view and time.
+TEST_F(KeyedMatch, AGoalInTheTopViewHandsBackTheViewBeforeIt) {
+  Step(300);  // intro and kick-off
+  for (int32_t before : {kCamTeamSide, kCamFollow}) {
+    SCOPED_TRACE(before);
+    p->SelectCamera(before);
+    Frame(kScanHome, kKeyTrigPressed);
+    ASSERT_EQ(Kind(), kCamTop);
+    mode.OnGoal(1);
+    for (int f = 0; f < 8 * 30 && (f < 2 || Kind() == kCamGoal); ++f) {
+      Step(1);
+      Frame();
+    }
+    EXPECT_EQ(Kind(), before);
+    EXPECT_EQ(keys.TopFramesLeft(), 0);
+    // Nothing brings the top view back by itself.
+    for (int f = 0; f < 90; ++f) Frame();
+    EXPECT_EQ(Kind(), before);
+    Frame(kScanHome, kKeyTrigPressed);
+    ASSERT_EQ(Kind(), kCamTop);
+    EXPECT_EQ(keys.TopFramesLeft(), 60);  // the setting's 2000 ms at 30 steps a second
+    Frame(kScanHome, kKeyTrigPressed);
+    EXPECT_EQ(Kind(), before);
+  }
+}
+
 TEST_F(KeyedMatch, FocusCyclesOwnPlayerBallAndAutoFollow) {
   CGameCamera* c = p->Cameras()->Current();
   c->SetAutoFocus(true);

@@ -32,9 +32,14 @@ namespace {
 struct SRecordingHost : IOwnControlHost {
   bool PickGroundAtCursor(int32_t, int32_t, BrelVec3& out) override {
     if (!ground) return false;
-    out = BrelVec3(5.0f, 0.0f, -3.0f);
+    out = point;
     return true;
   }
+  int32_t ViewKind() override { return view; }
+  bool ViewFollows(int32_t) override { return follows; }
+  BrelVec3 point{5.0f, 0.0f, -3.0f};  // under the cursor
+  int32_t view = -1;
+  bool follows = false;
   void PlaySound(const char* name, const BrelVec3&) override { sounds.push_back(name); }
   void SendQuickChat(int n) override { chats.push_back(n); }
   void TellArrowsNeedKeyboard() override { ++arrowsTold; }
@@ -379,6 +384,71 @@ TEST(OwnControlTest, PointsFollowTheCursorTheAxesAndThePlayers) {
     rig.Run({"k56-"});
     EXPECT_EQ(rig.records.size(), 2u);
     EXPECT_EQ(rig.host.calls.size(), 2u);
+  }
+}
+
+// A held button's point is the pitch point under the pointer, picked afresh
+// each frame once the pointer moves. Under a resting pointer a view of
+// another kind (the top view, its end, a camera key) puts another point
+// under it: the held run, its release and a held aim keep the point they
+// had. A view that follows the own player slides the pitch under it as he
+// runs: the run's point goes on with him (his way stays), whatever else the
+// view does. The next press picks afresh.
+TEST(OwnControlTest, AHeldPointStaysOnThePitchWhenTheViewChanges) {
+  struct Case {
+    const char* what;
+    int button;        // 0 left (run), 1 right (aim)
+    int32_t nextView;  // the view after the change (kCamTeamSide 0, kCamTop 2)
+    bool moves;        // the pointer moves after the change
+    int heldFrames;    // frames held after the change before the release
+    float expectZ;     // the point of the runs after the change
+    bool follows = false;  // the views follow the own player, who goes 2 along z
+  };
+  const BrelVec3 before(5.0f, 0.0f, -3.0f), after(-7.0f, 0.0f, 9.0f);
+  const Case cases[] = {
+      {"run, the top view comes", 0, 2, false, 6, before.z},
+      {"run, the top view comes, a quick release", 0, 2, false, 1, before.z},
+      {"run, the same view follows the play", 0, 0, false, 6, after.z},
+      {"run, the top view comes, the pointer moves", 0, 2, true, 6, after.z},
+      {"aim, the top view comes", 1, 2, false, 1, before.z},
+      {"aim, the top view comes, the pointer moves", 1, 2, true, 1, after.z},
+      {"run, the view follows him", 0, 0, false, 6, before.z + 2.0f, true},
+      {"run, the view follows him, the pointer moves", 0, 0, true, 6, after.z, true},
+      {"run, the view follows him, then the top view comes", 0, 2, false, 6, before.z, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SControlRig rig(0);
+    rig.host.view = 0;
+    rig.host.follows = c.follows;
+    rig.host.point = before;
+    const std::string b = "m" + std::to_string(c.button);
+    rig.Run({b + "+"});
+    rig.Idle(3);
+    const size_t changed = rig.records.size();
+    rig.host.view = c.nextView;
+    rig.host.follows = c.follows && c.nextView == 0;
+    rig.host.point = after;
+    if (c.moves) rig.frame.cursorX += 3;
+    if (c.follows) rig.frame.ownPos.z += 2.0f;
+    rig.Idle(c.heldFrames);
+    rig.Run({b + "-"});
+    ASSERT_GT(rig.records.size(), changed);
+    int withPoint = 0;
+    for (size_t i = changed; i < rig.records.size(); ++i) {
+      const SMatchCommand& r = rig.records[i];
+      if (r.kind == kCmdStop || (c.button == 1 && c.follows)) continue;
+      ++withPoint;
+      EXPECT_NEAR(r.point[2], c.expectZ, 1e-2f) << "record " << i << " kind " << int(r.kind);
+    }
+    EXPECT_GT(withPoint, 0);
+    // The next press picks under the view it finds.
+    const size_t next = rig.records.size();
+    rig.Idle(CCommandState::LockFrames() + 1);
+    rig.Run({b + "+"});
+    rig.Run({b + "-"});
+    ASSERT_GT(rig.records.size(), next);
+    EXPECT_NEAR(rig.records[next].point[2], after.z, 1e-2f);
   }
 }
 

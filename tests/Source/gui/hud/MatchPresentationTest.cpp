@@ -1092,8 +1092,8 @@ class ShippedTable : public LagLineTable {
 
 // The camera keys' change shows the camera's name (then what it watches)
 // over the upper middle for two seconds, centred on its plate; the first
-// camera, a camera the match shows by itself (the top view) and the way
-// back from it bring none.
+// camera brings none, and a camera the match shows by itself (a goal's
+// shots) ends one on show.
 TEST_F(MatchPresentationTest, ACameraChangeNamesTheNewCameraForAMoment) {
   ShippedTable strings;
   ASSERT_TRUE(strings.ok);
@@ -1157,6 +1157,20 @@ TEST_F(MatchPresentationTest, ACameraChangeNamesTheNewCameraForAMoment) {
   scene->Cameras()->Current()->AskName();
   frames(1);
   EXPECT_EQ(shown(), overhead);
+  // A goal's shots take over: the caption goes with the view it named (it
+  // stood under the GOAL! plate over the shots), and the view handed back
+  // after them is named.
+  ASSERT_TRUE(scene->SelectCamera(kCamGoal));
+  frames(1);
+  EXPECT_EQ(shown(), "");
+  frames(100);
+  EXPECT_EQ(shown(), "");
+  ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
+  frames(1);
+  EXPECT_EQ(shown(), "Camera: side view");
+  ASSERT_TRUE(scene->SelectCamera(kCamGoal));
+  frames(1);
+  EXPECT_EQ(shown(), "");
   ASSERT_TRUE(scene->SelectCamera(kCamTeamSide));
   frames(200);
   // Under the notice bar and the screenshot line, which a hint or a
