@@ -566,9 +566,15 @@ class CMissionCamera : public CGameCamera {
   float m_fOwnDistance = -25.0f;
 };
 
+// The missions' play view follows the own player round the mission's
+// pitch as the match's views do: held off the ground past the goal lines
+// and the goals' frames, the ball near him framed (at his own goal line it
+// stood behind the goal and the end stand, the net and a faded band of
+// stand filling the picture).
 class CMissionSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool FollowsOnThePitch() const override { return true; }
   int32_t GetKind() const override { return kCamMissionSide; }
   float GetTargetYaw() override;
 };
