@@ -178,10 +178,13 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
   if (FollowsOnThePitch()) {
-    FrameTheBall();
-    ShowTheGoalAheadUnderThePlates();
+    if (FramesThePlay()) {
+      FrameTheBall();
+      ShowTheGoalAheadUnderThePlates();
+    }
     StandOverTheGround();
     KeepTheGoalUnderTheBars();
+    LeadOffTheLines();
     // Across the view only, on the view those give.
     FrameTheLineUp();
     KeepTargetUnderThePlates();
@@ -620,6 +623,49 @@ void CGameCamera::StandOverTheGround() {
   const float nearer = std::max(std::min(d, d * scale), std::min(d, kNearestOverLine));
   m_fTarget[1] = pitch;
   m_fTarget[0] = -nearer;
+}
+
+void CGameCamera::LeadOffTheLines() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || GetKind() == kCamScroll || GetKind() == kCamTracking || !(m_fTarget[0] < 0.0f)) return;
+  BrelVec3 feet;
+  float facing = 0.0f;
+  if (!m_pHost->PlaceOf(GetTarget(), feet, facing)) return;
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  // The ground over the bars, behind the pivot (StandOverTheGround's sight).
+  const float t = (1.0f - 2.0f * kBarsRow) * BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float d = -m_fTarget[0];
+  const float h = d * BrelMath::Sin(m_fTarget[1]);
+  const float b = d * BrelMath::Cos(m_fTarget[1]);
+  if (!(h > 0.0f) || !(b > 0.0f) || !(h + t * b > 0.0f)) return;
+  const float behind = t * (b * b + h * h) / (h + t * b);
+  // The most it may reach behind the pivot, the tightest line deciding.
+  float excess = 0.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
+    const float length = n.Length();
+    if (!(length > 0.0f)) continue;
+    n = n * (1.0f / length);
+    const float k = forward.Dot(n);
+    if (k <= 0.05f) continue;
+    const float room = std::max((m_vTargetPivot - gate.position).Dot(n), 0.0f);
+    // Each metre ahead gives a metre more of it.
+    excess = std::max(excess, behind - (room + kGroundPastLine) / k);
+  }
+  if (!(excess > 0.0f)) return;
+  const auto over = [&](float lead) { return TargetRow(m_vTargetPivot + forward * lead, feet) >= kLowestRow + kLeadRoom; };
+  float lead = std::min(excess, kMostLead);
+  if (!over(0.0f)) return;
+  if (!over(lead)) {
+    float lo = 0.0f, hi = lead;
+    for (int i = 0; i < 16; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (over(mid) ? lo : hi) = mid;
+    }
+    lead = lo;
+  }
+  m_vTargetPivot = m_vTargetPivot + forward * lead;
 }
 
 void CGameCamera::KeepTheGoalUnderTheBars() {

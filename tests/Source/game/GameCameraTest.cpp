@@ -1282,13 +1282,16 @@ TEST(GameCamera, TheViewsKeepHimAndTheBallInViewAtTheGoalLinesAndCorners) {
       EXPECT_TRUE(InOpen(Seen(*cam, host.own->at))) << what;
       EXPECT_TRUE(InOpen(Seen(*cam, host.own->at + BrelVec3(0, CGameCamera::kBodyHeight, 0)))) << what;
       EXPECT_TRUE(InOpen(Seen(*cam, host.ball->at))) << what;
-      // The middle column's ground over the bars: the stadium's ground runs
-      // 2 past each line (a view held at its nearest and steepest reaches
-      // the end stand's board behind him, as the team-side view does).
+      // The middle column's ground over the bars: no further behind the
+      // line (or him, past it) than the ground the view keeps past a line
+      // and a stride: held at its nearest and steepest the view reached the
+      // end stand behind him, its band over the picture and the void under
+      // it; the pivot goes ahead of him instead, as far as keeps him over
+      // the bars.
       const BrelRay ray = cam->CaptureRay(0.5f, CGameCamera::kBarsRow);
       ASSERT_LT(ray.direction.y, 0.0f) << what;
       const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
-      EXPECT_GE(ground.x, -20.0f - 2.0f - 1.6f) << what;
+      EXPECT_GE(ground.x, std::min(p.at.x, -20.0f) - CGameCamera::kGroundPastLine - 0.5f) << what;
       EXPECT_GT(cam->GetWorldPosition().y, 2.0f) << what;
     }
 }
