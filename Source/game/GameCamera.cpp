@@ -23,6 +23,16 @@ float Setting(float CGameSetting::*field, float fallback) {
   return g_pGameSetting ? g_pGameSetting->*field : fallback;
 }
 
+// A goal's way into the pitch along the ground, a unit step; false for a
+// gate without one.
+bool IntoThePitch(const GoalGateRecord& gate, BrelVec3& n) {
+  n = BrelVec3(gate.direction.x, 0.0f, gate.direction.z);
+  const float length = n.Length();
+  if (!(length > 0.0f)) return false;
+  n = n * (1.0f / length);
+  return true;
+}
+
 }  // namespace
 
 // ---- COrbitCamera ----
@@ -576,10 +586,8 @@ void CGameCamera::StandOverTheGround() {
   // picture may reach over its bottom bars, the tightest line deciding.
   float allowed = -1.0f;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f)) continue;
-    n = n * (1.0f / length);
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
     float room = (m_vTargetPivot - gate.position).Dot(n);
     if (room < 0.0f) {
       // Past the line (in the net): the view looks at the line before him.
@@ -643,10 +651,8 @@ void CGameCamera::LeadOffTheLines() {
   // The most it may reach behind the pivot, the tightest line deciding.
   float excess = 0.0f;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f)) continue;
-    n = n * (1.0f / length);
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
     const float k = forward.Dot(n);
     if (k <= 0.05f) continue;
     const float room = std::max((m_vTargetPivot - gate.position).Dot(n), 0.0f);
@@ -679,10 +685,8 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
   // plates), so the frame stays under the picture.
   const float under = GetOwnFov() * 0.5f * kDeg;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f)) continue;
-    n = n * (1.0f / length);
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
     const float k = forward.Dot(n);
     if (k <= 0.05f) continue;
     // Only the line's part that holds the goal: the view's middle column

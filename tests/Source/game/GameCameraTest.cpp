@@ -70,10 +70,12 @@ std::unique_ptr<CMapInfo> ShippedMap(const char* name) {
   return map;
 }
 
-// A team-side or follow camera on the own player, settled at once.
+// A team-side, follow or mission play camera on the own player, settled
+// at once.
 std::unique_ptr<CGameCamera> SettledOnHim(Host& host, int kind) {
   std::unique_ptr<CGameCamera> cam;
   if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+  else if (kind == kCamMissionSide) cam = std::make_unique<CMissionSideCamera>(&host);
   else cam = std::make_unique<CFollowCamera>(&host);
   cam->SetActive(true);
   cam->SetTarget(host.own, false);
@@ -1269,14 +1271,7 @@ TEST(GameCamera, TheViewsKeepHimAndTheBallInViewAtTheGoalLinesAndCorners) {
       BrelVec3 middle = BrelVec3(0, 0, 0) - p.at;
       middle.y = 0.0f;
       host.ball->at = p.at + middle.Normalized() * 4.0f;
-      std::unique_ptr<CGameCamera> cam;
-      if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
-      else cam = std::make_unique<CMissionSideCamera>(&host);
-      cam->SetActive(true);
-      cam->SetTarget(host.own, false);
-      cam->SetSmooth(false);
-      cam->Update(0.0f, false, true);
-      cam->SetWorldMatrixCache(cam->ComputeWorldMatrix());
+      const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
       const std::string what = std::string(p.what) + ", kind " + std::to_string(kind);
       EXPECT_FLOAT_EQ(cam->m_fYaw, 90.0f * kDeg) << what;
       EXPECT_TRUE(InOpen(Seen(*cam, host.own->at))) << what;
