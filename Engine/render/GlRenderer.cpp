@@ -1182,7 +1182,20 @@ void GlRenderer::ArrangeFigureLabels(std::vector<Item2D>& items, const std::vect
     const BrelVec3 at = items[i].world.GetTranslation();
     const float x = (anchor.x + at.x) * kx, y = -(anchor.y + at.y) * ky;
     const float width = TextWidth(font->GetFile(), size, yb::Utf8ToUtf16(label->GetText()));
-    const std::array<float, 4> box{x, y, x + width, y + size};
+    // A figure by the window's side edge or under its top kept his head on
+    // the screen but his name ran past it ("Away Keepe"): the name moves
+    // in until it stands whole inside the window.
+    const float window = static_cast<float>(m_width);
+    const float dx = x + width > window ? window - width - x : 0.0f;
+    const float inX = x + dx < 0.0f ? -x : dx;
+    const float inY = y < 0.0f ? -y : 0.0f;
+    if (inX != 0.0f || inY != 0.0f) {
+      BrelVec3 t = items[i].world.GetTranslation();
+      t.x += inX / kx;
+      t.y -= inY / ky;
+      items[i].world.SetTranslation(t);
+    }
+    const std::array<float, 4> box{x + inX, y + inY, x + inX + width, y + inY + size};
     if (onPlate(box)) {
       drop(i);
       continue;

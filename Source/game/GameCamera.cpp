@@ -23,6 +23,16 @@ float Setting(float CGameSetting::*field, float fallback) {
   return g_pGameSetting ? g_pGameSetting->*field : fallback;
 }
 
+// A goal's way into the pitch along the ground, a unit step; false for a
+// gate without one.
+bool IntoThePitch(const GoalGateRecord& gate, BrelVec3& n) {
+  n = BrelVec3(gate.direction.x, 0.0f, gate.direction.z);
+  const float length = n.Length();
+  if (!(length > 0.0f)) return false;
+  n = n * (1.0f / length);
+  return true;
+}
+
 }  // namespace
 
 // ---- COrbitCamera ----
@@ -178,10 +188,13 @@ void CGameCamera::ComputeTargets() {
   m_fTarget[3] = GetTargetHeight();
   m_fTarget[2] = GetTargetYaw();
   if (FollowsOnThePitch()) {
-    FrameTheBall();
-    ShowTheGoalAheadUnderThePlates();
+    if (FramesThePlay()) {
+      FrameTheBall();
+      ShowTheGoalAheadUnderThePlates();
+    }
     StandOverTheGround();
     KeepTheGoalUnderTheBars();
+    LeadOffTheLines();
     // Across the view only, on the view those give.
     FrameTheLineUp();
     KeepTargetUnderThePlates();
@@ -573,10 +586,8 @@ void CGameCamera::StandOverTheGround() {
   // picture may reach over its bottom bars, the tightest line deciding.
   float allowed = -1.0f;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f)) continue;
-    n = n * (1.0f / length);
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
     float room = (m_vTargetPivot - gate.position).Dot(n);
     if (room < 0.0f) {
       // Past the line (in the net): the view looks at the line before him.
@@ -622,6 +633,47 @@ void CGameCamera::StandOverTheGround() {
   m_fTarget[0] = -nearer;
 }
 
+void CGameCamera::LeadOffTheLines() {
+  const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
+  if (!map || GetKind() == kCamScroll || GetKind() == kCamTracking || !(m_fTarget[0] < 0.0f)) return;
+  BrelVec3 feet;
+  float facing = 0.0f;
+  if (!m_pHost->PlaceOf(GetTarget(), feet, facing)) return;
+  const float yaw = m_fTarget[2];
+  const BrelVec3 forward(BrelMath::Sin(yaw), 0.0f, BrelMath::Cos(yaw));
+  // The ground over the bars, behind the pivot (StandOverTheGround's sight).
+  const float t = (1.0f - 2.0f * kBarsRow) * BrelMath::Tan(GetOwnFov() * 0.5f * kDeg);
+  const float d = -m_fTarget[0];
+  const float h = d * BrelMath::Sin(m_fTarget[1]);
+  const float b = d * BrelMath::Cos(m_fTarget[1]);
+  if (!(h > 0.0f) || !(b > 0.0f) || !(h + t * b > 0.0f)) return;
+  const float behind = t * (b * b + h * h) / (h + t * b);
+  // The most it may reach behind the pivot, the tightest line deciding.
+  float excess = 0.0f;
+  for (const GoalGateRecord& gate : map->m_goalGates) {
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
+    const float k = forward.Dot(n);
+    if (k <= 0.05f) continue;
+    const float room = std::max((m_vTargetPivot - gate.position).Dot(n), 0.0f);
+    // Each metre ahead gives a metre more of it.
+    excess = std::max(excess, behind - (room + kGroundPastLine) / k);
+  }
+  if (!(excess > 0.0f)) return;
+  const auto over = [&](float lead) { return TargetRow(m_vTargetPivot + forward * lead, feet) >= kLowestRow + kLeadRoom; };
+  float lead = std::min(excess, kMostLead);
+  if (!over(0.0f)) return;
+  if (!over(lead)) {
+    float lo = 0.0f, hi = lead;
+    for (int i = 0; i < 16; ++i) {
+      const float mid = 0.5f * (lo + hi);
+      (over(mid) ? lo : hi) = mid;
+    }
+    lead = lo;
+  }
+  m_vTargetPivot = m_vTargetPivot + forward * lead;
+}
+
 void CGameCamera::KeepTheGoalUnderTheBars() {
   const CMapInfo* map = m_pHost ? m_pHost->Map() : nullptr;
   if (!map || !(m_fTarget[0] < 0.0f)) return;
@@ -633,10 +685,8 @@ void CGameCamera::KeepTheGoalUnderTheBars() {
   // plates), so the frame stays under the picture.
   const float under = GetOwnFov() * 0.5f * kDeg;
   for (const GoalGateRecord& gate : map->m_goalGates) {
-    BrelVec3 n(gate.direction.x, 0.0f, gate.direction.z);
-    const float length = n.Length();
-    if (!(length > 0.0f)) continue;
-    n = n * (1.0f / length);
+    BrelVec3 n;
+    if (!IntoThePitch(gate, n)) continue;
     const float k = forward.Dot(n);
     if (k <= 0.05f) continue;
     // Only the line's part that holds the goal: the view's middle column

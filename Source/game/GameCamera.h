@@ -284,6 +284,9 @@ class CGameCamera : public COrbitCamera {
   // him wherever he runs (what stands in the way fades), and he kept over
   // the HUD's bars while the pivot trails.
   virtual bool FollowsOnThePitch() const { return false; }
+  // Of those, the ones that also move the view for the play round him
+  // (the ball near him framed, the goal ahead shown under the plates).
+  virtual bool FramesThePlay() const { return FollowsOnThePitch(); }
   void KeepTargetOverBars();
   // The same cameras, following the own player (the person's scrolled
   // view and the tracking view apart: its yaw follows the pivot sideways,
@@ -322,6 +325,15 @@ class CGameCamera : public COrbitCamera {
   // picture's bottom edge; else the view comes nearer and steeper on the
   // way StandOverTheGround takes, as little as does it.
   void KeepTheGoalUnderTheBars();
+  // Where those still leave the ground over the bars further past a line
+  // behind the view than kGroundPastLine (at its nearest and steepest, he
+  // a stride or two past his own line, in the corner by his goal: the void
+  // past the ground and a faded band of the end stand over the picture's
+  // lower half), the pivot goes ahead of him by that much, no further than
+  // keeps him over the bars (kLowestRow and kLeadRoom) nor than kMostLead:
+  // the eye comes forward off the stand with it and he stands lower in the
+  // picture. Not the person's scrolled view nor the tracking view.
+  void LeadOffTheLines();
   // The same cameras (the scrolled and tracking views apart), following
   // the own player, show a goal the view looks
   // towards under the top plates: its crossbar (with kGoalFrameTop's room)
@@ -566,9 +578,17 @@ class CMissionCamera : public CGameCamera {
   float m_fOwnDistance = -25.0f;
 };
 
+// The missions' play view follows the own player round the mission's
+// pitch as the match's views do by the goal lines: held off the ground
+// past them and over the goals' frames (at his own goal line it stood
+// behind the goal and the end stand, the net and a faded band of stand
+// filling the picture, the ball under the HUD). Elsewhere it keeps the
+// settings' view on him, where the missions' places are pointed at.
 class CMissionSideCamera : public CGameCamera {
  public:
   using CGameCamera::CGameCamera;
+  bool FollowsOnThePitch() const override { return true; }
+  bool FramesThePlay() const override { return false; }
   int32_t GetKind() const override { return kCamMissionSide; }
   float GetTargetYaw() override;
 };

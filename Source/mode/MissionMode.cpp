@@ -262,6 +262,7 @@ bool CMissionMode::LoadMap(const SMatchSetup& setup) {
     if (CGameCameraSet* cameras = shown->Cameras())
       for (int32_t kind : kOccludedCameras)
         if (CGameCamera* c = cameras->Get(kind)) m_map->RemoveOccludersFrom(*c);
+  if (IModePresentation* shown = PresentationView()) shown->SetCameraMap(nullptr);
   m_map = nullptr;
   m_mapRoot.reset();
   m_mapInfo.reset();
@@ -978,6 +979,8 @@ void CMissionMode::ApplyCamera() {
     m_cameraSet = cameras;
     m_cameraShown = -1;
   }
+  // The play view keeps to the mission's pitch by its goal lines.
+  shown->SetCameraMap(m_mapInfo.get());
   if (m_cameraShown == m_cameraKind) return;
   cameras->Select(m_cameraKind, true, false);
   m_cameraShown = m_cameraKind;

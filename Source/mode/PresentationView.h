@@ -9,6 +9,7 @@
 class BrelNode;
 class CGameCameraSet;
 class CGameModeBase;
+class CMapInfo;
 class CModePresentation;
 
 class IModePresentation {
@@ -30,6 +31,10 @@ class IModePresentation {
   virtual void SetToonRendering(bool on) { (void)on; }
   virtual bool ShadowsOn() const { return false; }
   virtual bool ToonOn() const { return false; }
+  // The map the cameras read (goal lines, goals' frames) where the mode
+  // loads its own (a mission); null when that map goes. A match's own
+  // description stays.
+  virtual void SetCameraMap(const CMapInfo* map) { (void)map; }
 };
 
 using ModePresentationMaker = std::unique_ptr<IModePresentation> (*)();

@@ -1,5 +1,6 @@
 #include "present/GameModePresentation.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,12 @@ constexpr const char* kSideArrowFiles[2] = {"./Resource/character/indicator/room
 // Its tip a little over his head: hung higher, the view from behind him
 // set it over the figure further up the pitch, as if it marked that one.
 constexpr float kSideArrowHeight = 2.1f;
+// A camera nearer than this (the goal's shots, a close view) draws the
+// arrow smaller, as big on the screen as from here: at a shot's few metres
+// it filled a quarter of the picture. From the play views' distances (the
+// wheel's nearest is 10) it keeps its size.
+constexpr float kSideArrowFullSizeFrom = 10.0f;
+constexpr float kSideArrowLeast = 0.25f;
 
 // The model of that name in the resource groups when it has the bone, else
 // the file.
@@ -439,8 +446,14 @@ void CModePresentation::AfterStep() {
       if (m_pFootEffect) PlaceNodeAt(m_pFootEffect, c->DrawnPosition());
       if (m_pSideArrow) {
         m_pSideArrow->Identity();
-        m_pSideArrow->Translate(c->DrawnPosition() + BrelVec3(0.0f, kSideArrowHeight, 0.0f));
+        const BrelVec3 tip = c->DrawnPosition() + BrelVec3(0.0f, kSideArrowHeight, 0.0f);
+        m_pSideArrow->Translate(tip);
         m_pSideArrow->RotateY(c->Yaw());
+        if (const CGameCamera* cam = m_cameras ? m_cameras->Current() : nullptr) {
+          const float away = (cam->GetWorldMatrix().GetTranslation() - tip).Length();
+          const float scale = std::clamp(away / kSideArrowFullSizeFrom, kSideArrowLeast, 1.0f);
+          if (scale < 1.0f) m_pSideArrow->Scale(scale);
+        }
       }
       // The characters' own update stays off, so the marker is updated
       // here; a rebuilt own player gets it back.

@@ -69,6 +69,9 @@ class CModePresentation : public IMarkerOwner, public IModePresentation {
   void SetToonRendering(bool on) override { m_toon = on; }
   bool ShadowsOn() const override { return m_shadows; }
   bool ToonOn() const override { return m_toon; }
+  void SetCameraMap(const CMapInfo* map) override {
+    if (!m_map) m_cameraHost.map = map;
+  }
 
   // After each game step (confirmed or predicted): characters a step made
   // join the world node, markers follow the own player, the camera kind

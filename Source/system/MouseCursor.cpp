@@ -1,5 +1,7 @@
 #include "system/MouseCursor.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -279,22 +281,31 @@ int CMouseCursor::DrawnWidth(const BrelString& text) {
 
 std::vector<BrelString> CMouseCursor::FitHint(const BrelString& text) const {
   const int room = NoticeScreenWidth() - static_cast<int>(m_place.barLeft) - 24;
+  // A piece that goes on ends with the mark and the next starts with it:
+  // one that stopped at the bar's end read as a line cut off there.
+  static const std::string kOn = "...";
   std::vector<BrelString> pieces;
-  BrelString rest = text;
-  while (DrawnWidth(rest) > room) {
-    // The most whole words that fit; a first word wider than the bar alone.
-    size_t cut = std::string::npos;
+  std::string rest = text;
+  std::string lead;  // the mark before every piece after the first
+  while (DrawnWidth(BrelString(lead + rest)) > room) {
+    // The most whole words that fit with the marks; where a clause ends
+    // (after ",", ":", ";" or ".") in the piece's second half, there.
+    size_t cut = std::string::npos, clause = std::string::npos;
     for (size_t space = rest.find(' '); space != std::string::npos; space = rest.find(' ', space + 1)) {
-      if (space > 0 && DrawnWidth(BrelString(rest.substr(0, space))) > room) break;
+      if (space > 0 && DrawnWidth(BrelString(lead + rest.substr(0, space) + " " + kOn)) > room) break;
       cut = space;
+      if (space > 0 && std::strchr(",:;.", rest[space - 1]) != nullptr) clause = space;
     }
+    if (clause != std::string::npos && 2 * DrawnWidth(BrelString(lead + rest.substr(0, clause))) >= room) cut = clause;
+    // A first word wider than the bar stands alone.
     if (cut == std::string::npos || cut == 0) cut = rest.find(' ', 1);
     if (cut == std::string::npos) break;
-    pieces.emplace_back(rest.substr(0, cut));
+    pieces.emplace_back(lead + rest.substr(0, cut) + " " + kOn);
     const size_t next = rest.find_first_not_of(' ', cut);
-    rest = BrelString(next == std::string::npos ? std::string() : rest.substr(next));
+    rest = next == std::string::npos ? std::string() : rest.substr(next);
+    lead = kOn + " ";
   }
-  if (!rest.empty() || pieces.empty()) pieces.push_back(rest);
+  if (!rest.empty() || pieces.empty()) pieces.emplace_back(rest.empty() ? rest : lead + rest);
   return pieces;
 }
 

@@ -92,7 +92,9 @@ class CMouseCursor : public BREL_COnBasicEvent, public CSingleton<CMouseCursor> 
   // pieces of whole words one after the other, each whole on the bar.
   void PushHint(const BrelString& text);
   // A hint in pieces of whole words that each fit the bar where it stands
-  // now (a word wider than the bar is a piece of its own).
+  // now (a word wider than the bar is a piece of its own), cut where a
+  // clause ends when one ends in a piece's second half; a piece that goes
+  // on ends with "...", and the next starts with it.
   std::vector<BrelString> FitHint(const BrelString& text) const;
   // A hint about the own player's state now (frozen in a block): shown at
   // once over a hint of the client's that runs, which comes back after it,

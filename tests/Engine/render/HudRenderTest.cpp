@@ -297,7 +297,8 @@ TEST_F(HudRenderTest, LineFeedsStartNewLines) {
 
 // A figure's name label shows only while the figure is on screen: no name
 // for one beside, behind or far off the view (none piled at an edge), and
-// one whose head stands near an edge is cut by it, not pushed inside.
+// one whose head stands near an edge moves in to stand whole inside the
+// window (cut by it, "Away Keepe" read as no one's name).
 TEST_F(HudRenderTest, NameLabelsShowOnlyForFiguresOnScreen) {
   BrelCamera camera;
   LookAtPitch(camera);
@@ -335,22 +336,47 @@ TEST_F(HudRenderTest, NameLabelsShowOnlyForFiguresOnScreen) {
     view->RemoveChild(label);
     delete label;
   }
-  // Head just inside the right edge: the label starts there and runs off
-  // the window; nothing of it is drawn far left of its head.
-  BrelNode edge(BrelString("player"));
-  float x = 0.0f;
-  for (; x < 20.0f; x += 0.05f) {
-    edge.SetPosition(BrelVec3(x, 0, 0));
-    edge.Update(0, true, true);
-    if (brelhud::HeadPointOnScreen(edge).x > kW - 12) break;
+  // Heads just inside the right, the left and the top edges: the whole
+  // name is drawn, as much of it as in the middle, inside the window, and
+  // as near its head as that leaves it.
+  BrelNode middle(BrelString("player"));
+  middle.Update(0, true, true);
+  auto* whole = new CHudText(&middle, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+  view->AddChild(whole);
+  const int wholeRed = red(Frame(), 0, kW);
+  view->RemoveChild(whole);
+  delete whole;
+  ASSERT_GT(wholeRed, 0);
+  const struct {
+    const char* what;
+    BrelVec3 step;  // moved along it until the head nears the edge
+  } edges[] = {{"by the right edge", {0.05f, 0, 0}}, {"by the left edge", {-0.05f, 0, 0}}, {"under the top", {0, 0.05f, 0}}};
+  for (const auto& e : edges) {
+    BrelNode edge(BrelString("player"));
+    BrelVec3 at;
+    for (int i = 0; i < 800; ++i, at = at + e.step) {
+      edge.SetPosition(at);
+      edge.Update(0, true, true);
+      const BrelVec2 h = brelhud::HeadPointOnScreen(edge);
+      if (h.x > kW - 12 || h.x < 12 || h.y > -12) break;
+    }
+    const BrelVec2 h = brelhud::HeadPointOnScreen(edge);
+    ASSERT_TRUE(h.x >= 0 && h.x <= kW && h.y <= 0 && h.y >= -kH) << e.what;
+    auto* label = new CHudText(&edge, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
+    view->AddChild(label);
+    const yb::render::Image img = Frame();
+    EXPECT_GT(red(img, 0, kW), wholeRed * 9 / 10) << e.what;
+    ASSERT_EQ(yb::render::GlRenderer::DrawnLabelCount(), 1u) << e.what;
+    const auto& box = yb::render::GlRenderer::DrawnLabelAt(0).box;
+    EXPECT_GE(box[0], -0.5f) << e.what;
+    EXPECT_LE(box[2], kW + 0.5f) << e.what;
+    EXPECT_GE(box[1], -0.5f) << e.what;
+    // Only as far in as it must: touching the edge it would have crossed.
+    const bool atEdge = std::abs(box[2] - kW) < 1.0f || std::abs(box[0]) < 1.0f || std::abs(box[1]) < 1.0f;
+    EXPECT_TRUE(atEdge) << e.what;
+    view->RemoveChild(label);
+    delete label;
   }
-  auto* label = new CHudText(&edge, BrelString("Striker"), BrelColor(1, 0, 0, 1), 20);
-  view->AddChild(label);
-  const yb::render::Image img = Frame();
-  const int head = static_cast<int>(brelhud::HeadPointOnScreen(edge).x);
-  ASSERT_LT(head, kW);
-  EXPECT_GT(red(img, head - 34, kW), 0);
-  EXPECT_EQ(red(img, 0, head - 40), 0);
 }
 
 // A figure's name in its team's colour over a ground of that same colour

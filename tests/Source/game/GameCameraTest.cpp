@@ -70,10 +70,12 @@ std::unique_ptr<CMapInfo> ShippedMap(const char* name) {
   return map;
 }
 
-// A team-side or follow camera on the own player, settled at once.
+// A team-side, follow or mission play camera on the own player, settled
+// at once.
 std::unique_ptr<CGameCamera> SettledOnHim(Host& host, int kind) {
   std::unique_ptr<CGameCamera> cam;
   if (kind == kCamTeamSide) cam = std::make_unique<CTeamSideCamera>(&host);
+  else if (kind == kCamMissionSide) cam = std::make_unique<CMissionSideCamera>(&host);
   else cam = std::make_unique<CFollowCamera>(&host);
   cam->SetActive(true);
   cam->SetTarget(host.own, false);
@@ -1236,6 +1238,57 @@ TEST(GameCamera, TheHalfTimeLineUpIsSeenOverThePitch) {
       }
     EXPECT_GT(lined, 0) << name << ": no line-up by a touch line";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At the own goal line, in the corners past the flags at either end, the
+// match's team-side view and the missions' play view (which looks the same
+// way whatever the team) keep him and the ball a few strides off towards
+// the pitch's middle in the picture's open part, and the picture's ground
+// over the HUD's bars on the stadium's ground: the missions' view stood
+// behind the goal and the end stand there, the net and a faded band of
+// stand over the picture's lower half and the ball under the HUD.
+TEST(GameCamera, TheViewsKeepHimAndTheBallInViewAtTheGoalLinesAndCorners) {
+  const std::unique_ptr<CMapInfo> map = ShippedMap("default");
+  const struct {
+    const char* what;
+    BrelVec3 at;
+  } places[] = {
+      {"on his own goal line", {-20.0f, 0, 0.5f}},
+      {"past the corner flag by his own goal", {-20.8f, 0, 12.2f}},
+      {"past the other corner flag by his own goal", {-20.8f, 0, -12.2f}},
+      {"past a corner flag at the far end", {20.8f, 0, 12.2f}},
+  };
+  for (const auto& p : places)
+    for (int kind : {kCamTeamSide, kCamMissionSide}) {
+      Host host;
+      host.map = map.get();
+      host.own->team = 0;
+      host.own->at = p.at;
+      BrelVec3 middle = BrelVec3(0, 0, 0) - p.at;
+      middle.y = 0.0f;
+      host.ball->at = p.at + middle.Normalized() * 4.0f;
+      const std::unique_ptr<CGameCamera> cam = SettledOnHim(host, kind);
+      const std::string what = std::string(p.what) + ", kind " + std::to_string(kind);
+      EXPECT_FLOAT_EQ(cam->m_fYaw, 90.0f * kDeg) << what;
+      EXPECT_TRUE(InOpen(Seen(*cam, host.own->at))) << what;
+      EXPECT_TRUE(InOpen(Seen(*cam, host.own->at + BrelVec3(0, CGameCamera::kBodyHeight, 0)))) << what;
+      EXPECT_TRUE(InOpen(Seen(*cam, host.ball->at))) << what;
+      // The middle column's ground over the bars: no further behind the
+      // line (or him, past it) than the ground the view keeps past a line
+      // and a stride: held at its nearest and steepest the view reached the
+      // end stand behind him, its band over the picture and the void under
+      // it; the pivot goes ahead of him instead, as far as keeps him over
+      // the bars.
+      const BrelRay ray = cam->CaptureRay(0.5f, CGameCamera::kBarsRow);
+      ASSERT_LT(ray.direction.y, 0.0f) << what;
+      const BrelVec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
+      EXPECT_GE(ground.x, std::min(p.at.x, -20.0f) - CGameCamera::kGroundPastLine - 0.5f) << what;
+      EXPECT_GT(cam->GetWorldPosition().y, 2.0f) << what;
+    }
 }
 
 }  // namespace

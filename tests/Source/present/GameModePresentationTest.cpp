@@ -511,6 +511,37 @@ TEST_F(PresentedMatch, TheSideArrowOfTeamZeroIsBlueOverTheOwnPlayer) {
   ExpectSideArrowOver(*p, *own, "mat_room_arrow_blue");
 }
 
+// From the play views the arrow keeps its size; a camera nearer than the
+// wheel's nearest view (a goal's shot a few metres off) draws it smaller,
+// as big on the screen as from there: at a shot's distance it filled a
+// quarter of the picture.
+TEST_F(PresentedMatch, TheSideArrowStaysASaneSizeUnderANearCamera) {
+  Step(5);
+  ASSERT_NE(p->SideArrow(), nullptr);
+  ASSERT_TRUE(p->SelectCamera(kCamFollow));
+  CGameCamera* follow = p->Cameras()->Get(kCamFollow);
+  ASSERT_NE(follow, nullptr);
+  const struct {
+    float zoom;
+    bool full;
+  } cases[] = {{-20.0f, true}, {-10.5f, true}, {-5.0f, false}, {-3.0f, false}};
+  for (const auto& c : cases) {
+    follow->SetZoomDistance(c.zoom);
+    follow->SetSmooth(false);
+    Step(3);
+    const BrelModelNode* arrow = p->SideArrow();
+    const float scale = arrow->GetMatrix().Row(0).Length();
+    const float away = (follow->GetWorldMatrix().GetTranslation() - arrow->GetMatrix().GetTranslation()).Length();
+    if (c.full) {
+      EXPECT_NEAR(scale, 1.0f, 1e-4f) << c.zoom;
+    } else {
+      // As big on the screen as from 10 m, within a step's move of the eye.
+      EXPECT_LT(scale, 0.8f) << c.zoom;
+      EXPECT_NEAR(scale, away / 10.0f, 0.1f) << c.zoom;
+    }
+  }
+}
+
 struct PresentedRedMatch : PresentedMatch {
   PresentedRedMatch() { setup.ownId = 3; }
 };

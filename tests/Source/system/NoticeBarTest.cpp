@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,11 +302,24 @@ TEST_F(NoticeBarTest, AHintWiderThanTheBarRunsInPiecesOfWholeWords) {
   ASSERT_GT(CMouseCursor::DrawnWidth(hint), room);
   const std::vector<BrelString> pieces = cursor->FitHint(hint);
   ASSERT_GT(pieces.size(), 1u);
+  // Every piece but the last says it goes on, every one but the first
+  // that it goes on from the one before; without the marks they make the
+  // hint again.
   std::string joined;
-  for (const BrelString& p : pieces) {
-    EXPECT_LE(CMouseCursor::DrawnWidth(p), room) << p;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string p = pieces[i];
+    EXPECT_LE(CMouseCursor::DrawnWidth(pieces[i]), room) << p;
     EXPECT_NE(p.front(), ' ');
     EXPECT_NE(p.back(), ' ');
+    if (i + 1 < pieces.size()) {
+      ASSERT_GE(p.size(), 4u) << p;
+      EXPECT_EQ(p.substr(p.size() - 4), " ...") << p;
+      p.resize(p.size() - 4);
+    }
+    if (i > 0) {
+      EXPECT_EQ(p.substr(0, 4), "... ") << p;
+      p = p.substr(4);
+    }
     joined += (joined.empty() ? "" : " ") + p;
   }
   EXPECT_EQ(joined, hint);
@@ -325,8 +339,20 @@ TEST_F(NoticeBarTest, AHintWiderThanTheBarRunsInPiecesOfWholeWords) {
   EXPECT_EQ(Scroller().m_nPasses, 0);
   EXPECT_FALSE(cursor->CarriesNotice(hint));
   const BrelString word(std::string(120, 'w') + " end");
-  EXPECT_EQ(cursor->FitHint(word), (std::vector<BrelString>{BrelString(std::string(120, 'w')), BrelString("end")}));
+  EXPECT_EQ(cursor->FitHint(word),
+            (std::vector<BrelString>{BrelString(std::string(120, 'w') + " ..."), BrelString("... end")}));
   EXPECT_EQ(cursor->FitHint(BrelString("short")), std::vector<BrelString>{BrelString("short")});
+  // Where a clause ends in a piece's second half the piece ends there: the
+  // shipped short-pass notice reads as two sentences' halves, not as a line
+  // cut at the bar's end after "he waits where he stands,".
+  const BrelString pass(
+      "Your pass stopped short of Sander: he waits where he stands, so fetch the ball and pass it to him again.");
+  ASSERT_GT(CMouseCursor::DrawnWidth(pass), room);
+  const std::vector<BrelString> halves = cursor->FitHint(pass);
+  ASSERT_GE(halves.size(), 2u);
+  const std::string first = halves[0];
+  ASSERT_GE(first.size(), 5u);
+  EXPECT_TRUE(std::strchr(",:;.", first[first.size() - 5]) != nullptr) << first;
 }
 
 // The own player's state (frozen in a block) takes the bar at once from
