@@ -5,8 +5,8 @@
 # use; tools/testserver/scenarios/replay_controls_window.*). Success: the
 # console lines of replay_controls_window.wants, and in the pictures: at the
 # first kick-off the half's name on its own line above the count (not drawn
-# through it) and both under the bar, which stands in the stands under the
-# score plates, the 1x
+# through it), both in the upper middle where a match shows them (the bar
+# lies along the foot of the screen), the 1x
 # speed's lit plate showing and the 4x one's covered by its button; after
 # a click on 4x the 4x plate lit and the 1x covered (only the speed in use
 # lit); after the number key 4 the half speed's plate lit and the 4x and
@@ -32,18 +32,20 @@ if [ "${#shots[@]}" -lt 4 ]; then
   exit 1
 fi
 # The speed plates' gold (a chosen speed's button is hidden over its plate);
-# the boxes are the plates of 1x and 4x in the GUI's 800 x 600.
+# the boxes are the plates of 1x, 4x and half speed in the GUI's 800 x 600,
+# on the bar along the foot of the screen.
 lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
 unlit() { ! lit "$@"; }
-PLATE_1X="196 105 34 28" PLATE_4X="275 105 34 28" PLATE_HALF="314 105 34 28"
+PLATE_1X="196 540 34 28" PLATE_4X="275 540 34 28" PLATE_HALF="314 540 34 28"
 # The kick-off's words are drawn over a dark shadow, above the own player;
-# in a replay the half's name stands under the control bar (its foot at
-# GUI 150), the count on the line under the name (centre GUI 400,240).
+# with the bar along the foot they stand where a match shows them: the
+# half's name over the upper middle, the count on the line under it
+# (centre GUI 400,162).
 words() { gui_colour 255 242 153 30 $((w * h / 6000)) "$@"; }
 use_picture "${shots[0]}"
-check "the half's name under the bar, left of the count" words 310 160 70 48
-check "the half's name under the bar, right of the count" words 425 160 55 48
-check "the count under it" words 370 220 60 44
+check "the half's name in the upper middle, left of the count" words 310 102 70 48
+check "the half's name in the upper middle, right of the count" words 425 102 55 48
+check "the count under it" words 370 140 60 44
 check "the 1x plate lit at the start" lit $PLATE_1X
 check "the 4x plate covered at the start" unlit $PLATE_4X
 use_picture "${shots[1]}"

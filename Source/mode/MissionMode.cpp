@@ -1190,9 +1190,19 @@ void CMissionMode::AdjustSetup(SMatchSetup& setup) {
   setup.singlePeriod = true;
 }
 
+void CMissionMode::FreezeWorld() {
+  CGameModeBase::FreezeWorld();
+  if (m_runner.ProcessState() != kProcessRunning) return;
+  PauseMissionTask(true);
+  PauseTimeCount(true);
+}
+
 void CMissionMode::ResetMatchState() {
   CGameModeBase::ResetMatchState();
   PlaceForProcess();
+  if (m_runner.ProcessState() != kProcessRunning) return;
+  PauseMissionTask(false);
+  if (m_run.timeCount) PauseTimeCount(false);
 }
 
 void CMissionMode::ResetForKickOff() {

@@ -247,6 +247,9 @@ class CMissionMode : public CGameModeBase,
   void StartKickOff() override {}
   // The mission's scene runs no match clock: its processes keep their own time.
   void AdjustSetup(SMatchSetup& setup) override;
+  // A goal's celebration holds the running process's clock and task: the
+  // freeze stops them, the placing after it lets them go on.
+  void FreezeWorld() override;
   // After a goal: back to the process's placement, not a kick-off.
   void ResetMatchState() override;
   void ResetForKickOff() override;

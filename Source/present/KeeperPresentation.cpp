@@ -36,14 +36,18 @@ CKeeperPresentation::~CKeeperPresentation() {
 }
 
 void CKeeperPresentation::Update(const SKeeperLook& look) {
-  m_anchor.Identity();
-  m_anchor.Translate(look.position);
-  m_anchor.RotateY(look.yaw);
-  m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
   m_label->SetPrecedence(look.holdsBall ? CHudText::kFirstHolder : CHudText::kFirstNone);
+  Follow(look.position, look.yaw);
+}
+
+void CKeeperPresentation::Follow(const BrelVec3& position, float yaw) {
+  m_anchor.Identity();
+  m_anchor.Translate(position);
+  m_anchor.RotateY(yaw);
+  m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
   if (m_footRing) {
     m_footRing->Identity();
-    m_footRing->Translate(look.position + BrelVec3(0.0f, 0.01f, 0.0f));
+    m_footRing->Translate(position + BrelVec3(0.0f, 0.01f, 0.0f));
   }
 }
 

@@ -41,6 +41,8 @@ class CKeeperPresentation {
   // One frame; `effectRoot` takes the knock-down effects (null: none, as
   // in the mission mode).
   void Update(const SKeeperLook& look);
+  // The label and the ring moved to where the keeper's figure is now.
+  void Follow(const BrelVec3& position, float yaw);
   // A player whose body action has just become "Pushed" or "LostBall"
   // within the keeper's reach was shoved by it: the team's knock-down
   // effect at the player. True when one was placed.

@@ -197,6 +197,23 @@ void CPlayerPresentation::SetFootEffect(const std::string& name) {
 
 void CPlayerPresentation::ShowChatIcon(bool on) { ShowNode(m_chat, on); }
 
+void CPlayerPresentation::Follow(const BrelVec3& position, float yaw) {
+  m_anchor.Identity();
+  m_anchor.Translate(position);
+  m_anchor.RotateY(yaw);
+  m_anchor.SetWorldMatrixCache(m_anchor.GetMatrix());
+  for (BrelEffectNode* e : {m_furyFoot, m_footRing}) {
+    if (e == nullptr) continue;
+    e->Identity();
+    e->Translate(position + BrelVec3(0, 0.01f, 0));
+  }
+  for (BrelEffectNode* e : {m_maxFury, m_passMarker}) {
+    if (e == nullptr) continue;
+    e->Identity();
+    e->Translate(position);
+  }
+}
+
 void CPlayerPresentation::Update(const SPlayerLook& look, const SPlayerLook* local, const SPresentationContext& ctx) {
   m_anchor.Identity();
   m_anchor.Translate(look.position);

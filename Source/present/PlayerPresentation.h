@@ -98,6 +98,10 @@ class CPlayerPresentation {
   // One frame from the player's state; `local` is the local player's (null
   // without one).
   void Update(const SPlayerLook& look, const SPlayerLook* local, const SPresentationContext& ctx);
+  // The parts that stand at the player (label, rings, foot and fury
+  // effects, pass marker) moved to where his figure is now, between frames
+  // whose several steps moved it on.
+  void Follow(const BrelVec3& position, float yaw);
   // Script and coach texts: appended, shown for `frames` (0: until hidden).
   void Say(const std::string& text, int32_t frames);
   void HideBubble();

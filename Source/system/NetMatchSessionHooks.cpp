@@ -135,7 +135,12 @@ void CNetMatchSessionHooks::StepScene() {
   if (CGameModeBase* mode = RunningMode()) {
     mode->StepScene();
     if (CModePresentation* p = mode->Presentation()) p->AfterStep();
+    FollowFigures();
   }
+}
+
+void CNetMatchSessionHooks::FollowFigures() {
+  if (g_pMatchPresentation) g_pMatchPresentation->FollowFigures();
 }
 
 void CNetMatchSessionHooks::UpdateTasks(bool confirmed) {
@@ -332,6 +337,7 @@ void CNetMatchSessionHooks::UpdateScene() {
   if (m_bStepPass) {
     mode->StepScene();
     if (CModePresentation* p = mode->Presentation()) p->AfterStep();
+    FollowFigures();
   }
 }
 

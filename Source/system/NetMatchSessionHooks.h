@@ -124,6 +124,8 @@ class CNetMatchSessionHooks : public IMatchLinkGame, public ISceneStepHost, publ
     void OnChannelCommand(int player, const uint8_t* data, uint8_t size) override;
   };
   void UpdateCurrentScene();
+  // The match presentation's labels and rings to the figures after a step.
+  void FollowFigures();
   void TraceFrame(const CMatchWorld& w, uint64_t hash);
   void OpenFrameTrace(bool playback);
   void CloseFrameTrace();

@@ -910,15 +910,15 @@ void CMatchPresentation::KickOffEffect(const char* name) {
   // own player there, and the count would stand on him.
   const float h = brelhud::Screen().height;
   float middle = h * kKickOffHeight;
-  // A replay's control bar lies across the upper middle: the half's name,
-  // on the line above the count, stands under the bar instead (its plate
-  // reaches kKickOffReach above the count's middle).
-  if (m_view->IsReplay()) {
-    float bar = h * kReplayBarBottom;
-    const BRELGUIX::CWidget dock("gui_camcorder_dock");
-    if (dock.IsValid() && dock.IsVisible() && BRELGUIX::GetDisplayHeight() > 0.0f)
-      bar = (dock.GetAbsPosition().y + dock.GetAbsSize().y) * h / BRELGUIX::GetDisplayHeight();
-    middle = std::max(middle, bar + kKickOffReach + 6.0f);
+  // A replay's control bar laid across the upper middle would cover the
+  // half's name (on the line above the count, its plate reaching
+  // kKickOffReach above the count's middle): the words then stand under
+  // it. Along the foot of the screen it leaves them where they are.
+  if (const BRELGUIX::CWidget dock("gui_camcorder_dock");
+      m_view->IsReplay() && dock.IsValid() && dock.IsVisible() && BRELGUIX::GetDisplayHeight() > 0.0f) {
+    const float scale = h / BRELGUIX::GetDisplayHeight();
+    const float top = dock.GetAbsPosition().y * scale, bottom = (dock.GetAbsPosition().y + dock.GetAbsSize().y) * scale;
+    if (top < middle) middle = std::max(middle, bottom + kKickOffReach + 6.0f);
   }
   auto* e = new CKickOffEffect(name);
   e->SetStrength(80.0f);
@@ -1393,6 +1393,16 @@ void CMatchPresentation::UpdatePlayers() {
   }
   for (auto it = m_players.begin(); it != m_players.end();)
     it = w.FindPlayer(it->first) ? std::next(it) : m_players.erase(it);
+}
+
+void CMatchPresentation::FollowFigures() {
+  if (!m_mode) return;
+  const CMatchWorld& w = m_mode->World();
+  for (auto& [id, part] : m_players)
+    if (const auto* p = dynamic_cast<const CPlayer*>(w.FindPlayer(id))) part->Follow(p->DrawnPosition(), p->Yaw());
+  for (size_t i = 0; i < w.ActorCount(); ++i)
+    if (const auto* k = dynamic_cast<const CGoalKeeper*>(&w.Actor(i)))
+      if (auto it = m_keepers.find(k->Id()); it != m_keepers.end() && it->second) it->second->Follow(k->DrawnPosition(), k->Yaw());
 }
 
 void CMatchPresentation::End() {

@@ -108,6 +108,11 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // Frame every game frame, End when it stops.
   void Begin(CGameModeBase& mode);
   void Frame();
+  // After each game step: the players' and keepers' labels and rings moved
+  // to where their figures now stand, so a frame of several steps (a
+  // replay at speed) draws them under the figures, not where the frame
+  // before left them.
+  void FollowFigures();
   void End();
   bool Running() const { return m_mode != nullptr; }
 
@@ -269,10 +274,8 @@ class CMatchPresentation : public BREL_CTask, public CSingleton<CMatchPresentati
   // Over half time's fade cover (850): the second half's kick-off begins
   // under its black.
   static constexpr int kKickOffLayer = 852;
-  // The replay's control bar's foot (of the screen's height, as its layout
-  // places it) and how far the half's name plate reaches above the count's
-  // middle, in HUD units.
-  static constexpr float kReplayBarBottom = 0.25f;
+  // How far the half's name plate reaches above the count's middle, in HUD
+  // units.
   static constexpr float kKickOffReach = 84.0f;
   // The mode's cameras that hold the map's objects in their occluder lists:
   // the team-side, tracking, follow and scroll cameras, which fade those in

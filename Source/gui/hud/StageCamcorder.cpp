@@ -199,7 +199,9 @@ int CStageCamcorder::OnMouseClick(const BREL_UEvent&) { return GoOnAfterEnd() ? 
 
 int CStageCamcorder::OnKeyboardKeyUp(const BREL_UEvent& e) {
   IInMatchHost& h = m_panels.Host();
-  if (GoOnAfterEnd()) return 0;
+  // Print Screen takes a picture of the end's words; any other key goes on.
+  constexpr int kScanPrintScreen = 0xB7;
+  if (e.code != kScanPrintScreen && GoOnAfterEnd()) return 0;
   switch (e.code) {
     case 2: case 3: case 4: case 5:
       if (!m_paused) {

@@ -333,6 +333,7 @@ class SampleMission : public ::testing::Test {
     for (int i = 0; i < n; ++i) {
       StepFrame(*mode, nullptr, true);
       hashes.push_back(mode->World().Hash());
+      if (eachFrame) eachFrame();
     }
   }
   // Frames until the script reaches the process (bounded). The test plays
@@ -359,6 +360,8 @@ class SampleMission : public ::testing::Test {
   CRecordingMissionClient client;
   std::unique_ptr<CMissionMode> mode;
   std::vector<uint64_t> hashes;
+  // Looks at the mode after each frame Frames steps.
+  std::function<void()> eachFrame;
 };
 
 TEST_F(SampleMission, RefusedIndexesChangeNothing) {
@@ -1208,6 +1211,7 @@ class ShippedMissions : public SampleMission {
       in.slots[0].controlCount = 1;
       StepFrame(*mode, &in, true);
       hashes.push_back(mode->World().Hash());
+      if (eachFrame) eachFrame();
     }
   }
   // One frame with one record of the own control.
@@ -1223,6 +1227,7 @@ class ShippedMissions : public SampleMission {
     in.slots[0].controlCount = 1;
     StepFrame(*mode, &in, true);
     hashes.push_back(mode->World().Hash());
+    if (eachFrame) eachFrame();
   }
   // The right button pressed and let go at once over a point: the aim,
   // then the shot.
@@ -1401,6 +1406,47 @@ TEST_F(ShippedMissions, EachIsWonByThePersonsPlay) {
     mode->StopMission();
     Frames(1);
   }
+}
+
+// "Assist Sander" as a person plays it: each goal's celebration holds the
+// process's clock (the clock at the goal stands until the placing after
+// it), the clock runs again after a goal that does not end the process,
+// and the time judged is the clock's at the last goal, not that clock
+// run on through the celebration (which missed bronze by the seconds of
+// the celebration).
+TEST_F(ShippedMissions, AGoalsCelebrationHoldsTheClockAndTheLastGoalIsJudged) {
+  ASSERT_TRUE(mode->StartMission(10));
+  RunToProcess(true);
+  const int32_t total = mode->ClockFrames();
+  int32_t atGoal = -1, celebrations = 0, heldFrames = 0, ranAfter = 0, lastGoalClock = -1;
+  eachFrame = [&] {
+    const bool celebrating = mode->World().Tasks().FindByKind(ETaskKind::Goal) != nullptr;
+    if (celebrating && atGoal < 0) {
+      atGoal = mode->ClockFrames();
+      lastGoalClock = atGoal;
+      ++celebrations;
+    } else if (celebrating) {
+      EXPECT_EQ(mode->ClockFrames(), atGoal) << "celebration " << celebrations;
+      ++heldFrames;
+    } else if (atGoal >= 0 && mode->ProcessState() == kProcessRunning && mode->ClockFrames() < atGoal) {
+      ++ranAfter;
+      atGoal = -1;
+    } else if (atGoal >= 0 && mode->ProcessState() != kProcessRunning) {
+      atGoal = -1;
+    }
+  };
+  const int32_t limit = mode->GetMissionRecord().Time / 100 * mode->Fps();
+  PlayWithTheBall(10, limit);
+  for (int i = 0; i < 2 * mode->Fps() && mode->ProcessState() == kProcessRunning; ++i) Frames(1);
+  eachFrame = nullptr;
+  ASSERT_EQ(mode->ProcessState(), kProcessSucceededState);
+  EXPECT_EQ(celebrations, 3);
+  EXPECT_GT(heldFrames, 3 * mode->Fps());  // about two seconds each
+  EXPECT_EQ(ranAfter, 2);  // after the first two goals the clock went on
+  // The elapsed time is the clock's at the third goal; the verdict's short
+  // hold after the placing may count a frame.
+  const int32_t judged = mode->Run().elapsed * mode->Fps() / 100;
+  EXPECT_LE(std::abs(judged - (total - lastGoalClock)), 1) << judged << " vs " << total - lastGoalClock;
 }
 
 // The record's Push is the own player's attack flag for the mission (the

@@ -74,8 +74,9 @@ TEST_F(InMatchTest, CamcorderKeysButtonsAndCameraLocks) {
 }
 
 // A locked camera (a goal's) keeps Exit greyed, paused or not; every button tells
-// what it does under the pointer; at the replay's end a key or a click on
-// the pitch goes back at once, and before it they do what they always did.
+// what it does under the pointer; at the replay's end a key (but Print
+// Screen) or a click on the pitch goes back at once, and before it they do
+// what they always did.
 TEST_F(InMatchTest, CamcorderLockedExitTipsAndTheEnd) {
   host.replay = true;
   host.length = 1000;
@@ -111,6 +112,9 @@ TEST_F(InMatchTest, CamcorderLockedExitTipsAndTheEnd) {
   const BREL_UEvent click = Key(BREL_EVT_MOUSE_CLICK, 0);
   EXPECT_EQ(p.OnMouseClick(click), 1);
   host.ended = true;
+  // Print Screen takes a picture of the end's words and stays.
+  p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 0xB7));
+  EXPECT_EQ(TakeCalls(), V{});
   p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 28));
   EXPECT_EQ(p.OnMouseClick(click), 0);
   EXPECT_EQ(TakeCalls(), (V{"proceed", "proceed"}));

@@ -197,6 +197,51 @@ TEST_F(MatchPresentationTest, FollowsTheWorldWithoutTouchingIt) {
   pres.End();
 }
 
+// A frame of several game steps (a replay at 2x or 4x): after the steps
+// the players' and keepers' labels and rings stand under their figures
+// again, not where the frame before left them (a ring without its player,
+// a name over another team's figure).
+TEST_F(MatchPresentationTest, LabelsAndRingsFollowTheFiguresThroughAFrameOfSeveralSteps) {
+  SClient shown(SixPlayerSetup());
+  ASSERT_TRUE(shown.ok);
+  CMatchPresentation pres;
+  pres.Begin(shown.mode);
+  CActorInputGenerator gen(7);
+  SMatchFrameInput input;
+  uint32_t f = 0;
+  const auto step = [&] {
+    ++f;
+    gen.Generate(shown.mode.World(), f, input);
+    StepFrame(shown.mode, &input, true);
+  };
+  const auto flat = [](const BrelVec3& a, const BrelVec3& b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  float drift = 0.0f;
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int k = 0; k < 4; ++k) step();
+    // What the frame before left: the parts a few steps behind the runners.
+    for (int32_t id = 1; id <= 6; ++id)
+      if (const auto* p = dynamic_cast<const CPlayer*>(shown.mode.World().FindPlayer(id)))
+        drift = std::max(drift, flat(Parts::PlayerPart(pres, id)->FootRing()->GetPosition(), p->DrawnPosition()));
+    pres.FollowFigures();
+    for (int32_t id = 1; id <= 6; ++id) {
+      const auto* p = dynamic_cast<const CPlayer*>(shown.mode.World().FindPlayer(id));
+      ASSERT_NE(p, nullptr);
+      auto* part = const_cast<CPlayerPresentation*>(Parts::PlayerPart(pres, id));
+      ASSERT_LE(flat(part->FootRing()->GetPosition(), p->DrawnPosition()), 1e-4f) << id << " at " << f;
+      ASSERT_LE(flat(part->FuryFoot()->GetPosition(), p->DrawnPosition()), 1e-4f) << id << " at " << f;
+      ASSERT_LE(flat(part->Anchor()->GetMatrix().GetTranslation(), p->DrawnPosition()), 1e-4f) << id << " at " << f;
+    }
+    for (size_t i = 0; i < shown.mode.World().ActorCount(); ++i)
+      if (const auto* k = dynamic_cast<const CGoalKeeper*>(&shown.mode.World().Actor(i)))
+        ASSERT_LE(flat(const_cast<CKeeperPresentation*>(Parts::KeeperPart(pres, k->Id()))->Anchor()->GetMatrix().GetTranslation(),
+                       k->DrawnPosition()),
+                  1e-4f);
+    pres.Frame();
+  }
+  EXPECT_GT(drift, 0.05f);  // the players ran: four steps apart is seen
+  pres.End();
+}
+
 TEST_F(MatchPresentationTest, InMatchChatBalloonsFollowTheSenderAndGoWithTheMatch) {
   SClient c(SixPlayerSetup());
   ASSERT_TRUE(c.ok);

@@ -492,6 +492,18 @@ TEST_F(StageMissionTest, AFinishedRunPastTheBronzeTimeSaysItWasTooSlow) {
   ASSERT_GT(shown.size(), why.size()) << shown;
   EXPECT_EQ(shown.substr(shown.size() - why.size()), why) << shown;
   EXPECT_EQ(shown.find("needed"), std::string::npos) << shown;
+  // The reason wraps; all its lines stand in their box, and the cheer
+  // under it starts below the last of them (not printed over it).
+  const BRELGUIX::CWidget score("gui_mission_failed_score");
+  const size_t lines = score.GetTextLineCount();
+  EXPECT_GE(lines, 2u) << shown;
+  const float used = static_cast<float>(lines) * score.GetLineSpacing();
+  const BRELGUI::SRect box = GuiQuery::FindWidget("gui_mission_failed_score")->GetAbsRect();
+  const BRELGUI::SRect cheer = GuiQuery::FindWidget("gui_mission_failed_text")->GetAbsRect();
+  const BRELGUI::SRect retry = GuiQuery::FindWidget("gui_mission_failed_retry")->GetAbsRect();
+  EXPECT_LE(used, box.h) << lines << " lines";
+  EXPECT_LE(box.y + used, cheer.y) << lines << " lines";
+  EXPECT_LE(cheer.y + BRELGUIX::CWidget("gui_mission_failed_text").GetLineSpacing(), retry.y);
 }
 
 TEST_F(StageMissionTest, PauseStopAndTheQuitQuestion) {
