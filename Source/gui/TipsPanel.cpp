@@ -239,14 +239,17 @@ constexpr float kAway = -10000.0f;
 // The screen's controls and words a box keeps clear of (its own boxes
 // left out), the controls first: a box that cannot miss both hides words
 // rather than a button.
+// What the layouts mark as read while the screen is used (a title plate,
+// a count, a price, a clock) weighs most: a box hides a button before it.
 constexpr float kWordsWeight = 0.25f;
+constexpr float kReadWeight = 4.0f;
 std::vector<STipArea> KeepClearAreas() {
   BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  const std::vector<const BRELGUI::CWindow*> boxes = {gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")};
   std::vector<STipArea> out;
   for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) out.push_back({r.x, r.y, r.w, r.h});
-  for (const BRELGUI::SRect& r :
-       BRELGUI::ShownWordsAndLockedRows({gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")}))
-    out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
+  for (const BRELGUI::SRect& r : BRELGUI::ShownWordsAndLockedRows(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
+  for (const BRELGUI::SRect& r : BRELGUI::ShownReadMarks(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kReadWeight});
   return out;
 }
 
@@ -349,6 +352,15 @@ void CTipsPanel::MoveTip(int x, int y) {
 }
 
 void CTipsPanel::ClearTip() { m_nDelay = -1; }
+
+int CTipsPanel::OnMouseClick(const BREL_UEvent&) {
+  // A click acts: what it opens (a question, a panel) is read without the
+  // tip over it or left under it. The tip comes back once the pointer
+  // moves and rests again.
+  ClearTip();
+  RefreshTip();
+  return 1;
+}
 
 void CTipsPanel::ShowTips() {
   ClearTip();
@@ -479,7 +491,9 @@ void CTipsPanel::RefreshTip() {
   // hides none of what one may click or read next: around the control under
   // the cursor (or the widget the screen named, or the pointer itself).
   const float mx = static_cast<float>(m_nX), my = static_cast<float>(m_nY);
-  if (m_bOnRow) {
+  // A box wider than its row's band would spill over the next column: it
+  // goes where the other tips go instead.
+  if (m_bOnRow && w + 12.0f <= m_aClear[2]) {
     // On the row it names, across its band: the rows above and below and
     // the list's other column stay in sight (the box hides only the row's
     // own name, which it repeats). Beside the pointer where the row has
