@@ -247,7 +247,11 @@ std::vector<STipArea> KeepClearAreas() {
   BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
   const std::vector<const BRELGUI::CWindow*> boxes = {gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")};
   std::vector<STipArea> out;
-  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) out.push_back({r.x, r.y, r.w, r.h});
+  // A field that takes clicks across a good part of the screen (a list's
+  // ground, an event layer) is where the box stands, not a control it hides.
+  const float ground = BRELGUIX::GetDisplayWidth() * BRELGUIX::GetDisplayHeight() / 6.0f;
+  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls())
+    if (r.w * r.h < ground) out.push_back({r.x, r.y, r.w, r.h});
   for (const BRELGUI::SRect& r : BRELGUI::ShownWordsAndLockedRows(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
   for (const BRELGUI::SRect& r : BRELGUI::ShownReadMarks(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kReadWeight});
   return out;
@@ -514,6 +518,7 @@ void CTipsPanel::RefreshTip() {
     if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
     controls.push_back(hovered);
     PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
+
   }
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);

@@ -61,9 +61,16 @@ constexpr float kSideBias = 8.0f;
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y) {
   const float bw = w + 12.0f, bh = h + 12.0f, gap = 2.0f;
+  // A clickable ground round the hovered widget (a bar its buttons stand
+  // on) is where the box may stand, not a control it hides.
+  auto ground = [&](const STipArea& c) {
+    return c.x <= hovered.x && c.y <= hovered.y && c.x + c.w >= hovered.x + hovered.w && c.y + c.h >= hovered.y + hovered.h &&
+           c.w * c.h > 2.0f * hovered.w * hovered.h;
+  };
   auto covered = [&](float bx, float by) {
     float area = 0.0f;
     for (const STipArea& c : controls) {
+      if (ground(c)) continue;
       const float ox = std::min(bx + bw, c.x + c.w) - std::max(bx, c.x);
       const float oy = std::min(by + bh, c.y + c.h) - std::max(by, c.y);
       if (ox > 0 && oy > 0) area += ox * oy * c.weight;
@@ -83,7 +90,10 @@ void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float
     bx = std::floor(std::max(0.0f, std::min(bx, screenW - bw)));
     by = std::floor(std::max(0.0f, std::min(by, screenH - bh)));
     const float c = covered(bx, by), a = away(bx, by) + side * kSideBias;
-    if (away(bx, by) > kTipMaxAway) return;
+    // The gap between the box and the hovered area, across and along.
+    const float gx = std::max({bx - (hovered.x + hovered.w), 0.0f, hovered.x - (bx + bw)});
+    const float gy = std::max({by - (hovered.y + hovered.h), 0.0f, hovered.y - (by + bh)});
+    if (gx + gy > kTipMaxAway) return;
     if (c < best || (c == best && a < bestAway)) {
       best = c;
       bestAway = a;
@@ -99,7 +109,7 @@ void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float
   const float under = std::max(hovered.y + hovered.h, my + kPointerReach) + gap;
   const float over = hovered.y - bh - gap, right = hovered.x + hovered.w + gap, left = hovered.x - bw - gap;
   constexpr int kSteps = 8;
-  const float slideX = std::max(8.0f, bw / kSteps), slideY = std::max(4.0f, bh / 4), stepY = bh / 2, stepX = 16.0f;
+  const float slideX = std::max(8.0f, bw / kSteps), slideY = std::max(4.0f, bh / 4), stepY = bh / 2, stepX = 20.0f;
   for (int out = 0; out <= kSteps && best > 0.0f; ++out) {
     for (int k = 0; k <= 2 * kSteps; ++k) {
       const float along = static_cast<float>(k % 2 ? -(k + 1) / 2 : k / 2);

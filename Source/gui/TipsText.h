@@ -38,9 +38,9 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
 // away from it, inside the screen: the place covering least (each area by
 // its weight), the nearest to the pointer of equals.
 // The hovered area should be among the controls.
-// A box PlaceTipBoxAmong moves stands at most this far from the pointer
-// (GUI pixels), or it no longer reads as the tip of what lies under it.
-constexpr float kTipMaxAway = 128.0f;
+// A box PlaceTipBoxAmong moves stands at most this far from the hovered
+// area (GUI pixels), or it no longer reads as the tip of what lies there.
+constexpr float kTipMaxAway = 160.0f;
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y);
 // The item box's x when shown (edge at width - 274) and when moved (width - 304).

@@ -101,6 +101,8 @@ TEST(TipsText, BoxKeptOffTheOtherControls) {
        {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}, {60, 170, 360, 430}}, 302, 100},
       {"a button above, a caption's words below: under the words", 240, 100, 128, 68, tabB,
        {tabA, tabB, tabC, {130, 40, 200, 30}, {60, 125, 360, 30, false, 0.25f}}, 184, 155},
+      {"the bar the hovered button stands on is no control: beside it on the bar", 100, 12, 0, 0, {80, 2, 56, 21},
+       {{0, 0, 800, 27}, {80, 2, 56, 21}, {140, 2, 56, 21}, {0, 35, 800, 200, false, 4.0f}}, 198, 0},
       {"a title plate above the tab, a count under the arrow: slid right between them", 240, 100, 128, 68, tabB,
        {tabB, {60, 40, 240, 40, false, 4.0f}, {60, 120, 300, 40, false, 4.0f}}, 302, 84},
   };
