@@ -270,6 +270,21 @@ STipArea HoveredArea(const std::vector<STipArea>& areas, float mx, float my) {
   return hovered;
 }
 
+// A question or a list popped up over the screen (a frame window shown):
+// a tip of a point outside it explains what waits behind it and stays
+// hidden while it is up.
+bool BehindAShownDialog(float x, float y) {
+  bool dialog = false;
+  for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList()) {
+    if (w->GetType() != "Brel/FacFrameWindow") continue;
+    const BRELGUI::SRect r = w->GetAbsRect();
+    if (r.w <= 0.5f || r.h <= 0.5f) continue;
+    dialog = true;
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return false;
+  }
+  return dialog;
+}
+
 }  // namespace
 
 void CTipsPanel::SetMatchTipReader(MatchTipReader reader) { g_matchTipReader = reader; }
@@ -440,6 +455,10 @@ void CTipsPanel::RefreshTip() {
   BRELGUIX::CWidget root("gui_tips_root");
   root.SetVisible(shown);
   if (!shown) return;
+  if (BehindAShownDialog(static_cast<float>(m_nX), static_cast<float>(m_nY))) {
+    root.SetVisible(false);
+    return;
+  }
   std::u16string text;
   const bool own = m_nTextId > 0 || m_nTextId == kWords;
   if (m_nTextId > 0) text = TableText(m_nTextId);

@@ -646,6 +646,31 @@ TEST_F(GuiStateTest, WordButtonsTellWhatTheyDoUnderTheRestingPointer) {
   }
 }
 
+// While the shop's question is up, Buy behind it tells nothing: the pointer
+// resting on it again after the click shows no tip under the question.
+TEST_F(GuiStateTest, NoTipBehindAShownQuestion) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  gui->SetStageFlag(GUI_STAGE_LOGIN, false);
+  gui->m_nShopKind = 33;
+  gui->OpenStage(GUI_STAGE_COMMON_SHOP, 3);
+  gui->GetStage(GUI_STAGE_COMMON_SHOP)->Update();
+  global->ShowPanel(0, false);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("common_shop_Buy", x, y));
+  for (const bool question : {false, true}) {
+    SCOPED_TRACE(question);
+    BRELGUIX::CWidget("gui_common_shop_msg").SetVisible(question);
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    for (int i = 0; i < 16; ++i) global->Update();
+    BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 16; ++i) global->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("gui_tips_root"), !question);
+  }
+  BRELGUIX::CWidget("gui_common_shop_msg").SetVisible(false);
+  gui->SetStageFlag(GUI_STAGE_COMMON_SHOP, false);
+}
+
 // Every tip text a shipped layout names is a text of the shipped table.
 TEST_F(GuiStateTest, TheLayoutsTipTextsAreInTheStringTable) {
   UseShippedTexts();
