@@ -514,13 +514,13 @@ void CTipsPanel::RefreshTip() {
   // hides none of what one may click or read next: around the control under
   // the cursor (or the widget the screen named, or the pointer itself).
   const float mx = static_cast<float>(m_nX), my = static_cast<float>(m_nY);
-  // A box wider than its row's band would spill over the next column: it
-  // goes where the other tips go instead.
-  if (m_bOnRow && w + 12.0f <= m_aClear[2]) {
+  if (m_bOnRow) {
     // On the row it names, across its band: the rows above and below and
     // the list's other column stay in sight (the box hides only the row's
     // own name, which it repeats). Beside the pointer where the row has
-    // room, else at the row's end away from it.
+    // room, else at the row's end away from it; a box wider than the band
+    // spills past the end where it hides least of what lies beside the
+    // band (the next column's medal, a title).
     const float bw = w + 12.0f, bh = h + 12.0f, left = m_aClear[0], right = m_aClear[0] + m_aClear[2];
     y = std::max(0.0f, m_aClear[1] + (m_aClear[3] - bh) / 2);
     if (mx - bw - 4.0f >= left)
@@ -530,6 +530,28 @@ void CTipsPanel::RefreshTip() {
     else
       x = mx < (left + right) / 2 ? right - bw : left;
     x = std::max(0.0f, std::min(x, ScreenWidth() - bw));
+    if (bw > m_aClear[2]) {
+      root.SetAbsPosition(kAway, kAway);
+      const std::vector<STipArea> areas = KeepClearAreas();
+      auto beside = [&](float bx) {
+        float c = 0.0f;
+        for (const STipArea& a : areas) {
+          if (a.x >= left && a.x + a.w <= right && a.y >= m_aClear[1] && a.y + a.h <= m_aClear[1] + m_aClear[3]) continue;
+          const float ox = std::min(bx + bw, a.x + a.w) - std::max(bx, a.x), oy = std::min(y + bh, a.y + a.h) - std::max(y, a.y);
+          if (ox > 0 && oy > 0) c += ox * oy * a.weight;
+        }
+        return c;
+      };
+      float best = beside(x);
+      for (float bx : {right - bw, left}) {
+        bx = std::max(0.0f, std::min(bx, ScreenWidth() - bw));
+        const float c = beside(bx);
+        if (c < best) {
+          best = c;
+          x = bx;
+        }
+      }
+    }
   } else {
     root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
     std::vector<STipArea> controls = KeepClearAreas();
@@ -537,7 +559,6 @@ void CTipsPanel::RefreshTip() {
     if (m_bKeepClear) hovered = {m_aClear[0], m_aClear[1], m_aClear[2], m_aClear[3], m_bClearRow};
     controls.push_back(hovered);
     PlaceTipBoxAmong(mx, my, W, H, ScreenWidth(), BRELGUIX::GetDisplayHeight(), hovered, controls, x, y);
-
   }
   root.SetAbsPosition(x, y);
   root.SetRenderGroup(1);
