@@ -11,7 +11,7 @@
 # closed. Success: the
 # console lines of mail_box_window.wants and the server's of
 # mail_box_window.server.wants; in the pictures the row's tip, light
-# letters on its dark plate beside the row, the read page's text and
+# letters on its dark plate where its console line puts it, the read page's text and
 # its Reply, Delete and Back labels dark on their faces, the typed reply
 # dark in its box, the question's Yes and No labelled over the page, no
 # row left on the emptied list, and the shown list's tab (and only it)
@@ -97,11 +97,14 @@ dark() { "$BIN/imagecheck" --colour 0 0 0 80 "$5" --box $(gui_box "$1" "$2" "$3"
 failed=()
 check() { local what=$1; shift; "$@" || failed+=("$what"); }
 use_shot "${SHOTS[0]}"
-# The row's tip (the pointer at 330,156): its dark plate left of the
-# row's name, light letters in it; the pointed row's name still shows in
-# its colour beside it.
-tip_box() { "$BIN/imagecheck" --near $(gui_box 30 147 180 16) 12 16 24 16 40 "$f" >/dev/null; }
-tip_text() { "$BIN/imagecheck" --colour 255 255 255 60 40 --box $(gui_box 30 148 180 14) "$f" >/dev/null; }
+# The row's tip (the pointer at 330,156): in the box its console line
+# names (placed clear of the list's other rows and what a person reads)
+# its dark plate, light letters in it; the pointed row's name still shows
+# in its colour.
+read -r tx ty tw th < <(sed 's/<[^>]*>//g' "$YB_MAIN_JOB_CONSOLE_COPY" |
+  sed -n 's/^tip 223: .*(box \([0-9]*\),\([0-9]*\) \([0-9]*\)x\([0-9]*\))$/\1 \2 \3 \4/p' | tail -1)
+tip_box() { [ -n "${th:-}" ] && "$BIN/imagecheck" --near $(gui_box $((tx + 6)) $((ty + 7)) $((tw - 12)) $((th - 14))) 12 16 24 16 40 "$f" >/dev/null; }
+tip_text() { [ -n "${th:-}" ] && "$BIN/imagecheck" --colour 255 255 255 60 40 --box $(gui_box $((tx + 6)) $((ty + 8)) $((tw - 12)) $((th - 16))) "$f" >/dev/null; }
 row_name() { "$BIN/imagecheck" --colour 240 180 60 50 60 --box $(gui_box 232 140 110 18) "$f" >/dev/null; }
 check "the row's tip box" tip_box
 check "the row's tip text" tip_text

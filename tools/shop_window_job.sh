@@ -166,11 +166,11 @@ use_picture "${shots[6]}"
 check "the won card's icon in the lottery's prize window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
 # The wardrobe on the bought tracksuit, still wrapped: the two dark lines
 # under its plate (32 to 388 across, 405 to 440 down), and under them the
-# Open button's light face where Wear and Remove stand too.
+# Open button's light face, left of the places of Wear and Remove.
 use_picture "${shots[7]}"
 check "the wrapped piece's first line in the wardrobe ($f)" gui_colour 0 0 0 70 $((w * h / 6000)) 32 405 356 18
 check "the wrapped piece's second line in the wardrobe ($f)" gui_colour 0 0 0 70 $((w * h / 6000)) 32 429 356 18
-check "the wardrobe's Open button ($f)" gui_colour 209 214 224 12 $((w * h / 2000)) 128 471 80 24
+check "the wardrobe's Open button ($f)" gui_colour 209 214 224 12 $((w * h / 2000)) 36 471 80 24
 use_picture "${shots[8]}"
 check "the card's icon in the backpack's preview window ($f)" gui_colour 250 205 40 30 $((w * h / 1600)) 496 293 67 74
 # The jersey's item box (its prices in points are the console's line): the

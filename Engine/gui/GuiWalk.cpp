@@ -78,22 +78,22 @@ std::vector<SRect> ReachableControls() {
   return out;
 }
 
-std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip) {
+namespace {
+// The drawn windows a test picks that are in sight: what a click at the
+// middle meets is the window itself or one drawn before it (a text lets
+// the pointer through to what it lies on), not a dialog over it. Windows
+// under `skip` are left out.
+template <class Pick>
+std::vector<SRect> ShownInSight(const std::vector<const CWindow*>& skip, Pick pick) {
   CGuiSystem& gui = CGuiSystem::Get();
   std::vector<SRect> out;
   const std::vector<const CWindow*> drawn = gui.CollectDrawList();
   std::unordered_map<const CWindow*, size_t> order;
   for (size_t i = 0; i < drawn.size(); ++i) order[drawn[i]] = i;
   for (const CWindow* w : drawn) {
-    if (Invisible(*w)) continue;
-    const bool words = w->GetKind() == EWindowKind::StaticText && HasText(*w);
-    const bool shownOff = !w->IsEnabled() && (w->GetKind() == EWindowKind::Button || w->GetKind() == EWindowKind::Checkbox);
-    if (!words && !shownOff) continue;
+    if (Invisible(*w) || !pick(*w)) continue;
     if (std::any_of(skip.begin(), skip.end(), [&](const CWindow* s) { return s && (s == w || s->IsAncestorOf(w)); }))
       continue;
-    // In sight: what a click at its middle meets is a window of its own or
-    // one drawn before it (a text lets the pointer through to what it lies
-    // on), not a dialog over it.
     const SRect r = w->GetAbsRect();
     const CWindow* hit = gui.GetWindowAt(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
     const auto at = hit ? order.find(hit) : order.end();
@@ -101,6 +101,19 @@ std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& sk
       out.push_back(r);
   }
   return out;
+}
+}  // namespace
+
+std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip) {
+  return ShownInSight(skip, [](const CWindow& w) {
+    const bool words = w.GetKind() == EWindowKind::StaticText && HasText(w);
+    const bool shownOff = !w.IsEnabled() && (w.GetKind() == EWindowKind::Button || w.GetKind() == EWindowKind::Checkbox);
+    return words || shownOff;
+  });
+}
+
+std::vector<SRect> ShownReadMarks(const std::vector<const CWindow*>& skip) {
+  return ShownInSight(skip, [](const CWindow& w) { return w.HasProperty(kReadMark) && ParseBool(w.GetProperty(kReadMark)); });
 }
 
 SWalkResult WalkScreen(const ImageLookFn& look) {

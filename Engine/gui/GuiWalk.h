@@ -53,6 +53,12 @@ std::vector<SRect> ReachableControls();
 // but taking no click (a list's locked rows); a tooltip keeps clear of
 // them too. Windows under `skip` (the tooltip's own boxes) are left out.
 std::vector<SRect> ShownWordsAndLockedRows(const std::vector<const CWindow*>& skip);
+// A layout marks what a person reads while using the screen (a title
+// plate, a count, a price, a clock, a medal: often pictures, not texts)
+// with this property set to True; a tooltip keeps clear of it above all.
+constexpr const char* kReadMark = "ReadMark";
+// The marked windows in sight, those under `skip` left out.
+std::vector<SRect> ShownReadMarks(const std::vector<const CWindow*>& skip);
 // One line of a finding, for the console ("unlabelled gui_x at (x, y) w x h").
 std::string DescribeFinding(const SWalkFinding& f);
 

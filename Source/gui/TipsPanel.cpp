@@ -239,14 +239,21 @@ constexpr float kAway = -10000.0f;
 // The screen's controls and words a box keeps clear of (its own boxes
 // left out), the controls first: a box that cannot miss both hides words
 // rather than a button.
+// What the layouts mark as read while the screen is used (a title plate,
+// a count, a price, a clock) weighs most: a box hides a button before it.
 constexpr float kWordsWeight = 0.25f;
+constexpr float kReadWeight = 4.0f;
 std::vector<STipArea> KeepClearAreas() {
   BRELGUI::CGuiSystem& gui = BRELGUI::CGuiSystem::Get();
+  const std::vector<const BRELGUI::CWindow*> boxes = {gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")};
   std::vector<STipArea> out;
-  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls()) out.push_back({r.x, r.y, r.w, r.h});
-  for (const BRELGUI::SRect& r :
-       BRELGUI::ShownWordsAndLockedRows({gui.GetWindow("gui_tips_root"), gui.GetWindow("gui_tips2_root")}))
-    out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
+  // A field that takes clicks across a good part of the screen (a list's
+  // ground, an event layer) is where the box stands, not a control it hides.
+  const float ground = BRELGUIX::GetDisplayWidth() * BRELGUIX::GetDisplayHeight() / 6.0f;
+  for (const BRELGUI::SRect& r : BRELGUI::ReachableControls())
+    if (r.w * r.h < ground) out.push_back({r.x, r.y, r.w, r.h});
+  for (const BRELGUI::SRect& r : BRELGUI::ShownWordsAndLockedRows(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kWordsWeight});
+  for (const BRELGUI::SRect& r : BRELGUI::ShownReadMarks(boxes)) out.push_back({r.x, r.y, r.w, r.h, false, kReadWeight});
   return out;
 }
 
@@ -261,6 +268,21 @@ STipArea HoveredArea(const std::vector<STipArea>& areas, float mx, float my) {
     }
   hovered.weight = 1.0f;  // what the tip explains stays in sight above all
   return hovered;
+}
+
+// A question or a list popped up over the screen (a frame window shown):
+// a tip of a point outside it explains what waits behind it and stays
+// hidden while it is up.
+bool BehindAShownDialog(float x, float y) {
+  bool dialog = false;
+  for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList()) {
+    if (w->GetType() != "Brel/FacFrameWindow") continue;
+    const BRELGUI::SRect r = w->GetAbsRect();
+    if (r.w <= 0.5f || r.h <= 0.5f) continue;
+    dialog = true;
+    if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return false;
+  }
+  return dialog;
 }
 
 }  // namespace
@@ -350,6 +372,15 @@ void CTipsPanel::MoveTip(int x, int y) {
 
 void CTipsPanel::ClearTip() { m_nDelay = -1; }
 
+int CTipsPanel::OnMouseClick(const BREL_UEvent&) {
+  // A click acts: what it opens (a question, a panel) is read without the
+  // tip over it or left under it. The tip comes back once the pointer
+  // moves and rests again.
+  ClearTip();
+  RefreshTip();
+  return 1;
+}
+
 void CTipsPanel::ShowTips() {
   ClearTip();
   RefreshTip();
@@ -424,6 +455,10 @@ void CTipsPanel::RefreshTip() {
   BRELGUIX::CWidget root("gui_tips_root");
   root.SetVisible(shown);
   if (!shown) return;
+  if (BehindAShownDialog(static_cast<float>(m_nX), static_cast<float>(m_nY))) {
+    root.SetVisible(false);
+    return;
+  }
   std::u16string text;
   const bool own = m_nTextId > 0 || m_nTextId == kWords;
   if (m_nTextId > 0) text = TableText(m_nTextId);
@@ -483,7 +518,9 @@ void CTipsPanel::RefreshTip() {
     // On the row it names, across its band: the rows above and below and
     // the list's other column stay in sight (the box hides only the row's
     // own name, which it repeats). Beside the pointer where the row has
-    // room, else at the row's end away from it.
+    // room, else at the row's end away from it; a box wider than the band
+    // spills past the end where it hides least of what lies beside the
+    // band (the next column's medal, a title).
     const float bw = w + 12.0f, bh = h + 12.0f, left = m_aClear[0], right = m_aClear[0] + m_aClear[2];
     y = std::max(0.0f, m_aClear[1] + (m_aClear[3] - bh) / 2);
     if (mx - bw - 4.0f >= left)
@@ -493,6 +530,28 @@ void CTipsPanel::RefreshTip() {
     else
       x = mx < (left + right) / 2 ? right - bw : left;
     x = std::max(0.0f, std::min(x, ScreenWidth() - bw));
+    if (bw > m_aClear[2]) {
+      root.SetAbsPosition(kAway, kAway);
+      const std::vector<STipArea> areas = KeepClearAreas();
+      auto beside = [&](float bx) {
+        float c = 0.0f;
+        for (const STipArea& a : areas) {
+          if (a.x >= left && a.x + a.w <= right && a.y >= m_aClear[1] && a.y + a.h <= m_aClear[1] + m_aClear[3]) continue;
+          const float ox = std::min(bx + bw, a.x + a.w) - std::max(bx, a.x), oy = std::min(y + bh, a.y + a.h) - std::max(y, a.y);
+          if (ox > 0 && oy > 0) c += ox * oy * a.weight;
+        }
+        return c;
+      };
+      float best = beside(x);
+      for (float bx : {right - bw, left}) {
+        bx = std::max(0.0f, std::min(bx, ScreenWidth() - bw));
+        const float c = beside(bx);
+        if (c < best) {
+          best = c;
+          x = bx;
+        }
+      }
+    }
   } else {
     root.SetAbsPosition(kAway, kAway);  // not in the way of the look at what lies under it
     std::vector<STipArea> controls = KeepClearAreas();

@@ -67,6 +67,8 @@ class CTipsPanel : public CGlobalPanel {
   void StandOnRow(float x, float y, float w, float h);
   void MoveTip(int x, int y);
   void ClearTip();
+  // Any click hides box 1 (the event goes on to the screens).
+  int OnMouseClick(const BREL_UEvent& e) override;
   void ShowTips();
   // Box 1 follows the countdown: shown at 0 with the text of the tip id,
   // sized to it and placed beside the cursor; hidden otherwise.

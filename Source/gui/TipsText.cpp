@@ -55,14 +55,22 @@ void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float
 
 namespace {
 constexpr float kPointerReach = 21.0f;  // the arrow below its point, GUI pixels
+constexpr float kSideBias = 8.0f;
 }  // namespace
 
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y) {
   const float bw = w + 12.0f, bh = h + 12.0f, gap = 2.0f;
+  // A clickable ground round the hovered widget (a bar its buttons stand
+  // on) is where the box may stand, not a control it hides.
+  auto ground = [&](const STipArea& c) {
+    return c.x <= hovered.x && c.y <= hovered.y && c.x + c.w >= hovered.x + hovered.w && c.y + c.h >= hovered.y + hovered.h &&
+           c.w * c.h > 2.0f * hovered.w * hovered.h;
+  };
   auto covered = [&](float bx, float by) {
     float area = 0.0f;
     for (const STipArea& c : controls) {
+      if (ground(c)) continue;
       const float ox = std::min(bx + bw, c.x + c.w) - std::max(bx, c.x);
       const float oy = std::min(by + bh, c.y + c.h) - std::max(by, c.y);
       if (ox > 0 && oy > 0) area += ox * oy * c.weight;
@@ -70,26 +78,45 @@ void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float
     return area;
   };
   if (covered(x, y) <= 0.0f) return;
-  // Beside the hovered area the box's other side follows the cursor, kept
-  // inside the screen; a place that leaves the screen is no place.
-  const float across = std::max(0.0f, std::min(mx - bw / 2, screenW - bw));
-  const float along = std::max(0.0f, std::min(my - bh / 2, screenH - bh));
-  // Below, the box starts under the pointer's arrow too (it hangs from the
-  // cursor's point over what lies under it).
-  const float under = std::max(hovered.y + hovered.h, my + kPointerReach);
-  const float places[4][2] = {{across, under + gap},
-                              {across, hovered.y - bh - gap},
-                              {hovered.x + hovered.w + gap, along},
-                              {hovered.x - bw - gap, along}};
-  float best = covered(x, y);
-  for (const auto& p : places) {
-    if (p[0] < 0 || p[1] < 0 || p[0] + bw > screenW || p[1] + bh > screenH) continue;
-    const float c = covered(p[0], p[1]);
-    if (c < best) {
+  // How far a place stands from the pointer: the nearest of two equally
+  // clear places wins, so the box stays by what it explains.
+  auto away = [&](float bx, float by) {
+    const float dx = std::max({bx - mx, 0.0f, mx - (bx + bw)}), dy = std::max({by - my, 0.0f, my - (by + bh)});
+    return dx + dy;
+  };
+  // Of equals the sides go in order too: below, above, right, left.
+  float best = covered(x, y), bestAway = away(x, y) + 4 * kSideBias;
+  auto consider = [&](float bx, float by, int side) {
+    bx = std::floor(std::max(0.0f, std::min(bx, screenW - bw)));
+    by = std::floor(std::max(0.0f, std::min(by, screenH - bh)));
+    const float c = covered(bx, by), a = away(bx, by) + side * kSideBias;
+    // The gap between the box and the hovered area, across and along.
+    const float gx = std::max({bx - (hovered.x + hovered.w), 0.0f, hovered.x - (bx + bw)});
+    const float gy = std::max({by - (hovered.y + hovered.h), 0.0f, hovered.y - (by + bh)});
+    if (gx + gy > kTipMaxAway) return;
+    if (c < best || (c == best && a < bestAway)) {
       best = c;
-      x = p[0];
-      y = p[1];
-      if (c <= 0.0f) return;
+      bestAway = a;
+      x = bx;
+      y = by;
+    }
+  };
+  // Below the hovered area (and the pointer's arrow, which hangs over what
+  // lies under the cursor), above it, right and left of it; on each side
+  // the box slides along it and steps away from it, so that it finds the
+  // gap between what a person reads and clicks (a title, a price, a count)
+  // before it settles on the least it must hide.
+  const float under = std::max(hovered.y + hovered.h, my + kPointerReach) + gap;
+  const float over = hovered.y - bh - gap, right = hovered.x + hovered.w + gap, left = hovered.x - bw - gap;
+  constexpr int kSteps = 8;
+  const float slideX = std::max(8.0f, bw / kSteps), slideY = std::max(4.0f, bh / 4), stepY = bh / 2, stepX = 20.0f;
+  for (int out = 0; out <= kSteps && best > 0.0f; ++out) {
+    for (int k = 0; k <= 2 * kSteps; ++k) {
+      const float along = static_cast<float>(k % 2 ? -(k + 1) / 2 : k / 2);
+      consider(mx - bw / 2 + along * slideX, under + out * stepY, 0);
+      consider(mx - bw / 2 + along * slideX, over - out * stepY, 1);
+      consider(right + out * stepX, my - bh / 2 + along * slideY, 2);
+      consider(left - out * stepX, my - bh / 2 + along * slideY, 3);
     }
   }
 }

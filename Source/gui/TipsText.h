@@ -30,13 +30,17 @@ struct STipArea {
 };
 void PlaceTipBoxClear(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& clear, float& x,
                       float& y);
-// The box kept off the screen's controls: where the place above (`x`, `y`,
-// from PlaceTipBox or PlaceTipBoxClear) already covers none of them it
-// stays; else below the hovered area (the control under the cursor, or the
-// explained widget) and the pointer's arrow, above it, right or left of
-// it, the first inside the screen that covers no control; with none such,
-// the one covering least (each area by its weight).
+// The box kept off the screen's controls and what a person reads: where
+// the place given (`x`, `y`, from PlaceTipBox or PlaceTipBoxClear) already
+// covers none of them it stays; else below the hovered area (the control
+// under the cursor, or the explained widget) and the pointer's arrow,
+// above it, right or left of it, each slid along that side and stepped
+// away from it, inside the screen: the place covering least (each area by
+// its weight), the nearest to the pointer of equals.
 // The hovered area should be among the controls.
+// A box PlaceTipBoxAmong moves stands at most this far from the hovered
+// area (GUI pixels), or it no longer reads as the tip of what lies there.
+constexpr float kTipMaxAway = 160.0f;
 void PlaceTipBoxAmong(float mx, float my, float w, float h, float screenW, float screenH, const STipArea& hovered,
                       const std::vector<STipArea>& controls, float& x, float& y);
 // The item box's x when shown (edge at width - 274) and when moved (width - 304).

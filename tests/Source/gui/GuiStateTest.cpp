@@ -16,7 +16,9 @@
 #include "gui/EmptyStage.h"
 #include "gui/front/StageMenu.h"
 #include "gui/room/StageRoomlist.h"
+#include "Engine/gui/GuiWalk.h"
 #include "gui/TipsPanel.h"
+#include "gui/TipsText.h"
 
 TEST_F(GuiStateTest, ThirtySlotsHoldTheirScreensAndEmptyOnesSaySo) {
   for (int i = 0; i < CGUISystem::kScreenSlotCount; ++i) {
@@ -624,11 +626,49 @@ TEST_F(GuiStateTest, WordButtonsTellWhatTheyDoUnderTheRestingPointer) {
     const BRELGUI::SRect b = GuiQuery::FindWidget("gui_tips_root")->GetAbsRect();
     const BRELGUI::SRect w = GuiQuery::FindWidget(c.button)->GetAbsRect();
     EXPECT_FALSE(b.x < w.x + w.w && w.x < b.x + b.w && b.y < w.y + w.h && w.y < b.y + b.h);
+    // Nor over what the screen marks as read (a title plate, a price, a count).
+    for (const BRELGUI::SRect& r : BRELGUI::ShownReadMarks({}))
+      EXPECT_FALSE(b.x < r.x + r.w && r.x < b.x + b.w && b.y < r.y + r.h && r.y < b.y + b.h)
+          << b.x << "," << b.y << " over " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    // A click hides it (a question it opens is read without it), and the
+    // pointer resting on after the click does not bring it back.
+    BREL_UEvent click{};
+    click.x = static_cast<int>(x);
+    click.y = static_cast<int>(y);
+    global->OnMouseClick(click);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
+    for (int i = 0; i < 16; ++i) global->Update();
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
     BRELGUIX::InjectMousePosition(1.0f, 1.0f);
     for (int i = 0; i < 16; ++i) global->Update();
     EXPECT_FALSE(GuiQuery::IsVisible("gui_tips_root"));
     gui->SetStageFlag(c.stage, false);
   }
+}
+
+// While the shop's question is up, Buy behind it tells nothing: the pointer
+// resting on it again after the click shows no tip under the question.
+TEST_F(GuiStateTest, NoTipBehindAShownQuestion) {
+  UseShippedTexts();
+  global->ShowPanel(1, true);
+  gui->SetStageFlag(GUI_STAGE_LOGIN, false);
+  gui->m_nShopKind = 33;
+  gui->OpenStage(GUI_STAGE_COMMON_SHOP, 3);
+  gui->GetStage(GUI_STAGE_COMMON_SHOP)->Update();
+  global->ShowPanel(0, false);
+  float x = 0, y = 0;
+  ASSERT_TRUE(GuiQuery::GetCentre("common_shop_Buy", x, y));
+  for (const bool question : {false, true}) {
+    SCOPED_TRACE(question);
+    BRELGUIX::CWidget("gui_common_shop_msg").SetVisible(question);
+    BRELGUIX::InjectMousePosition(1.0f, 1.0f);
+    for (int i = 0; i < 16; ++i) global->Update();
+    BRELGUIX::InjectMousePosition(x, y);
+    for (int i = 0; i < 16; ++i) global->Update();
+    EXPECT_EQ(GuiQuery::IsVisible("gui_tips_root"), !question);
+  }
+  BRELGUIX::CWidget("gui_common_shop_msg").SetVisible(false);
+  gui->SetStageFlag(GUI_STAGE_COMMON_SHOP, false);
 }
 
 // Every tip text a shipped layout names is a text of the shipped table.
@@ -672,11 +712,11 @@ TEST_F(GuiStateTest, EachTipsPiecesFollowItsBoxBesideTheCursor) {
     for (int i = 0; i < 16; ++i) global->Update();
     ASSERT_TRUE(GuiQuery::IsVisible("gui_tips_root"));
     const BRELGUI::SRect root = rect("gui_tips_root");
-    // Beside the cursor and on the screen.
+    // Beside the cursor (stepped away from the controls round it at most
+    // so far) and on the screen.
     const float dx = std::max({root.x - c.x, 0.0f, c.x - (root.x + root.w)});
     const float dy = std::max({root.y - c.y, 0.0f, c.y - (root.y + root.h)});
-    EXPECT_LE(dx, 32.0f) << root.x;
-    EXPECT_LE(dy, 32.0f) << root.y;
+    EXPECT_LE(dx + dy, kTipMaxAway) << root.x << "," << root.y;
     EXPECT_GE(root.x, 0.0f);
     EXPECT_GE(root.y, 0.0f);
     EXPECT_LE(root.x + root.w, 800.0f);

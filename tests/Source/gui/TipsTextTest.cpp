@@ -95,10 +95,16 @@ TEST(TipsText, BoxKeptOffTheOtherControls) {
       {"buttons below: above the hovered tab", 240, 100, 128, 68, tabB, {tabA, tabB, tabC, buttons}, 184, 46},
       {"a corner button at the top: below it and the arrow", 780, 15, 668, 15, corner, {corner}, 688, 38},
       {"left of a column at the right edge", 770, 300, 658, 268, {740, 0, 60, 600}, {{740, 0, 60, 600}}, 626, 284},
-      {"no clear place: the least covered", 240, 100, 128, 68, tabB,
-       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 123},
-      {"a button above, a caption's words below: over the words", 240, 100, 128, 68, tabB,
-       {tabA, tabB, tabC, {130, 40, 200, 30}, {60, 125, 360, 30, false, 0.25f}}, 184, 123},
+      {"the buttons under the tab: stepped down past them", 240, 100, 128, 68, tabB,
+       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}}, 184, 171},
+      {"no clear place near: the least covered, half over the next tab", 240, 100, 128, 68, tabB,
+       {tabA, tabB, tabC, buttons, {0, 0, 800, 80}, {0, 0, 60, 600}, {420, 0, 380, 600}, {60, 170, 360, 430}}, 302, 100},
+      {"a button above, a caption's words below: under the words", 240, 100, 128, 68, tabB,
+       {tabA, tabB, tabC, {130, 40, 200, 30}, {60, 125, 360, 30, false, 0.25f}}, 184, 155},
+      {"the bar the hovered button stands on is no control: beside it on the bar", 100, 12, 0, 0, {80, 2, 56, 21},
+       {{0, 0, 800, 27}, {80, 2, 56, 21}, {140, 2, 56, 21}, {0, 35, 800, 200, false, 4.0f}}, 198, 0},
+      {"a title plate above the tab, a count under the arrow: slid right between them", 240, 100, 128, 68, tabB,
+       {tabB, {60, 40, 240, 40, false, 4.0f}, {60, 120, 300, 40, false, 4.0f}}, 302, 84},
   };
   for (const auto& r : rows) {
     float x = r.x0, y = r.y0;

@@ -532,12 +532,22 @@ TEST_F(StageCharacterTest, CreationWalksTheDefaultsChecksTheNameAndStepsForward)
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   EXPECT_EQ(screen->GetState(), 12);
   EXPECT_EQ(GuiQuery::GetTextW("gui_character_name_confirm_text"), u"Zed");
+  // What a second click where the last one was meets: No where Check was
+  // (it asks nothing), and after Yes no Create where Yes was.
+  const auto onMiddleOf = [](const char* button, const char* spot) {
+    const BRELGUI::SRect b = GuiQuery::FindWidget(button)->GetAbsRect(), r = GuiQuery::FindWidget(spot)->GetAbsRect();
+    const float x = r.x + r.w / 2, y = r.y + r.h / 2;
+    return x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+  };
+  EXPECT_TRUE(onMiddleOf("gui_character_name_confirm_no", "gui_character_name_input_check"));
+  EXPECT_FALSE(onMiddleOf("gui_character_name_confirm_yes", "gui_character_name_input_check"));
   Press(1);
   EXPECT_EQ(screen->GetState(), 11);
   EXPECT_TRUE(GuiQuery::IsEnabled("gui_character_name_input_check"));  // the name is kept
   screen->OnMSG_CheckNewNameResult(u"Zed", 0);
   Press(28);
   EXPECT_EQ(screen->GetState(), 13);
+  EXPECT_FALSE(onMiddleOf("gui_character_name_show_ok", "gui_character_name_confirm_yes"));
   Press(28);
   ASSERT_EQ(client.created.size(), 200u);
   EXPECT_EQ(yb::LoadLE<uint16_t>(client.created.data()), u'Z');

@@ -395,10 +395,10 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
 }
 
-// The piece's action stays in one place: Open for a wrapped piece, Wear
-// for one in the list, Remove for a worn one, so the button under the
-// pointer after an Open or a Wear is the piece's next step.
-TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
+// Each step of a piece has a place of its own: Open for a wrapped piece,
+// Wear for one in the list, Remove for a worn one, Fix for a worn-out one,
+// so a second click where the last step was does no other step.
+TEST_F(StageClothTest, EachStepOfAPieceHasItsOwnPlace) {
   OpenWithTheWornSlotSelected();
   ASSERT_EQ(screen->SelectedKey(), 2);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Remove"));
@@ -410,10 +410,17 @@ TEST_F(StageClothTest, WearAndRemoveShareOnePlace) {
   EXPECT_TRUE(GuiQuery::IsVisible("gui_cloth_Wear"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_cloth_Remove"));
   const BRELGUI::SRect wear = GuiQuery::FindWidget("gui_cloth_Wear")->GetAbsRect();
-  EXPECT_EQ(std::make_pair(wear.x, wear.y), std::make_pair(remove.x, remove.y));
-  EXPECT_EQ(std::make_pair(wear.w, wear.h), std::make_pair(remove.w, remove.h));
   const BRELGUI::SRect open = GuiQuery::FindWidget("gui_cloth_Open")->GetAbsRect();
-  EXPECT_EQ(std::make_tuple(open.x, open.y, open.w, open.h), std::make_tuple(wear.x, wear.y, wear.w, wear.h));
+  const BRELGUI::SRect fix = GuiQuery::FindWidget("gui_cloth_Fix")->GetAbsRect();
+  const auto apart = [](const BRELGUI::SRect& a, const BRELGUI::SRect& b) {
+    return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+  };
+  const struct {
+    const char* what;
+    BRELGUI::SRect a, b;
+  } pairs[] = {{"Open and Wear", open, wear}, {"Wear and Remove", wear, remove}, {"Remove and Fix", remove, fix},
+               {"Open and Remove", open, remove}, {"Wear and Fix", wear, fix}, {"Open and Fix", open, fix}};
+  for (const auto& p : pairs) EXPECT_TRUE(apart(p.a, p.b)) << p.what;
 }
 
 // The worn slot selected (as it is after any piece was worn there): a piece
