@@ -488,8 +488,10 @@ TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
     ASSERT_TRUE(GuiQuery::IsVisible(kHeads[t]));
     EXPECT_EQ(GuiQuery::IsEnabled(kHeads[t]), t > 0);  // the emblem's head sorts nothing
     const BRELGUI::SRect head = GuiQuery::FindWidget(kHeads[t])->GetAbsRect(), r = title->GetAbsRect();
-    EXPECT_GT(r.x, head.x);
-    EXPECT_LT(r.x + title->GetFont()->GetTextExtent(title->GetText()), head.x + head.w);
+    // Clear of its frame's lines on both sides, its shadow a pixel on too:
+    // a title drawn onto the line reads cut ("Emolem").
+    EXPECT_GE(r.x, head.x + 2.0f);
+    EXPECT_LE(r.x + title->GetFont()->GetTextExtent(title->GetText()) + 1.0f, head.x + head.w - 2.0f);
     for (const BRELGUI::SRect& other : heads) EXPECT_TRUE(head.x >= other.x + other.w || other.x >= head.x + head.w);
     heads.push_back(head);
   }
