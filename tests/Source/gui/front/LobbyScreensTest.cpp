@@ -430,9 +430,12 @@ TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
       EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), c.why);
       EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_way"), c.way);
     }
+    // Its tip too: why it is greyed, or what it does.
+    EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_join", "TipText"), c.joinable ? "4992" : "5127");
   }
   // A kind without channels has nothing to join and nothing to explain.
   ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_join", "TipText"), "5128");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_way"));
 }

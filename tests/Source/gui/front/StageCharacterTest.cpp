@@ -438,6 +438,7 @@ TEST_F(StageCharacterTest, TheDeleteDialogNamesTheCharacterItDeletes) {
 }
 
 TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
+  UseShippedTexts();
   TwoCharacters();
   GuiQuery::Click("gui_character_info_delete");
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
@@ -445,21 +446,34 @@ TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
   ASSERT_EQ(code.size(), 4u);
   for (char c : code) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) << code;
   EXPECT_EQ(GuiQuery::GetText("gui_character_del_text"), code);
-  // A wrong code: string 313, the dialog closes.
-  BRELGUIX::CWidget("gui_character_del_psw").SetText("????");
-  GuiQuery::Click("gui_character_del_confirm");
-  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
-  EXPECT_TRUE(gui->m_aStages[29].bVisible);
-  EXPECT_EQ(MessageText(), CharacterScreenText(313));
-  ASSERT_TRUE(GuiQuery::Click("gui_message_ok"));
-  // The right code by Enter: the question box.
-  screen->OpenDeleteDialog();
+  // A wrong code, by OK and by Enter: the dialog stays with the same code,
+  // says so under its emptied field, and nothing is asked or sent.
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del_wrong"));
+  for (bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter);
+    BRELGUIX::CWidget("gui_character_del_psw").SetText("????");
+    if (byEnter) Press(28);
+    else GuiQuery::Click("gui_character_del_confirm");
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del_wrong"));
+    EXPECT_EQ(GuiQuery::GetTextW("gui_character_del_wrong"), CharacterScreenText(5130));
+    EXPECT_EQ(GuiQuery::GetText("gui_character_del_psw"), "");
+    EXPECT_EQ(screen->DeleteCode(), code);
+    EXPECT_FALSE(gui->m_aStages[29].bVisible);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_character_msg"));
+  }
+  EXPECT_TRUE(client.sent.empty());
+  // Typed again, right (in small letters), by Enter: the question box; a
+  // later opening starts without the old reason.
   std::string lower = screen->DeleteCode();
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   BRELGUIX::CWidget("gui_character_del_psw").SetText(lower.c_str());
   Press(28);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_msg"));
+  screen->OpenDeleteDialog();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del_wrong"));
+  GuiQuery::Click("gui_character_del_cancel");
   GuiQuery::Click("gui_character_msg_yes");
   EXPECT_EQ(client.sent, (std::vector<std::string>{"delete 11"}));
   EXPECT_EQ(screen->PendingRequest(), 5);
@@ -932,9 +946,9 @@ void ClickThrough(CGUISystem* gui, const char* button) {
   gui->OnMouseClick(e);
 }
 
-// The wrong-code message's OK stands over the current figure: its click
-// closes the message and nothing else, the delete dialog stays closed;
-// the next click there is the figure's again.
+// A wrong code keeps the delete dialog, whose buttons stand over the
+// current figure: its Cancel closes it and nothing else. A message's OK
+// there closes the message only; the next click there is the figure's again.
 TEST_F(CharacterPickTest, TheWrongCodeMessagesOkOnlyClosesTheMessage) {
   TwoCharacters();
   figures.items[1002].Model = "m1002";
@@ -946,10 +960,11 @@ TEST_F(CharacterPickTest, TheWrongCodeMessagesOkOnlyClosesTheMessage) {
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
   screen->Update();
   ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_del_confirm"));  // the code left empty
-  ASSERT_TRUE(gui->IsStageVisible(29));
-  EXPECT_EQ(MessageText(), CharacterScreenText(313));
+  EXPECT_FALSE(gui->IsStageVisible(29));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del_wrong"));
   screen->Update();
-  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_message_ok"));
+  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_del_cancel"));
   EXPECT_FALSE(gui->IsStageVisible(29));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
   EXPECT_TRUE(client.sent.empty());
