@@ -1325,7 +1325,7 @@ BrelNode* CStageCharacter::BuildCharacterScene() {
     root->AddChild(empty);
     BrelNode* marker = node(Fmt("arrow%d_select_node", i), x, 0, 0);
     for (const char* side : {"l", "r"}) {
-      BrelNode* holder = node(Fmt("arrow%d_select_", i) + side + "_node", side[0] == 'l' ? -1.2f : 1.2f, 1.0f, 0);
+      BrelNode* holder = node(Fmt("arrow%d_select_", i) + side + "_node", side[0] == 'l' ? -0.8f : 0.8f, 1.0f, 0);
       holder->AddChild(MakePickNode((std::string("arrow_select_") + side).c_str(), arrowLo, arrowHi));
       holder->AddChild(MakePickNode((std::string("arrow_select_") + side + "_on").c_str(), arrowLo, arrowHi));
       marker->AddChild(holder);

@@ -839,8 +839,8 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   TwoCharacters();
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
-  // Slot 0 stands at x -3; its left arrow 1.2 further left, low beside the stand.
-  Aim(-4.2f, kSlotArrowUp, 0.0f);
+  // Slot 0 stands at x -3; its left arrow 0.8 further left, low beside the stand.
+  Aim(-3.8f, kSlotArrowUp, 0.0f);
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l_on"));
   EXPECT_FALSE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
@@ -851,7 +851,7 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
   // A click on the left arrow turns to slot 1.
-  Aim(-4.2f, kSlotArrowUp, 0.0f);
+  Aim(-3.8f, kSlotArrowUp, 0.0f);
   screen->OnMouseClick(Centre());
   EXPECT_EQ(screen->GetState(), 6);
   screen->OnCameraAnimaionOver(0);
@@ -905,9 +905,9 @@ TEST_F(CharacterPickTest, TheGuideLineNamesWhereEachArrowTurns) {
     const char16_t* opens;
     const char16_t* names;
   };
-  // Slot 0 stands at x -3, its arrows 1.2 to either side; slot 1 holds
+  // Slot 0 stands at x -3, its arrows 0.8 to either side; slot 1 holds
   // Bob, slot 2 is empty.
-  for (const Case& c : {Case{-4.2f, u"Left arrow", u"turn to Bob"}, Case{-1.8f, u"Right arrow", u"empty place"}}) {
+  for (const Case& c : {Case{-3.8f, u"Left arrow", u"turn to Bob"}, Case{-2.2f, u"Right arrow", u"empty place"}}) {
     Aim(c.x, kSlotArrowUp, 0.0f);
     screen->OnMouseMove(Centre());
     const std::u16string text = GuiQuery::GetTextW("gui_character_guide_text");
