@@ -620,7 +620,7 @@ void CStageMenu::StarPlateStep() {
   };
   static const SPlace kPlaces[] = {{"gui_menu_bigstar_icon", 0.556f, 0.945f, 0.42f, 0.888f},
                                    {"gui_menu_bigstar_caption", 0.579f, 0.945f, 0.42f, 0.855f},
-                                   {"gui_menu_bigstar_figure", 0.651f, 0.945f, 0.443f, 0.888f}};
+                                   {"gui_menu_bigstar_figure", 0.666f, 0.945f, 0.443f, 0.888f}};
   for (const SPlace& p : kPlaces) {
     CWidget plate(p.widget);
     plate.SetPosition(room ? p.roomX : p.x, room ? p.roomY : p.y);
