@@ -32,8 +32,13 @@ constexpr int32_t kMaxSections = 16;
 constexpr int kTicket = 9007;
 // The official movie's information, each value after its label; the line
 // that says, before Play, that the official movies want the ticket in use.
-constexpr int kTextInfoPlayed = 5120, kTextInfoLeagues = 5121, kTextInfoHome = 5122, kTextInfoAway = 5123,
-              kTextInfoGround = 5124, kTextInfoMode = 5125, kTextTicketNeeded = 5126;
+constexpr int kTextInfoPlayed = 5120;
+constexpr int kTextInfoLeagues = 5121;
+constexpr int kTextInfoHome = 5122;
+constexpr int kTextInfoAway = 5123;
+constexpr int kTextInfoGround = 5124;
+constexpr int kTextInfoMode = 5125;
+constexpr int kTextTicketNeeded = 5126;
 constexpr size_t kSkills = 958;
 
 using widget_args::Args;
@@ -600,20 +605,25 @@ void CStageReplay::RefreshOfficialInfo() {
     }
     return s;
   };
-  auto labelled = [](int label, const std::u16string& value) {
-    return value.empty() ? value : FormatLocalized(GuiServices().GetResString(label), {value});
+  auto labelled = [](const std::u16string& label, const std::u16string& value) {
+    return value.empty() ? value : FormatLocalized(label, {value});
   };
+  const SGuiServices& svc = GuiServices();
   const size_t i = static_cast<size_t>((m_nPage - 1) * kRows + m_nShownSelection);
   const SEntry* e = i < m_aLists[1].size() ? &m_aLists[1][i] : nullptr;
   const int32_t map = yb::LoadLE<int32_t>(n.data() + replayfile::kNamesMapIdOffset);
   CWidget("gui_replay_official_info_name").SetTextW(NameAt(n, kNameOffset));
-  CWidget("gui_replay_official_info_time").SetTextW(labelled(kTextInfoPlayed, e ? yb::Utf8ToUtf16(RowDate(*e)) : u""));
-  CWidget("gui_replay_official_info_league").SetTextW(labelled(kTextInfoLeagues, joined({496, 558})));
-  CWidget("gui_replay_official_info_homeplayers").SetTextW(labelled(kTextInfoHome, joined({62, 186, 310})));
-  CWidget("gui_replay_official_info_awayplayers").SetTextW(labelled(kTextInfoAway, joined({124, 248, 372})));
-  CWidget("gui_replay_official_info_ground")
-      .SetTextW(labelled(kTextInfoGround, yb::Utf8ToUtf16(ReplayBrowserClient()->MapName(map))));
-  CWidget("gui_replay_official_info_mode").SetTextW(labelled(kTextInfoMode, e ? ModeText(e->roomType, false, 0) : u""));
+  const std::u16string date = e ? yb::Utf8ToUtf16(RowDate(*e)) : u"";
+  const std::u16string ground = yb::Utf8ToUtf16(ReplayBrowserClient()->MapName(map));
+  const std::u16string mode = e ? ModeText(e->roomType, false, 0) : u"";
+  CWidget("gui_replay_official_info_time").SetTextW(labelled(svc.GetResString(kTextInfoPlayed), date));
+  CWidget("gui_replay_official_info_league").SetTextW(labelled(svc.GetResString(kTextInfoLeagues), joined({496, 558})));
+  CWidget("gui_replay_official_info_homeplayers")
+      .SetTextW(labelled(svc.GetResString(kTextInfoHome), joined({62, 186, 310})));
+  CWidget("gui_replay_official_info_awayplayers")
+      .SetTextW(labelled(svc.GetResString(kTextInfoAway), joined({124, 248, 372})));
+  CWidget("gui_replay_official_info_ground").SetTextW(labelled(svc.GetResString(kTextInfoGround), ground));
+  CWidget("gui_replay_official_info_mode").SetTextW(labelled(svc.GetResString(kTextInfoMode), mode));
   CWidget("gui_replay_official_info_text").SetTextW(NameAt(n, kCommentOffset, 2 * kCommentLimit + 2));
   PlaceInfo("gui_replay_official_info", "gui_replay_official_info_arrow_%d");
 }
