@@ -20,7 +20,8 @@
 # with each name under its figure; after Back on the default
 # figures of the last empty slot, that slot's create panel in the main
 # view; the delete dialog with its code beside the info panel that names
-# the character it deletes; Esc's exit question in the middle of the
+# the character it deletes, and still up with a wrong code's red line;
+# Esc's exit question in the middle of the
 # window, as the other message boxes; Play lit under the pointer and
 # Delete darker while held down.
 #   tools/creation_window_job.sh <build folder>
@@ -38,8 +39,8 @@ CONSOLE=$YB_MAIN_JOB_CONSOLE_COPY
 run_in_window
 status=$?
 collect_shots "$CONSOLE" creation_window
-if [ "${#shots[@]}" -lt 11 ]; then
-  echo "creation window job: ${#shots[@]} of 11 pictures were saved" >&2
+if [ "${#shots[@]}" -lt 12 ]; then
+  echo "creation window job: ${#shots[@]} of 12 pictures were saved" >&2
   exit 1
 fi
 # The panels' light ground over most of a rectangle free of widgets.
@@ -129,11 +130,15 @@ check "exit question's text" text 230 205 340 30
 # again once the pointer left it.
 lit() { gui_colour 238 244 255 14 $((w * h / 6000)) "$@"; }
 held() { gui_colour 160 172 196 14 $((w * h / 6000)) "$@"; }
+# A wrong code keeps the dialog, its reason in red under the field.
 use_picture "${shots[9]}"
+check "delete dialog still up after a wrong code" gui_colour 232 236 245 24 $((w * h / 300)) 556 286 36 160
+check "the wrong code's red line under the field" gui_colour 176 24 24 60 $((w * h / 8000)) 240 396 320 26
+use_picture "${shots[10]}"
 check "Play lit under the pointer" lit 514 240 106 22
 check "Play's blue rim under the pointer" gui_colour 60 110 220 40 $((w * h / 8000)) 510 236 114 29
 lit 644 240 106 22 && failed+=("Delete lit without the pointer")
-use_picture "${shots[10]}"
+use_picture "${shots[11]}"
 check "Delete darker while held" held 644 240 106 22
 lit 514 240 106 22 && failed+=("Play still lit after the pointer left it")
 for what in "${failed[@]}"; do echo "creation window job: the picture check failed: $what" >&2; done

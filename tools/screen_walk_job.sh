@@ -176,20 +176,15 @@ if [ -n "$(picture skills)" ]; then
   use_picture "$(picture skills)"
   check "the skill screen's tab labels" gui_colour 0 0 0 80 $((w * h / 20000)) 64 60 100 28
 fi
-# The club window over the menu bar's star-point plate (its dark ground at
-# 446, 568, 50 x 14 of the GUI, in the bar's foot after the mail button).
-# Elsewhere the plate stands there, below the screens' panels: its words
-# (pale yellow) on the status screen, the mailbox and the wardrobe's
-# combining page, whose bottom edges it used to cover.
-if [ -n "$(picture club)" ]; then
-  use_picture "$(picture club)"
-  check "the club window over the star-point plate" \
-    "$BIN/imagecheck" --away $(gui_box 446 568 50 14) 24 32 56 30 95 "$f"
-fi
-for screen in status mailbox wardrobe_combine; do
+# The menu bar's star-point plate (its mark, caption and figure from 446,
+# 568 of the GUI, 136 x 16, in the bar's foot after the mail button) stands
+# below the screens' panels: its words (pale yellow) on the club screen,
+# whose panels end above the foot, on the status screen, the mailbox and
+# the wardrobe's combining page, whose bottom edges it used to cover.
+for screen in club status mailbox wardrobe_combine; do
   [ -n "$(picture $screen)" ] || continue
   use_picture "$(picture $screen)"
-  check "the star-point plate's words below the $screen panel" gui_colour 255 236 160 60 $((w * h / 20000)) 446 568 105 16
+  check "the star-point plate's words below the $screen panel" gui_colour 255 236 160 60 $((w * h / 20000)) 446 568 136 16
 done
 for what in "${failed[@]}"; do echo "screen walk job: the picture check failed: $what" >&2; status=1; done
 walked=$(sed 's/<[^>]*>//g' "$CONSOLE" | grep -c '^screen walk [^:]*: [0-9]* clickable widgets')

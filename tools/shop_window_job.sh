@@ -72,9 +72,11 @@ want_figures() {
 # light colour, as wide as a few digits.
 want_star_figure() {
   local words
-  words=$("$BIN/imagecheck" --words $(gui_box 507 567 48 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
+  words=$("$BIN/imagecheck" --words $(gui_box 533 567 49 18) 255 236 160 60 6 "$f" | sed -n 's/^.*: words \([0-9]*\): \([0-9]*\)-\([0-9]*\)$/\1 \2 \3/p')
   read -r n from to <<<"$words"
   [ "${n:-0}" = 1 ] && [ $((to - from)) -ge $((20 * w / 800)) ] || failed+=("star-point figure ($f)")
+  # Before the caption the points' own mark, the shop's violet star piece.
+  gui_colour 150 95 210 45 $((w * h / 20000)) 445 567 18 18 || failed+=("star points' violet mark ($f)")
 }
 # The Buy row's button of the screen shown in its pushed (dark) look, the
 # others not: the top band of each of Coach, Fashion, Luxury and Store.

@@ -36,6 +36,7 @@ GUI3D = os.path.join(ROOT, "gui", "3d")
 LOCAL3D = os.path.join(ROOT, "1033", "gui", "3d")
 FLOOR_Y = -1.6
 SLOT_ARROW_Y = 0.45  # the character screen's turning arrows above the floor
+SLOT_ARROW_X = 0.8  # and beside their slot's middle
 REST = (0, 1.5, -8)  # where the camera nodes rest (scene.tsm)
 HEADER = "<?xml version=\"1.0\" ?>\n"
 
@@ -376,8 +377,10 @@ def character():
         # slot's arrows.
         s.piece("select_mark", arrows, "mdl_ring.tsm")
         # Low beside the stand: at the figures' waist they stood, seen from
-        # the camera, over the legs of the back row's figures.
-        for side, dx in (("l", -1.2), ("r", 1.2)):
+        # the camera, over the legs of the back row's figures. Near the
+        # figure: 1.2 off, the outer slots' outer arrows lay past the
+        # window's edges (a stub at x 0 and only one arrow seen).
+        for side, dx in (("l", -SLOT_ARROW_X), ("r", SLOT_ARROW_X)):
             holder = s.bone("arrow%d_select_%s_node" % (i, side), arrows, (dx, SLOT_ARROW_Y, 0))
             s.piece("arrow_select_%s" % side, holder, "mdl_arrow_%s.tsm" % side)
             s.piece("arrow_select_%s_on" % side, holder, "mdl_arrow_%s_on.tsm" % side)

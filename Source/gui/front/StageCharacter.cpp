@@ -166,6 +166,7 @@ std::u16string CharacterScreenText(int id) { return GuiServices().GetResString(i
 namespace {
 // The delete dialog's title, with the character's name.
 constexpr int kTextDeleteTitle = 4660;
+constexpr int kTextDeleteCodeWrong = 5130;  // a wrong code, said in the dialog
 }  // namespace
 
 ICharacterScreenClient& ProgramCharacterClient() {
@@ -1119,6 +1120,7 @@ void CStageCharacter::OpenDeleteDialog() {
   m_szDeleteCode[4] = 0;
   CWidget("gui_character_del_psw").SetText("");
   CWidget("gui_character_del_text").SetText(m_szDeleteCode);
+  ShowWidget("gui_character_del_wrong", false);
   // The dialog names whom it deletes: the player confirms the right one.
   const int slot = CurrentSlot();
   const std::u16string name =
@@ -1127,12 +1129,19 @@ void CStageCharacter::OpenDeleteDialog() {
   ShowWidget("gui_character_del", true);
 }
 
+// A wrong code leaves the dialog up with the field emptied and the reason
+// under it: closing it would make him start over for one mistyped letter.
 void CStageCharacter::CheckDeleteCode() {
-  ShowWidget("gui_character_del", false);
   if (!DeleteCodeMatches(m_szDeleteCode, CWidget("gui_character_del_psw").GetText())) {
-    Message(313);
+    BREL_Print(1, "Character screen: the delete code typed is wrong\n");
+    CWidget("gui_character_del_wrong").SetTextW(CharacterScreenText(kTextDeleteCodeWrong));
+    ShowWidget("gui_character_del_wrong", true);
+    BRELGUIX::CEditboxWidget psw(std::string("gui_character_del_psw"));
+    psw.SetText("");
+    psw.Activate();
     return;
   }
+  ShowWidget("gui_character_del", false);
   ShowWidget("gui_character_msg", true);
   CWidget("gui_character_msg").SetUserData(1);
   CWidget("gui_character_msg_text").SetTextW(CharacterScreenText(310));
@@ -1316,7 +1325,7 @@ BrelNode* CStageCharacter::BuildCharacterScene() {
     root->AddChild(empty);
     BrelNode* marker = node(Fmt("arrow%d_select_node", i), x, 0, 0);
     for (const char* side : {"l", "r"}) {
-      BrelNode* holder = node(Fmt("arrow%d_select_", i) + side + "_node", side[0] == 'l' ? -1.2f : 1.2f, 1.0f, 0);
+      BrelNode* holder = node(Fmt("arrow%d_select_", i) + side + "_node", side[0] == 'l' ? -0.8f : 0.8f, 1.0f, 0);
       holder->AddChild(MakePickNode((std::string("arrow_select_") + side).c_str(), arrowLo, arrowHi));
       holder->AddChild(MakePickNode((std::string("arrow_select_") + side + "_on").c_str(), arrowLo, arrowHi));
       marker->AddChild(holder);

@@ -28,6 +28,7 @@ using namespace shop;
 namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
+constexpr int kTextDumpNamed = 5129;  // the dump question with the piece's name
 constexpr int32_t kPendingFix = 0x200, kPendingSeparateSet = 0x1000, kPendingCombineSet = 0x2000;
 
 constexpr const char* kSlotImage[12] = {
@@ -642,7 +643,16 @@ void CStageCloth::PaintMessage() {
   ShowWidget("gui_cloth_message_yes", m_nMessage <= 0);
   ShowWidget("gui_cloth_message_no", m_nMessage <= 0);
   ShowWidget("gui_cloth_message_ok", m_nMessage > 1);
-  SetTextW("gui_cloth_message_text", m_nMessage == 0 ? Text(1401) : u"");
+  SetTextW("gui_cloth_message_text", m_nMessage == 0 ? DumpQuestion() : u"");
+}
+
+// The question names the piece it would dump: "this item" alone leaves him
+// to guess which one was chosen.
+std::u16string CStageCloth::DumpQuestion() const {
+  const SInventoryItem* item = Owned(Selected());
+  const SItemRecord* rec = item ? Item(item->GetItemId()) : nullptr;
+  if (!rec || rec->Name.empty()) return Text(1401);
+  return TextWith(kTextDumpNamed, yb::Utf8ToUtf16(rec->Name));
 }
 
 // ---- Operations ----

@@ -168,6 +168,7 @@ class CStageCloth : public CShopStage<CStageCloth>, public IItemEventScreen, pub
   void PaintSelection();
   void PaintInfo();
   void PaintMessage();
+  std::u16string DumpQuestion() const;
   void PaintFix();
   void PaintSeparate();
   void PaintCombine();

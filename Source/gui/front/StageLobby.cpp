@@ -26,6 +26,8 @@ constexpr int kKeyUp = 200;
 constexpr int kKeyDown = 208;
 constexpr int kTextFull = 401;
 constexpr int kTextLevelOutside = 2340;
+// Join's tips: what it does, and why it is greyed.
+constexpr int kTipJoin = 4992, kTipJoinLevelOutside = 5127, kTipJoinChooseFirst = 5128;
 constexpr int kTextEventKindName = 2363;
 constexpr int kTextTitle = 4600;  // "%s channels"
 constexpr int kTextLevelWayForward = 2364;
@@ -311,7 +313,11 @@ void CStageLobby::RefreshHeader() {
   BRELGUIX::CWidget("gui_lobby_emblem_text").SetTextW(text);
   BRELGUIX::CWidget("gui_lobby_emblem_text_on").SetTextW(text);
   const bool levelFits = lower <= m_iPlayerLevel && m_iPlayerLevel <= upper;
-  BRELGUIX::CWidget("gui_lobby_join").SetEnabled(levelFits && m_iHighlighted >= 0 && !m_bJoinPending);
+  BRELGUIX::CWidget join("gui_lobby_join");
+  join.SetEnabled(levelFits && m_iHighlighted >= 0 && !m_bJoinPending);
+  // A greyed Join's tip tells why, not what it would do.
+  const int tip = m_iHighlighted < 0 ? kTipJoinChooseFirst : !levelFits ? kTipJoinLevelOutside : kTipJoin;
+  join.SetProperty("TipText", std::to_string(tip).c_str());
   // A Join greyed by the level says so beside it: the player's level and
   // the kind's range.
   BRELGUIX::CWidget why("gui_lobby_join_level");

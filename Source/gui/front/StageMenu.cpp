@@ -38,6 +38,9 @@ constexpr uint32_t kModalBits = 0x1FFFF;  // bits 0 to 16
 constexpr uint32_t kFlagCameraOrGroup = 0x4;
 constexpr int kCoveredTip = 4700;  // "Close this window first ..."
 constexpr uint32_t kFlagAchieve = 1u << 28;
+// The star points' caption: the name the shop's prices give them.
+constexpr int kTextStarPointsCaption = 5131;
+
 constexpr int kTextChargePage = 619;
 constexpr int kTextChargeOpens = 4276;
 constexpr int kTextChargeNotOpened = 4277;
@@ -247,6 +250,7 @@ void CStageMenu::Init() {
   static const uint32_t kRoomRow[5] = {17, 36, 22, 23, 37};
   for (int i = 0; i < 5; ++i) set(Name("gui_menu_button_sp_%d", i), kRoomRow[i], 0);
   set("gui_menu_empty_bigstar", 0, 0);
+  set("gui_menu_bigstar_icon", 0, 0);
   set("gui_menu_empty_star", 0, 1);
   set("gui_menu_empty_coin", 0, 2);
   set("gui_menu_empty_box", 0, 3);
@@ -265,7 +269,8 @@ void CStageMenu::Init() {
   CWidget("gui_menu_money_caption").SetTextW(svc.GetResString(20002));
   CWidget("gui_menu_empty_caption").SetTextW(svc.GetResString(20003));
   CWidget("gui_menu_star_caption").SetTextW(svc.GetResString(20001));
-  CWidget("gui_menu_bigstar_caption").SetTextW(svc.GetResString(6302));
+  CWidget("gui_menu_bigstar_caption").SetTextW(svc.GetResString(kTextStarPointsCaption));
+  m_nStarPlateInRoom = -1;
 }
 
 void CStageMenu::SetState(int state) {
@@ -602,11 +607,25 @@ void CStageMenu::Update() {
 
 void CStageMenu::StarPlateStep() {
   // The room's row (flag bit 25) comes with the room's buttons, which take
-  // the plate's corner of the bar's foot; the club window reaches down
-  // over it.
-  const bool under = g_pGUISystem->IsStageVisible(GUI_STAGE_CLUB) || (g_pGUISystem->m_nFlags & (1u << 25)) != 0;
-  for (const char* w : {"gui_menu_bigstar_caption", "gui_menu_bigstar_figure"})
-    if (CWidget plate(w); plate.IsVisible() == under) plate.SetVisible(!under);
+  // the plate's corner of the bar's foot: there the plate stands over the
+  // big star and the mail button instead, in two lines as the other
+  // balances' captions stand over their figures, still shown, so the bar
+  // reads the same four balances on every screen.
+  const bool room = (g_pGUISystem->m_nFlags & (1u << 25)) != 0;
+  if (static_cast<int>(room) == m_nStarPlateInRoom) return;
+  m_nStarPlateInRoom = room;
+  struct SPlace {
+    const char* widget;
+    float x, y, roomX, roomY;
+  };
+  static const SPlace kPlaces[] = {{"gui_menu_bigstar_icon", 0.556f, 0.945f, 0.42f, 0.888f},
+                                   {"gui_menu_bigstar_caption", 0.579f, 0.945f, 0.42f, 0.855f},
+                                   {"gui_menu_bigstar_figure", 0.666f, 0.945f, 0.443f, 0.888f}};
+  for (const SPlace& p : kPlaces) {
+    CWidget plate(p.widget);
+    plate.SetPosition(room ? p.roomX : p.x, room ? p.roomY : p.y);
+    plate.SetVisible(true);
+  }
 }
 
 // The big button's frame and the row beside it say which group's screen

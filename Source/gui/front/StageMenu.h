@@ -157,6 +157,7 @@ class CStageMenu : public CStage, public IStageMenuEvents {
   // bar (drawn in the group over them) but under the windows that open
   // over its foot: the club and the invitation list.
   void StarPlateStep();
+  int m_nStarPlateInRoom = -1;  // the plate's place last set: 1 the room's, 0 the foot's, -1 none yet
   void BuildGauge();
   void GaugeChange();
   void GaugeMove();

@@ -224,7 +224,10 @@ void CStageOption::RefreshPage() {
   switch (m_nPage) {
     case kControl:
       for (int t = 0; t < 2; ++t) {
-        BRELGUIX::CCheckboxWidget(Name("gui_option_optiontype0_type%d", t)).SetSelected(t == m_nControl);
+        BRELGUIX::CCheckboxWidget box(Name("gui_option_optiontype0_type%d", t));
+        box.SetSelected(t == m_nControl);
+        // Light words on the chosen one's dark block, dark ones on the panel.
+        box.SetProperty("TextColour", t == m_nControl ? "FFFFFFFF" : "FF000000");
         CWidget(Name("gui_option_optiontype0_type%d_bg", t)).SetVisible(t == m_nControl);
       }
       break;

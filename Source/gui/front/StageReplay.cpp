@@ -18,6 +18,7 @@
 #include "game/Replay.h"
 #include "gui/GUISystem.h"
 #include "gui/GuiServices.h"
+#include "gui/LocalizedFormat.h"
 #include "gui/WidgetArgs.h"
 #include "data/WordFilter.h"
 
@@ -31,6 +32,15 @@ constexpr long kSectionCountOffset = 38;
 constexpr long kSizesOffset = 42;
 constexpr int32_t kMaxSections = 16;
 constexpr int kTicket = 9007;
+// The official movie's information, each value after its label; the line
+// that says, before Play, that the official movies want the ticket in use.
+constexpr int kTextInfoPlayed = 5120;
+constexpr int kTextInfoLeagues = 5121;
+constexpr int kTextInfoHome = 5122;
+constexpr int kTextInfoAway = 5123;
+constexpr int kTextInfoGround = 5124;
+constexpr int kTextInfoMode = 5125;
+constexpr int kTextTicketNeeded = 5126;
 constexpr size_t kSkills = 958;
 
 using widget_args::Args;
@@ -272,6 +282,15 @@ void CStageReplay::Update() {
   RefreshMyInfo();
   RefreshOfficialInfo();
   RefreshEdit();
+  RefreshTicketNote();
+}
+
+// Said on the official tab before Play is pressed, not only after: the
+// ticket is used from the backpack, a few screens away.
+void CStageReplay::RefreshTicketNote() {
+  if (m_nPhase != 1) return;
+  const bool wanted = m_nTab == 1 && !ReplayBrowserClient()->HasReplayTicket();
+  if (CWidget note("gui_replay_ticket_note"); note.IsVisible() != wanted) note.SetVisible(wanted);
 }
 
 void CStageReplay::Show(bool visible, bool active) {
@@ -296,6 +315,7 @@ void CStageReplay::SetupAfterScan() {
   // lies over the tab buttons) would stay up on the other tab.
   for (const char* panel : {"gui_replay_player_info", "gui_replay_official_info", "gui_replay_player_edit"})
     CWidget(panel).SetVisible(false);
+  CWidget("gui_replay_ticket_note").SetTextW(GuiServices().GetResString(kTextTicketNeeded));
   root.Rise();
   static const std::pair<const char*, uint32_t> kData[] = {
       {"gui_replay_label_mymovie", 0}, {"gui_replay_label_officialmovie", 1}, {"gui_replay_date", 2},
@@ -589,27 +609,38 @@ void CStageReplay::RefreshOfficialInfo() {
   CWidget("gui_replay_official_info").SetVisible(m_bOfficialInfo);
   if (!m_bOfficialInfo || m_nShownSelection < 0 || m_nShownSelection >= kRows) return;
   const NamesRecord& n = m_aNames[static_cast<size_t>(m_nShownSelection)];
+  // Each value after its label, the names of a list apart ("Keel, Anchor"):
+  // bare values read as a riddle.
   auto joined = [&n](std::initializer_list<int> offsets) {
     std::u16string s;
     bool first = true;
     for (int o : offsets) {
       const std::u16string t = NameAt(n, o);
       if (first) s = t;
-      else if (!t.empty()) s += u"," + t;
+      else if (!t.empty()) s += u", " + t;
       first = false;
     }
     return s;
   };
+  auto labelled = [](const std::u16string& label, const std::u16string& value) {
+    return value.empty() ? value : FormatLocalized(label, {value});
+  };
+  const SGuiServices& svc = GuiServices();
   const size_t i = static_cast<size_t>((m_nPage - 1) * kRows + m_nShownSelection);
   const SEntry* e = i < m_aLists[1].size() ? &m_aLists[1][i] : nullptr;
   const int32_t map = yb::LoadLE<int32_t>(n.data() + replayfile::kNamesMapIdOffset);
   CWidget("gui_replay_official_info_name").SetTextW(NameAt(n, kNameOffset));
-  CWidget("gui_replay_official_info_time").SetText(e ? RowDate(*e).c_str() : "");
-  CWidget("gui_replay_official_info_league").SetTextW(joined({496, 558}));
-  CWidget("gui_replay_official_info_homeplayers").SetTextW(joined({62, 186, 310}));
-  CWidget("gui_replay_official_info_awayplayers").SetTextW(joined({124, 248, 372}));
-  CWidget("gui_replay_official_info_ground").SetText(ReplayBrowserClient()->MapName(map).c_str());
-  CWidget("gui_replay_official_info_mode").SetTextW(e ? ModeText(e->roomType, false, 0) : u"");
+  const std::u16string date = e ? yb::Utf8ToUtf16(RowDate(*e)) : u"";
+  const std::u16string ground = yb::Utf8ToUtf16(ReplayBrowserClient()->MapName(map));
+  const std::u16string mode = e ? ModeText(e->roomType, false, 0) : u"";
+  CWidget("gui_replay_official_info_time").SetTextW(labelled(svc.GetResString(kTextInfoPlayed), date));
+  CWidget("gui_replay_official_info_league").SetTextW(labelled(svc.GetResString(kTextInfoLeagues), joined({496, 558})));
+  CWidget("gui_replay_official_info_homeplayers")
+      .SetTextW(labelled(svc.GetResString(kTextInfoHome), joined({62, 186, 310})));
+  CWidget("gui_replay_official_info_awayplayers")
+      .SetTextW(labelled(svc.GetResString(kTextInfoAway), joined({124, 248, 372})));
+  CWidget("gui_replay_official_info_ground").SetTextW(labelled(svc.GetResString(kTextInfoGround), ground));
+  CWidget("gui_replay_official_info_mode").SetTextW(labelled(svc.GetResString(kTextInfoMode), mode));
   CWidget("gui_replay_official_info_text").SetTextW(NameAt(n, kCommentOffset, 2 * kCommentLimit + 2));
   PlaceInfo("gui_replay_official_info", "gui_replay_official_info_arrow_%d");
 }

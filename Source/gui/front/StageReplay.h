@@ -129,6 +129,7 @@ class CStageReplay : public CStage {
   void RefreshMyInfo();
   void RefreshOfficialInfo();
   void RefreshEdit();
+  void RefreshTicketNote();
   void PlaceInfo(const char* panel, const char* arrowPrefix);
 
   std::vector<CMemberEventFunctor<CStageReplay>> m_fns;

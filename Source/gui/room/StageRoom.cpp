@@ -303,7 +303,9 @@ void CStageRoom::SetState(int state) {
   BREL_Print("CStageRoom:SetState %d\n", state);
   CStage::SetState(state);
   if (g_pGUISystem) {
-    g_pGUISystem->m_nFlags &= ~((1u << 21) | (1u << 24) | (1u << 26));
+    // The empty stars' figure (bit 24) stays: the bar shows the same
+    // balances in the room as on the screens around it.
+    g_pGUISystem->m_nFlags &= ~((1u << 21) | (1u << 26));
     g_pGUISystem->m_nFlags |= 1u << 27;
   }
   if (GuiActive()) RefreshCoopSlots(1, false);

@@ -405,7 +405,8 @@ void CStageRoomlist::SetState(int state) {
       BRELGUIX::CWidget("gui_roomlist_create_pw_text").SetTextW(u"");
       SetWidgetVisible("gui_roomlist_create_pw_disable", true);
       SetWidgetVisible("gui_roomlist_create_pw_text", false);
-      if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~(0x200000u | 0x1000000u | 0x4000000u | 0x8000000u);
+      // The empty stars' figure (bit 24) stays with the bar's other balances.
+      if (g_pGUISystem) g_pGUISystem->m_nFlags &= ~(0x200000u | 0x4000000u | 0x8000000u);
       m_nMapSwitchState = 0;
       RefreshCreateMap();
       RefreshCreateMode();

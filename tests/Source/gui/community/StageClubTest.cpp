@@ -488,8 +488,10 @@ TEST_F(StageClubTest, EachMemberListHeaderSortsItsColumnBothWays) {
     ASSERT_TRUE(GuiQuery::IsVisible(kHeads[t]));
     EXPECT_EQ(GuiQuery::IsEnabled(kHeads[t]), t > 0);  // the emblem's head sorts nothing
     const BRELGUI::SRect head = GuiQuery::FindWidget(kHeads[t])->GetAbsRect(), r = title->GetAbsRect();
-    EXPECT_GT(r.x, head.x);
-    EXPECT_LT(r.x + title->GetFont()->GetTextExtent(title->GetText()), head.x + head.w);
+    // Clear of its frame's lines on both sides, its shadow a pixel on too:
+    // a title drawn onto the line reads cut ("Emolem").
+    EXPECT_GE(r.x, head.x + 2.0f);
+    EXPECT_LE(r.x + title->GetFont()->GetTextExtent(title->GetText()) + 1.0f, head.x + head.w - 2.0f);
     for (const BRELGUI::SRect& other : heads) EXPECT_TRUE(head.x >= other.x + other.w || other.x >= head.x + head.w);
     heads.push_back(head);
   }
@@ -1359,9 +1361,26 @@ TEST_F(StageClubTest, TheClubListPagesSortsAndLightsTheSelectedRow) {
   EXPECT_EQ(GuiQuery::GetText("gui_club_memberlist_tital4"), "Player Points");
 }
 
-// The club window stands over the menu bar's star-point plate while it is
-// open; the plate is back once it closes.
-TEST_F(StageClubTest, TheWindowStandsOverTheMenuBarsStarPlate) {
+// The club window's panels end above the bar's foot: the menu bar's
+// star-point plate shows beside them, as the other balances do, and none
+// of the club's drawn widgets (its full-screen holders aside) meets it.
+TEST_F(StageClubTest, TheMenuBarsStarPlateShowsBesideTheWindow) {
   Info();
-  ExpectStarPlateUnderWhileOpen(*gui, GUI_STAGE_CLUB, 3, "gui_club");
+  gui->OpenStage(GUI_STAGE_MENU, 3);
+  gui->OpenStage(GUI_STAGE_CLUB, 3);
+  club->Update();
+  gui->GetStage(GUI_STAGE_MENU)->Update();
+  const BRELGUI::CWindow* root = GuiQuery::FindWidget("gui_club");
+  ASSERT_NE(root, nullptr);
+  for (const char* name : {"gui_menu_bigstar_icon", "gui_menu_bigstar_caption", "gui_menu_bigstar_figure"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(GuiQuery::IsVisible(name));
+    const BRELGUI::SRect p = GuiQuery::FindWidget(name)->GetAbsRect();
+    for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList()) {
+      if (!root->IsAncestorOf(w) || w->GetType() == "DefaultWindow") continue;
+      const BRELGUI::SRect r = w->GetAbsRect();
+      if (r.x < p.x + p.w && p.x < r.x + r.w && r.y < p.y + p.h && p.y < r.y + r.h)
+        ADD_FAILURE() << w->GetName() << " meets " << name;
+    }
+  }
 }

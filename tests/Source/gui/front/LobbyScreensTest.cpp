@@ -430,9 +430,12 @@ TEST_F(LobbyScreensTest, AJoinGreyedByTheLevelSaysWhy) {
       EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_level"), c.why);
       EXPECT_EQ(GuiQuery::GetText("gui_lobby_join_way"), c.way);
     }
+    // Its tip too: why it is greyed, or what it does.
+    EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_join", "TipText"), c.joinable ? "4992" : "5127");
   }
   // A kind without channels has nothing to join and nothing to explain.
   ASSERT_TRUE(GuiQuery::Click("gui_lobby_lab3"));
+  EXPECT_EQ(GuiQuery::GetProperty("gui_lobby_join", "TipText"), "5128");
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_level"));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_lobby_join_way"));
 }
@@ -1071,10 +1074,10 @@ TEST_F(LobbyScreensTest, TheCreatePanelsPlayerCountsCanBeChosen) {
     // menu bar's buttons.
     EXPECT_TRUE(GuiQuery::IsVisible("gui_roomlist_create_ai_note"));
     EXPECT_EQ(GuiQuery::GetText("gui_roomlist_create_ai_note"),
-              "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in Practice and "
-              "Mission on the menu bar.");
+              "Rooms made here wait for people. Against computer players: a room for one (0/1 in the list), a Co-op "
+              "room (the lobby's TOWN channels, Lv.1 ~ Lv.3), or Practice or Mission under Player.");
     // The channels named are the tab of the co-op kind (lobby kind 2).
-    EXPECT_NE(GuiQuery::GetTextW("gui_roomlist_create_ai_note").find(u"(made in the lobby's " + GuiServices().GetResString(1006 + 2) + u" channels"),
+    EXPECT_NE(GuiQuery::GetTextW("gui_roomlist_create_ai_note").find(u"(the lobby's " + GuiServices().GetResString(1006 + 2) + u" channels"),
               std::u16string::npos);
     box.SetSelectedIndex(k.chosen);
     BRELGUIX::CWidget("gui_roomlist_create_name_text").SetTextW(u"Mine");
@@ -1097,14 +1100,14 @@ TEST_F(LobbyScreensTest, TheCreatePanelsComputerPlayersFollowTheCoopChannelsLeve
   struct Case {
     int level;
     const char* note;
-  } cases[] = {{1, "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in "
-                   "Practice and Mission on the menu bar."},
-               {3, "Computer players: in Co-op rooms (made in the lobby's TOWN channels, for Lv.1 ~ Lv.3) and in "
-                   "Practice and Mission on the menu bar."},
-               {4, "Computer players: in Practice and Mission on the menu bar. Co-op rooms are made in the lobby's "
-                   "TOWN channels, for Lv.1 ~ Lv.3 only: yours is Lv.4."},
-               {5, "Computer players: in Practice and Mission on the menu bar. Co-op rooms are made in the lobby's "
-                   "TOWN channels, for Lv.1 ~ Lv.3 only: yours is Lv.5."}};
+  } cases[] = {{1, "Rooms made here wait for people. Against computer players: a room for one (0/1 in the list), a "
+                   "Co-op room (the lobby's TOWN channels, Lv.1 ~ Lv.3), or Practice or Mission under Player."},
+               {3, "Rooms made here wait for people. Against computer players: a room for one (0/1 in the list), a "
+                   "Co-op room (the lobby's TOWN channels, Lv.1 ~ Lv.3), or Practice or Mission under Player."},
+               {4, "Rooms made here wait for people. Against computer players: a room for one (0/1 in the list), or "
+                   "Practice or Mission under Player. Co-op rooms (TOWN channels) take Lv.1 ~ Lv.3: yours is Lv.4."},
+               {5, "Rooms made here wait for people. Against computer players: a room for one (0/1 in the list), or "
+                   "Practice or Mission under Player. Co-op rooms (TOWN channels) take Lv.1 ~ Lv.3: yours is Lv.5."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
     client.level = c.level;

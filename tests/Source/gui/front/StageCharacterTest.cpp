@@ -438,6 +438,7 @@ TEST_F(StageCharacterTest, TheDeleteDialogNamesTheCharacterItDeletes) {
 }
 
 TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
+  UseShippedTexts();
   TwoCharacters();
   GuiQuery::Click("gui_character_info_delete");
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
@@ -445,21 +446,34 @@ TEST_F(StageCharacterTest, DeletionAsksForTheCodeAndThenYesOrNo) {
   ASSERT_EQ(code.size(), 4u);
   for (char c : code) EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) << code;
   EXPECT_EQ(GuiQuery::GetText("gui_character_del_text"), code);
-  // A wrong code: string 313, the dialog closes.
-  BRELGUIX::CWidget("gui_character_del_psw").SetText("????");
-  GuiQuery::Click("gui_character_del_confirm");
-  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
-  EXPECT_TRUE(gui->m_aStages[29].bVisible);
-  EXPECT_EQ(MessageText(), CharacterScreenText(313));
-  ASSERT_TRUE(GuiQuery::Click("gui_message_ok"));
-  // The right code by Enter: the question box.
-  screen->OpenDeleteDialog();
+  // A wrong code, by OK and by Enter: the dialog stays with the same code,
+  // says so under its emptied field, and nothing is asked or sent.
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del_wrong"));
+  for (bool byEnter : {false, true}) {
+    SCOPED_TRACE(byEnter);
+    BRELGUIX::CWidget("gui_character_del_psw").SetText("????");
+    if (byEnter) Press(28);
+    else GuiQuery::Click("gui_character_del_confirm");
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del_wrong"));
+    EXPECT_EQ(GuiQuery::GetTextW("gui_character_del_wrong"), CharacterScreenText(5130));
+    EXPECT_EQ(GuiQuery::GetText("gui_character_del_psw"), "");
+    EXPECT_EQ(screen->DeleteCode(), code);
+    EXPECT_FALSE(gui->m_aStages[29].bVisible);
+    EXPECT_FALSE(GuiQuery::IsVisible("gui_character_msg"));
+  }
+  EXPECT_TRUE(client.sent.empty());
+  // Typed again, right (in small letters), by Enter: the question box; a
+  // later opening starts without the old reason.
   std::string lower = screen->DeleteCode();
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   BRELGUIX::CWidget("gui_character_del_psw").SetText(lower.c_str());
   Press(28);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_msg"));
+  screen->OpenDeleteDialog();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del_wrong"));
+  GuiQuery::Click("gui_character_del_cancel");
   GuiQuery::Click("gui_character_msg_yes");
   EXPECT_EQ(client.sent, (std::vector<std::string>{"delete 11"}));
   EXPECT_EQ(screen->PendingRequest(), 5);
@@ -835,8 +849,8 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   TwoCharacters();
   BrelNode* root = screen->GetScenePart(0).root;
   ASSERT_NE(root, nullptr);
-  // Slot 0 stands at x -3; its left arrow 1.2 further left, low beside the stand.
-  Aim(-4.2f, kSlotArrowUp, 0.0f);
+  // Slot 0 stands at x -3; its left arrow 0.8 further left, low beside the stand.
+  Aim(-3.8f, kSlotArrowUp, 0.0f);
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l_on"));
   EXPECT_FALSE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
@@ -847,7 +861,7 @@ TEST_F(CharacterPickTest, ArrowsHighlightAndTurnPlaceholdersStartCreationFigures
   screen->OnMouseMove(Centre());
   EXPECT_TRUE(Shown(root, "arrow0_select_l_node", "arrow_select_l"));
   // A click on the left arrow turns to slot 1.
-  Aim(-4.2f, kSlotArrowUp, 0.0f);
+  Aim(-3.8f, kSlotArrowUp, 0.0f);
   screen->OnMouseClick(Centre());
   EXPECT_EQ(screen->GetState(), 6);
   screen->OnCameraAnimaionOver(0);
@@ -901,9 +915,9 @@ TEST_F(CharacterPickTest, TheGuideLineNamesWhereEachArrowTurns) {
     const char16_t* opens;
     const char16_t* names;
   };
-  // Slot 0 stands at x -3, its arrows 1.2 to either side; slot 1 holds
+  // Slot 0 stands at x -3, its arrows 0.8 to either side; slot 1 holds
   // Bob, slot 2 is empty.
-  for (const Case& c : {Case{-4.2f, u"Left arrow", u"turn to Bob"}, Case{-1.8f, u"Right arrow", u"empty place"}}) {
+  for (const Case& c : {Case{-3.8f, u"Left arrow", u"turn to Bob"}, Case{-2.2f, u"Right arrow", u"empty place"}}) {
     Aim(c.x, kSlotArrowUp, 0.0f);
     screen->OnMouseMove(Centre());
     const std::u16string text = GuiQuery::GetTextW("gui_character_guide_text");
@@ -942,9 +956,9 @@ void ClickThrough(CGUISystem* gui, const char* button) {
   gui->OnMouseClick(e);
 }
 
-// The wrong-code message's OK stands over the current figure: its click
-// closes the message and nothing else, the delete dialog stays closed;
-// the next click there is the figure's again.
+// A wrong code keeps the delete dialog, whose buttons stand over the
+// current figure: its Cancel closes it and nothing else. A message's OK
+// there closes the message only; the next click there is the figure's again.
 TEST_F(CharacterPickTest, TheWrongCodeMessagesOkOnlyClosesTheMessage) {
   TwoCharacters();
   figures.items[1002].Model = "m1002";
@@ -956,10 +970,11 @@ TEST_F(CharacterPickTest, TheWrongCodeMessagesOkOnlyClosesTheMessage) {
   ASSERT_TRUE(GuiQuery::IsVisible("gui_character_del"));
   screen->Update();
   ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_del_confirm"));  // the code left empty
-  ASSERT_TRUE(gui->IsStageVisible(29));
-  EXPECT_EQ(MessageText(), CharacterScreenText(313));
+  EXPECT_FALSE(gui->IsStageVisible(29));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del"));
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_character_del_wrong"));
   screen->Update();
-  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_message_ok"));
+  ASSERT_NO_FATAL_FAILURE(ClickThrough(gui, "gui_character_del_cancel"));
   EXPECT_FALSE(gui->IsStageVisible(29));
   EXPECT_FALSE(GuiQuery::IsVisible("gui_character_del"));
   EXPECT_TRUE(client.sent.empty());

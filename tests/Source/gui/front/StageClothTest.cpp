@@ -395,6 +395,29 @@ TEST_F(StageClothTest, ResultsMoveTheSelectionAndResetTakesOffTheShownParts) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"unload 0 100", "unload 4 100"}));
 }
 
+// Delete asks about the piece by its name; Yes then drops that piece.
+TEST_F(StageClothTest, TheDumpQuestionNamesThePiece) {
+  AddItem(2002, 2);
+  Piece(2, 2002, 2, 100);
+  Open();
+  ASSERT_EQ(screen->SelectedKey(), 100);
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_Delete"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_cloth_msg"));
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_message_text"), "#5129");  // the test's texts name only the id
+  SGuiServices s = GuiServices();
+  s.GetResString = [](int id) -> std::u16string { return id == 5129 ? u"Dump %s?" : u"#"; };
+  SetGuiServices(s);
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_message_no"));
+  screen->Update();
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_Delete"));
+  screen->Update();
+  EXPECT_EQ(GuiQuery::GetText("gui_cloth_message_text"), "Dump Item2002?");
+  ASSERT_TRUE(GuiQuery::Click("gui_cloth_message_yes"));
+  screen->Update();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"drop 2"});
+}
+
 // Each step of a piece has a place of its own: Open for a wrapped piece,
 // Wear for one in the list, Remove for a worn one, Fix for a worn-out one,
 // so a second click where the last step was does no other step.

@@ -148,26 +148,53 @@ TEST_F(StageMenuTest, TheStarPointsShowAsAFigureThatFollowsTheBalance) {
   EXPECT_GE(c.x, s.x + s.w);
   EXPECT_GE(c.y, s.y);
   EXPECT_LE(c.y + c.h, s.y + s.h);
-  // The room's buttons take that corner: the room's row hides the plate.
+  // Its own mark before the caption: the shop's star piece, a picture of
+  // the shipped sets, on the caption's line.
+  const BRELGUI::CWindow* icon = GuiQuery::FindWidget("gui_menu_bigstar_icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(GuiQuery::GetProperty("gui_menu_bigstar_icon", "Image"), "set:shop_07 image:icon_part");
+  {
+    std::string set, image;
+    BRELGUI::SImageRect r;
+    EXPECT_TRUE(BRELGUI::CSchemeManager::ParseImageRef("set:shop_07 image:icon_part", set, image) &&
+                BRELGUI::CSchemeManager::Get().GetImage(set, image, r) && r.w > 0);
+  }
+  const BRELGUI::SRect i = icon->GetAbsRect();
+  EXPECT_FLOAT_EQ(i.y, c.y);
+  EXPECT_LE(i.x + i.w, c.x + 0.5f);
+  EXPECT_LT(c.x - (i.x + i.w), 8.0f);
+  EXPECT_GE(i.x, m.x + m.w);
+  // The room's buttons take that corner (from 0.5596 of the width): with
+  // the room's row the plate stands over the big star and the mail
+  // button, whole and shown, and comes back to the foot after.
   gui->m_nFlags |= 1u << 25;
   menu->Update();
-  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_bigstar_caption"));
-  EXPECT_FALSE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
+  const float width = GuiQuery::FindWidget("gui_menu")->GetAbsRect().w;
+  for (const char* name : {"gui_menu_bigstar_icon", "gui_menu_bigstar_caption", "gui_menu_bigstar_figure"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(GuiQuery::IsVisible(name));
+    const BRELGUI::SRect r = GuiQuery::FindWidget(name)->GetAbsRect();
+    EXPECT_LE(r.y + r.h, s.y + 0.5f);
+    EXPECT_GE(r.x, s.x - 0.5f);
+    EXPECT_LE(r.x + r.w, 0.5596f * width);
+  }
   gui->m_nFlags &= ~(1u << 25);
   menu->Update();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_bigstar_figure"));
+  EXPECT_FLOAT_EQ(GuiQuery::FindWidget("gui_menu_bigstar_figure")->GetAbsRect().y, f.y);
+  EXPECT_FLOAT_EQ(GuiQuery::FindWidget("gui_menu_bigstar_icon")->GetAbsRect().x, i.x);
 }
 
 // Each figure of the bar is captioned with the name its tooltip gives it,
 // from the string table; the empty stars' box goes with their figure (the
 // room hides it).
 TEST_F(StageMenuTest, TheFiguresCaptionsComeFromTheStringTable) {
-  UseTextsAndMatchRoot({{20001, u"Full star"}, {20002, u"Coin"}, {20003, u"Empty stars"}, {6302, u"Star Point"}});
+  UseTextsAndMatchRoot({{20001, u"Full star"}, {20002, u"Coin"}, {20003, u"Empty stars"}, {5131, u"Star points"}});
   menu->Init();
   EXPECT_EQ(GuiQuery::GetTextW("gui_menu_money_caption"), u"Coin");
   EXPECT_EQ(GuiQuery::GetTextW("gui_menu_empty_caption"), u"Empty stars");
   EXPECT_EQ(GuiQuery::GetTextW("gui_menu_star_caption"), u"Full star");
-  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_bigstar_caption"), u"Star Point");
+  EXPECT_EQ(GuiQuery::GetTextW("gui_menu_bigstar_caption"), u"Star points");
   gui->m_nFlags |= 1u << 24;
   menu->Update();
   EXPECT_TRUE(GuiQuery::IsVisible("gui_menu_empty_box"));

@@ -101,6 +101,21 @@ TEST_F(StageOptionTest, UnmutingRestoresTheSettingsVolumeNotTheEarlierOne) {
   EXPECT_EQ(option->PendingMusic(), 5);  // BGMSound's default, not 7
 }
 
+// The chosen control's name stands on its dark block: light words there,
+// dark ones on the bare panel, whichever is chosen.
+TEST_F(StageOptionTest, TheChosenControlsNameIsLightOnItsDarkBlock) {
+  OpenPage(0);
+  for (int chosen : {1, 0, 1}) {
+    SCOPED_TRACE(chosen);
+    ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype0_type" + std::to_string(chosen)));
+    for (int t = 0; t < 2; ++t) {
+      const std::string box = "gui_option_optiontype0_type" + std::to_string(t);
+      EXPECT_EQ(GuiQuery::IsVisible(box + "_bg"), t == chosen);
+      EXPECT_EQ(GuiQuery::GetProperty(box, "TextColour"), t == chosen ? "FFFFFFFF" : "FF000000") << box;
+    }
+  }
+}
+
 TEST_F(StageOptionTest, DefaultThenCancelChangesNothing) {
   OpenPage(2);
   ASSERT_TRUE(GuiQuery::Click("gui_option_optiontype2_default"));

@@ -260,6 +260,13 @@ TEST_F(StageQuestTest, GroupLevelsAndCostMarksReadClear) {
     EXPECT_LE(bar.w, track.w + 0.5f);
     all.emplace_back("track " + g, track);
   }
+  // The right column ends inside the panel's light face, short of its
+  // soft frame (about 2.4 % of the panel's width on each side).
+  for (const std::string name : {"gui_quest_heart_lv_track", "gui_quest_brain_lv_track", "gui_quest_leg_lv_track",
+                                 "gui_quest_foot_lv_track", "gui_quest_star_change", "gui_quest_close"}) {
+    const Rect r = rect(name);
+    EXPECT_LE(r.x + r.w, panel.x + panel.w * (1.0f - 0.024f)) << name;
+  }
   EXPECT_EQ(GuiQuery::GetText("gui_heart_lv1"), " 3");
   EXPECT_EQ(GuiQuery::GetText("gui_heart_lv2"), " 4");
   for (size_t a = 0; a < all.size(); ++a)

@@ -10,6 +10,8 @@
 
 #include "Engine/gui/GuiQuery.h"
 #include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiSystem.h"
+#include "Engine/gui/GuiWindow.h"
 #include "Engine/render/ImageFile.h"
 #include "Source/gui/GuiStateFixture.h"
 #include "Platform/ByteOrder.h"
@@ -331,6 +333,57 @@ TEST_F(StageReplayTest, BackFromAPlaybackTheMoviePlayedIsChosenOnItsPage) {
     }
     browser->CloseBrowser();
   }
+}
+
+// The official tab says before Play that its movies want the replay
+// ticket in use, and no more once it is; its information names each value,
+// and the only button reading Close on the screen is the browser's.
+TEST_F(StageReplayTest, TheOfficialTabToldOfTheTicketAndItsInformationLabelled) {
+  UseShippedTexts();
+  WriteFile(root / "mine" / "own.kjp", Recorded(1, u"Striker", 2));
+  WriteFile(root / "official" / "cup.kjp", Recorded(2, u"League", 6));
+  Open();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_ticket_note"));
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_label_officialmovie"));
+  browser->Update();
+  ASSERT_EQ(browser->Tab(), 1);
+  EXPECT_TRUE(GuiQuery::IsVisible("gui_replay_ticket_note"));
+  EXPECT_EQ(GuiQuery::GetTextW("gui_replay_ticket_note"), GuiServices().GetResString(5126));
+  EXPECT_NE(GuiQuery::GetText("gui_replay_ticket_note").find("Official Replay Ticket"), std::string::npos);
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_official_0_info"));
+  browser->Update();
+  ASSERT_TRUE(GuiQuery::IsVisible("gui_replay_official_info"));
+  const struct {
+    const char* widget;
+    const char* label;
+  } labels[] = {{"gui_replay_official_info_time", "Played: "},     {"gui_replay_official_info_homeplayers", "Home: "},
+                {"gui_replay_official_info_awayplayers", "Away: "}, {"gui_replay_official_info_ground", "Ground: "},
+                {"gui_replay_official_info_mode", "Mode: "}};
+  // This file names no league: no label stands alone.
+  EXPECT_EQ(GuiQuery::GetText("gui_replay_official_info_league"), "");
+  for (const auto& l : labels) {
+    const std::string text = GuiQuery::GetText(l.widget);
+    EXPECT_EQ(text.rfind(l.label, 0), 0u) << l.widget << ": " << text;
+    EXPECT_GT(text.size(), std::string(l.label).size()) << l.widget << ": no value";
+  }
+  // Three names a side, apart.
+  const std::string home = GuiQuery::GetText("gui_replay_official_info_homeplayers");
+  EXPECT_EQ(std::count(home.begin(), home.end(), ','), 2) << home;
+  for (size_t p = home.find(','); p != std::string::npos; p = home.find(',', p + 1))
+    EXPECT_EQ(home[p + 1], ' ') << home;
+  int closes = 0;
+  for (const BRELGUI::CWindow* w : BRELGUI::CGuiSystem::Get().CollectDrawList())
+    if (w->GetText() == u"Close") ++closes;
+  EXPECT_EQ(closes, 1);
+  // With the ticket in use the line goes.
+  client.ticket = true;
+  browser->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_ticket_note"));
+  client.ticket = false;
+  ASSERT_TRUE(GuiQuery::Click("gui_replay_label_mymovie"));
+  browser->Update();
+  EXPECT_FALSE(GuiQuery::IsVisible("gui_replay_ticket_note"));
+  browser->CloseBrowser();
 }
 
 // A panel left open when the browser closed is not drawn over the next

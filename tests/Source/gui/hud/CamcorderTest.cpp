@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Engine/gui/GuiScheme.h"
+#include "Engine/gui/GuiWindow.h"
 #include "FakeInMatchHost.h"
 #include "mode/ActorWorldBuilder.h"
 #include "standin/ActorInputGenerator.h"
@@ -367,7 +368,15 @@ TEST_F(InMatchTest, CamcorderStateHoldsOverPlaybackFrames) {
   ASSERT_TRUE(GuiQuery::Click("gui_help"));
   frames(30);
   EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_help"));
-  EXPECT_FALSE(GuiQuery::GetText("gui_camcorder_help").empty());
+  EXPECT_FALSE(GuiQuery::GetText("gui_camcorder_help_text").empty());
+  {
+    // The words stand inside the plate, off its left edge.
+    const BRELGUI::CWindow* plate = GuiQuery::FindWidget("gui_camcorder_help");
+    const BRELGUI::CWindow* words = GuiQuery::FindWidget("gui_camcorder_help_text");
+    ASSERT_TRUE(plate && words);
+    EXPECT_GE(words->GetAbsRect().x, plate->GetAbsRect().x + 8.0f);
+    EXPECT_TRUE(GuiQuery::IsVisible("gui_camcorder_help_text"));
+  }
   ASSERT_TRUE(GuiQuery::Click("gui_camcorder_help_close"));
   frames(1);
   EXPECT_FALSE(GuiQuery::IsVisible("gui_camcorder_help"));

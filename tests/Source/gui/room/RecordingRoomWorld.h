@@ -154,7 +154,7 @@ class CRecordingRoomWorld : public IRoomWorld {
       case 2161: return u"Captain changed the map to %s.";
       case 2375: return u"The next match plays on %s.";
       case 2170: return u"You can not change to this VS mode with current player number.";
-      case 2361: return u"Computer players come only to a room for one and to Co-op rooms.";
+      case 2361: return u"People only: computer players join rooms for one (0/1) and Co-op.";
       case 2342: return u"Playing alone: computer players take the other places when the match starts.";
       case 2362: return u"Computer players take the free places when the match starts.";
       case 2365: case 2366: case 2367: case 4640: case 5012: return GuiServices().GetResString(id);  // the shipped table's

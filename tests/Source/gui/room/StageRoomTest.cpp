@@ -874,8 +874,8 @@ TEST_F(RoomTest, OutsideCoopRoomsTheRoomSaysWhereComputerPlayersAre) {
     const char* note;  // null: no note
   };
   const Case cases[] = {{1, 1, 1, "Playing alone: computer players take the other places when the match starts."},
-                        {1, 2, 1, "Computer players come only to a room for one and to Co-op rooms."},
-                        {6, 4, 3, "Computer players come only to a room for one and to Co-op rooms."},
+                        {1, 2, 1, "People only: computer players join rooms for one (0/1) and Co-op."},
+                        {6, 4, 3, "People only: computer players join rooms for one (0/1) and Co-op."},
                         {16, 2, 2, nullptr},
                         {18, 2, 2, nullptr},
                         // A co-op room for fewer people than its mode's
