@@ -135,10 +135,12 @@ bool CInMatchPanels::CloseOptions() {
 }
 
 int CInMatchPanels::OnKeyboardKeyUp(const BREL_UEvent& e) {
-  // Esc from the options' main menu closes them; the open screen consumes
+  // Esc from the options' main menu closes them, on the leave or quit
+  // question standing in its place it answers No; the open screen consumes
   // every key release, so this comes before the walk (a page stays open).
   SSlot& options = m_slots[kOptions];
   if (e.code == 1 && options.stage && options.visible) {
+    if (InMatchOptionsBackFromQuestion(*options.stage)) return 0;
     if (CloseOptions()) {
       m_host.OptionsShown(false);
       BREL_Print("in-match options: closed by Esc\n");

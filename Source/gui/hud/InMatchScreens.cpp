@@ -48,6 +48,11 @@ bool InMatchOptionsMainVisible(CStage& options) {
   return o == nullptr || o->IsMainVisible();
 }
 
+bool InMatchOptionsBackFromQuestion(CStage& options) {
+  auto* o = dynamic_cast<CStageGameOption*>(&options);
+  return o != nullptr && o->BackFromQuestion();
+}
+
 void NotifyInMatchGoal(CInMatchPanels& panels, int team) {
   (void)team;
   if (auto* practice = dynamic_cast<CStageGamePractice*>(panels.Get(CInMatchPanels::kPanel3))) practice->AddGoal();

@@ -8,6 +8,8 @@ class CStage;
 void BuildInMatchScreens(CInMatchPanels& panels);
 // The options screen shows its main menu (Esc closes it only then).
 bool InMatchOptionsMainVisible(CStage& options);
+// Esc on the leave or quit question: No, back to the main menu.
+bool InMatchOptionsBackFromQuestion(CStage& options);
 // Match events for the screens that follow them: a goal of a team (the
 // broadcast, the practice counter), the match end (the bars switch off),
 // the local player's carried items changed (the item bar repaints).

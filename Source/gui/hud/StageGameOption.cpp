@@ -458,6 +458,19 @@ bool CStageGameOption::OnMsgYes(const BRELGUI::CEventArgs& a) {
 
 bool CStageGameOption::OnMsgNo(const BRELGUI::CEventArgs& a) {
   if (!IsLeftButton(a)) return true;
+  AnswerNo();
+  return true;
+}
+
+bool CStageGameOption::BackFromQuestion() {
+  CWidget layer("game_option_msgbox_hidelayer");
+  if (!layer.IsValid() || !layer.IsVisible()) return false;
+  if (layer.GetUserData() != kQuestionQuit && layer.GetUserData() != kQuestionLeaveRoom) return false;
+  AnswerNo();
+  return true;
+}
+
+void CStageGameOption::AnswerNo() {
   CWidget layer("game_option_msgbox_hidelayer");
   if (layer.IsVisible() && layer.GetUserData() == kQuestionQuit)
     BREL_Print("in-match options: the quit question answered No\n");
@@ -466,7 +479,6 @@ bool CStageGameOption::OnMsgNo(const BRELGUI::CEventArgs& a) {
   if (layer.IsVisible() && (layer.GetUserData() == kQuestionQuit || layer.GetUserData() == kQuestionLeaveRoom))
     CWidget("game_option_main").SetVisible(true);
   layer.SetVisible(false);
-  return true;
 }
 
 bool CStageGameOption::OnScroll(const BRELGUI::CEventArgs& a) {

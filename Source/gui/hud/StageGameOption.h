@@ -24,6 +24,9 @@ class CStageGameOption : public CStage {
   int OnMouseDragEnd(const BREL_UEvent&) override { return 0; }
 
   bool IsMainVisible() const;
+  // Esc on the leave or quit question, which stands in the menu's place:
+  // answered No, the menu comes back (false when no such question asks).
+  bool BackFromQuestion();
   void RefreshWidgets();
   void SetValue(int kind, int32_t value);
   int32_t Value(int kind) const;
@@ -48,6 +51,7 @@ class CStageGameOption : public CStage {
   bool OnOptionTypeLeave(const BRELGUI::CEventArgs& a);
   bool OnMsgYes(const BRELGUI::CEventArgs& a);
   bool OnMsgNo(const BRELGUI::CEventArgs& a);
+  void AnswerNo();
   bool OnScroll(const BRELGUI::CEventArgs& a);
   bool OnDefaultMessage(const BRELGUI::CEventArgs& a);
   bool OnSaveMessages(const BRELGUI::CEventArgs& a);

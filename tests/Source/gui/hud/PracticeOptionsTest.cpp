@@ -190,6 +190,14 @@ TEST_F(InMatchTest, OptionsQuitLeavesAMissionOrARoomMatchAndAsksFirst) {
     EXPECT_TRUE(GuiQuery::IsVisible("game_option_main"));
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+    // Esc on the question is its No (the menu back, the options open); a
+    // second Esc, from the menu, closes them.
+    ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
+    EXPECT_EQ(p.OnKeyboardKeyUp(Key(BREL_EVT_KEY_UP, 1)), 0);
+    EXPECT_FALSE(GuiQuery::IsVisible("game_option_msgbox_hidelayer"));
+    EXPECT_TRUE(GuiQuery::IsVisible("game_option_main"));
+    EXPECT_TRUE(p.IsShown(CInMatchPanels::kOptions));
+    EXPECT_TRUE(TakeCalls().empty());
     ASSERT_TRUE(GuiQuery::Click("game_option_main_optiontype4_button"));
     EXPECT_TRUE(GuiQuery::Click("game_option_msgbox_yes"));
     EXPECT_EQ(TakeCalls(), V{c.yes});
