@@ -32,10 +32,7 @@ if [ "${#shots[@]}" -lt 4 ]; then
   echo "replay after mission window job: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
-# The speed plates' gold, as the replay controls window job reads them.
-lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
-unlit() { ! lit "$@"; }
-PLATE_1X="196 540 34 28" PLATE_4X="275 540 34 28" PLATE_HALF="314 540 34 28"
+. "$HERE/replay_bar_checks.sh"
 # The progress bar's blue (gui_bar_blue) grows from GUI x 169 on the bar's
 # top line: the last 8-pixel column holding it.
 reach() {
@@ -49,15 +46,7 @@ for i in 0 1 2 3; do
   reached+=("$(reach)")
 done
 echo "replay after mission window job: the progress bar reaches GUI x ${reached[*]}"
-use_picture "${shots[0]}"
-check "the 1x plate lit at the start" lit $PLATE_1X
-check "the 4x plate covered at the start" unlit $PLATE_4X
-use_picture "${shots[1]}"
-check "the 4x plate lit after its click" lit $PLATE_4X
-check "the 1x plate covered after the click on 4x" unlit $PLATE_1X
-use_picture "${shots[2]}"
-check "the half speed's plate lit after the key" lit $PLATE_HALF
-check "the 4x plate covered after the key" unlit $PLATE_4X
+speed_plate_checks "${shots[0]}" "${shots[1]}" "${shots[2]}"
 [ "${reached[0]}" -gt 169 ] || failed+=("the progress bar begun at the first kick-off")
 for i in 1 2 3; do
   [ "${reached[$i]}" -gt "${reached[$((i - 1))]}" ] || failed+=("the progress bar moved on by picture $i")
