@@ -31,12 +31,7 @@ if [ "${#shots[@]}" -lt 4 ]; then
   echo "replay controls window job: ${#shots[@]} of 4 pictures were saved" >&2
   exit 1
 fi
-# The speed plates' gold (a chosen speed's button is hidden over its plate);
-# the boxes are the plates of 1x, 4x and half speed in the GUI's 800 x 600,
-# on the bar along the foot of the screen.
-lit() { gui_colour 240 192 64 40 $((w * h / 3000)) "$@"; }
-unlit() { ! lit "$@"; }
-PLATE_1X="196 540 34 28" PLATE_4X="275 540 34 28" PLATE_HALF="314 540 34 28"
+. "$HERE/replay_bar_checks.sh"
 # The kick-off's words are drawn over a dark shadow, above the own player;
 # with the bar along the foot they stand where a match shows them: the
 # half's name over the upper middle, the count on the line under it
@@ -46,14 +41,7 @@ use_picture "${shots[0]}"
 check "the half's name in the upper middle, left of the count" words 310 102 70 48
 check "the half's name in the upper middle, right of the count" words 425 102 55 48
 check "the count under it" words 370 140 60 44
-check "the 1x plate lit at the start" lit $PLATE_1X
-check "the 4x plate covered at the start" unlit $PLATE_4X
-use_picture "${shots[1]}"
-check "the 4x plate lit after its click" lit $PLATE_4X
-check "the 1x plate covered after the click on 4x" unlit $PLATE_1X
-use_picture "${shots[2]}"
-check "the half speed's plate lit after the key" lit $PLATE_HALF
-check "the 4x plate covered after the key" unlit $PLATE_4X
+speed_plate_checks "${shots[0]}" "${shots[1]}" "${shots[2]}"
 check "the 1x plate covered after the key" unlit $PLATE_1X
 use_picture "${shots[3]}"
 check "the help page's words" gui_colour 255 255 255 40 $((w * h / 8000)) 170 190 460 250

@@ -520,7 +520,12 @@ bool CNetMatchSessionHooks::StartPreparedMatch() {
   m_seenMemberLeft = m_pClient->m_bMemberLeft;
   // The frame pacing of the match's link: the render-rate control runs
   // in a peer-to-peer match only.
-  if (!(IsReplay() && g_pReplay && g_pReplay->IsPlayback())) m_pClient->RoomHandlers().EnterMatchLink();
+  // A watched replay has no link (none, as between matches): each poll is
+  // its game frame, whatever link mode an earlier match left behind.
+  if (IsReplay() && g_pReplay && g_pReplay->IsPlayback())
+    m_pClient->m_nMatchLinkMode = 0;
+  else
+    m_pClient->RoomHandlers().EnterMatchLink();
   // The menus' lines go before the match's first step: what the match
   // says from then on (a coach's tip on its first step) stays for the HUD,
   // which is built on a later frame.

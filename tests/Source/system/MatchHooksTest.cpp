@@ -287,6 +287,9 @@ TEST_F(MatchHooksTest, ConnectionEventsRaisedDuringTheMatchEndIt) {
 #include "gui/hud/MatchPresentation.h"
 #include "loading/LoadingState.h"
 #include "system/GameLoadingLinks.h"
+#include "Engine/app/BrelApp.h"
+#include "data/GameSetting.h"
+#include "system/GameSystem.h"
 
 namespace {
 
@@ -559,6 +562,78 @@ TEST_F(MatchStartTest, TheStartEmptiesTheChatAndTheHudKeepsTheMatchsLines) {
     EXPECT_FALSE(shows(u"said in the room"));
     EXPECT_TRUE(shows(u"said on the first step"));
   }
+  global.reset();
+  g_pGlobalGUI = nullptr;
+  BRELGUI::CGuiSystem::Get().Reset();
+}
+
+// The replay after a server match (a mission, a room's match): that
+// match's start set the server stream's link and its return leaves it set.
+// The replay, started from the menus, has no link: the game system's frame
+// update gets one game frame a poll from the session, so the presentation
+// task runs on every one and its panels (the replay's control bar among
+// them) follow the playback.
+TEST_F(MatchStartTest, AReplayAfterAServerMatchGetsAGameFrameEveryPoll) {
+  ASSERT_EQ(chdir(YB_SOURCE_DIR), 0);
+  BRELGUI::CGuiSystem::Get().Reset();
+  auto global = std::make_unique<CGlobalGUI>();
+  BrelManualClock clock{1000000};
+  BREL_SetClock(&clock);
+  auto app = std::make_unique<BREL_CApp>();
+  auto setting = std::make_unique<CGameSetting>();
+  SETTINGS.fps = 30;
+  auto system = std::make_unique<CGameSystem>();
+  CReplay store;
+  // A full room: a recorded match names each of its places once.
+  for (int i = 0; i < 6; ++i) {
+    client->RoomSlotAt(i)->occupied = 1;
+    client->RoomSlotAt(i)->playerId = static_cast<uint32_t>(11 * (i + 1));
+    client->SeatAt(i)->slot = static_cast<decltype(client->SeatAt(i)->slot)>(i);
+  }
+  CNetMatchSession session;
+  system->Start(&session);
+  client->m_bGameReady = 1;
+  // One update of the game system as the application runs it: the session's
+  // poll, then each posted game frame runs the frame tasks.
+  const auto update = [&] {
+    const int frames = system->FrameUpdate();
+    for (int i = 0; i < frames; ++i) app->FrameRoutine();
+    clock.AdvanceUs(33000);
+    return frames;
+  };
+  {
+    client->m_nMatchLinkMode = 1;  // the server match's start
+    update();
+    ASSERT_TRUE(g_pGameMode->MatchActive());
+    for (int i = 0; i < 60; ++i) client->OnSceneUpdate();
+    g_pGameMode->ExitMatch();
+    ASSERT_FALSE(g_pGameMode->MatchActive());
+  }
+  ASSERT_EQ(client->m_nMatchLinkMode, 1);  // left behind by the match
+  update();  // the game frames the match's steps posted
+  ASSERT_EQ(store.GetState(), REPLAY_RECORDED);
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(store.BuildFile(std::tm{}, file)) << store.LastError();
+  ASSERT_TRUE(store.LoadFromMemory(file.data(), file.size())) << store.LastError();
+  data->m_bReplay = 1;
+  CMatchPresentation presentation;
+  ASSERT_TRUE(session.Hooks().BeginMatch());
+  ASSERT_TRUE(g_pGameMode->IsPlayback());
+  EXPECT_EQ(client->m_nMatchLinkMode, 0);
+  const uint32_t from = g_pGameMode->World().Frame();
+  for (int i = 0; i < 30; ++i) ASSERT_EQ(update(), 1) << "poll " << i;
+  EXPECT_TRUE(presentation.Running());
+  EXPECT_NE(presentation.Panels(), nullptr);
+  EXPECT_GE(presentation.GetRunCount(), 30);
+  EXPECT_GT(g_pGameMode->World().Frame(), from);
+  g_pGameMode->ExitMatch();
+  system.reset();
+  g_pGameSystem = nullptr;
+  setting.reset();
+  g_pGameSetting = nullptr;
+  app->Term();
+  app.reset();
+  BREL_SetClock(nullptr);
   global.reset();
   g_pGlobalGUI = nullptr;
   BRELGUI::CGuiSystem::Get().Reset();
