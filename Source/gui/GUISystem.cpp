@@ -539,6 +539,7 @@ void CGUISystem::EntryCB() {
   svc.AttachCursor(m_p3DView);
   if (m_pListener && !m_pListener->IsRegistered()) m_pListener->Register();
   m_bActive = true;
+  bool replayBack = false;
   if (m_bFirstEntry) {
     svc.SetGameModeKind(0);
     svc.ClearLogoutFlag();
@@ -556,7 +557,8 @@ void CGUISystem::EntryCB() {
     for (int i = GUI_STAGE_COUNT - 1; i >= 0; --i) {
       if (m_aStages[i].pStage) m_aStages[i].pStage->Show(m_aStages[i].bVisible, m_aStages[i].bActive);
     }
-    if (svc.GetReplayFlag()) {
+    replayBack = svc.GetReplayFlag();
+    if (replayBack) {
       m_aStages[GUI_STAGE_REPLAY].bVisible = true;
       m_aStages[GUI_STAGE_REPLAY].bActive = true;
       m_nFlags |= 0x10000;
@@ -571,6 +573,10 @@ void CGUISystem::EntryCB() {
   BREL_SetBackgroundColor("test", 0.0f, 0.58f, 0.96f, 1.0f);
   BRELGUIX::SetImeActive(false);
   m_nFlags &= ~kModalMask;
+  // The replay browser shown again after a playback stays an open pop-up:
+  // with its bit cleared the bar took clicks over it and the screens they
+  // opened left it behind, so closing them showed an empty floor.
+  if (replayBack) m_nFlags |= StageFlagBit(GUI_STAGE_REPLAY);
   svc.PlayBgmByName("GUI");
   svc.PlayCurrentBgm(1);
   if (g_pGlobalGUI && m_pRootWidget) g_pGlobalGUI->AttachRoot(*m_pRootWidget);

@@ -344,7 +344,10 @@ TEST_F(GuiStateTest, EnteringAfterAReplayOpensTheReplayScreen) {
   gui->EntryCB();
   EXPECT_TRUE(gui->IsStageVisible(19));
   EXPECT_EQ(gui->GetStage(19)->GetState(), -1);
-  EXPECT_EQ(gui->m_nFlags & 0x1FFFF, 0u);
+  // The busy bits are cleared; the browser's own bit stays, as for a
+  // browser opened from the bar, so the bar covers its buttons until the
+  // browser is closed.
+  EXPECT_EQ(gui->m_nFlags & 0x1FFFF, 0x10000u);
   EXPECT_FALSE(svc.replay);
   EXPECT_EQ(svc.calls.back(), "settings");
 }
